@@ -1,0 +1,82 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Lifecycle.h"
+#include "engine/tasks/TaskScheduler.h"
+
+namespace engine {
+
+namespace {
+const std::string kNoName;
+}
+
+Component::Component() = default;
+
+Component::~Component() {
+    if (lifecycleSlot_ >= 0) Lifecycle::Unregister(this);
+}
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::objectName() const { return gameObject_ ? gameObject_->name() : kNoName; }
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    RefreshActiveState();
+}
+
+bool Component::isActiveAndEnabled() const { return enabledState_; }
+
+bool Component::CompareTag(const std::string& tag) const { return gameObject_ && gameObject_->CompareTag(tag); }
+
+void Component::RunAwake() {
+    if (awoken_) return;
+    awoken_ = true;
+    Lifecycle::Invoke(this, [this] { Awake(); }, "Awake");
+}
+
+void Component::RefreshActiveState() {
+    if (destroyed_ || !gameObject_) return;
+    bool active = gameObject_->activeInHierarchy();
+    if (active && !awoken_) {
+        RunAwake();
+        if (destroyed_) return;
+    }
+    bool should = active && enabled_;
+    if (should && !enabledState_) {
+        enabledState_ = true;
+        Lifecycle::Invoke(this, [this] { OnEnable(); }, "OnEnable");
+    } else if (!should && enabledState_) {
+        enabledState_ = false;
+        Lifecycle::Invoke(this, [this] { OnDisable(); }, "OnDisable");
+    }
+}
+
+void Component::RunDestroyHooks() {
+    if (destroyed_) return;
+    if (enabledState_) {
+        enabledState_ = false;
+        Lifecycle::Invoke(this, [this] { OnDisable(); }, "OnDisable");
+    }
+    destroyed_ = true;
+    TaskScheduler::Instance().StopAll(this);
+    if (awoken_) Lifecycle::Invoke(this, [this] { OnDestroy(); }, "OnDestroy");
+    if (lifecycleSlot_ >= 0) Lifecycle::Unregister(this);
+}
+
+void Component::DestroySelf() {
+    if (!gameObject_) {
+        delete this;
+        return;
+    }
+    gameObject_->RemoveComponent(this);
+}
+
+Coroutine Component::StartCoroutine(Task task) { return TaskScheduler::Instance().Start(this, std::move(task)); }
+void Component::StopCoroutine(Coroutine c) { TaskScheduler::Instance().Stop(c); }
+void Component::StopAllCoroutines() { TaskScheduler::Instance().StopAll(this); }
+
+void Component::Serialize(nlohmann::json&, SerializeWriter&) const {}
+void Component::Deserialize(const nlohmann::json&, SerializeReader&) {}
+
+}  // namespace engine

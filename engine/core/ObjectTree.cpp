@@ -1,0 +1,143 @@
+#include "engine/core/ObjectTree.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Serialization.h"
+
+namespace engine {
+namespace {
+
+void AssignIds(const GameObject* go, SerializeWriter& w, int& next) {
+    w.localIds[go] = next++;
+    for (const Component* c : go->components()) w.localIds[c] = next++;
+    for (GameObject* child : go->ChildObjects()) AssignIds(child, w, next);
+}
+
+nlohmann::json WriteNode(const GameObject* go, SerializeWriter& w) {
+    nlohmann::json node;
+    node["name"] = go->name();
+    node["active"] = go->activeSelf();
+    node["layer"] = go->layer();
+    node["tag"] = go->tag();
+    node["id"] = w.localIds.at(go);
+    nlohmann::json transform = nlohmann::json::object();
+    go->transform()->Serialize(transform, w);
+    transform["type"] = go->transform()->TypeName();
+    transform["id"] = w.localIds.at(go->transform());
+    node["transform"] = std::move(transform);
+    nlohmann::json comps = nlohmann::json::array();
+    for (const Component* c : go->components()) {
+        if (c == go->transform()) continue;
+        nlohmann::json data = nlohmann::json::object();
+        c->Serialize(data, w);
+        comps.push_back({{"type", c->TypeName()}, {"enabled", c->enabled()}, {"id", w.localIds.at(c)}, {"data", data}});
+    }
+    node["components"] = std::move(comps);
+    nlohmann::json children = nlohmann::json::array();
+    for (GameObject* child : go->ChildObjects()) children.push_back(WriteNode(child, w));
+    node["children"] = std::move(children);
+    return node;
+}
+
+struct Pending {
+    GameObject* go;
+    bool active;
+    std::vector<std::pair<Component*, const nlohmann::json*>> data;
+};
+
+void ReadId(const nlohmann::json& node, Object* obj, SerializeReader& r) {
+    auto it = node.find("id");
+    if (it != node.end() && it->is_number_integer()) r.objects[it->get<int>()] = obj;
+}
+
+GameObject* CreateNode(const nlohmann::json& node, Transform* parent, Scene scene, SerializeReader& r,
+                       std::vector<Pending>& built) {
+    if (!node.is_object()) throw std::runtime_error("node is not an object");
+    GameObject* go = GameObject::Create(node.value("name", std::string("GameObject")), scene);
+    if (!parent) go->SetActive(false);  // the root stays inactive until the tree is complete
+    else go->transform()->SetParent(parent, false);
+    go->SetLayer(node.value("layer", 0));
+    go->SetTag(node.value("tag", std::string("Untagged")));
+    ReadId(node, go, r);
+    Pending p{go, node.value("active", true), {}};
+
+    static const nlohmann::json kEmpty = nlohmann::json::object();
+    if (auto t = node.find("transform"); t != node.end() && t->is_object()) {
+        std::string type = t->value("type", std::string("Transform"));
+        if (type != "Transform") {
+            auto made = ComponentRegistry::Create(type);
+            auto* asTransform = dynamic_cast<Transform*>(made.get());
+            if (asTransform) {
+                made.release();
+                go->ReplaceTransform(std::unique_ptr<Transform>(asTransform));
+            } else {
+                Debug::LogError("[ObjectTree] unknown transform type '" + type + "' on '" + go->name() + "'");
+            }
+        }
+        ReadId(*t, go->transform(), r);
+        p.data.emplace_back(go->transform(), &*t);
+    }
+    if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
+        for (const auto& c : *comps) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                Debug::LogError("[ObjectTree] component without a type on '" + go->name() + "'");
+                continue;
+            }
+            Component* comp = go->AddComponent(c["type"].get<std::string>());
+            if (!comp) continue;
+            comp->SetEnabled(c.value("enabled", true));
+            ReadId(c, comp, r);
+            auto d = c.find("data");
+            p.data.emplace_back(comp, d != c.end() && d->is_object() ? &*d : &kEmpty);
+        }
+    }
+    built.push_back(std::move(p));
+    if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+        for (const auto& child : *children) CreateNode(child, go->transform(), scene, r, built);
+    }
+    return go;
+}
+
+}  // namespace
+
+nlohmann::json ObjectTree::Write(const GameObject* root) {
+    if (!root) return nullptr;
+    SerializeWriter w;
+    int next = 1;
+    AssignIds(root, w, next);
+    return WriteNode(root, w);
+}
+
+GameObject* ObjectTree::Build(const nlohmann::json& node, Transform* parent, Scene scene,
+                              const std::function<void(GameObject*)>& beforeActivate) {
+    SerializeReader r;
+    std::vector<Pending> built;
+    GameObject* root = nullptr;
+    try {
+        root = CreateNode(node, nullptr, scene, r, built);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("[ObjectTree] malformed object tree: ") + e.what());
+        if (!built.empty()) Object::DestroyImmediate(built.front().go);
+        return nullptr;
+    }
+    for (auto& p : built) {
+        for (auto& [comp, data] : p.data) {
+            try {
+                comp->Deserialize(*data, r);
+            } catch (const std::exception& e) {
+                Debug::LogError("[ObjectTree] bad data for " + comp->TypeName() + " on '" + p.go->name() + "': " + e.what());
+            }
+        }
+    }
+    for (size_t i = 1; i < built.size(); ++i) built[i].go->SetActive(built[i].active);
+    if (parent) root->transform()->SetParent(parent, false);
+    if (beforeActivate) beforeActivate(root);
+    root->SetActive(built.front().active);
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+// Reading and writing component data inside object trees (templates, scene files, Instantiate).
+// References to objects of the same tree are written as {"ref": local id} and point into the
+// copy when read; references outside the tree are written as {"instance": instance id};
+// assets as {"asset": name, "bundle": bundle, "type": type}, resolved by the asset resolver.
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+class Object;
+class Asset;
+
+class SerializeWriter {
+public:
+    // Local ids of the objects inside the tree being written.
+    std::map<const Object*, int> localIds;
+
+    nlohmann::json WriteRef(const Object* object) const;
+    nlohmann::json WriteAsset(const std::shared_ptr<Asset>& asset) const;
+    static nlohmann::json Vec(const glm::vec2& v) { return {v.x, v.y}; }
+    static nlohmann::json Vec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+    static nlohmann::json Vec(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
+};
+
+class SerializeReader {
+public:
+    using AssetResolver = std::function<std::shared_ptr<Asset>(const std::string& bundle, const std::string& name,
+                                                               const std::string& type)>;
+
+    std::map<int, Object*> objects;  // local id -> object of the tree being built
+
+    Object* ReadRefObject(const nlohmann::json& value) const;
+    template <class T>
+    T* ReadRef(const nlohmann::json& value) const { return dynamic_cast<T*>(ReadRefObject(value)); }
+    template <class T>
+    T* ReadRef(const nlohmann::json& obj, const char* key) const {
+        auto it = obj.find(key);
+        return it == obj.end() ? nullptr : ReadRef<T>(*it);
+    }
+    std::shared_ptr<Asset> ReadAsset(const nlohmann::json& value) const;
+    template <class T>
+    std::shared_ptr<T> ReadAsset(const nlohmann::json& obj, const char* key) const {
+        auto it = obj.find(key);
+        return it == obj.end() ? nullptr : std::dynamic_pointer_cast<T>(ReadAsset(*it));
+    }
+
+    glm::vec2 ReadVec2(const nlohmann::json& obj, const char* key, glm::vec2 fallback) const;
+    glm::vec3 ReadVec3(const nlohmann::json& obj, const char* key, glm::vec3 fallback) const;
+    glm::vec4 ReadVec4(const nlohmann::json& obj, const char* key, glm::vec4 fallback) const;
+    glm::quat ReadQuat(const nlohmann::json& obj, const char* key, glm::quat fallback) const;
+    template <class T>
+    T Read(const nlohmann::json& obj, const char* key, T fallback) const {
+        auto it = obj.find(key);
+        if (it == obj.end() || it->is_null()) return fallback;
+        try {
+            return it->get<T>();
+        } catch (const nlohmann::json::exception&) {
+            return fallback;
+        }
+    }
+
+    // Process-wide resolver for asset references (set by the resource layer).
+    static void SetAssetResolver(AssetResolver resolver);
+    static const AssetResolver& GetAssetResolver();
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// The application as the engine presents it: platform, data folders, lifecycle notices and
+// quit. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+
+class Application {
+public:
+    static RuntimePlatform platform;
+    static bool isEditor;        // always false: the runtime is a player
+    static bool isMobilePlatform();
+    static bool isPlaying;
+    static bool isFocused;
+    static std::string version;
+    static std::string identifier;
+    static std::string productName;
+    static int targetFrameRate;
+    static bool runInBackground;
+
+    // The package (read-only content shipped with the application).
+    static const std::string& dataPath();
+    static const std::string& streamingAssetsPath();
+    // The writable data folder.
+    static const std::string& persistentDataPath();
+    static const std::string& temporaryCachePath();
+
+    // Sets the folders; created if missing (persistent and temporary ones).
+    static void SetPackagePath(const std::string& path);
+    static void SetPersistentDataPath(const std::string& path);
+
+    // Lifecycle notices, raised by the executable or by tests; forwarded to every
+    // active component in the next safe point of the current frame (immediately).
+    static void NotifyPause(bool paused);
+    static void NotifyFocus(bool focused);
+    // Asks the runtime to end after the current frame; OnApplicationQuit runs first.
+    static void Quit(int exitCode = 0);
+    static bool quitRequested();
+    static int exitCode();
+
+    static void Reset();
+};
+
+class Screen {
+public:
+    static int width;
+    static int height;
+    static float dpi;
+    static bool fullScreen;
+    static int sleepTimeout;   // SleepTimeout values: NeverSleep -1, SystemSetting -2
+
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+
+    static void SetResolution(int w, int h, bool fullscreen);
+    static void Reset();
+};
+
+class QualitySettings {
+public:
+    static int vSyncCount;
+    static int antiAliasing;
+    static int qualityLevel;
+    static float lodBias;
+    static int pixelLightCount;
+    static void Reset();
+};
+
+// Seedable random numbers with the engine's ranges: Range(int,int) excludes max, Range(float,float) includes it.
+class Random {
+public:
+    static void InitState(unsigned seed);
+    static int Range(int minInclusive, int maxExclusive);
+    static float Range(float minInclusive, float maxInclusive);
+    static float value();
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/runtime/Runtime.h"
+
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tasks/TaskScheduler.h"
+
+namespace engine {
+namespace {
+
+struct Hook {
+    FramePhase phase;
+    std::function<void()> fn;
+};
+
+struct State {
+    bool initialized = false;
+    std::map<int, Hook> hooks;
+    int nextHook = 1;
+    std::vector<std::function<void()>> resetHandlers;
+};
+
+State& S() {
+    static auto* state = new State();
+    return *state;
+}
+
+void RunHooks(FramePhase phase) {
+    // Copy: a hook may add or remove hooks.
+    std::vector<std::function<void()>> run;
+    for (auto& [id, h] : S().hooks) {
+        if (h.phase == phase) run.push_back(h.fn);
+    }
+    for (auto& fn : run) fn();
+}
+
+void ResetEngineState() {
+    TaskScheduler::Instance().Clear();
+    GameObject::DestroyAll();
+    Object::ClearPendingDestroys();
+    Lifecycle::Clear();
+    SceneManager::Reset();
+    for (auto& handler : S().resetHandlers) handler();
+}
+
+}  // namespace
+
+void Runtime::Initialize(const RuntimeOptions& options) {
+    ResetEngineState();
+    S().hooks.clear();
+    if (options.manualClock) Clock::InstallManual();
+    else Clock::Install(nullptr);
+    Time::Reset(Clock::MonotonicSeconds());
+    Application::Reset();
+    Screen::Reset();
+    QualitySettings::Reset();
+    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { SceneManager::Update(); }});
+    S().initialized = true;
+}
+
+void Runtime::Shutdown() {
+    if (!S().initialized) return;
+    ResetEngineState();
+    S().hooks.clear();
+    S().initialized = false;
+}
+
+bool Runtime::IsInitialized() { return S().initialized; }
+
+void Runtime::Tick(double dt) {
+    if (!S().initialized) Initialize();
+    Clock::Source().OnFrame(dt);
+    Time::BeginFrame(dt);
+    RunHooks(FramePhase::Input);
+    Lifecycle::RunStart();
+    Lifecycle::RunUpdate();
+    TaskScheduler::Instance().RunFrame();
+    Lifecycle::RunLateUpdate();
+    RunHooks(FramePhase::PostLateUpdate);
+    TaskScheduler::Instance().RunEndOfFrame();
+    Object::ProcessPendingDestroys();
+}
+
+void Runtime::TickFrames(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) Tick(dt);
+}
+
+int Runtime::Run(int maxFrames) {
+    if (!S().initialized) Initialize(RuntimeOptions{false});
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    int frames = 0;
+    while (!Application::quitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
+        auto now = clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        Tick(frames == 0 ? 0.0 : dt);
+        ++frames;
+        if (Application::targetFrameRate > 0) {
+            auto next = now + std::chrono::duration_cast<clock::duration>(
+                                  std::chrono::duration<double>(1.0 / Application::targetFrameRate));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    Lifecycle::BroadcastQuit();
+    return Application::exitCode();
+}
+
+int Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
+    int id = S().nextHook++;
+    S().hooks.emplace(id, Hook{phase, std::move(hook)});
+    return id;
+}
+
+void Runtime::RemoveHook(int id) { S().hooks.erase(id); }
+
+void Runtime::AddResetHandler(std::function<void()> handler) { S().resetHandlers.push_back(std::move(handler)); }
+
+}  // namespace engine

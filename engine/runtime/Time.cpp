@@ -1,0 +1,44 @@
+#include "engine/runtime/Time.h"
+
+#include <algorithm>
+
+#include "engine/runtime/Clock.h"
+
+namespace engine {
+
+float Time::deltaTime = 0;
+float Time::unscaledDeltaTime = 0;
+float Time::time = 0;
+float Time::unscaledTime = 0;
+float Time::timeScale = 1;
+float Time::maximumDeltaTime = 1.0f / 3.0f;
+int Time::frameCount = 0;
+double Time::timeAsDouble = 0;
+double Time::unscaledTimeAsDouble = 0;
+double Time::start_ = 0;
+
+float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+double Time::realtimeSinceStartupAsDouble() { return Clock::MonotonicSeconds() - start_; }
+
+void Time::Reset(double monotonicStart) {
+    deltaTime = unscaledDeltaTime = time = unscaledTime = 0;
+    timeAsDouble = unscaledTimeAsDouble = 0;
+    timeScale = 1;
+    maximumDeltaTime = 1.0f / 3.0f;
+    frameCount = 0;
+    start_ = monotonicStart;
+}
+
+void Time::BeginFrame(double rawDelta) {
+    double capped = std::clamp(rawDelta, 0.0, static_cast<double>(maximumDeltaTime));
+    double scale = std::max(0.0f, timeScale);
+    unscaledDeltaTime = static_cast<float>(capped);
+    deltaTime = static_cast<float>(capped * scale);
+    unscaledTimeAsDouble += capped;
+    timeAsDouble += capped * scale;
+    unscaledTime = static_cast<float>(unscaledTimeAsDouble);
+    time = static_cast<float>(timeAsDouble);
+    ++frameCount;
+}
+
+}  // namespace engine
