@@ -1,0 +1,61 @@
+// Files and folders under the data folders: whole-file reads, atomic writes, listing, deleting.
+// Stateless: any thread may call these (a network or worker thread included). Failures log
+// with "[Files]" and return false, an empty list or an empty optional; nothing throws.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class ListMode { All, FilesOnly, DirectoriesOnly };
+
+class Files {
+public:
+    // True when the path names anything (file, folder or other).
+    static bool Exists(const std::string& path);
+    static bool FileExists(const std::string& path);
+    static bool DirectoryExists(const std::string& path);
+    // Size in bytes of a regular file, or -1 when it is missing or not a file.
+    static std::int64_t FileSize(const std::string& path);
+
+    // Whole-file reads; an empty optional when the file cannot be read (logged).
+    static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path);
+    static std::optional<std::string> ReadAllText(const std::string& path);
+
+    // Writes the whole file so that the final name only ever holds the old content or the new:
+    // the bytes go to "<path>.tmp-XXXXXX" beside it, are flushed to disk, and the temporary
+    // file is renamed over `path`. A crash before the rename leaves the old file intact and a
+    // stray temporary beside it. The parent folder must exist.
+    static bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
+    static bool WriteFileAtomic(const std::string& path, std::string_view text);
+
+    // Creates the folder and its missing parents; true when it exists afterwards.
+    static bool CreateDirectories(const std::string& path);
+
+    // Names in a folder, sorted. Recursive listings give paths relative to `dir` with '/'
+    // separators. A missing folder lists as empty without a log.
+    static std::vector<std::string> List(const std::string& dir, ListMode mode = ListMode::All,
+                                         bool recursive = false);
+
+    // Removes a file or an empty folder; true when nothing is left at `path` (already missing
+    // counts as success).
+    static bool Delete(const std::string& path);
+    // Removes a folder with everything inside; true when nothing is left at `path`.
+    static bool DeleteDirectory(const std::string& path);
+    // Renames within one file system, replacing a file at `to`.
+    static bool Rename(const std::string& from, const std::string& to);
+
+    // Test hook: called by WriteFileAtomic after the temporary file is complete and flushed,
+    // just before the rename. Returning false simulates a crash at that point: the rename is
+    // skipped, the temporary file stays, and WriteFileAtomic returns false. Set it only while
+    // no other thread writes files.
+    static std::function<bool(const std::string& tempPath)> beforeRenameForTesting;
+};
+
+}  // namespace engine
