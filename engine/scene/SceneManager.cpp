@@ -352,6 +352,8 @@ void SceneManager::Reset() {
     s.loaded.clear();
     s.unloaded.clear();
     s.activeChanged.clear();
+    // There is always a scene for new objects.
+    s.active = NewScene("Untitled", "")->handle;
 }
 
 void SceneManager::Internal_AddRoot(GameObject* go) {

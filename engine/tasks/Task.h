@@ -7,12 +7,19 @@
 // next frame, the end of the frame, scaled or real seconds, a condition (checked once per
 // frame), another task (which starts at once, hosted by the same component) or an async
 // operation. Tasks stop when their host is destroyed or its object deactivated. Main thread only.
+//
+// Keep non-trivial temporaries out of a co_await expression: the compiler in use destroys some
+// of them twice. Build a predicate that owns something in a statement of its own:
+//   engine::WaitUntil ready([state] { return state->ready; });
+//   co_await ready;
+// and await operations held in variables (`co_await op;`).
 #pragma once
 
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/runtime/AsyncOperation.h"
@@ -26,8 +33,26 @@ struct NextFrame {};
 struct EndOfFrame {};
 struct WaitForSeconds { float seconds; };
 struct WaitForSecondsRealtime { float seconds; };
-struct WaitUntil { std::function<bool()> predicate; };
-struct WaitWhile { std::function<bool()> predicate; };
+namespace detail {
+// Predicates are parked in the scheduler and the awaitable keeps only their slot, so the
+// awaitables stay trivially destructible: this compiler destroys some temporaries of a
+// co_await expression twice, which is harmless only for trivial types.
+int StorePredicate(std::function<bool()> predicate);
+std::function<bool()> TakePredicate(int slot);
+}  // namespace detail
+
+struct WaitUntil {
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, WaitUntil>)
+    WaitUntil(F&& predicate) : slot(detail::StorePredicate(std::function<bool()>(std::forward<F>(predicate)))) {}
+    int slot;
+};
+struct WaitWhile {
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, WaitWhile>)
+    WaitWhile(F&& predicate) : slot(detail::StorePredicate(std::function<bool()>(std::forward<F>(predicate)))) {}
+    int slot;
+};
 
 // What a suspended task waits for.
 struct TaskWait {
@@ -82,10 +107,11 @@ public:
         detail::SimpleWait await_transform(WaitForSecondsRealtime w);
         detail::SimpleWait await_transform(WaitUntil w);
         detail::SimpleWait await_transform(WaitWhile w);
-        detail::SimpleWait await_transform(std::shared_ptr<AsyncOperation> op);
+        // Await an operation held in a variable (`co_await op;`), not a temporary.
+        detail::SimpleWait await_transform(const std::shared_ptr<AsyncOperation>& op);
         template <class Op>
-        detail::SimpleWait await_transform(std::shared_ptr<Op> op) {
-            return await_transform(std::shared_ptr<AsyncOperation>(std::move(op)));
+        detail::SimpleWait await_transform(const std::shared_ptr<Op>& op) {
+            return await_transform(std::static_pointer_cast<AsyncOperation>(op));
         }
         detail::ChildWait await_transform(Task&& child);
         detail::ChildWait await_transform(Task& child) { return await_transform(std::move(child)); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
@@ -20,6 +21,28 @@ TaskWait MakeWait(Kind kind, double until) {
     w.frame = Time::frameCount;
     w.until = until;
     return w;
+}
+
+namespace {
+std::unordered_map<int, std::function<bool()>>& Predicates() {
+    static auto* predicates = new std::unordered_map<int, std::function<bool()>>();
+    return *predicates;
+}
+int g_nextPredicate = 1;
+}  // namespace
+
+int StorePredicate(std::function<bool()> predicate) {
+    int slot = g_nextPredicate++;
+    Predicates().emplace(slot, std::move(predicate));
+    return slot;
+}
+
+std::function<bool()> TakePredicate(int slot) {
+    auto it = Predicates().find(slot);
+    if (it == Predicates().end()) return {};
+    auto fn = std::move(it->second);
+    Predicates().erase(it);
+    return fn;
 }
 
 bool ChildWait::await_ready() const noexcept { return !child || child->done; }
@@ -46,17 +69,17 @@ detail::SimpleWait Task::promise_type::await_transform(WaitForSecondsRealtime w)
 }
 detail::SimpleWait Task::promise_type::await_transform(WaitUntil w) {
     auto wait = detail::MakeWait(Kind::Condition);
-    wait.condition = std::move(w.predicate);
+    wait.condition = detail::TakePredicate(w.slot);
     return {std::move(wait)};
 }
 detail::SimpleWait Task::promise_type::await_transform(WaitWhile w) {
     auto wait = detail::MakeWait(Kind::Condition);
-    wait.condition = [p = std::move(w.predicate)] { return !p || !p(); };
+    wait.condition = [p = detail::TakePredicate(w.slot)] { return !p || !p(); };
     return {std::move(wait)};
 }
-detail::SimpleWait Task::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
+detail::SimpleWait Task::promise_type::await_transform(const std::shared_ptr<AsyncOperation>& op) {
     auto wait = detail::MakeWait(Kind::Operation);
-    wait.operation = std::move(op);
+    wait.operation = op;
     return {std::move(wait)};
 }
 detail::ChildWait Task::promise_type::await_transform(Task&& child) {

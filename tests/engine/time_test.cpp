@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Time.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+class TimeTest : public qvtest::EngineTest {};
+
+TEST_F(TimeTest, FrameTimeIsCappedAtAThirdOfASecond) {
+    Tick(5.0);
+    EXPECT_FLOAT_EQ(engine::Time::deltaTime, 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime, 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(engine::Time::time, 1.0f / 3.0f);
+    EXPECT_EQ(engine::Time::frameCount, 1);
+}
+
+TEST_F(TimeTest, TimeScaleScalesOnlyScaledTime) {
+    engine::Time::timeScale = 0;
+    TickFrames(10, 0.1);
+    EXPECT_FLOAT_EQ(engine::Time::time, 0);
+    EXPECT_FLOAT_EQ(engine::Time::deltaTime, 0);
+    EXPECT_NEAR(engine::Time::unscaledTime, 1.0, 1e-6);
+    engine::Time::timeScale = 2;
+    Tick(0.1);
+    EXPECT_NEAR(engine::Time::time, 0.2, 1e-6);
+}
+
+TEST_F(TimeTest, ManualClockMovesWithFramesAndOnDemand) {
+    double before = engine::Time::realtimeSinceStartupAsDouble();
+    int64_t utcBefore = engine::Clock::UtcNowTicks();
+    TickFrames(60, 1.0 / 60.0);
+    EXPECT_NEAR(engine::Time::realtimeSinceStartupAsDouble() - before, 1.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(engine::Clock::UtcNowTicks() - utcBefore), 1e7, 1.0);
+
+    auto& clock = dynamic_cast<engine::ManualClock&>(engine::Clock::Source());
+    clock.SetUtcTicks(engine::Clock::kUnixEpochTicks + 1000 * engine::Clock::kTicksPerMillisecond);
+    EXPECT_EQ(engine::Clock::UnixMilliseconds(), 1000);
+    clock.SetLocalOffsetTicks(8 * 3600 * engine::Clock::kTicksPerSecond);
+    EXPECT_EQ(engine::Clock::LocalNowTicks() - engine::Clock::UtcNowTicks(), 8 * 3600 * engine::Clock::kTicksPerSecond);
+}
+
+TEST(SystemClockTest, TicksAgreeWithUnixTime) {
+    engine::SystemClock clock;
+    int64_t unixSeconds = (clock.UtcTicks() - engine::Clock::kUnixEpochTicks) / engine::Clock::kTicksPerSecond;
+    EXPECT_NEAR(static_cast<double>(unixSeconds), static_cast<double>(std::time(nullptr)), 2.0);
+}
+
+}  // namespace
