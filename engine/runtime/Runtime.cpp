@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/runtime/Application.h"
@@ -48,6 +49,7 @@ void ResetEngineState() {
     Object::ClearPendingDestroys();
     Lifecycle::Clear();
     SceneManager::Reset();
+    Resources::Clear();
     for (auto& handler : S().resetHandlers) handler();
 }
 

@@ -1,0 +1,129 @@
+#include "engine/assets/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Debug.h"
+#include "engine/runtime/Application.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<Asset>>& Cache() {
+    static auto* cache = new std::map<std::string, std::shared_ptr<Asset>>();
+    return *cache;
+}
+
+// Resource paths are relative and stay inside the resources folder.
+bool SafePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+    std::filesystem::path p(path);
+    for (const auto& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+// The first existing file for the path with one of the extensions.
+std::string FindFile(const std::string& path, std::initializer_list<const char*> extensions) {
+    if (!SafePath(path)) {
+        Debug::LogError("[Resources] refused path '" + path + "'");
+        return {};
+    }
+    std::error_code ec;
+    for (const char* ext : extensions) {
+        std::string file = Resources::Root() + path + ext;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return {};
+}
+
+bool ReadBytes(const std::string& file, std::vector<uint8_t>& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Debug::LogError("[Resources] can't read '" + file + "'");
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::string NameOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+template <class T, class Make>
+std::shared_ptr<T> Cached(const std::string& key, Make make) {
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) {
+        if (auto hit = std::dynamic_pointer_cast<T>(it->second); hit && hit->IsValid()) return hit;
+    }
+    std::shared_ptr<T> made = make();
+    if (made) cache[key] = made;
+    return made;
+}
+
+}  // namespace
+
+std::string Resources::Root() { return Application::dataPath() + "/Resources/"; }
+
+std::shared_ptr<TextAsset> Resources::LoadText(const std::string& path) {
+    return Cached<TextAsset>("text:" + path, [&]() -> std::shared_ptr<TextAsset> {
+        std::string file = FindFile(path, {".txt", ".json", ".bytes", ".lua", ".xml", ".csv", ""});
+        std::vector<uint8_t> bytes;
+        if (file.empty() || !ReadBytes(file, bytes)) return nullptr;
+        return std::make_shared<TextAsset>(NameOf(path), std::move(bytes));
+    });
+}
+
+std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path) {
+    return Cached<Template>("template:" + path, [&]() -> std::shared_ptr<Template> {
+        std::string file = FindFile(path, {".prefab"});
+        std::vector<uint8_t> bytes;
+        if (file.empty() || !ReadBytes(file, bytes)) return nullptr;
+        auto tree = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        if (tree.is_discarded() || !tree.is_object()) {
+            Debug::LogError("[Resources] damaged template '" + path + "'");
+            return nullptr;
+        }
+        return std::make_shared<Template>(NameOf(path), std::move(tree));
+    });
+}
+
+std::shared_ptr<Texture2D> Resources::LoadTexture(const std::string& path) {
+    return Cached<Texture2D>("texture:" + path, [&]() -> std::shared_ptr<Texture2D> {
+        std::string file = FindFile(path, {".png", ".jpg", ".jpeg"});
+        std::vector<uint8_t> bytes;
+        if (file.empty() || !ReadBytes(file, bytes)) return nullptr;
+        return Texture2D::Decode(NameOf(path), bytes);
+    });
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
+    return Cached<Sprite>("sprite:" + path, [&]() -> std::shared_ptr<Sprite> {
+        auto tex = LoadTexture(path);
+        if (!tex) return nullptr;
+        return Sprite::Create(tex, Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())});
+    });
+}
+
+void Resources::UnloadUnusedAssets() {
+    // Sprites hold their textures: sweep until nothing more goes.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (auto it = Cache().begin(); it != Cache().end();) {
+            if (it->second.use_count() == 1) {
+                it = Cache().erase(it);
+                removed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void Resources::Clear() { Cache().clear(); }
+
+}  // namespace engine

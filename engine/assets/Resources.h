@@ -1,0 +1,44 @@
+// Assets shipped in the package's resources folder ("<package>/Resources/"), loaded by path
+// without extension: Resources::Load<TextAsset>("Config/ClientConfig"). Loaded assets are
+// cached until UnloadUnusedAssets finds them held by nobody else. Main thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/assets/Texture2D.h"
+
+namespace engine {
+
+class Resources {
+public:
+    // Null without a log when absent (callers decide), with a log when present but unreadable.
+    static std::shared_ptr<TextAsset> LoadText(const std::string& path);
+    static std::shared_ptr<Template> LoadTemplate(const std::string& path);
+    static std::shared_ptr<Texture2D> LoadTexture(const std::string& path);
+    // The whole texture as one sprite.
+    static std::shared_ptr<Sprite> LoadSprite(const std::string& path);
+
+    template <class T>
+    static std::shared_ptr<T> Load(const std::string& path);
+
+    // The folder the paths are relative to.
+    static std::string Root();
+    static void UnloadUnusedAssets();
+    static void Clear();
+};
+
+template <>
+inline std::shared_ptr<TextAsset> Resources::Load<TextAsset>(const std::string& path) { return LoadText(path); }
+template <>
+inline std::shared_ptr<Template> Resources::Load<Template>(const std::string& path) { return LoadTemplate(path); }
+template <>
+inline std::shared_ptr<Texture2D> Resources::Load<Texture2D>(const std::string& path) { return LoadTexture(path); }
+template <>
+inline std::shared_ptr<Sprite> Resources::Load<Sprite>(const std::string& path) { return LoadSprite(path); }
+
+}  // namespace engine
