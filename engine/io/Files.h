@@ -40,8 +40,7 @@ public:
 
     // Names in a folder, sorted. Recursive listings give paths relative to `dir` with '/'
     // separators. A missing folder lists as empty without a log.
-    static std::vector<std::string> List(const std::string& dir, ListMode mode = ListMode::All,
-                                         bool recursive = false);
+    static std::vector<std::string> List(const std::string& dir, ListMode mode = ListMode::All, bool recursive = false);
 
     // Removes a file or an empty folder; true when nothing is left at `path` (already missing
     // counts as success).

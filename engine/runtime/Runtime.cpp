@@ -8,6 +8,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/io/WebRequest.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Time.h"
@@ -50,6 +52,8 @@ void ResetEngineState() {
     Lifecycle::Clear();
     SceneManager::Reset();
     Resources::Clear();
+    WebRequest::AbortAll();
+    PlayerPrefs::Reset();
     for (auto& handler : S().resetHandlers) handler();
 }
 
@@ -64,6 +68,8 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     Application::Reset();
     Screen::Reset();
     QualitySettings::Reset();
+    // Engine facilities driven once per frame, before any component updates.
+    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { WebRequest::PollAll(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { SceneManager::Update(); }});
     S().initialized = true;
 }
@@ -113,6 +119,7 @@ int Runtime::Run(int maxFrames) {
         }
     }
     Lifecycle::BroadcastQuit();
+    PlayerPrefs::Save();
     return Application::exitCode();
 }
 

@@ -1,0 +1,180 @@
+#include "engine/graphics/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Serialization.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/runtime/Application.h"
+
+namespace engine {
+namespace {
+std::vector<Camera*>& Enabled() {
+    static auto* list = new std::vector<Camera*>();
+    return *list;
+}
+int g_enableCounter = 0;
+}  // namespace
+
+Camera::Camera() = default;
+Camera::~Camera() { std::erase(Enabled(), this); }
+
+void Camera::OnEnable() {
+    enableOrder_ = ++g_enableCounter;
+    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
+}
+
+void Camera::OnDisable() { std::erase(Enabled(), this); }
+
+Camera* Camera::main() {
+    for (Camera* c : Enabled()) {
+        if (c->gameObject() && c->gameObject()->CompareTag("MainCamera") && c->isActiveAndEnabled()) return c;
+    }
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : Enabled()) {
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Rect Camera::pixelRect() const {
+    float w = targetTexture ? static_cast<float>(targetTexture->width) : static_cast<float>(Screen::width);
+    float h = targetTexture ? static_cast<float>(targetTexture->height) : static_cast<float>(Screen::height);
+    float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
+    float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
+    return Rect(x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h);
+}
+
+int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
+int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+
+float Camera::aspect() const {
+    if (aspectSet_) return aspect_;
+    Rect r = pixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+glm::mat4 Camera::PoseMatrix() const {
+    Transform* t = transform();
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), t->position());
+    return m * glm::mat4_cast(t->rotation());
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    // Eye space looks down -z: flip the forward axis of the camera's pose.
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(PoseMatrix());
+}
+
+glm::mat4 Camera::cameraToWorldMatrix() const { return glm::inverse(worldToCameraMatrix()); }
+
+glm::mat4 Camera::projectionMatrix() const {
+    if (projectionSet_) return projection_;
+    float a = aspect();
+    if (orthographic) {
+        return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
+                          nearClipPlane, farClipPlane);
+    }
+    return glm::perspective(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+}
+
+glm::mat4 Camera::GetGPUProjectionMatrix(const glm::mat4& proj, bool) { return proj; }
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    Transform* t = transform();
+    // Camera-local coordinates (x right, y up, z forward), without scale.
+    glm::vec3 local = glm::inverse(t->rotation()) * (world - t->position());
+    float depthAlong = local.z;
+    float halfH, halfW;
+    if (orthographic) {
+        halfH = orthographicSize;
+        halfW = orthographicSize * aspect();
+    } else {
+        float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        halfH = tanHalf * depthAlong;
+        halfW = halfH * aspect();
+    }
+    if (halfH == 0 || halfW == 0) return {0.5f, 0.5f, depthAlong};
+    return {local.x / halfW * 0.5f + 0.5f, local.y / halfH * 0.5f + 0.5f, depthAlong};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& vp) const {
+    Transform* t = transform();
+    float halfH, halfW;
+    if (orthographic) {
+        halfH = orthographicSize;
+        halfW = orthographicSize * aspect();
+    } else {
+        float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        halfH = tanHalf * vp.z;
+        halfW = halfH * aspect();
+    }
+    glm::vec3 local((vp.x - 0.5f) * 2.0f * halfW, (vp.y - 0.5f) * 2.0f * halfH, vp.z);
+    return t->position() + t->rotation() * local;
+}
+
+glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& s) const {
+    Rect r = pixelRect();
+    return {r.width != 0 ? (s.x - r.x) / r.width : 0.0f, r.height != 0 ? (s.y - r.y) / r.height : 0.0f, s.z};
+}
+
+glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {
+    Rect r = pixelRect();
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ViewportPointToRay(const glm::vec3& vp) const {
+    // From the near plane: away from the eye (perspective) or along the forward axis (orthographic).
+    glm::vec3 origin = ViewportToWorldPoint({vp.x, vp.y, nearClipPlane});
+    if (orthographic) return Ray(origin, transform()->forward());
+    return Ray(origin, origin - transform()->position());
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+void Camera::Serialize(nlohmann::json& out, SerializeWriter& w) const {
+    out["orthographic"] = orthographic;
+    out["orthographicSize"] = orthographicSize;
+    out["fieldOfView"] = fieldOfView;
+    out["nearClipPlane"] = nearClipPlane;
+    out["farClipPlane"] = farClipPlane;
+    out["depth"] = depth;
+    out["cullingMask"] = cullingMask;
+    out["clearFlags"] = static_cast<int>(clearFlags);
+    out["backgroundColor"] = w.Vec(backgroundColor);
+    out["rect"] = {rect.x, rect.y, rect.width, rect.height};
+    out["allowHDR"] = allowHDR;
+    out["allowMSAA"] = allowMSAA;
+}
+
+void Camera::Deserialize(const nlohmann::json& in, SerializeReader& r) {
+    orthographic = r.Read(in, "orthographic", orthographic);
+    orthographicSize = r.Read(in, "orthographicSize", orthographicSize);
+    fieldOfView = r.Read(in, "fieldOfView", fieldOfView);
+    nearClipPlane = r.Read(in, "nearClipPlane", nearClipPlane);
+    farClipPlane = r.Read(in, "farClipPlane", farClipPlane);
+    depth = r.Read(in, "depth", depth);
+    cullingMask = r.Read(in, "cullingMask", cullingMask);
+    clearFlags = static_cast<CameraClearFlags>(r.Read(in, "clearFlags", static_cast<int>(clearFlags)));
+    backgroundColor = r.ReadVec4(in, "backgroundColor", backgroundColor);
+    glm::vec4 rc = r.ReadVec4(in, "rect", {rect.x, rect.y, rect.width, rect.height});
+    rect = Rect(rc.x, rc.y, rc.z, rc.w);
+    allowHDR = r.Read(in, "allowHDR", allowHDR);
+    allowMSAA = r.Read(in, "allowMSAA", allowMSAA);
+}
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/io/Files.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using engine::Files;
+using engine::ListMode;
+using Names = std::vector<std::string>;
+
+class FilesTest : public qvtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        root = tempDir + "/files";
+        std::filesystem::create_directories(root);
+    }
+    void TearDown() override {
+        Files::beforeRenameForTesting = nullptr;
+        EngineTest::TearDown();
+    }
+    // Writes with plain streams so the helpers under test are not used to build fixtures.
+    void Plant(const std::string& relative, const std::string& content) {
+        auto path = std::filesystem::path(root) / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    std::string At(const std::string& relative) const { return root + "/" + relative; }
+
+    std::string root;
+};
+
+std::vector<std::uint8_t> Pattern(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 131 + i / 256) & 0xff);
+    return bytes;
+}
+
+TEST_F(FilesTest, WriteThenReadRoundTripsAnyBytes) {
+    // Around the 64 KiB read chunk, and empty.
+    for (std::size_t size : {0u, 1u, 65535u, 65536u, 65537u, 300000u}) {
+        SCOPED_TRACE(size);
+        auto bytes = Pattern(size);
+        ASSERT_TRUE(Files::WriteFileAtomic(At("blob.bin"), bytes));
+        auto read = Files::ReadAllBytes(At("blob.bin"));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, bytes);
+        EXPECT_EQ(Files::FileSize(At("blob.bin")), static_cast<std::int64_t>(size));
+    }
+}
+
+TEST_F(FilesTest, TextKeepsEmbeddedNulAndUtf8) {
+    using namespace std::string_literals;
+    const std::string text = "line one\nnul\0inside \xE4\xB8\xAD\xF0\x9F\x8E\xAE\n"s;
+    ASSERT_EQ(text.size(), 28u);
+    ASSERT_TRUE(Files::WriteFileAtomic(At("t.txt"), text));
+    EXPECT_EQ(Files::ReadAllText(At("t.txt")), text);
+}
+
+TEST_F(FilesTest, ReadFailuresAreEmptyAndLogged) {
+    Plant("dir/inside.txt", "x");
+    for (const std::string& path : {At("missing.txt"), At("dir")}) {
+        SCOPED_TRACE(path);
+        log.Clear();
+        EXPECT_FALSE(Files::ReadAllBytes(path).has_value());
+        EXPECT_FALSE(Files::ReadAllText(path).has_value());
+        EXPECT_TRUE(log.Contains("[Files]"));
+        EXPECT_TRUE(log.Contains(path));
+    }
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporary) {
+    Plant("save.json", "old content");
+    ASSERT_TRUE(Files::WriteFileAtomic(At("save.json"), std::string_view("new content")));
+    EXPECT_EQ(Files::ReadAllText(At("save.json")), "new content");
+    EXPECT_EQ(Files::List(root), (Names{"save.json"}));
+}
+
+TEST_F(FilesTest, CrashBeforeRenameKeepsTheOldFile) {
+    Plant("save.json", "old content");
+    const std::string fresh(100000, 'n');
+    std::string tempSeen;
+    std::optional<std::string> tempContent;
+    Files::beforeRenameForTesting = [&](const std::string& temp) {
+        tempSeen = temp;
+        tempContent = Files::ReadAllText(temp);
+        return false;  // the process "dies" here
+    };
+    EXPECT_FALSE(Files::WriteFileAtomic(At("save.json"), fresh));
+
+    EXPECT_EQ(Files::ReadAllText(At("save.json")), "old content");
+    // The new bytes were complete and beside the target, never under its name.
+    EXPECT_EQ(std::filesystem::path(tempSeen).parent_path(), std::filesystem::path(root));
+    EXPECT_NE(tempSeen, At("save.json"));
+    EXPECT_EQ(tempContent, fresh);
+    EXPECT_TRUE(Files::FileExists(tempSeen));
+
+    // After the "restart" the next write goes through.
+    Files::beforeRenameForTesting = nullptr;
+    ASSERT_TRUE(Files::WriteFileAtomic(At("save.json"), fresh));
+    EXPECT_EQ(Files::ReadAllText(At("save.json")), fresh);
+}
+
+TEST_F(FilesTest, CrashOnFirstWriteLeavesNoFileUnderTheName) {
+    Files::beforeRenameForTesting = [](const std::string&) { return false; };
+    EXPECT_FALSE(Files::WriteFileAtomic(At("first.json"), std::string_view("{}")));
+    EXPECT_FALSE(Files::Exists(At("first.json")));
+}
+
+TEST_F(FilesTest, AtomicWriteIntoMissingFolderFails) {
+    EXPECT_FALSE(Files::WriteFileAtomic(At("no/such/folder/f.txt"), std::string_view("x")));
+    EXPECT_TRUE(log.Contains("[Files]"));
+    EXPECT_FALSE(Files::Exists(At("no")));
+}
+
+TEST_F(FilesTest, ConcurrentWritersNeverPublishAMixedFile) {
+    // Each writer writes its own letter over the whole file; a reader must only ever see one
+    // complete version.
+    constexpr std::size_t kSize = 64 * 1024;
+    const std::string target = At("shared.bin");
+    ASSERT_TRUE(Files::WriteFileAtomic(target, std::string(kSize, 'a')));
+    std::atomic<bool> writing{true};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (char letter : {'b', 'c', 'd', 'e'}) {
+        writers.emplace_back([&, letter] {
+            const std::string content(kSize, letter);
+            for (int i = 0; i < 15; ++i) {
+                if (!Files::WriteFileAtomic(target, content)) ++failures;
+            }
+        });
+    }
+    std::thread reader([&] {
+        while (writing) {
+            auto text = Files::ReadAllText(target);
+            bool whole = text && text->size() == kSize &&
+                         std::all_of(text->begin(), text->end(), [&](char c) { return c == (*text)[0]; });
+            if (!whole) ++failures;
+        }
+    });
+    for (auto& w : writers) w.join();
+    writing = false;
+    reader.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(Files::List(root), (Names{"shared.bin"}));
+}
+
+TEST_F(FilesTest, ExistenceAndSizeByKind) {
+    Plant("file.txt", "12345");
+    Plant("folder/x", "");
+    struct Case {
+        std::string path;
+        bool exists, isFile, isDir;
+        std::int64_t size;
+    };
+    const Case cases[] = {
+        {At("file.txt"), true, true, false, 5}, {At("folder"), true, false, true, -1},
+        {At("folder/x"), true, true, false, 0}, {At("missing"), false, false, false, -1},
+        {"", false, false, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Files::Exists(c.path), c.exists);
+        EXPECT_EQ(Files::FileExists(c.path), c.isFile);
+        EXPECT_EQ(Files::DirectoryExists(c.path), c.isDir);
+        EXPECT_EQ(Files::FileSize(c.path), c.size);
+    }
+}
+
+TEST_F(FilesTest, CreateDirectories) {
+    EXPECT_TRUE(Files::CreateDirectories(At("a/b/c")));
+    EXPECT_TRUE(Files::DirectoryExists(At("a/b/c")));
+    EXPECT_TRUE(Files::CreateDirectories(At("a/b/c")));  // already there
+    Plant("blocker", "file");
+    log.Clear();
+    EXPECT_FALSE(Files::CreateDirectories(At("blocker/sub")));
+    EXPECT_FALSE(Files::CreateDirectories(At("blocker")));
+    EXPECT_TRUE(log.Contains("[Files]"));
+}
+
+TEST_F(FilesTest, ListByModeAndDepth) {
+    Plant("b.txt", "");
+    Plant("a.txt", "");
+    Plant("sub/c.txt", "");
+    Plant("sub/deeper/d.txt", "");
+    struct Case {
+        ListMode mode;
+        bool recursive;
+        Names expected;
+    };
+    const Case cases[] = {
+        {ListMode::All, false, {"a.txt", "b.txt", "sub"}},
+        {ListMode::FilesOnly, false, {"a.txt", "b.txt"}},
+        {ListMode::DirectoriesOnly, false, {"sub"}},
+        {ListMode::All, true, {"a.txt", "b.txt", "sub", "sub/c.txt", "sub/deeper", "sub/deeper/d.txt"}},
+        {ListMode::FilesOnly, true, {"a.txt", "b.txt", "sub/c.txt", "sub/deeper/d.txt"}},
+        {ListMode::DirectoriesOnly, true, {"sub", "sub/deeper"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " recursive=" << c.recursive);
+        EXPECT_EQ(Files::List(root, c.mode, c.recursive), c.expected);
+    }
+}
+
+TEST_F(FilesTest, ListOfMissingFolderIsEmptyAndQuiet) {
+    log.Clear();
+    EXPECT_TRUE(Files::List(At("nothing-here")).empty());
+    EXPECT_FALSE(log.Contains("[Files]"));
+    Plant("plain", "");
+    EXPECT_TRUE(Files::List(At("plain")).empty());
+    EXPECT_TRUE(log.Contains("[Files]"));
+}
+
+TEST_F(FilesTest, DeleteFilesAndFolders) {
+    Plant("f.txt", "x");
+    Plant("empty/.keep", "");
+    std::filesystem::remove(At("empty/.keep"));
+    Plant("full/a/b.txt", "x");
+
+    EXPECT_TRUE(Files::Delete(At("f.txt")));
+    EXPECT_FALSE(Files::Exists(At("f.txt")));
+    EXPECT_TRUE(Files::Delete(At("f.txt")));  // already gone
+    EXPECT_TRUE(Files::Delete(At("empty")));
+    EXPECT_FALSE(Files::Exists(At("empty")));
+
+    log.Clear();
+    EXPECT_FALSE(Files::Delete(At("full")));  // not empty
+    EXPECT_TRUE(log.Contains("[Files]"));
+    EXPECT_TRUE(Files::Exists(At("full/a/b.txt")));
+    EXPECT_TRUE(Files::DeleteDirectory(At("full")));
+    EXPECT_FALSE(Files::Exists(At("full")));
+    EXPECT_TRUE(Files::DeleteDirectory(At("full")));
+}
+
+TEST_F(FilesTest, RenameReplacesTarget) {
+    Plant("from.txt", "new");
+    Plant("to.txt", "old");
+    EXPECT_TRUE(Files::Rename(At("from.txt"), At("to.txt")));
+    EXPECT_EQ(Files::ReadAllText(At("to.txt")), "new");
+    EXPECT_FALSE(Files::Exists(At("from.txt")));
+    log.Clear();
+    EXPECT_FALSE(Files::Rename(At("from.txt"), At("to.txt")));
+    EXPECT_TRUE(log.Contains("[Files]"));
+    EXPECT_EQ(Files::ReadAllText(At("to.txt")), "new");
+}
+
+}  // namespace
