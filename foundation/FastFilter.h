@@ -1,0 +1,55 @@
+// Finds and masks listed words in UTF-16 text, matching units exactly (case-sensitive, no
+// normalisation); per-unit bit masks reject most start positions after one or two reads.
+// Not thread-safe: fill it once, then read it from one thread (const calls may run together).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/HashStringSet.h"
+
+namespace qv {
+
+class FastFilter {
+public:
+    static constexpr size_t kMaxWordLength = 16;
+
+    FastFilter();
+
+    // Adds a word of 1 to 16 units; an empty word is ignored (returns true). A longer word is
+    // refused with "参数最大16个字符" and leaves the filter unchanged: the message goes to
+    // *error when the caller asks for it, else to the error log; returns false.
+    bool AddKey(std::u16string_view word, std::string* error = nullptr);
+
+    // Every occurrence of every listed word counts, overlapping and nested ones included.
+    bool HasBadWord(std::u16string_view text) const;
+    // The word at the leftmost start, the shortest there; empty when none.
+    std::u16string FindOne(std::u16string_view text) const;
+    // Every occurrence, in order of start and then length.
+    std::vector<std::u16string> FindAll(std::u16string_view text) const;
+    // A copy with every unit that belongs to some occurrence overwritten by `mask`.
+    std::u16string Replace(std::u16string_view text, char16_t mask) const;
+
+    int MaxLength() const { return m_maxLength; }
+    int WordCount() const { return m_words.Count(); }
+
+private:
+    using Masks = std::array<uint16_t, 65536>;
+
+    // Calls onMatch(start, length) for each occurrence in order of start, then length; stops
+    // when it returns false.
+    template <typename OnMatch>
+    void Scan(std::u16string_view text, OnMatch&& onMatch) const;
+
+    int m_maxLength = 0;
+    HashStringSet m_words;
+    std::unique_ptr<Masks> m_charMasks;   // bit j: the unit occurs at position j of some word
+    std::unique_ptr<Masks> m_startMasks;  // bit n-1: the unit starts a word of length n
+    std::unique_ptr<Masks> m_endMasks;    // bit n-1: the unit ends a word of length n
+};
+
+}  // namespace qv
