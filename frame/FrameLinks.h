@@ -1,0 +1,60 @@
+// The operations of higher subsystems that the game manager drives (login road, SDK flags,
+// bundle loader, panels, screen switch, localised texts, the word filter's tables). Each subsystem fills
+// its slots at start-up from its registration function; a slot left empty is skipped, so the
+// frame runs before every neighbour exists. The runtime reset empties the slots.
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/tasks/Task.h"
+
+namespace qv {
+
+class GameModule;
+
+struct FrameLinks {
+    // Resources and bundles.
+    std::function<void(std::function<void()>)> loadResources;  // the resource manager's LoadResource
+    std::function<bool()> resourcesLoaded;                      // ResourceLoadOk
+    std::function<bool()> isLoadingBundle;                      // the bundle manager's IsLoadingAB
+    std::function<void()> resetBundles;                         // AssetBundleModuleReset
+    std::function<void()> resetResourceRequests;                // the resource manager's class-wide Reset
+
+    // Panels.
+    std::function<void()> ensureWaitingPanel;                   // the waiting-panel manager exists
+    std::function<void(bool)> setWaitingPanelForceSilent;
+    std::function<void()> closeFadePanel;                       // closes the fade panel when it exists
+    std::function<void()> clearPanels;                          // PanelManager.Clear
+
+    // Launch.
+    std::function<bool()> isReviewMode;                         // the update module's IsIOSSPMode
+    std::function<engine::Task(std::function<void()>)> checkAppState;
+    std::function<engine::Task(std::string, std::function<void(bool)>)> checkFunctionState;
+
+    // Login road.
+    std::function<bool()> isInGame;
+    std::function<void()> logout;
+    std::function<void()> jumpToCheckUpdate;
+
+    // Channel SDK and device.
+    std::function<bool()> sdkLogoutSucceeded;                   // SDKManager.isLogoutSucc
+    std::function<void()> sdkInitialize;                        // SDKManager.Initialize
+    std::function<bool()> sdkSwitchedAccount;                   // SDKManager.isSwitchAcc
+    std::function<void()> clearSdkSwitchedAccount;
+    std::function<void()> keepResolution;                       // DeviceTool.KeepResolution
+
+    // Cameras, scenes.
+    std::function<void(GameModule&)> resetCameraModule;         // CameraModule.ResetModule
+    std::function<void()> releaseScreenSwitch;                  // UI_SwitchScreen_Update.ReleaseAll
+    std::function<void()> markFirstEnterHome;                   // GameHomeSceneControl.isFirstEnterHome = true
+
+    // Localised texts; the word filter's tables come from the configuration bundles.
+    std::function<void()> clearLocalisedTexts;                  // LanguageService.Clear
+    std::function<void()> initBadWordFilter;                    // BadWordFilter.Initialize
+
+    static FrameLinks& Get();
+};
+
+}  // namespace qv

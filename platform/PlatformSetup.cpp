@@ -1,0 +1,23 @@
+#include "platform/PlatformSetup.h"
+
+#include "frame/AppConst.h"
+#include "frame/FrameLinks.h"
+#include "frame/FrameRegistry.h"
+#include "platform/DeviceTool.h"
+#include "platform/SDKManager.h"
+#include "platform/SDKPushXG.h"
+
+namespace qv {
+
+void RegisterPlatformWithFrame() {
+    FrameRegistry::RegisterManager<SDKPushXG>(ManagerName::PushMgr);
+
+    FrameLinks& links = FrameLinks::Get();
+    links.sdkLogoutSucceeded = [] { return SDKManager::isLogoutSucc; };
+    links.sdkInitialize = [] { SDKManager::Instance().Initialize(); };
+    links.sdkSwitchedAccount = [] { return SDKManager::isSwitchAcc; };
+    links.clearSdkSwitchedAccount = [] { SDKManager::isSwitchAcc = false; };
+    links.keepResolution = [] { DeviceTool::KeepResolution(); };
+}
+
+}  // namespace qv
