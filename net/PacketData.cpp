@@ -1,0 +1,21 @@
+#include "net/PacketData.h"
+
+#include <cstring>
+
+namespace qv {
+
+std::optional<PacketData> PacketData::Parse(std::span<const uint8_t> bytes) {
+    PacketData packet;
+    if (!packet._head.ParseFromArray(bytes)) return std::nullopt;
+    packet._body.assign(bytes.begin() + PacketHead::Length, bytes.end());
+    return packet;
+}
+
+std::vector<uint8_t> PacketData::ToArray() const {
+    std::vector<uint8_t> out(Length());
+    _head.WriteTo(out.data());
+    if (!_body.empty()) std::memcpy(out.data() + PacketHead::Length, _body.data(), _body.size());
+    return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+// The body codec: protocol messages to bytes and back, with the wire contract's three rules
+// on top of stock proto2: a singular field equal to its default is never written; fields of
+// unknown tags are kept and written again after the known ones; a body that holds a value
+// the contract does not allow for a known field (an enumeration value that is not a member,
+// a wrong wire type) does not decode. Stateless: any thread may call it.
+#pragma once
+
+#include <google/protobuf/message.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class ProtoCodec {
+public:
+    // The encoding of the message; nothing (logged "Protobuf serialize error ...") on failure.
+    static std::optional<std::vector<uint8_t>> Serialize(const google::protobuf::Message& message);
+
+    // One message of type T decoded from the whole body; an empty body gives a message with
+    // every field absent. Nothing (logged "Protobuf deserialize error ...") on failure.
+    template <class T>
+    static std::optional<T> Deserialize(std::span<const uint8_t> body) {
+        T message;
+        if (!DeserializeInto(body, message)) return std::nullopt;
+        return message;
+    }
+    static bool DeserializeInto(std::span<const uint8_t> body, google::protobuf::Message& out);
+
+    // The contract check alone: empty when the message holds nothing the contract forbids,
+    // else the reason.
+    static std::string StrictCheck(const google::protobuf::Message& message);
+    // Clears every set singular field that equals its default, in nested messages too.
+    static void ClearDefaults(google::protobuf::Message& message);
+};
+
+}  // namespace qv
