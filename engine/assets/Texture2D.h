@@ -8,19 +8,9 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/graphics/Rect.h"
 
 namespace engine {
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    float xMax() const { return x + width; }
-    float yMax() const { return y + height; }
-    glm::vec2 center() const { return {x + width / 2, y + height / 2}; }
-    bool Contains(const glm::vec2& p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
-    friend bool operator==(const Rect& a, const Rect& b) {
-        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-    }
-};
 
 class Texture2D : public Asset {
 public:

@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/input/Input.h"
 #include "engine/io/WebRequest.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
@@ -15,6 +16,8 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "engine/tween/TweenComponent.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine {
 namespace {
@@ -69,8 +72,11 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     Screen::Reset();
     QualitySettings::Reset();
     // Engine facilities driven once per frame, before any component updates.
+    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { Input::Update(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { WebRequest::PollAll(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { SceneManager::Update(); }});
+    UIModule::RegisterComponents();
+    TweenComponent::RegisterComponents();
     S().initialized = true;
 }
 

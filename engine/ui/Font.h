@@ -1,0 +1,93 @@
+// Fonts for measuring text. FontMetrics gives advances, ascent, descent and line height at a
+// pixel size; FreeTypeFontMetrics reads them from a font file with FreeType (hinted advances,
+// no shaping), FixedFontMetrics is a deterministic font for tests whose every character
+// advances by a fixed fraction of the size. Font is the asset a Text uses; Font::GetDefault is
+// the packaged font (QV_FONT_FILE). Main thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/assets/Asset.h"
+
+namespace engine {
+
+class FontMetrics {
+public:
+    virtual ~FontMetrics() = default;
+    virtual bool HasCharacter(char32_t c) const = 0;
+    // Pixels the pen moves after the character at the pixel size.
+    virtual float Advance(char32_t c, int pixelSize) const = 0;
+    // Above the baseline, below it (positive), and from one baseline to the next.
+    virtual float Ascent(int pixelSize) const = 0;
+    virtual float Descent(int pixelSize) const = 0;
+    virtual float LineHeight(int pixelSize) const = 0;
+};
+
+class FixedFontMetrics : public FontMetrics {
+public:
+    // Each value is a fraction of the pixel size.
+    explicit FixedFontMetrics(float advance = 0.5f, float ascent = 0.8f, float descent = 0.2f, float lineHeight = 1.0f)
+        : advance_(advance), ascent_(ascent), descent_(descent), lineHeight_(lineHeight) {}
+    bool HasCharacter(char32_t c) const override { return c != 0; }
+    float Advance(char32_t, int size) const override { return advance_ * size; }
+    float Ascent(int size) const override { return ascent_ * size; }
+    float Descent(int size) const override { return descent_ * size; }
+    float LineHeight(int size) const override { return lineHeight_ * size; }
+
+private:
+    float advance_, ascent_, descent_, lineHeight_;
+};
+
+class FreeTypeFontMetrics : public FontMetrics {
+public:
+    // Null (logged with [Font]) when the file cannot be opened as a font.
+    static std::shared_ptr<FreeTypeFontMetrics> Load(const std::string& path);
+    ~FreeTypeFontMetrics() override;
+
+    bool HasCharacter(char32_t c) const override;
+    float Advance(char32_t c, int pixelSize) const override;
+    float Ascent(int pixelSize) const override;
+    float Descent(int pixelSize) const override;
+    float LineHeight(int pixelSize) const override;
+
+private:
+    struct SizeMetrics {
+        float ascent = 0, descent = 0, lineHeight = 0;
+    };
+    FreeTypeFontMetrics() = default;
+    bool Select(int pixelSize) const;
+    const SizeMetrics& MetricsFor(int pixelSize) const;
+
+    void* library_ = nullptr;
+    void* face_ = nullptr;
+    mutable int currentSize_ = -1;
+    mutable std::map<int, SizeMetrics> sizes_;
+    mutable std::map<std::pair<int, char32_t>, float> advances_;
+};
+
+class Font : public Asset {
+public:
+    Font(std::string name, std::shared_ptr<FontMetrics> metrics);
+    std::string AssetType() const override { return "Font"; }
+
+    // Dynamic fonts are measured at the size asked for.
+    bool dynamic = true;
+    int fontSize = 16;
+
+    const FontMetrics* metrics() const { return metrics_.get(); }
+    bool HasCharacter(char32_t c) const { return metrics_ && metrics_->HasCharacter(c); }
+
+    // A font read with FreeType; null (logged) when the file cannot be read.
+    static std::shared_ptr<Font> CreateDynamicFontFromFile(const std::string& path);
+    // The packaged font, loaded once; null (logged) when it is missing.
+    static std::shared_ptr<Font> GetDefault();
+    static std::shared_ptr<Font> CreateFixed(std::string name = "Fixed", float advance = 0.5f, float ascent = 0.8f,
+                                             float descent = 0.2f, float lineHeight = 1.0f);
+
+private:
+    std::shared_ptr<FontMetrics> metrics_;
+};
+
+}  // namespace engine
