@@ -1,19 +1,39 @@
-// qvclient: the headless client. Boots the engine runtime on a package folder, loads the
-// launcher scene and runs the main loop.
+// qvclient: the headless client. Boots the engine runtime on a package folder, registers the
+// subsystems with the application frame, loads the launcher scene, starts the facade with its
+// managers and runs the main loop.
 //
 //   qvclient [--package DIR] [--data DIR] [--frames N]
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
 // the application quits.
+#include "frame/Main.h"
+
 #include <cstdlib>
 #include <string>
 
+#include "actors/ActorsSetup.h"
+#include "cinematics/CinematicsSetup.h"
+#include "diagnostics/DiagnosticsSetup.h"
+#include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "frame/AppConst.h"
+#include "frame/Facade.h"
+#include "frame/GameManager.h"
+#include "launch/LaunchServicesSetup.h"
+#include "launch/LaunchSetup.h"
+#include "login/LoginManager.h"
+#include "login/LoginSetup.h"
+#include "net/NetSetup.h"
+#include "platform/PlatformSetup.h"
+#include "render/RenderSetup.h"
+#include "resources/ResourcesSetup.h"
+#include "scenes/ScenesSetup.h"
+#include "ui/UiSetup.h"
 
 namespace {
 
@@ -32,15 +52,80 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             return true;
         };
         std::string value;
-        if (a == "--package" && next(value)) o.package = value;
-        else if (a == "--data" && next(value)) o.data = value;
-        else if (a == "--frames" && next(value)) o.frames = std::atoi(value.c_str());
+        if (a == "--package" && next(value))
+            o.package = value;
+        else if (a == "--data" && next(value))
+            o.data = value;
+        else if (a == "--frames" && next(value))
+            o.frames = std::atoi(value.c_str());
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
             return false;
         }
     }
     return true;
+}
+
+void LogGameManagerSteps() {
+    auto* game = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game);
+    if (!game) {
+        engine::Debug::LogError("[qvclient] no game manager was started");
+        return;
+    }
+    engine::Debug::Log("[qvclient] frame " + std::to_string(engine::Time::frameCount) + ": game manager ran " +
+                       std::to_string(game->unscaledStepCount()) + " unscaled and " +
+                       std::to_string(game->scaledStepCount()) + " scaled steps, logic frame " +
+                       std::to_string(game->GetLogicFrame()) + ", script game " +
+                       (qv::GameManager::initialize ? "started" : "not started"));
+}
+
+// Stands in for the login road until it exists: once the facade has its managers, shows the
+// login road, which initialises the game manager (resources, then the script game). Notes the
+// game manager's clocks once a second.
+class LoginRoadDriver : public engine::Component {
+public:
+    std::string TypeName() const override { return "LoginRoadDriver"; }
+
+protected:
+    void Update() override {
+        if (shown_) {
+            if (engine::Time::frameCount % 60 == 30) LogGameManagerSteps();
+            return;
+        }
+        qv::AppFacade& facade = qv::AppFacade::Instance();
+        qv::LoginManager* login = qv::LoginManager::Instance();
+        if (!login) return;
+        shown_ = true;
+        std::string names;
+        for (const std::string& name : facade.ManagerNames()) names += (names.empty() ? "" : ", ") + name;
+        engine::Debug::Log("[qvclient] facade started " + std::to_string(facade.ManagerNames().size()) +
+                           " managers: " + names);
+        if (auto* game = facade.GetManager<qv::GameManager>(qv::ManagerName::Game)) {
+            std::string modules;
+            for (const std::string& name : game->GameModuleNames()) modules += (modules.empty() ? "" : ", ") + name;
+            engine::Debug::Log("[qvclient] game manager modules: " + modules);
+        }
+        login->ShowLoginPanel();
+    }
+
+private:
+    bool shown_ = false;
+};
+
+void RegisterSubsystems() {
+    qv::Main::RegisterComponents();
+    qv::RegisterResourcesWithFrame();
+    qv::RegisterUiWithFrame();
+    qv::RegisterNetWithFrame();
+    qv::RegisterLoginWithFrame();
+    qv::RegisterPlatformWithFrame();
+    qv::RegisterScenesWithFrame();
+    qv::RegisterLaunchWithFrame();
+    qv::RegisterLaunchServicesWithFrame();
+    qv::RegisterActorsWithFrame();
+    qv::RegisterRenderWithFrame();
+    qv::RegisterCinematicsWithFrame();
+    qv::RegisterDiagnosticsWithFrame();
 }
 
 }  // namespace
@@ -53,6 +138,7 @@ int main(int argc, char** argv) {
     engine::Application::SetPackagePath(options.package);
     engine::Application::SetPersistentDataPath(options.data);
     engine::Debug::Log("[qvclient] runtime started, package '" + options.package + "'");
+    RegisterSubsystems();
 
     auto op = engine::SceneManager::LoadSceneAsync("Scenes_Launcher");
     op->AddCompleted([op](engine::AsyncOperation&) {
@@ -63,9 +149,15 @@ int main(int argc, char** argv) {
         }
         engine::Debug::Log("[qvclient] launcher scene loaded with " + std::to_string(op->scene.rootCount()) +
                            " root objects");
+        // The update check is not built yet: the launcher hands over to the frame at once.
+        qv::Main::CreateGameManagerObj();
+        auto* driver = engine::GameObject::Create("LoginRoadDriver");
+        engine::Object::DontDestroyOnLoad(driver);
+        driver->AddComponent<LoginRoadDriver>();
     });
 
     int code = engine::Runtime::Run(options.frames);
+    LogGameManagerSteps();
     engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");
     engine::Runtime::Shutdown();
     return code;

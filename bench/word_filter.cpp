@@ -4,6 +4,7 @@
 // service benchmark, which includes both conversions.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -129,15 +130,12 @@ void BM_BadWordFilter_Filter_Utf8(benchmark::State& state) {
     const Corpus& c = GetCorpus();
     auto& service = qv::BadWordFilter::Instance();
     static const bool ready = [&] {
-        std::string json = R"({"id":[)";
-        std::string cells;
+        nlohmann::json table = {{"id", nlohmann::json::array()}, {"string", nlohmann::json::array()}};
         for (int i = 0; i < kWordCount; ++i) {
-            json += (i ? "," : "") + std::to_string(i + 1);
-            std::string w = WordHelper::ToUtf8(c.words[i]);
-            cells += (i ? ",\"" : "\"") + w + "\"";
+            table["id"].push_back(i + 1);
+            table["string"].push_back(WordHelper::ToUtf8(c.words[i]));
         }
-        json += "],\"string\":[" + cells + "]}";
-        return service.Initialize(json, R"({"id":[1],"from":["0"],"to":["FFFF"]})");
+        return service.Initialize(table.dump(), R"({"id":[1],"from":["0"],"to":["FFFF"]})");
     }();
     if (!ready) {
         state.SkipWithError("service failed to initialise");

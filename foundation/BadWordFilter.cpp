@@ -57,11 +57,16 @@ std::optional<uint32_t> BadWordFilter::ParseHex(std::string_view text) {
 
 bool BadWordFilter::LoadWords(ConfigTable& table) {
     for (ConfigRow& row : table.Iterate()) {
-        // A row without a word (absent or null cell) adds nothing.
-        std::optional<std::string> word = row.Get<std::string>("string");
-        if (!word) continue;
+        // A row without a word (absent or null cell) adds nothing; a cell that is no text is a
+        // broken table and stops the load like an over-long word.
+        const nlohmann::json* cell = row["string"];
+        if (!cell) continue;
+        if (!cell->is_string()) {
+            LogError(m_BadWordsPath + " " + RowText(row) + ": the word " + cell->dump() + " is not a text");
+            return false;
+        }
         std::string error;
-        if (!m_FastFilter->AddKey(WordHelper::ToUtf16(*word), &error)) {
+        if (!m_FastFilter->AddKey(WordHelper::ToUtf16(cell->get_ref<const std::string&>()), &error)) {
             LogError(m_BadWordsPath + " " + RowText(row) + ": " + error);
             return false;
         }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "foundation/JsonManager.h"
 
 namespace qv {

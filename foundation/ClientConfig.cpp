@@ -52,6 +52,7 @@ ClientConfig ClientConfig::FromJson(const nlohmann::json& o) {
     Read(o, "DefaultDESIV", c.DefaultDESIV);
     Read(o, "StringCipherKey", c.StringCipherKey);
     Read(o, "StringCipherIV", c.StringCipherIV);
+    Read(o, "NetCipherKey", c.NetCipherKey);
     return c;
 }
 

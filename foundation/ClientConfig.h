@@ -44,6 +44,9 @@ struct ClientConfig {
     // DES key (8 bytes) and IV (the first 8 of its bytes are used) of ZipHelper's string cipher.
     std::string StringCipherKey = "Tirvexo8/3k=";
     std::string StringCipherIV = "Qx4R/w8TbnKe+3Vd0HsPz7Ug";
+    // RC4 key of the server link, shared with the servers: hexadecimal, two digits per byte.
+    // No built-in value: the package sets it. Never logged.
+    std::string NetCipherKey;
 
     // "ver[..],url[..],tdappid[..],sdkid[..],gameid[..],LoadingGroupID[..],LogoID[..],LogoType[..],LogoText[..]"
     std::string ToString() const;

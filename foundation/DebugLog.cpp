@@ -233,12 +233,13 @@ void DebugLog::SetMaxLineCount(int max) {
     s.maxLineCount = max;
 }
 
-bool DebugLog::OnGUI() {
-    if (!IsEnable()) return false;
+std::optional<DebugLog::OverlayLabel> DebugLog::OnGUI() {
+    if (!IsEnable()) return std::nullopt;
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.isShowMessage = isShowMessageOnScreen;
-    return s.isShowMessage;
+    if (!s.isShowMessage) return std::nullopt;
+    return OverlayLabel{engine::Rect(0, 30, 400, 700), ColorEnum::green, s.outStr};
 }
 
 bool DebugLog::IsShowMessage() {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/graphics/Rect.h"
 #include "foundation/AddColorRichTextClass.h"
 #include "foundation/FileLogDebug.h"
 #include "foundation/StringFormat.h"
@@ -83,9 +85,16 @@ public:
 
     void SetShowMsgOnScreen(bool isShow) { isShowMessageOnScreen = isShow; }
     bool IsShowMsgOnScreen() const { return isShowMessageOnScreen; }
-    // The overlay pass: refreshes the shared overlay switch from this component; true when the
-    // buffer should be drawn (green, x 0, y 30, 400 x 700).
-    bool OnGUI();
+
+    // What one overlay pass draws; a headless build records it instead of drawing.
+    struct OverlayLabel {
+        engine::Rect rect;
+        ColorEnum color = ColorEnum::green;
+        std::string text;
+    };
+    // The overlay pass: while logging is on, refreshes the shared overlay switch from this
+    // component and, when it is on, gives the buffer as a green label at (0, 30, 400 x 700).
+    std::optional<OverlayLabel> OnGUI();
     static bool IsShowMessage();
 
     // "==>" then "XX " per byte, "\n==>" after every 16th byte.

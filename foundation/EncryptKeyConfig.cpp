@@ -1,11 +1,12 @@
 #include "foundation/EncryptKeyConfig.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/SessionSlot.h"
 #include "foundation/DebugLog.h"
 #include "foundation/JsonManager.h"
 #include "foundation/UtilityHelp.h"
@@ -13,15 +14,8 @@
 namespace qv {
 namespace {
 
-EncryptKeyConfig*& InstancePtr() {
-    static EncryptKeyConfig* instance = nullptr;
-    return instance;
-}
-
-const bool g_registered = [] {
-    engine::Runtime::AddResetHandler([] { EncryptKeyConfig::Reset(); });
-    return true;
-}();
+// The instance of the current runtime session; the engine's reset drops it.
+std::unique_ptr<EncryptKeyConfig>& InstanceSlot() { return engine::SessionSlot<std::unique_ptr<EncryptKeyConfig>>(); }
 
 int32_t ReadInt(const nlohmann::json& element, const char* name) {
     const nlohmann::json& v = element.at(name);
@@ -32,15 +26,12 @@ int32_t ReadInt(const nlohmann::json& element, const char* name) {
 }  // namespace
 
 EncryptKeyConfig& EncryptKeyConfig::Instance() {
-    (void)g_registered;
-    if (!InstancePtr()) InstancePtr() = new EncryptKeyConfig();
-    return *InstancePtr();
+    auto& slot = InstanceSlot();
+    if (!slot) slot = std::make_unique<EncryptKeyConfig>();
+    return *slot;
 }
 
-void EncryptKeyConfig::Reset() {
-    delete InstancePtr();
-    InstancePtr() = nullptr;
-}
+void EncryptKeyConfig::Reset() { InstanceSlot().reset(); }
 
 std::string EncryptKeyConfig::KeyResourcePath() {
     return engine::Application::dataPath() + "/Resources/encrypt_key.txt";

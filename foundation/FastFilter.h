@@ -1,5 +1,6 @@
 // Finds and masks listed words in UTF-16 text, matching units exactly (case-sensitive, no
-// normalisation); per-unit bit masks reject most start positions after one or two reads.
+// normalisation); per-unit bit masks reject most start positions after one or two reads, and a
+// table of prefix hashes ends most other walks after two or three units.
 // Not thread-safe: fill it once, then read it from one thread (const calls may run together).
 #pragma once
 
@@ -39,6 +40,17 @@ public:
 
 private:
     using Masks = std::array<uint16_t, 65536>;
+    // Two bits per bucket of range hashes: kPrefixBit when some word begins with a range of
+    // that hash (two units or more, the whole word included), kWordBit when some word has it.
+    // A clear prefix bit ends the walk from a start; a clear word bit saves the set lookup.
+    // 2^20 buckets keep false hits at a few percent for 10,000 words.
+    static constexpr int kBloomBits = 20;
+    static constexpr uint64_t kPrefixBit = 1, kWordBit = 2;
+    using Bloom = std::array<uint64_t, (size_t{1} << kBloomBits) / 32>;
+    static uint32_t BloomIndex(uint32_t rolling);
+    static uint64_t BloomBits(const Bloom& bloom, uint32_t index) {
+        return (bloom[index >> 5] >> ((index & 31) * 2)) & 3u;
+    }
 
     // Calls onMatch(start, length) for each occurrence in order of start, then length; stops
     // when it returns false.
@@ -50,6 +62,7 @@ private:
     std::unique_ptr<Masks> m_charMasks;   // bit j: the unit occurs at position j of some word
     std::unique_ptr<Masks> m_startMasks;  // bit n-1: the unit starts a word of length n
     std::unique_ptr<Masks> m_endMasks;    // bit n-1: the unit ends a word of length n
+    std::unique_ptr<Bloom> m_hashBloom;   // prefix and word bits by BloomIndex of the range hash
 };
 
 }  // namespace qv

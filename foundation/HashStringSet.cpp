@@ -61,6 +61,11 @@ bool HashStringSet::Contains(std::u16string_view text, size_t start, size_t leng
     return Find(range, Hash(range)) >= 0;
 }
 
+bool HashStringSet::Contains(std::u16string_view text, size_t start, size_t length, int32_t hash) const {
+    if (start > text.size() || length > text.size() - start) return false;
+    return Find(text.substr(start, length), hash) >= 0;
+}
+
 void HashStringSet::Resize(int32_t capacity) {
     std::vector<Slot> slots(capacity);
     for (int32_t i = 0; i < m_lastIndex; ++i) slots[i] = std::move(m_slots[i]);

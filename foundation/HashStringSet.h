@@ -18,6 +18,9 @@ public:
     // Whether text[start, start + length) equals a stored word. A range that does not lie
     // inside the text answers false.
     bool Contains(std::u16string_view text, size_t start, size_t length) const;
+    // The same with the range's hash already known (a scan that extends a range one unit at a
+    // time keeps the hash rolling). REQUIRES: hash == Hash(text.substr(start, length)).
+    bool Contains(std::u16string_view text, size_t start, size_t length, int32_t hash) const;
     bool Remove(std::u16string_view word);
     void Clear();
 

@@ -225,6 +225,10 @@ std::string FormatArg::Text(std::string_view spec) const {
     return isFloat ? Shortest(std::get<Float>(value_).value, 9) : Shortest(v, 15);
 }
 
+namespace {
+constexpr int kMaxAlignment = 1000000;
+}  // namespace
+
 std::string StringFormat::Format(std::string_view format, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(format.size() + 16 * args.size());
@@ -265,7 +269,9 @@ std::string StringFormat::Format(std::string_view format, std::span<const Format
             while (!a.empty() && a.front() == ' ') a.remove_prefix(1);
             while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
             auto r = std::from_chars(a.data(), a.data() + a.size(), align);
-            ok = r.ec == std::errc{} && r.ptr == a.data() + a.size();
+            // A width beyond a million is refused, as is the most negative int (no absolute value):
+            // a format text from a script must not ask for gigabytes of padding.
+            ok = r.ec == std::errc{} && r.ptr == a.data() + a.size() && align > -kMaxAlignment && align < kMaxAlignment;
             body = body.substr(0, comma);
         }
         while (!body.empty() && body.back() == ' ') body.remove_suffix(1);

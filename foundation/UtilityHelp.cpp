@@ -322,7 +322,9 @@ engine::Task UtilityHelp::PostWWW(std::string url, std::optional<PostFields> fie
         for (const auto& [name, value] : *fields) form.emplace_back(name, value.Text());
     }
     std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Post(url, form);
-    co_await request->SendWebRequest();
+    // Held in a variable: a temporary inside co_await is unsafe with the compiler in use.
+    std::shared_ptr<engine::WebRequestAsyncOperation> sending = request->SendWebRequest();
+    co_await sending;
     if (!request->error().empty()) {
         engine::Debug::Log("error is :" + request->error());
     } else {

@@ -204,16 +204,21 @@ bool Finish(Archive archive, const std::string& path) {
 
 // Adds bytes (copied) as an entry; -1 on failure.
 zip_int64_t AddBytes(zip_t* za, const std::string& name, std::span<const uint8_t> bytes) {
-    void* copy = std::malloc(bytes.empty() ? 1 : bytes.size());
-    if (!copy) return -1;
-    if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
-    zip_source_t* src = zip_source_buffer(za, copy, bytes.size(), 1);
+    // libzip takes over a non-empty copy; an empty entry gets no buffer, which libzip would
+    // not free.
+    void* copy = nullptr;
+    if (!bytes.empty()) {
+        copy = std::malloc(bytes.size());
+        if (!copy) return -1;
+        std::memcpy(copy, bytes.data(), bytes.size());
+    }
+    zip_source_t* src = zip_source_buffer(za, copy, bytes.size(), copy ? 1 : 0);
     if (!src) {
         std::free(copy);
         return -1;
     }
-    const zip_int64_t index = zip_file_add(za, ZipHelper::NormalizeEntryName(name).c_str(), src,
-                                           ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        zip_file_add(za, ZipHelper::NormalizeEntryName(name).c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         LogError("can't add " + name + ": " + zip_strerror(za));
         zip_source_free(src);
@@ -257,8 +262,8 @@ std::optional<std::string> RunStringCipher(std::string_view input, const char* w
                   reinterpret_cast<const CryptoPP::byte*>(iv->data()));
         std::string out;
         CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(input.data()), input.size(), true,
-                               new CryptoPP::StreamTransformationFilter(
-                                   mode, new CryptoPP::StringSink(out), CryptoPP::BlockPaddingSchemeDef::PKCS_PADDING));
+                               new CryptoPP::StreamTransformationFilter(mode, new CryptoPP::StringSink(out),
+                                                                        CryptoPP::BlockPaddingSchemeDef::PKCS_PADDING));
         return out;
     } catch (const CryptoPP::Exception& e) {
         LogError(std::string(what) + " failed: " + e.GetWhat());
@@ -334,8 +339,8 @@ bool ZipHelper::ZipFile(const std::string& sourcePath, const std::string& zipPat
         LogError("can't read " + sourcePath + ": " + zip_strerror(za.get()));
         return false;
     }
-    const zip_int64_t index =
-        zip_file_add(za.get(), NormalizeEntryName(FileName(sourcePath)).c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index = zip_file_add(za.get(), NormalizeEntryName(FileName(sourcePath)).c_str(), src,
+                                           ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         LogError("can't add " + sourcePath + ": " + zip_strerror(za.get()));
         zip_source_free(src);

@@ -1,20 +1,32 @@
 // The status view: listens to the four update messages and keeps the text form of the last
-// body as its status text, for a developer overlay to draw. Main thread only.
+// body as its status text. Its immediate-mode pass lists the labels to draw (the status line
+// and five developer hints), which a headless build records instead of drawing.
+// Main thread only.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/graphics/Rect.h"
 #include "frame/Base.h"
 
 namespace qv {
 
 class AppView : public View {
 public:
+    struct Label {
+        engine::Rect rect;
+        std::string text;
+    };
+
     std::string TypeName() const override { return "AppView"; }
     void OnMessage(const IMessage& message) override;
 
     // Empty after a message without a body.
     const std::string& statusText() const { return statusText_; }
+    // The labels of one immediate-mode pass, in drawing order: the status text at (10, 120,
+    // 960 x 50), then the five hints at x 10 and y 0, 20, 40, 60, 80.
+    std::vector<Label> OnGUI() const;
 
 protected:
     void Awake() override;

@@ -36,18 +36,27 @@ void FrameRegistry::RegisterGameModule(const std::string& name, ModuleFactory fa
 
 engine::Object* FrameRegistry::AddManager(const std::string& name) {
     auto it = T().managers.find(name);
-    if (it == T().managers.end()) {
-        engine::Debug::LogError("[StartUpCommand] no manager class registered for \"" + name + "\"");
+    if (it != T().managers.end()) return it->second(name);
+    AppFacade& facade = AppFacade::Instance();
+    if (auto* existing = facade.GetManager<engine::Object>(name)) return existing;
+    engine::GameObject* host = Facade::ManagerHost();
+    if (!host) {
+        engine::Debug::LogError("[StartUpCommand] no \"GameManager\" object to hold manager " + name);
         return nullptr;
     }
-    return it->second(name);
+    engine::Debug::LogWarning("[StartUpCommand] no subsystem provides manager \"" + name +
+                              "\" in this build: an empty manager holds its name");
+    auto* placeholder = host->AddComponent<UnclaimedManager>();
+    facade.AddManager(name, placeholder);
+    return placeholder;
 }
 
 std::shared_ptr<GameModule> FrameRegistry::CreateGameModule(const std::string& name) {
     auto it = T().modules.find(name);
     if (it == T().modules.end()) {
-        engine::Debug::LogError("[GameManager] no game module registered for \"" + name + "\"");
-        return nullptr;
+        engine::Debug::LogWarning("[GameManager] no subsystem provides game module \"" + name +
+                                  "\" in this build: an empty module holds its place");
+        return std::make_shared<GameModule>();
     }
     return it->second();
 }

@@ -102,9 +102,10 @@ void GameManager::SetTimeScale(float scale) {
     engine::Time::timeScale = scale;
 }
 
+GameManager::GameManager() : pauseTime(engine::Clock::LocalNowTicks()) {}
+
 void GameManager::Awake() {
     HookReset();
-    pauseTime = engine::Clock::LocalNowTicks();
     engine::Debug::Log("===========> GameManager Awake");
     RegisterGameModules();
 }
@@ -113,15 +114,20 @@ void GameManager::RegisterGameModules() {
     for (const char* name : kModuleNames) {
         std::string key = name;
         std::shared_ptr<GameModule> module;
-        if (key == "ScalableScriptTimer") module = std::make_shared<ScalableScriptTimer>();
-        else if (key == "NormalScriptTimer") module = std::make_shared<NormalScriptTimer>();
-        else module = FrameRegistry::CreateGameModule(key);
+        if (key == "ScalableScriptTimer")
+            module = std::make_shared<ScalableScriptTimer>();
+        else if (key == "NormalScriptTimer")
+            module = std::make_shared<NormalScriptTimer>();
+        else
+            module = FrameRegistry::CreateGameModule(key);
         AddGameModule(key, std::move(module));
     }
 }
 
 void GameManager::Init() {
     engine::Object::DontDestroyOnLoad(gameObject());
+    // The engine's tween kit always drops tweens whose target is gone (the supervision asked
+    // for here) and has no global default easing to set yet.
     if (Links().loadResources) {
         engine::Ref<GameManager> self(this);
         Links().loadResources([self] {
@@ -144,9 +150,7 @@ void GameManager::OnResourcesLoaded() {
     StartCoroutine(Starter::Run(this));
 }
 
-IScriptHost* GameManager::ScriptHost() const {
-    return AppFacade::Instance().GetManager<IScriptHost>(ManagerName::Lua);
-}
+IScriptHost* GameManager::ScriptHost() const { return AppFacade::Instance().GetManager<IScriptHost>(ManagerName::Lua); }
 
 void GameManager::StartLuaGame() {
     if (initialize) return;
@@ -217,8 +221,8 @@ void GameManager::OnApplicationPause(bool paused) {
         return;
     }
     if (Links().keepResolution) Links().keepResolution();
-    double elapsed =
-        static_cast<double>(engine::Clock::LocalNowTicks() - pauseTime) / static_cast<double>(engine::Clock::kTicksPerSecond);
+    double elapsed = static_cast<double>(engine::Clock::LocalNowTicks() - pauseTime) /
+                     static_cast<double>(engine::Clock::kTicksPerSecond);
     std::string scene = engine::SceneManager::GetActiveScene().name();
     if (scene != "Scenes_Launcher" && elapsed >= 600.0) {
         if (Links().jumpToCheckUpdate) Links().jumpToCheckUpdate();
@@ -236,7 +240,8 @@ engine::Task GameManager::Reset() {
     engine::Ref<GameManager> self(this);
     auto loading = [] { return Links().isLoadingBundle && Links().isLoadingBundle(); };
 
-    if (HasGameModule("CameraModule") && Links().resetCameraModule) Links().resetCameraModule(GetGameModule("CameraModule"));
+    if (HasGameModule("CameraModule") && Links().resetCameraModule)
+        Links().resetCameraModule(GetGameModule("CameraModule"));
     if (Links().releaseScreenSwitch) Links().releaseScreenSwitch();
     while (loading()) co_await engine::NextFrame{};
     if (!self) co_return;

@@ -22,6 +22,7 @@ class IScriptHost;
 
 class GameManager : public Manager {
 public:
+    GameManager();
     std::string TypeName() const override { return "GameManager"; }
 
     // Class values, one per process (reset by the runtime reset).
@@ -89,7 +90,8 @@ private:
     }
 
     std::vector<std::pair<std::string, std::shared_ptr<GameModule>>> modules;
-    int64_t pauseTime = 0;  // local wall-clock ticks
+    // Local wall-clock ticks of the last pause; the construction time until the first pause.
+    int64_t pauseTime = 0;
     uint64_t unscaledStep = 0;
     float unscaledAccumulator = 0;
     uint64_t scaledStep = 0;

@@ -1,6 +1,8 @@
 #include "frame/Main.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "foundation/DebugLog.h"
+#include "frame/AppView.h"
 #include "frame/Facade.h"
 
 namespace qv {
@@ -34,5 +36,21 @@ engine::Task ActivateLater(engine::Ref<engine::GameObject> skill, engine::Ref<en
 }  // namespace
 
 void LazyMain::Start() { StartCoroutine(ActivateLater(skillObj, gameManager)); }
+
+void LazyMain::Serialize(nlohmann::json& out, engine::SerializeWriter& w) const {
+    out["gameManager"] = w.WriteRef(gameManager.get());
+    out["skillObj"] = w.WriteRef(skillObj.get());
+}
+
+void LazyMain::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    gameManager = r.ReadRef<engine::GameObject>(in, "gameManager");
+    skillObj = r.ReadRef<engine::GameObject>(in, "skillObj");
+}
+
+void Main::RegisterComponents() {
+    engine::ComponentRegistry::Register<Main>("Main");
+    engine::ComponentRegistry::Register<LazyMain>("LazyMain");
+    engine::ComponentRegistry::Register<AppView>("AppView");
+}
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Serialization.h"
 
 namespace qv {
 
@@ -21,6 +22,9 @@ public:
     static void CreateGameManagerObj();
     // Switches logging on without colour and the file logger to its device mode.
     static void InitLogging();
+    // Registers the frame's components that scenes and templates name (Main, LazyMain,
+    // AppView) with the engine's component registry.
+    static void RegisterComponents();
 
 protected:
     void Start() override;
@@ -32,6 +36,10 @@ public:
 
     engine::Ref<engine::GameObject> gameManager;
     engine::Ref<engine::GameObject> skillObj;
+
+    // Scene data: {"gameManager": ref, "skillObj": ref}.
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& w) const override;
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& r) override;
 
 protected:
     void Start() override;

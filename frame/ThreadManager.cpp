@@ -93,6 +93,12 @@ void ThreadManager::AddEvent(ThreadEvent event, EventCallback callback) {
     q.pendingEvents.push_back(std::move(event));
 }
 
+size_t ThreadManager::PendingEvents() {
+    EventQueue& q = Events();
+    std::lock_guard<std::mutex> lock(q.eventLock);
+    return q.pendingEvents.size();
+}
+
 size_t ThreadManager::PendingReports() const {
     std::lock_guard<std::mutex> lock(reportLock);
     return reports.size();
@@ -120,10 +126,14 @@ void ThreadManager::WorkerLoop() {
                 ThreadEvent event = std::move(q.pendingEvents.front());
                 q.pendingEvents.pop_front();
                 try {
-                    if (event.Key == NotiConst::UPDATE_EXTRACT) OnExtractEvent(event);
-                    else if (event.Key == NotiConst::UPDATE_DOWNLOAD) OnDownloadEvent(event);
+                    if (event.Key == NotiConst::UPDATE_EXTRACT)
+                        OnExtractEvent(event);
+                    else if (event.Key == NotiConst::UPDATE_DOWNLOAD)
+                        OnDownloadEvent(event);
                 } catch (const std::exception& e) {
-                    engine::Debug::LogError(e.what());
+                    engine::Debug::LogError(std::string("[ThreadManager] ") + e.what());
+                } catch (...) {
+                    engine::Debug::LogError("[ThreadManager] unknown error while handling " + event.Key);
                 }
             }
         }
@@ -160,10 +170,14 @@ void ThreadManager::Update() {
     }
     for (MainThreadItem& item : due) {
         try {
-            if (item.startDownload) StartDownload(item.url, item.path);
-            else ReportEvent(item.report);
+            if (item.startDownload)
+                StartDownload(item.url, item.path);
+            else
+                ReportEvent(item.report);
         } catch (const std::exception& e) {
             engine::Debug::LogError(std::string("[ThreadManager] ") + e.what());
+        } catch (...) {
+            engine::Debug::LogError("[ThreadManager] unknown error while delivering " + item.report.evName);
         }
     }
     PollDownloads();
@@ -203,7 +217,8 @@ void ThreadManager::PollDownloads() {
             item.report = NotiData(NotiConst::UPDATE_DOWNLOAD, d->path);
             Post(std::move(item));
         } else {
-            engine::Debug::LogError("[ThreadManager] download of '" + d->request->url() + "' failed: " + d->request->error());
+            engine::Debug::LogError("[ThreadManager] download of '" + d->request->url() +
+                                    "' failed: " + d->request->error());
         }
     }
     std::erase_if(downloads, [](const std::unique_ptr<Download>& d) { return d->request->isDone(); });

@@ -40,7 +40,9 @@ public:
     // Queues the event and makes `callback` the one that receives the reports.
     static void AddEvent(ThreadEvent event, EventCallback callback);
 
-    // Reports waiting for the main thread (tests and diagnostics).
+    // Events not yet taken by a worker, and reports waiting for the main thread (tests and
+    // diagnostics).
+    static size_t PendingEvents();
     size_t PendingReports() const;
 
 protected:

@@ -84,7 +84,7 @@ std::optional<Bytes> FrameCodec::Inflate(std::span<const uint8_t> data, size_t l
         zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
         rc = inflate(&zs, Z_NO_FLUSH);
         if (rc == Z_STREAM_END) break;
-        if (rc != Z_OK) break;                          // damaged data, or no progress possible
+        if (rc != Z_OK) break;                             // damaged data, or no progress possible
         if (zs.avail_in == 0 && zs.avail_out != 0) break;  // input ended before the stream did
     }
     size_t produced = zs.total_out;
@@ -97,11 +97,28 @@ std::optional<Bytes> FrameCodec::Inflate(std::span<const uint8_t> data, size_t l
 void FrameDecoder::Feed(std::span<uint8_t> wire, std::vector<Bytes>& packets) {
     if (wire.empty()) return;
     if (cipher_) cipher_->Crypt(wire);
+    if (pending_.size() == start_) {
+        // Nothing buffered: read the frames straight from the wire and keep only the rest.
+        size_t used = TakeFrames(wire, packets);
+        pending_.assign(wire.begin() + static_cast<std::ptrdiff_t>(used), wire.end());
+        start_ = 0;
+        return;
+    }
     pending_.insert(pending_.end(), wire.begin(), wire.end());
+    start_ += TakeFrames(std::span<const uint8_t>(pending_.data() + start_, pending_.size() - start_), packets);
+    // Keep the buffer small: drop what was consumed once it outweighs what is left.
+    if (start_ > 0 && start_ >= pending_.size() - start_) {
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start_));
+        start_ = 0;
+    }
+}
+
+size_t FrameDecoder::TakeFrames(std::span<const uint8_t> data, std::vector<Bytes>& packets) {
+    size_t at = 0;
     for (;;) {
-        size_t avail = pending_.size() - start_;
+        size_t avail = data.size() - at;
         if (avail < FrameCodec::PH_LEN) break;
-        const uint8_t* head = pending_.data() + start_;
+        const uint8_t* head = data.data() + at;
         uint32_t header = GetU32(head);
         size_t n = header & FrameCodec::PACKET_MASK;
         if (avail < FrameCodec::PH_LEN + n) break;
@@ -119,13 +136,9 @@ void FrameDecoder::Feed(std::span<uint8_t> wire, std::vector<Bytes>& packets) {
         } else {
             packets.emplace_back(payload.begin(), payload.end());
         }
-        start_ += FrameCodec::PH_LEN + n;
+        at += FrameCodec::PH_LEN + n;
     }
-    // Keep the buffer small: drop what was consumed once it outweighs what is left.
-    if (start_ > 0 && start_ >= pending_.size() - start_) {
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start_));
-        start_ = 0;
-    }
+    return at;
 }
 
 }  // namespace qv

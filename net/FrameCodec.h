@@ -51,6 +51,9 @@ public:
     size_t FramesDropped() const { return dropped_; }
 
 private:
+    // Appends the whole frames at the start of deciphered bytes; returns the bytes they took.
+    size_t TakeFrames(std::span<const uint8_t> data, std::vector<Bytes>& packets);
+
     RC4* cipher_;
     Bytes pending_;
     size_t start_ = 0;

@@ -7,9 +7,7 @@
 namespace qv {
 namespace {
 
-std::unique_ptr<Guild>& GuildSlot() {
-    return engine::SessionSlot<std::unique_ptr<Guild>>();
-}
+std::unique_ptr<Guild>& GuildSlot() { return engine::SessionSlot<std::unique_ptr<Guild>>(); }
 
 }  // namespace
 

@@ -66,7 +66,7 @@ void NetEvent::Invoke() {
     }
 }
 
-Net::Net() : _key(NetSettings::Get().key) {}
+Net::Net() : _key(NetSettings::CipherKey()) {}
 
 Net::~Net() = default;
 
@@ -106,7 +106,8 @@ engine::Task Net::OpenList(std::vector<std::string> order) {
             engine::Debug::LogError("[Net] server address '" + entry + "' is not host:port: skipped");
             continue;
         }
-        co_await Open(host, port);
+        engine::Task open = Open(host, port);
+        co_await open;
         if (!self) co_return;
         if (_connected) co_return;
     }
@@ -116,7 +117,8 @@ engine::Task Net::Open(std::string host, int port) {
     engine::Ref<Net> self(this);
     if (_client) Close();
     _client = MakeClient(host, port, true);
-    co_await Connect();
+    engine::Task connect = Connect();
+    co_await connect;
 }
 
 engine::Task Net::Connect() {
@@ -132,7 +134,8 @@ engine::Task Net::Connect() {
     client->SetKey(_key);
     auto connector = std::make_shared<TcpClientConnector>(client);
     connector_ = connector;
-    co_await connector->Connect();
+    engine::Task attempts = connector->Connect();
+    co_await attempts;
     if (!self) co_return;
     // A link closed or re-opened meanwhile keeps the state that did that.
     if (_client == client) _connected = connector->Connected();
@@ -150,8 +153,8 @@ void Net::SendMessage(uint16_t id, const google::protobuf::Message& message, boo
 void Net::Cache(PacketData packet) {
     if (_retransQueue.size() >= kMaxRetransPackets) {
         engine::Debug::LogError("[Net] retransmission cache holds " + std::to_string(kMaxRetransPackets) +
-                                " unacknowledged packets: message id " + std::to_string(packet._head._id) +
-                                " seq " + std::to_string(packet._head._seq) + " is not kept for resending");
+                                " unacknowledged packets: message id " + std::to_string(packet._head._id) + " seq " +
+                                std::to_string(packet._head._seq) + " is not kept for resending");
         return;
     }
     _retransQueue.push_back(std::move(packet));
@@ -195,9 +198,10 @@ void Net::Update() {
     if (!client) return;
     while (auto bytes = client->DequeuePacket()) {
         if (_heartBeat) _heartBeat->OnRecvPacket();
-        auto packet = PacketData::Parse(*bytes);
+        const size_t size = bytes->size();
+        auto packet = PacketData::Parse(std::move(*bytes));
         if (!packet) {
-            engine::Debug::LogError("[Net] received packet of " + std::to_string(bytes->size()) +
+            engine::Debug::LogError("[Net] received packet of " + std::to_string(size) +
                                     " bytes is shorter than its 6-byte head: dropped");
             return;  // the rest waits for the next frame, and so does the disconnect check
         }

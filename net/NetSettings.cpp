@@ -1,14 +1,10 @@
 #include "net/NetSettings.h"
 
 #include "engine/core/Debug.h"
+#include "foundation/Client.h"
 
 namespace qv {
 namespace {
-
-NetSettings& Slot() {
-    static NetSettings settings;
-    return settings;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -19,9 +15,15 @@ int HexDigit(char c) {
 
 }  // namespace
 
-void NetSettings::Set(NetSettings settings) { Slot() = std::move(settings); }
-
-const NetSettings& NetSettings::Get() { return Slot(); }
+std::vector<uint8_t> NetSettings::CipherKey() {
+    const std::string& text = Client::Settings().NetCipherKey;
+    if (text.empty()) {
+        engine::Debug::LogError("[NetSettings] the client configuration names no NetCipherKey");
+        return {};
+    }
+    auto key = ParseHexKey(text);
+    return key ? std::move(*key) : std::vector<uint8_t>{};
+}
 
 std::optional<std::vector<uint8_t>> NetSettings::ParseHexKey(std::string_view text) {
     std::vector<uint8_t> key;

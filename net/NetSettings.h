@@ -1,6 +1,6 @@
-// The link's settings that come from the client configuration: the 8-byte RC4 key shared by
-// both directions and by the servers. The start-up fills them before the link object is
-// first used; the key is never logged. Main thread only.
+// The link's settings taken from the client configuration: the RC4 key shared by both
+// directions and by the servers ("NetCipherKey", hexadecimal). There is no built-in key: a
+// package without one cannot connect. The key text is never logged. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,10 @@
 namespace qv {
 
 struct NetSettings {
-    std::vector<uint8_t> key;
-
-    static void Set(NetSettings settings);
-    static const NetSettings& Get();
-    // The key from its configuration text: hexadecimal digits, two per byte, spaces allowed.
-    // Nothing (logged, without the text) when it is not well formed or empty.
+    // The configured key; empty (logged, without the text) when missing or malformed.
+    static std::vector<uint8_t> CipherKey();
+    // A key from its text: hexadecimal digits, two per byte, spaces allowed. Nothing (logged,
+    // without the text) when it is not well formed or empty.
     static std::optional<std::vector<uint8_t>> ParseHexKey(std::string_view text);
 };
 

@@ -11,6 +11,14 @@ std::optional<PacketData> PacketData::Parse(std::span<const uint8_t> bytes) {
     return packet;
 }
 
+std::optional<PacketData> PacketData::Parse(std::vector<uint8_t>&& bytes) {
+    PacketData packet;
+    if (!packet._head.ParseFromArray(bytes)) return std::nullopt;
+    bytes.erase(bytes.begin(), bytes.begin() + PacketHead::Length);
+    packet._body = std::move(bytes);
+    return packet;
+}
+
 std::vector<uint8_t> PacketData::ToArray() const {
     std::vector<uint8_t> out(Length());
     _head.WriteTo(out.data());

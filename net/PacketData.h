@@ -20,6 +20,8 @@ public:
     // Parses received bytes: head from bytes 0-5, the rest is the body. Nothing when fewer than
     // 6 bytes are given.
     static std::optional<PacketData> Parse(std::span<const uint8_t> bytes);
+    // The same, reusing the received array for the body (no second allocation).
+    static std::optional<PacketData> Parse(std::vector<uint8_t>&& bytes);
 
     size_t Length() const { return _body.size() + PacketHead::Length; }
     std::vector<uint8_t> ToArray() const;

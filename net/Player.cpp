@@ -9,9 +9,7 @@
 namespace qv {
 namespace {
 
-std::unique_ptr<Player>& PlayerSlot() {
-    return engine::SessionSlot<std::unique_ptr<Player>>();
-}
+std::unique_ptr<Player>& PlayerSlot() { return engine::SessionSlot<std::unique_ptr<Player>>(); }
 
 }  // namespace
 

@@ -23,18 +23,27 @@ using google::protobuf::UnknownFieldSet;
 // their presence: an empty payload and no payload mean different things to the receivers.
 bool HoldsDefault(const Message& m, const Reflection& r, const FieldDescriptor& f) {
     switch (f.cpp_type()) {
-        case FieldDescriptor::CPPTYPE_INT32: return r.GetInt32(m, &f) == f.default_value_int32();
-        case FieldDescriptor::CPPTYPE_INT64: return r.GetInt64(m, &f) == f.default_value_int64();
-        case FieldDescriptor::CPPTYPE_UINT32: return r.GetUInt32(m, &f) == f.default_value_uint32();
-        case FieldDescriptor::CPPTYPE_UINT64: return r.GetUInt64(m, &f) == f.default_value_uint64();
-        case FieldDescriptor::CPPTYPE_BOOL: return r.GetBool(m, &f) == f.default_value_bool();
-        case FieldDescriptor::CPPTYPE_ENUM: return r.GetEnumValue(m, &f) == f.default_value_enum()->number();
+        case FieldDescriptor::CPPTYPE_INT32:
+            return r.GetInt32(m, &f) == f.default_value_int32();
+        case FieldDescriptor::CPPTYPE_INT64:
+            return r.GetInt64(m, &f) == f.default_value_int64();
+        case FieldDescriptor::CPPTYPE_UINT32:
+            return r.GetUInt32(m, &f) == f.default_value_uint32();
+        case FieldDescriptor::CPPTYPE_UINT64:
+            return r.GetUInt64(m, &f) == f.default_value_uint64();
+        case FieldDescriptor::CPPTYPE_BOOL:
+            return r.GetBool(m, &f) == f.default_value_bool();
+        case FieldDescriptor::CPPTYPE_ENUM:
+            return r.GetEnumValue(m, &f) == f.default_value_enum()->number();
         case FieldDescriptor::CPPTYPE_STRING:
             if (f.type() == FieldDescriptor::TYPE_BYTES) return false;
             return r.GetString(m, &f) == f.default_value_string();
-        case FieldDescriptor::CPPTYPE_FLOAT: return r.GetFloat(m, &f) == f.default_value_float();
-        case FieldDescriptor::CPPTYPE_DOUBLE: return r.GetDouble(m, &f) == f.default_value_double();
-        case FieldDescriptor::CPPTYPE_MESSAGE: return false;
+        case FieldDescriptor::CPPTYPE_FLOAT:
+            return r.GetFloat(m, &f) == f.default_value_float();
+        case FieldDescriptor::CPPTYPE_DOUBLE:
+            return r.GetDouble(m, &f) == f.default_value_double();
+        case FieldDescriptor::CPPTYPE_MESSAGE:
+            return false;
     }
     return false;
 }
@@ -77,13 +86,25 @@ bool WalkDefaults(const Message& m, Message* clear) {
 
 std::string WireTypeName(UnknownField::Type t) {
     switch (t) {
-        case UnknownField::TYPE_VARINT: return "varint";
-        case UnknownField::TYPE_FIXED32: return "fixed32";
-        case UnknownField::TYPE_FIXED64: return "fixed64";
-        case UnknownField::TYPE_LENGTH_DELIMITED: return "length-delimited";
-        case UnknownField::TYPE_GROUP: return "group";
+        case UnknownField::TYPE_VARINT:
+            return "varint";
+        case UnknownField::TYPE_FIXED32:
+            return "fixed32";
+        case UnknownField::TYPE_FIXED64:
+            return "fixed64";
+        case UnknownField::TYPE_LENGTH_DELIMITED:
+            return "length-delimited";
+        case UnknownField::TYPE_GROUP:
+            return "group";
     }
     return "?";
+}
+
+bool HasMessageFields(const Descriptor& d) {
+    for (int i = 0; i < d.field_count(); ++i) {
+        if (d.field(i)->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -93,6 +114,7 @@ void ProtoCodec::ClearDefaults(Message& message) { WalkDefaults(message, &messag
 std::string ProtoCodec::StrictCheck(const Message& m) {
     const Descriptor* d = m.GetDescriptor();
     const Reflection* r = m.GetReflection();
+    if (r->GetUnknownFields(m).empty() && !HasMessageFields(*d)) return {};
     // The parser files an entry that does not fit its known field (an enumeration value that
     // is not a member, a wrong wire type) among the unknown fields under the known number.
     const UnknownFieldSet& unknown = r->GetUnknownFields(m);
@@ -140,7 +162,9 @@ std::optional<std::vector<uint8_t>> ProtoCodec::Serialize(const Message& message
             return std::nullopt;
         }
         std::vector<uint8_t> bytes(size);
-        if (!out->SerializeToArray(bytes.data(), static_cast<int>(size))) {
+        // The sizes were just computed: write with them instead of measuring again.
+        uint8_t* end = out->SerializeWithCachedSizesToArray(bytes.data());
+        if (static_cast<size_t>(end - bytes.data()) != size) {
             engine::Debug::LogError("Protobuf serialize error " + message.GetTypeName() + " could not be written");
             return std::nullopt;
         }
@@ -155,8 +179,8 @@ bool ProtoCodec::DeserializeInto(std::span<const uint8_t> body, Message& out) {
     try {
         if (body.size() > static_cast<size_t>(INT_MAX) ||
             !out.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
-            engine::Debug::LogError("Protobuf deserialize error " + out.GetTypeName() + ": malformed or truncated body of " +
-                                    std::to_string(body.size()) + " bytes");
+            engine::Debug::LogError("Protobuf deserialize error " + out.GetTypeName() +
+                                    ": malformed or truncated body of " + std::to_string(body.size()) + " bytes");
             out.Clear();
             return false;
         }

@@ -93,7 +93,7 @@ void TcpClient::ReceiveLoop(engine::TcpSocket* socket, RC4* cipher) {
                                         std::string(engine::SocketStatusName(got.status)) + ")");
             }
             engine::Debug::Log(got.status == engine::SocketStatus::Closed ? "Close Socket"
-                                                                           : "SelectError Close Socket");
+                                                                          : "SelectError Close Socket");
             break;
         }
     } catch (const std::exception& e) {

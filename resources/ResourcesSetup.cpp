@@ -23,10 +23,7 @@ void RegisterResourcesWithFrame() {
     FrameLinks& links = FrameLinks::Get();
     links.loadResources = [](std::function<void()> done) { ResourceManager::GetInst()->LoadResource(std::move(done)); };
     links.resourcesLoaded = [] { return ResourceManager::GetInst()->ResourceLoadOk(); };
-    links.isLoadingBundle = [] {
-        AssetBundleModule* bundles = AssetBundleModule::GetInst();
-        return bundles && bundles->IsLoadingAB();
-    };
+    links.isLoadingBundle = [] { return AssetBundleModule::IsLoadingAB(); };
     links.resetBundles = [] {
         if (AssetBundleModule* bundles = AssetBundleModule::GetInst()) bundles->AssetBundleModuleReset();
     };

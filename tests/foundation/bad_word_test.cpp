@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "foundation/BadWordFilter.h"
 #include "foundation/ConfigTable.h"
+#include "foundation/ExpressionHelper.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -189,6 +190,17 @@ TEST_F(BadWordFilterTest, InitializeFromParsedTables) {
     EXPECT_FALSE(filter.IsValidName("Héllo"));
 }
 
+TEST_F(BadWordFilterTest, WordCellThatIsNoTextStopsLoading) {
+    qv::ConfigTable wordTable, rangeTable;
+    ASSERT_TRUE(wordTable.ResetData(nlohmann::json::parse(R"({"id":[1,2,3],"string":["ab",12,"cd"]})")));
+    ASSERT_TRUE(rangeTable.ResetData(nlohmann::json::parse(R"({"id":[1],"from":["20"],"to":["7e"]})")));
+    EXPECT_FALSE(filter.Initialize(wordTable, rangeTable));
+    EXPECT_TRUE(log.Contains("[BadWordFilter] normal/BadWords row id 2: the word 12 is not a text"));
+    EXPECT_TRUE(filter.HasFilterWord("ab"));
+    EXPECT_FALSE(filter.HasFilterWord("cd"));
+    EXPECT_EQ(filter.CodeRanges(), nullptr);
+}
+
 TEST(BadWordFilterParseHexTest, HexadecimalCells) {
     struct Case {
         const char* text;
@@ -210,6 +222,73 @@ TEST(BadWordFilterParseHexTest, HexadecimalCells) {
             EXPECT_EQ(*v, c.value) << c.text;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using qv::ExpressionHelper;
+
+// Postfix tokens as one text: operands as written, operators as themselves, blank-separated.
+std::string PostfixText(std::string_view expression) {
+    std::string out;
+    for (const auto& t : ExpressionHelper::ToPostfix(expression)) {
+        if (!out.empty()) out += ' ';
+        out += t.isOperator ? std::string(1, t.op) : t.operand;
+    }
+    return out;
+}
+
+TEST(ExpressionHelperTest, IsExpression) {
+    struct Case {
+        const char* text;
+        bool expression;
+    } cases[] = {
+        {"2*x+1.5", true}, {"(1+2)", false}, {"", true},      {"a%b^c-d/e", true},
+        {"X+1", false},    {"1 + 2", false}, {"名+1", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExpressionHelper::IsExpression(c.text), c.expression) << c.text;
+}
+
+TEST(ExpressionHelperTest, PostfixOrder) {
+    struct Case {
+        const char* expression;
+        const char* postfix;
+    } cases[] = {
+        {"-3+4*2", "0 3 - 4 2 * +"},
+        {"2^3^2", "2 3 2 ^ ^"},  // powers group to the right
+        {"8-3-2", "8 3 - 2 -"},  // the others to the left
+        {"(1+2)*3", "1 2 + 3 *"},
+        {"2*(x+1.5)%4", "2 x 1.5 + * 4 %"},
+        {"a*b^c/d", "a b c ^ * d /"},
+        {"1 + 2", "1 2 +"},       // blanks are skipped
+        {"1+2)*3", "1 2 + 3 *"},  // a stray ')' closes nothing
+        {"(1+2", "1 2 +"},        // an open '(' is dropped
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PostfixText(c.expression), c.postfix) << c.expression;
+
+    auto tokens = ExpressionHelper::ToPostfix("12+ab");
+    ASSERT_EQ(tokens.size(), 3u);
+    EXPECT_EQ(tokens[0], ExpressionHelper::Token::Operand("12"));
+    EXPECT_EQ(tokens[1], ExpressionHelper::Token::Operand("ab"));
+    EXPECT_EQ(tokens[2], ExpressionHelper::Token::Operator('+'));
+}
+
+TEST(ExpressionHelperTest, OperatorsAndPriorities) {
+    EXPECT_EQ(ExpressionHelper::Operate(7, 2, '+'), 9);
+    EXPECT_EQ(ExpressionHelper::Operate(7, 2, '-'), 5);
+    EXPECT_EQ(ExpressionHelper::Operate(7, 2, '*'), 14);
+    EXPECT_EQ(ExpressionHelper::Operate(7, 2, '/'), 3.5);
+    EXPECT_EQ(ExpressionHelper::Operate(7.5, 2, '%'), 1.5);
+    EXPECT_EQ(ExpressionHelper::Operate(-7, 2, '%'), -1);
+    EXPECT_EQ(ExpressionHelper::Operate(2, 10, '^'), 1024);
+    EXPECT_EQ(ExpressionHelper::Operate(7, 2, '&'), 0);
+    EXPECT_EQ(ExpressionHelper::Priority('#'), -1);
+    EXPECT_EQ(ExpressionHelper::Priority('-'), 0);
+    EXPECT_EQ(ExpressionHelper::Priority('%'), 1);
+    EXPECT_EQ(ExpressionHelper::Priority('^'), 2);
 }
 
 }  // namespace

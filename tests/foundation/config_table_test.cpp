@@ -25,8 +25,6 @@ std::string Fixture(const std::string& name) {
 
 class ConfigTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Debug::SetConsoleEnabled(false); }
-    void TearDown() override { engine::Debug::SetConsoleEnabled(true); }
     qvtest::LogCapture log;
 };
 

@@ -197,11 +197,21 @@ TEST_F(LoggingTest, ComponentAwakeRunsInitAndOverlayFollowsComponentSwitch) {
     DebugLog::SetShowType(DebugLog::LogType::Warning, false);
     comp->SetShowMsgOnScreen(true);
     EXPECT_FALSE(comp->OnGUI());  // nothing is drawn while logging is off
+    EXPECT_FALSE(DebugLog::IsShowMessage());
     DebugLog::SetEnableState(true, false);
-    EXPECT_TRUE(comp->OnGUI());
+    DebugLog::Log("on screen");
+    auto label = comp->OnGUI();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, "<=========0=========>\non screen\n");
+    EXPECT_EQ(label->color, ColorEnum::green);
+    EXPECT_EQ(label->rect.x, 0);
+    EXPECT_EQ(label->rect.y, 30);
+    EXPECT_EQ(label->rect.width, 400);
+    EXPECT_EQ(label->rect.height, 700);
     EXPECT_TRUE(DebugLog::IsShowMessage());
     comp->SetShowMsgOnScreen(false);
     EXPECT_FALSE(comp->OnGUI());
+    EXPECT_FALSE(DebugLog::IsShowMessage());
     DebugLog::LogW("warning");
     EXPECT_EQ(log.Count("warning"), 0u);
 }
@@ -221,8 +231,10 @@ TEST_F(LoggingTest, ConcurrentLoggersNeverTearLines) {
     std::string line;
     int count = 0;
     std::vector<int> next(kThreads, 0);
+    std::vector<std::string> fileMessages;
     while (std::getline(in, line)) {
         ++count;
+        fileMessages.push_back(line.substr(std::string("[Normal:0]").size()));
         int t = -1, i = -1;
         ASSERT_EQ(std::sscanf(line.c_str(), "[Normal:0]thread %d line %d", &t, &i), 2) << line;
         ASSERT_TRUE(t >= 0 && t < kThreads);
@@ -230,7 +242,27 @@ TEST_F(LoggingTest, ConcurrentLoggersNeverTearLines) {
         EXPECT_EQ(line.substr(line.size() - 40), std::string(40, 'x'));
     }
     EXPECT_EQ(count, kThreads * kLines);
-    EXPECT_EQ(log.Lines(engine::LogType::Log).size(), static_cast<size_t>(kThreads * kLines));
+    // Console and file see the lines in the same order: one lock covers both.
+    EXPECT_EQ(log.Lines(engine::LogType::Log), fileMessages);
+}
+
+TEST_F(LoggingTest, ConsoleSwitchSilencesTheConsoleButNotTheFile) {
+    EnableAsClient();
+    const bool before = engine::Debug::ConsoleEnabled();
+    engine::Debug::SetConsoleEnabled(false);
+    ::testing::internal::CaptureStderr();
+    DebugLog::LogE("quiet {0}", 1);
+    std::string quiet = ::testing::internal::GetCapturedStderr();
+    engine::Debug::SetConsoleEnabled(true);
+    ::testing::internal::CaptureStderr();
+    DebugLog::LogW("loud {0}", 2);
+    std::string loud = ::testing::internal::GetCapturedStderr();
+    engine::Debug::SetConsoleEnabled(before);
+
+    EXPECT_EQ(quiet, "");
+    EXPECT_EQ(loud, "Warning: loud 2\n");
+    EXPECT_EQ(ReadFile(SysLog()), "[Error:0]quiet 1\n[Warning:0]loud 2\n");
+    EXPECT_EQ(log.Count("quiet 1"), 1u);  // handlers still see the line
 }
 
 TEST(HexDump, Layouts) {

@@ -87,14 +87,48 @@ TEST(TimerTest, StepsCatchUpWithinOneUpdate) {
 }
 
 TEST(TimerTest, ToleranceAbsorbsFloatDrift) {
-    // Ten frames of 0.1 s add up to slightly less than 1 in single precision; the trigger's
-    // tolerance still lets the tick fall in the 11th update, not the 12th.
-    Trace t = RunTimer(1.0f, 0.0f, -1.0f, 0.1f, 12);
-    EXPECT_EQ(t.TickUpdates(), std::vector<int>{11});
-    // A hold whose counter reaches h only up to rounding still ends in the update that reaches it.
-    Trace h = RunTimer(0.0f, 0.3f, -1.0f, 0.1f, 6);
-    EXPECT_EQ(h.TickUpdates(), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(h.endUpdate, 4);
+    // 25 frames of 0.1 s add up to 2.49999976 in single precision: without the trigger's 1e-5
+    // the tick would slip to the 27th update, without the hold's 1e-4 the end likewise.
+    Trace t = RunTimer(2.5f, 0.0f, -1.0f, 0.1f, 30);
+    EXPECT_EQ(t.TickUpdates(), std::vector<int>{26});
+    EXPECT_EQ(t.endUpdate, 26);
+
+    Trace h = RunTimer(0.0f, 2.5f, -1.0f, 0.1f, 30);
+    std::vector<int> holdUpdates;
+    for (int u = 1; u <= 26; ++u) holdUpdates.push_back(u);
+    EXPECT_EQ(h.TickUpdates(), holdUpdates);
+    EXPECT_EQ(h.endUpdate, 26);
+}
+
+TEST(TimerTest, ToleranceEdges) {
+    // Counters set just short of their limits: within the tolerance the limit counts as reached,
+    // beyond it not yet (trigger 1e-5 in double precision, hold and step 1e-4).
+    struct Case {
+        const char* name;
+        float triggerPass, trigger, holdPass, hold, stepPass, step;
+        int ticks;
+        bool running;
+    };
+    const Case cases[] = {
+        {"trigger just within", 0.999995f, 1.0f, 0, -1.0f, 0, -1.0f, 1, true},
+        {"trigger just short", 0.99998f, 1.0f, 0, -1.0f, 0, -1.0f, 0, true},
+        {"hold just within", 0, 0, 0.99995f, 1.0f, 0, -1.0f, 1, false},
+        {"hold just short", 0, 0, 0.9998f, 1.0f, 0, -1.0f, 1, true},
+        {"negative hold is endless", 0, 0, 50.0f, -0.5f, 0, -1.0f, 1, true},
+        {"hold of -0.00005 runs out", 0, 0, 0, -0.00005f, 0, -1.0f, 1, false},
+        {"step just within", 0, 0, 0, -1.0f, 0.49995f, 0.5f, 1, true},
+        {"step just short", 0, 0, 0, -1.0f, 0.4998f, 0.5f, 0, true},
+        {"step of 0.0001 is per update", 0, 0, 0, -1.0f, 0.01f, 0.0001f, 1, true},
+    };
+    for (const auto& c : cases) {
+        RecordingTimer timer(c.trigger, c.hold, c.step);
+        timer.TriggerPassTime = c.triggerPass;
+        timer.HoldPassTime = c.holdPass;
+        timer.StepPassTime = c.stepPass;
+        timer.Update(0.01f);
+        EXPECT_EQ(timer.ticks.size(), static_cast<size_t>(c.ticks)) << c.name;
+        EXPECT_EQ(timer.IsRunning, c.running) << c.name;
+    }
 }
 
 TEST(TimerTest, NotificationOrder) {
@@ -224,8 +258,7 @@ TEST(TimerMgrTest, ClearByRemainingTime) {
     auto exactly = mgr.Wait(2.0f, [] {});
     auto near = mgr.Wait(1.5f, [] {});
     auto past = mgr.Wait(0.0f, -1.0f, [] {});
-    mgr.OnUpdate(0.0f);  // past is ticking now; remaining times unchanged for the others
-    mgr.OnUpdate(0.5f);  // far 4.5, exactly... no: everyone waited 0.5 s less
+    mgr.OnUpdate(0.5f);  // past starts ticking; every timer has waited 0.5 s
     // Remaining: far 4.5, exactly 1.5, near 1.0, past -0.5.
     mgr.Clear(1.5f);
     EXPECT_FALSE(far->IsRunning);
@@ -252,14 +285,12 @@ TEST(TimerMgrTest, ClearOfATimerListedTwiceRemovesTheFirstEntry) {
 
 TEST(TimerMgrTest, NullEntryIsReportedEveryPassAndStays) {
     qvtest::LogCapture log;
-    engine::Debug::SetConsoleEnabled(false);
     TimerMgr mgr;
     int calls = 0;
     mgr.TimerList.push_back(nullptr);
     mgr.Wait(0.0f, -1.0f, [&] { ++calls; });
     mgr.OnUpdate(0.1f);
     mgr.OnUpdate(0.1f);
-    engine::Debug::SetConsoleEnabled(true);
     EXPECT_EQ(log.Count("Update kTimer == null"), 2u);
     EXPECT_EQ(mgr.TimerList.size(), 2u);
     EXPECT_EQ(calls, 2);

@@ -68,6 +68,10 @@ TEST(HashStringSetTest, AddContainsRemoveAndRanges) {
     EXPECT_FALSE(set.Contains(u"xaby", 1, 3));
     EXPECT_FALSE(set.Contains(u"xab", 1, 3));  // runs past the end
     EXPECT_FALSE(set.Contains(u"xab", 9, 2));
+    // With the range's hash handed in, as a rolling scan does.
+    EXPECT_TRUE(set.Contains(u"xaby", 1, 2, HashStringSet::Hash(u"ab")));
+    EXPECT_FALSE(set.Contains(u"xaby", 0, 2, HashStringSet::Hash(u"xa")));
+    EXPECT_FALSE(set.Contains(u"xab", 2, 2, HashStringSet::Hash(u"ab")));  // runs past the end
 
     EXPECT_TRUE(set.Remove(u"ab"));
     EXPECT_FALSE(set.Contains(u"ab"));
@@ -275,6 +279,35 @@ TEST(WordFilterTest, RandomTextsAgreeWithPlainSubstringSearch) {
             ASSERT_EQ(hash.FindAll(text).size(), count) << U8(text);
             ASSERT_EQ(fast.HasBadWord(text), count > 0) << U8(text);
         }
+    }
+}
+
+TEST(WordFilterTest, LargeListAgreesWithPlainSubstringSearch) {
+    // Enough words over a small alphabet that every shortcut of the fast filter (start, end and
+    // position masks, the hash pre-check of prefixes and words) meets near misses and collisions.
+    std::mt19937 rng(777);
+    const std::u16string alphabet = u"abcdef坏蛋";
+    auto randomText = [&](size_t minLen, size_t maxLen) {
+        std::uniform_int_distribution<size_t> len(minLen, maxLen), pick(0, alphabet.size() - 1);
+        std::u16string s(len(rng), u' ');
+        for (auto& u : s) u = alphabet[pick(rng)];
+        return s;
+    };
+    Words words;
+    for (int k = 0; k < 8000; ++k) words.push_back(randomText(5, 16));
+    auto fast = MakeFilter<FastFilter>(words);
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    EXPECT_EQ(fast.WordCount(), static_cast<int>(words.size()));
+    for (int t = 0; t < 20; ++t) {
+        std::u16string text = randomText(100, 300);
+        ASSERT_EQ(fast.FindAll(text).size(), ReferenceCount(text, words)) << U8(text);
+        ASSERT_EQ(U8(fast.Replace(text, u'#')), U8(ReferenceMask(text, words, u'#'))) << U8(text);
+    }
+    // Every listed word is found in a text of its own (a shorter listed word may come first).
+    for (size_t k = 0; k < words.size(); k += 37) {
+        Words found = fast.FindAll(u"  " + words[k] + u"  ");
+        ASSERT_NE(std::find(found.begin(), found.end(), words[k]), found.end()) << U8(words[k]);
     }
 }
 

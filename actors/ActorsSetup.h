@@ -1,0 +1,10 @@
+// Registers the actors and input subsystem with the frame: its input manager by name and the
+// long-press component for templates. Call once after the runtime is initialised.
+// Main thread only.
+#pragma once
+
+namespace qv {
+
+void RegisterActorsWithFrame();
+
+}  // namespace qv

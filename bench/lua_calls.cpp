@@ -1,0 +1,122 @@
+// Calls across the script boundary beside raw Lua C API calls of the same functions:
+//   native -> script: Util::CallMethod through the script host, against lua_getfield + lua_pcall;
+//   script -> native: a bound method called from a Lua loop, against a raw C function method.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <lua.hpp>
+
+#include "bindings/Bindings.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/lua/LuaClass.h"
+#include "engine/lua/LuaState.h"
+#include "engine/runtime/Runtime.h"
+#include "foundation/Util.h"
+#include "frame/AppConst.h"
+#include "frame/Facade.h"
+#include "frame/LuaManager.h"
+
+namespace {
+
+using engine::lua::LuaValue;
+
+constexpr const char* kScript = "Bench = {} function Bench.Add(a, b) return a + b end";
+
+struct Accumulator {
+    double total = 0;
+    double Add(double v) { return total += v; }
+};
+
+// The raw counterpart of the bound method: a userdata with a method table of C functions.
+int RawAdd(lua_State* L) {
+    auto* acc = static_cast<Accumulator*>(luaL_checkudata(L, 1, "RawAccumulator"));
+    acc->total += luaL_checknumber(L, 2);
+    lua_pushnumber(L, acc->total);
+    return 1;
+}
+
+void SetUpRaw(lua_State* L) {
+    luaL_newmetatable(L, "RawAccumulator");
+    lua_newtable(L);
+    lua_pushcfunction(L, RawAdd);
+    lua_setfield(L, -2, "Add");
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
+    new (lua_newuserdata(L, sizeof(Accumulator))) Accumulator();
+    luaL_getmetatable(L, "RawAccumulator");
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "raw");
+}
+
+class HostFixture : public benchmark::Fixture {
+public:
+    void SetUp(const benchmark::State&) override {
+        engine::Runtime::Initialize();
+        engine::Debug::SetConsoleEnabled(false);
+        qv::RegisterBindings();
+        auto scripts = std::make_shared<engine::lua::MemoryScriptSource>();
+        scripts->Add("Main.lua", std::string("function Main() end ") + kScript);
+        qv::LuaLoader::SetScriptSource(scripts);
+        engine::GameObject::Create("GameManager");
+        host = qv::AppFacade::Instance().AddManager<qv::LuaManager>(qv::ManagerName::Lua);
+        host->InitStart();
+    }
+    void TearDown(const benchmark::State&) override { engine::Runtime::Shutdown(); }
+    qv::LuaManager* host = nullptr;
+};
+
+BENCHMARK_DEFINE_F(HostFixture, NativeToScript_UtilCallMethod)(benchmark::State& state) {
+    const std::array<LuaValue, 2> args{LuaValue(1.5), LuaValue(2.5)};
+    double sum = 0;
+    for (auto _ : state) {
+        auto r = qv::Util::CallMethod("Bench", "Add", args);
+        sum += (*r)[0].AsNumber();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK_REGISTER_F(HostFixture, NativeToScript_UtilCallMethod);
+
+BENCHMARK_DEFINE_F(HostFixture, NativeToScript_RawApi)(benchmark::State& state) {
+    lua_State* L = host->LuaVM()->L();
+    double sum = 0;
+    for (auto _ : state) {
+        lua_getglobal(L, "Bench");
+        lua_getfield(L, -1, "Add");
+        lua_pushnumber(L, 1.5);
+        lua_pushnumber(L, 2.5);
+        if (lua_pcall(L, 2, LUA_MULTRET, 0) == 0) sum += lua_tonumber(L, -1);
+        lua_settop(L, 0);
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK_REGISTER_F(HostFixture, NativeToScript_RawApi);
+
+// Script -> native: 1000 method calls per iteration from a Lua loop.
+constexpr const char* kBoundLoop = "local o = bound; local s = 0 for i = 1, 1000 do s = o:Add(1) end return s";
+constexpr const char* kRawLoop = "local o = raw; local s = 0 for i = 1, 1000 do s = o:Add(1) end return s";
+
+void RunLoop(benchmark::State& state, const char* code) {
+    engine::lua::LuaState lua;
+    engine::lua::Class<Accumulator>(lua.L(), "Accumulator").Constructor<>().Method("Add", &Accumulator::Add);
+    SetUpRaw(lua.L());
+    lua.DoString("bound = Accumulator()");
+    lua_State* L = lua.L();
+    luaL_loadstring(L, code);
+    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : state) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        lua_pcall(L, 0, 1, 0);
+        lua_pop(L, 1);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+void ScriptToNative_BoundMethod(benchmark::State& state) { RunLoop(state, kBoundLoop); }
+void ScriptToNative_RawCFunction(benchmark::State& state) { RunLoop(state, kRawLoop); }
+BENCHMARK(ScriptToNative_BoundMethod);
+BENCHMARK(ScriptToNative_RawCFunction);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,168 @@
+// The packet path of the link against bare zlib + RC4 on the same bytes. Encode: message ->
+// body codec -> packet head -> frame (zlib above 128 bytes) -> RC4. Decode: RC4 -> frame
+// reader -> inflate -> packet head -> body codec (with its contract checks). The baseline
+// runs zlib (on the same rule) and RC4 alone over the packet bytes the full path produces.
+// Sizes are packet sizes: 100 B (never compressed), 1 KB and 32 KB of script-call payloads
+// that compress about as well as game data does. Throughput counts packet bytes.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "net/FrameCodec.h"
+#include "net/PacketData.h"
+#include "net/ProtoCodec.h"
+#include "net/RC4.h"
+#include "net/proto/Packet.pb.h"
+
+namespace {
+
+using qv::Bytes;
+namespace P = qv::Packet;
+
+const std::vector<uint8_t> kKey = {0x5A, 0x17, 0xC3, 0xE9, 0x0B, 0x4D, 0x6F, 0x21};
+constexpr size_t kFrames = 512;  // frames kept per stream before the decoders are re-keyed
+
+// A payload of number-and-name records: repetitive structure, varying values.
+std::string Payload(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string s;
+    static const char* names[] = {"gold", "exp", "level", "item", "quest", "hero", "guild", "mail"};
+    while (s.size() < n) {
+        s += names[rng() % 8];
+        s += '=';
+        s += std::to_string(rng() % 100000);
+        s += ';';
+    }
+    s.resize(n);
+    return s;
+}
+
+P::ScriptCallNtf Message(size_t packetSize, uint32_t seed) {
+    P::ScriptCallNtf m;
+    // About the packet size: 6-byte head, field tag and length, payload.
+    m.set_buff(Payload(packetSize - 10, seed));
+    return m;
+}
+
+Bytes PacketOf(const P::ScriptCallNtf& m) {
+    return qv::PacketData(qv::PacketHead(101, 1, 1), *qv::ProtoCodec::Serialize(m)).ToArray();
+}
+
+// Bare zlib + RC4 frame of the packet bytes (header included, as on the wire).
+Bytes BareFrame(const Bytes& packet, qv::RC4& rc4) {
+    Bytes frame(4 + compressBound(packet.size()));
+    uLongf len = packet.size();
+    uint32_t flag = 0;
+    if (packet.size() > 128) {
+        len = frame.size() - 4;
+        compress2(frame.data() + 4, &len, packet.data(), packet.size(), Z_DEFAULT_COMPRESSION);
+        flag = 0x40000000;
+    } else {
+        std::copy(packet.begin(), packet.end(), frame.begin() + 4);
+    }
+    frame.resize(4 + len);
+    uint32_t h = flag | static_cast<uint32_t>(len);
+    for (int i = 0; i < 4; ++i) frame[i] = static_cast<uint8_t>(h >> (8 * i));
+    rc4.Crypt(frame);
+    return frame;
+}
+
+void Encode(benchmark::State& state) {
+    auto message = Message(static_cast<size_t>(state.range(0)), 1);
+    qv::RC4 rc4;
+    rc4.SetKey(kKey);
+    uint16_t seq = 0;
+    for (auto _ : state) {
+        auto body = qv::ProtoCodec::Serialize(message);
+        qv::PacketData packet(qv::PacketHead(101, ++seq, 1), std::move(*body));
+        auto frame = qv::FrameCodec::Encode(packet.ToArray(), true, &rc4);
+        benchmark::DoNotOptimize(frame);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void EncodeBaseline(benchmark::State& state) {
+    Bytes packet = PacketOf(Message(static_cast<size_t>(state.range(0)), 1));
+    qv::RC4 rc4;
+    rc4.SetKey(kKey);
+    for (auto _ : state) {
+        Bytes frame = BareFrame(packet, rc4);
+        benchmark::DoNotOptimize(frame);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// kFrames frames of one continuous send stream, as the peer would receive them.
+std::vector<Bytes> Wire(size_t size) {
+    qv::RC4 rc4;
+    rc4.SetKey(kKey);
+    std::vector<Bytes> frames;
+    for (size_t i = 0; i < kFrames; ++i) {
+        frames.push_back(*qv::FrameCodec::Encode(PacketOf(Message(size, static_cast<uint32_t>(i))), true, &rc4));
+    }
+    return frames;
+}
+
+void Decode(benchmark::State& state) {
+    const std::vector<Bytes> wire = Wire(static_cast<size_t>(state.range(0)));
+    qv::RC4 rc4;
+    auto decoder = std::make_unique<qv::FrameDecoder>(&rc4);
+    std::vector<Bytes> packets;
+    Bytes scratch;
+    size_t at = kFrames;
+    for (auto _ : state) {
+        if (at == kFrames) {
+            state.PauseTiming();
+            rc4.SetKey(kKey);
+            decoder = std::make_unique<qv::FrameDecoder>(&rc4);
+            at = 0;
+            state.ResumeTiming();
+        }
+        scratch = wire[at++];
+        decoder->Feed(scratch, packets);
+        auto packet = qv::PacketData::Parse(std::move(packets.back()));
+        auto message = qv::ProtoCodec::Deserialize<P::ScriptCallNtf>(packet->_body);
+        benchmark::DoNotOptimize(message);
+        packets.clear();
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void DecodeBaseline(benchmark::State& state) {
+    const std::vector<Bytes> wire = Wire(static_cast<size_t>(state.range(0)));
+    qv::RC4 rc4;
+    Bytes scratch;
+    Bytes out(static_cast<size_t>(state.range(0)));
+    size_t at = kFrames;
+    for (auto _ : state) {
+        if (at == kFrames) {
+            state.PauseTiming();
+            rc4.SetKey(kKey);
+            at = 0;
+            state.ResumeTiming();
+        }
+        scratch = wire[at++];
+        rc4.Crypt(scratch);
+        uint32_t h = scratch[0] | scratch[1] << 8 | scratch[2] << 16 | static_cast<uint32_t>(scratch[3]) << 24;
+        if (h & 0x40000000) {
+            uLongf len = out.size();
+            uncompress(out.data(), &len, scratch.data() + 4, h & 0xFFFF);
+        } else {
+            std::copy(scratch.begin() + 4, scratch.end(), out.begin());
+        }
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(Encode)->Arg(100)->Arg(1024)->Arg(32768);
+BENCHMARK(EncodeBaseline)->Arg(100)->Arg(1024)->Arg(32768);
+BENCHMARK(Decode)->Arg(100)->Arg(1024)->Arg(32768);
+BENCHMARK(DecodeBaseline)->Arg(100)->Arg(1024)->Arg(32768);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,148 @@
+// Util for scripts: the static utilities by their names, with DataPath, NetAvailable and
+// IsWifi as properties. Paths given by scripts are confined: files are read only under the
+// writable data folder or the package, and deleted only under the writable data folder, since
+// the scripts come from downloaded bundles.
+#include <filesystem>
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
+#include "bindings/Bindings.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/lua/LuaClass.h"
+#include "engine/runtime/Application.h"
+#include "foundation/Util.h"
+
+namespace qv {
+namespace {
+
+using engine::lua::LuaValue;
+
+bool Under(const std::filesystem::path& path, const std::string& root) {
+    if (root.empty()) return false;
+    std::error_code ec;
+    auto base = std::filesystem::weakly_canonical(root, ec);
+    if (ec) return false;
+    auto rel = path.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+// True when a script may touch the path; logged with "[Util]" when not.
+bool ScriptPathAllowed(const std::string& path, bool write, const char* operation) {
+    std::error_code ec;
+    auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    bool ok = !ec && (Under(full, engine::Application::persistentDataPath()) ||
+                      (!write && Under(full, engine::Application::dataPath())));
+    if (!ok) engine::Debug::LogError(std::string("[Util] ") + operation + ": path outside the data folders: " + path);
+    return ok;
+}
+
+// Util.CallMethod(module, function, ...): the function's results, or nothing.
+int CallMethod(lua_State* L) {
+    luaL_checkstring(L, 1);
+    luaL_checkstring(L, 2);
+    int count = 0;
+    {
+        std::vector<LuaValue> args;
+        for (int i = 3; i <= lua_gettop(L); ++i) args.push_back(LuaValue::FromStack(L, i));
+        auto results = Util::CallMethod(lua_tostring(L, 1), lua_tostring(L, 2), args);
+        if (results) {
+            lua_checkstack(L, static_cast<int>(results->size()) + 1);
+            for (const LuaValue& v : *results) v.Push(L);
+            count = static_cast<int>(results->size());
+        }
+    }
+    return count;
+}
+
+std::string Bytes(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
+
+}  // namespace
+
+void BindUtil(lua_State* L) {
+    using engine::GameObject;
+    using engine::Transform;
+    engine::lua::Class<Util>(L, "Util")
+        .Raw("CallMethod", CallMethod)
+        .StaticProperty("DataPath", [] { return Util::DataPath(); })
+        .StaticProperty("NetAvailable", [] { return Util::NetAvailable(); })
+        .StaticProperty("IsWifi", [] { return Util::IsWifi(); })
+        .Static("AppContentPath", [] { return Util::AppContentPath(); })
+        .Static("GetRelativePath", [] { return Util::GetRelativePath(); })
+        .Static("CheckRuntimeFile", [] { return Util::CheckRuntimeFile(); })
+        .Static("VersionCompare",
+                [](const std::string& a, const std::string& b, int count) { return Util::VersionCompare(a, b, count); })
+        .Static("ConvertSecondToString",
+                [](int s, bool localised) { return Util::ConvertSecondToString(s, localised); })
+        .Static("ConvertSecondToFormatString",
+                [](const std::string& f, int s) { return Util::ConvertSecondToFormatString(f, s); })
+        .Static("GetTime", [] { return Util::GetTime(); })
+        .Static("Int", [](const LuaValue& v) { return Util::Int(v); })
+        .Static("Long", [](const LuaValue& v) { return Util::Long(v); })
+        .Static("Float", [](const LuaValue& v) { return Util::Float(v); })
+        // Integers choose the integer form (max excluded), other numbers the float form.
+        .Static("Random",
+                [](double a, double b) -> double {
+                    bool ints = a == static_cast<double>(static_cast<int32_t>(a)) &&
+                                b == static_cast<double>(static_cast<int32_t>(b));
+                    if (ints) return Util::Random(static_cast<int32_t>(a), static_cast<int32_t>(b));
+                    return Util::Random(static_cast<float>(a), static_cast<float>(b));
+                })
+        .Static("Uid", [](const std::string& t) { return Util::Uid(t); })
+        .Static("GetFileExtName", [](const std::string& t) { return Util::GetFileExtName(t); })
+        .Static("IsAbsoluteHttpPath", [](const std::string& t) { return Util::IsAbsoluteHttpPath(t); })
+        .Static("EncryptBuff",
+                [](const std::string& bytes, int key) {
+                    return Bytes(Util::EncryptBuff(
+                        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), key));
+                })
+        .Static("md5", [](const std::string& t) { return Util::md5(t); })
+        .Static("md5file",
+                [](const std::string& path) {
+                    int64_t size = 0;
+                    std::string hash = ScriptPathAllowed(path, false, "md5file") ? Util::md5file(path, size) : "";
+                    return std::make_tuple(hash, size);
+                })
+        .Static("GetFileText",
+                [](const std::string& path) -> std::optional<std::string> {
+                    if (!ScriptPathAllowed(path, false, "GetFileText")) return std::nullopt;
+                    return Util::GetFileText(path);
+                })
+        .Static("CheckAndDeleteAllFilesInDir",
+                [](const std::string& folder) {
+                    if (ScriptPathAllowed(folder, true, "CheckAndDeleteAllFilesInDir"))
+                        Util::CheckAndDeleteAllFilesInDir(folder);
+                })
+        .Static("GetEncryptKey", [] { return Util::GetEncryptKey(); })
+        .Static("GetUICamera", [] { return static_cast<engine::Object*>(Util::GetUICamera()); })
+        .Static("GetVersionCodeOrBuildNumber", [] { return Util::GetVersionCodeOrBuildNumber(); })
+        .Static("CheckEnvironment", [] { return Util::CheckEnvironment(); })
+        .Static("ClearMemory", [] { Util::ClearMemory(); })
+        .Static("Child", [](Transform* t, const std::string& p) { return Util::Child(t, p); })
+        .Static("Child",
+                [](GameObject* g, const std::string& p) { return Util::Child(g ? g->transform() : nullptr, p); })
+        .Static("Peer", [](Transform* t, const std::string& p) { return Util::Peer(t, p); })
+        .Static("Peer", [](GameObject* g, const std::string& p) { return Util::Peer(g ? g->transform() : nullptr, p); })
+        .Static("ClearChild", [](Transform* t) { Util::ClearChild(t); })
+        .Static("SetLayer", [](GameObject* g, int layer) { Util::SetLayer(g, layer); })
+        .Static("FindInChildren", [](Transform* t, const std::string& n) { return Util::FindInChildren(t, n); })
+        .Static("FindObjectInChildren",
+                [](Transform* t, const std::string& n) { return Util::FindObjectInChildren(t, n); })
+        .Static("GetOrCreateObjByPath", [](const std::string& p) { return Util::GetOrCreateObjByPath(p); })
+        .Static("GetOrAddComponent",
+                [](GameObject* g, const std::string& type) { return Util::GetOrAddComponent(g, type); })
+        .Static("GetOrAddComponent",
+                [](const std::string& path, const std::string& type) { return Util::GetOrAddComponent(path, type); })
+        .Static("GetObjectNodePath", [](GameObject* g) { return Util::GetObjectNodePath(g); })
+        .Static("SetAllSubNodeComponentsState",
+                [](GameObject* g, bool enabled, const std::string& type) {
+                    Util::SetAllSubNodeComponentsState(g, enabled, type);
+                })
+        .Static("TouchObjectbyName",
+                [](float x, float y, const std::string& n) { return Util::TouchObjectbyName(x, y, n); });
+}
+
+}  // namespace qv

@@ -1,0 +1,79 @@
+// The value types scripts compute with: Vector2, Vector3 and Color, copied into their userdata,
+// with fields, constructors and the arithmetic operators.
+#include <cstdio>
+#include <glm/glm.hpp>
+#include <string>
+
+#include "bindings/Bindings.h"
+#include "engine/graphics/Color.h"
+#include "engine/lua/LuaClass.h"
+
+namespace qv {
+namespace {
+
+std::string Text(const char* fmt, float a, float b, float c = 0, float d = 0) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, fmt, a, b, c, d);
+    return buf;
+}
+
+}  // namespace
+
+void BindValueTypes(lua_State* L) {
+    using engine::lua::Class;
+    using V2 = glm::vec2;
+    using V3 = glm::vec3;
+    Class<V2>(L, "Vector2")
+        .Constructor<float, float>()
+        .Constructor<>()
+        .Field("x", &V2::x)
+        .Field("y", &V2::y)
+        .Property("magnitude", [](const V2& v) { return glm::length(v); })
+        .Meta("__add", [](const V2& a, const V2& b) { return V2(a + b); })
+        .Meta("__sub", [](const V2& a, const V2& b) { return V2(a - b); })
+        .Meta("__mul", [](const V2& a, float s) { return V2(a * s); })
+        .Meta("__mul", [](float s, const V2& a) { return V2(a * s); })
+        .Meta("__eq", [](const V2& a, const V2& b) { return a == b; })
+        .Meta("__tostring", [](const V2& v) { return Text("(%.2f, %.2f)", v.x, v.y); });
+
+    Class<V3>(L, "Vector3")
+        .Constructor<float, float, float>()
+        .Constructor<>()
+        .Field("x", &V3::x)
+        .Field("y", &V3::y)
+        .Field("z", &V3::z)
+        .Property("magnitude", [](const V3& v) { return glm::length(v); })
+        .Property("normalized", [](const V3& v) { return glm::length(v) > 0 ? V3(glm::normalize(v)) : V3(0); })
+        .Static("Dot", [](const V3& a, const V3& b) { return glm::dot(a, b); })
+        .Static("Cross", [](const V3& a, const V3& b) { return V3(glm::cross(a, b)); })
+        .Static("Distance", [](const V3& a, const V3& b) { return glm::distance(a, b); })
+        .Static("Lerp", [](const V3& a, const V3& b, float t) { return V3(a + (b - a) * glm::clamp(t, 0.0f, 1.0f)); })
+        .StaticProperty("zero", [] { return V3(0); })
+        .StaticProperty("one", [] { return V3(1); })
+        .StaticProperty("up", [] { return V3(0, 1, 0); })
+        .Meta("__add", [](const V3& a, const V3& b) { return V3(a + b); })
+        .Meta("__sub", [](const V3& a, const V3& b) { return V3(a - b); })
+        .Meta("__mul", [](const V3& a, float s) { return V3(a * s); })
+        .Meta("__mul", [](float s, const V3& a) { return V3(a * s); })
+        .Meta("__div", [](const V3& a, float s) { return V3(a / s); })
+        .Meta("__unm", [](const V3& a, const V3&) { return V3(-a); })
+        .Meta("__eq", [](const V3& a, const V3& b) { return a == b; })
+        .Meta("__tostring", [](const V3& v) { return Text("(%.2f, %.2f, %.2f)", v.x, v.y, v.z); });
+
+    using C = engine::Color;
+    Class<C>(L, "Color")
+        .Constructor<float, float, float, float>()
+        .Static("New", [](float r, float g, float b) { return C(r, g, b, 1.0f); })
+        .Field("r", &C::r)
+        .Field("g", &C::g)
+        .Field("b", &C::b)
+        .Field("a", &C::a)
+        .StaticProperty("white", [] { return engine::Colors::white; })
+        .StaticProperty("black", [] { return engine::Colors::black; })
+        .StaticProperty("red", [] { return engine::Colors::red; })
+        .Meta("__mul", [](const C& a, float s) { return C(a * s); })
+        .Meta("__eq", [](const C& a, const C& b) { return a == b; })
+        .Meta("__tostring", [](const C& c) { return Text("RGBA(%.3f, %.3f, %.3f, %.3f)", c.r, c.g, c.b, c.a); });
+}
+
+}  // namespace qv

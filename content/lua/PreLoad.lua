@@ -1,0 +1,4 @@
+-- Modules every other script relies on, loaded before the game module.
+Debug.Log("[script] PreLoad")
+
+json = require "cjson.safe"

@@ -1,0 +1,2 @@
+// Headless stand-in: materials keep the shader's name only.
+Shader "UI/Default" {}

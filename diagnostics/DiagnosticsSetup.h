@@ -1,0 +1,10 @@
+// Registers the audio and diagnostics subsystem with the frame: the audio manager by name and
+// the click-sound component for templates. Call once after the runtime is initialised.
+// Main thread only.
+#pragma once
+
+namespace qv {
+
+void RegisterDiagnosticsWithFrame();
+
+}  // namespace qv

@@ -1,0 +1,366 @@
+#include "engine/lua/LuaClass.h"
+
+#include <cstring>
+
+#include "engine/lua/LuaCall.h"
+
+namespace engine::lua {
+
+const void* BoxMarkerKey();
+
+namespace {
+
+char kFunctionMeta;
+char kIndexFactory;
+
+// Builds the __index/__newindex pair of a class: methods first, then property getters, so a
+// method call costs one table lookup in the VM. Static tables call their accessors without
+// the receiver.
+constexpr const char* kFactory = R"(
+local methods, getters, setters, cname, static = ...
+local error, tostring = error, tostring
+if static then
+  return function(_, k)
+    local g = getters[k]
+    if g ~= nil then return g() end
+    return nil
+  end, function(t, k, v)
+    local s = setters[k]
+    if s ~= nil then s(v) return end
+    rawset(t, k, v)
+  end
+end
+return function(self, k)
+  local m = methods[k]
+  if m ~= nil then return m end
+  local g = getters[k]
+  if g ~= nil then return g(self) end
+  return nil
+end, function(self, k, v)
+  local s = setters[k]
+  if s ~= nil then s(self, v) return end
+  error("cannot set field '" .. tostring(k) .. "' of " .. cname, 2)
+end
+)";
+
+int FunctionGc(lua_State* L) {
+    auto** slot = static_cast<Function**>(lua_touserdata(L, 1));
+    if (slot && *slot) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    return 0;
+}
+
+// Runs the chosen overload; every native exception stops here. Returns the result count, or
+// -1 with the error text pushed.
+int InvokeGuarded(lua_State* L, Function* fn) {
+    std::string message;
+    try {
+        if (fn->getter) {
+            Box* box = ToBox(L, 1);
+            if (box && box->info->isObject && !static_cast<ObjectBox*>(box)->ref.get()) {
+                lua_pushnil(L);
+                return 1;
+            }
+        }
+        Callable* chosen = nullptr;
+        if (fn->overloads.size() == 1) {
+            chosen = fn->overloads.front().get();
+        } else {
+            for (auto& c : fn->overloads) {
+                if (c->Matches(L)) {
+                    chosen = c.get();
+                    break;
+                }
+            }
+        }
+        if (!chosen) {
+            std::string kinds;
+            for (int i = 1; i <= lua_gettop(L); ++i) {
+                if (i > 1) kinds += ", ";
+                kinds += luaL_typename(L, i);
+            }
+            throw ScriptError("no overload of '" + fn->name + "' takes (" + kinds + ")");
+        }
+        return chosen->Invoke(L);
+    } catch (const ArgError& e) {
+        if (std::strncmp(e.what(), "attempt to use a destroyed", 26) == 0) {
+            message = fn->name + ": " + e.what();
+        } else {
+            message = "bad argument #" + std::to_string(e.index) + " to '" + fn->name + "' (" + e.what() + ")";
+        }
+    } catch (const std::exception& e) {
+        message = fn->name + ": " + e.what();
+    }
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+    lua_concat(L, 2);
+    return -1;
+}
+
+int Dispatch(lua_State* L) {
+    auto* fn = *static_cast<Function**>(lua_touserdata(L, lua_upvalueindex(1)));
+    int n = InvokeGuarded(L, fn);
+    if (n < 0) return lua_error(L);  // no native frame with live objects is left here
+    return n;
+}
+
+int DefaultToString(lua_State* L) {
+    Box* box = ToBox(L, 1);
+    if (!box) {
+        lua_pushstring(L, "?");
+    } else if (box->info->isObject) {
+        Object* o = static_cast<ObjectBox*>(box)->ref.get();
+        if (o)
+            lua_pushfstring(L, "%s: %s", box->info->name.c_str(), o->name().c_str());
+        else
+            lua_pushstring(L, "null");
+    } else {
+        lua_pushfstring(L, "%s: %p", box->info->name.c_str(), lua_touserdata(L, 1));
+    }
+    return 1;
+}
+
+int ObjectEq(lua_State* L) {
+    Box* a = ToBox(L, 1);
+    Box* b = ToBox(L, 2);
+    bool eq = a && b && a->info->isObject && b->info->isObject &&
+              static_cast<ObjectBox*>(a)->ref.get() == static_cast<ObjectBox*>(b)->ref.get();
+    lua_pushboolean(L, eq);
+    return 1;
+}
+
+int ClassCall(lua_State* L) {
+    lua_getfield(L, 1, "New");
+    if (lua_isnil(L, -1)) return luaL_error(L, "class has no constructor");
+    lua_replace(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void PushIndexFactory(lua_State* L) {
+    lua_pushlightuserdata(L, &kIndexFactory);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_isfunction(L, -1)) return;
+    lua_pop(L, 1);
+    luaL_loadbuffer(L, kFactory, std::strlen(kFactory), "=binding");
+    lua_pushlightuserdata(L, &kIndexFactory);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+int NewRef(lua_State* L) { return luaL_ref(L, LUA_REGISTRYINDEX); }
+
+}  // namespace
+
+void PushFunction(lua_State* L, std::unique_ptr<Function> fn) {
+    auto** slot = static_cast<Function**>(lua_newuserdata(L, sizeof(Function*)));
+    *slot = nullptr;
+    lua_pushlightuserdata(L, &kFunctionMeta);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushcfunction(L, FunctionGc);
+        lua_setfield(L, -2, "__gc");
+        lua_pushlightuserdata(L, &kFunctionMeta);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_setmetatable(L, -2);
+    *slot = fn.release();
+    lua_pushcclosure(L, Dispatch, 1);
+}
+
+Function* ToFunction(lua_State* L, int index) {
+    if (lua_tocfunction(L, index) != Dispatch) return nullptr;
+    if (!lua_getupvalue(L, index, 1)) return nullptr;
+    auto** slot = static_cast<Function**>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return slot ? *slot : nullptr;
+}
+
+namespace detail {
+int DestroyObjectBox(lua_State* L) {
+    if (Box* box = ToBox(L, 1)) {
+        if (box->info->isObject) static_cast<ObjectBox*>(box)->~ObjectBox();
+    }
+    return 0;
+}
+}  // namespace detail
+
+ClassBuilder::ClassBuilder(lua_State* L, ClassInfo* info, const char* name, bool isObject, lua_CFunction gc)
+    : L_(L), info_(info) {
+    if (info->name.empty()) info->name = name;
+    info->isObject = isObject;
+    if (PushMetatable(L, info)) {
+        int meta = lua_gettop(L);
+        const char* fields[] = {"__methods", "__getters", "__setters", "__class", "__sgetters", "__ssetters"};
+        lua_pushvalue(L, meta);
+        refs_[kMeta] = NewRef(L);
+        for (int t = kMethods; t < kTableCount; ++t) {
+            lua_getfield(L, meta, fields[t - 1]);
+            refs_[t] = NewRef(L);
+        }
+        lua_pop(L, 1);
+        return;
+    }
+    for (int t = 0; t < kTableCount; ++t) {
+        lua_newtable(L);
+        refs_[t] = NewRef(L);
+    }
+    auto push = [&](TableId t) { lua_rawgeti(L, LUA_REGISTRYINDEX, refs_[t]); };
+
+    push(kMeta);
+    int meta = lua_gettop(L);
+    lua_pushlightuserdata(L, const_cast<void*>(BoxMarkerKey()));
+    lua_pushboolean(L, 1);
+    lua_rawset(L, meta);
+    const char* fields[] = {"__methods", "__getters", "__setters", "__class", "__sgetters", "__ssetters"};
+    for (int t = kMethods; t < kTableCount; ++t) {
+        push(static_cast<TableId>(t));
+        lua_setfield(L, meta, fields[t - 1]);
+    }
+    lua_pushstring(L, name);
+    lua_setfield(L, meta, "__name");
+    lua_pushcfunction(L, gc);
+    lua_setfield(L, meta, "__gc");
+    lua_pushcfunction(L, DefaultToString);
+    lua_setfield(L, meta, "__tostring");
+    if (isObject) {
+        lua_pushcfunction(L, ObjectEq);
+        lua_setfield(L, meta, "__eq");
+    }
+    PushIndexFactory(L);
+    push(kMethods);
+    push(kGetters);
+    push(kSetters);
+    lua_pushstring(L, name);
+    lua_pushboolean(L, 0);
+    lua_call(L, 5, 2);
+    lua_setfield(L, meta, "__newindex");
+    lua_setfield(L, meta, "__indexfn");
+    lua_pushlightuserdata(L, info);
+    lua_pushvalue(L, meta);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_pop(L, 1);
+
+    // The class table: static functions and constants, static properties through its metatable.
+    push(kClass);
+    int cls = lua_gettop(L);
+    lua_newtable(L);
+    PushIndexFactory(L);
+    lua_pushnil(L);
+    push(kStaticGetters);
+    push(kStaticSetters);
+    lua_pushstring(L, name);
+    lua_pushboolean(L, 1);
+    lua_call(L, 5, 2);
+    lua_setfield(L, -3, "__newindex");
+    lua_setfield(L, -2, "__index");
+    lua_pushcfunction(L, ClassCall);
+    lua_setfield(L, -2, "__call");
+    lua_setmetatable(L, cls);
+    lua_setglobal(L, name);
+}
+
+ClassBuilder::~ClassBuilder() {
+    // Without properties the method table itself serves __index, which the VM looks up
+    // without calling a function; with properties a function tries methods, then getters.
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, refs_[kMeta]);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, refs_[kGetters]);
+    lua_pushnil(L_);
+    bool hasProperties = lua_next(L_, -2) != 0;
+    if (hasProperties) lua_pop(L_, 2);
+    lua_pop(L_, 1);
+    if (hasProperties)
+        lua_getfield(L_, -1, "__indexfn");
+    else
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, refs_[kMethods]);
+    lua_setfield(L_, -2, "__index");
+    lua_pop(L_, 1);
+    for (int r : refs_) luaL_unref(L_, LUA_REGISTRYINDEX, r);
+}
+
+void ClassBuilder::Add(TableId table, const std::string& name, std::unique_ptr<Callable> c, bool getter) {
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, refs_[table]);
+    lua_getfield(L_, -1, name.c_str());
+    Function* existing = ToFunction(L_, -1);
+    // A function inherited from a base class is replaced, never extended.
+    if (existing && existing->name == info_->name + "." + name) {
+        existing->overloads.push_back(std::move(c));
+        lua_pop(L_, 2);
+        return;
+    }
+    lua_pop(L_, 1);
+    auto fn = std::make_unique<Function>();
+    fn->name = info_->name + "." + name;
+    fn->getter = getter;
+    fn->overloads.push_back(std::move(c));
+    PushFunction(L_, std::move(fn));
+    lua_setfield(L_, -2, name.c_str());
+    lua_pop(L_, 1);
+}
+
+void ClassBuilder::SetRaw(TableId table, const std::string& name) {
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, refs_[table]);
+    lua_insert(L_, -2);
+    lua_setfield(L_, -2, name.c_str());
+    lua_pop(L_, 1);
+}
+
+void ClassBuilder::Inherit(const ClassInfo* base) {
+    info_->base = base;
+    if (!PushMetatable(L_, base)) {
+        LogScriptError("class " + info_->name + " inherits from a class not bound in this state");
+        return;
+    }
+    int baseMeta = lua_gettop(L_);
+    const char* fields[] = {"__methods", "__getters", "__setters"};
+    for (int t = kMethods; t <= kSetters; ++t) {
+        lua_getfield(L_, baseMeta, fields[t - 1]);
+        int from = lua_gettop(L_);
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, refs_[t]);
+        int to = lua_gettop(L_);
+        lua_pushnil(L_);
+        while (lua_next(L_, from)) {
+            lua_pushvalue(L_, -2);
+            lua_rawget(L_, to);
+            bool present = !lua_isnil(L_, -1);
+            lua_pop(L_, 1);
+            if (present) {
+                lua_pop(L_, 1);
+                continue;
+            }
+            lua_pushvalue(L_, -2);
+            lua_insert(L_, -2);
+            lua_rawset(L_, to);
+        }
+        lua_pop(L_, 2);
+    }
+    lua_pop(L_, 1);
+}
+
+Enum::Enum(lua_State* L, const char* name) : L_(L) {
+    lua_getglobal(L, name);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setglobal(L, name);
+    }
+    ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+Enum::~Enum() { luaL_unref(L_, LUA_REGISTRYINDEX, ref_); }
+
+Enum& Enum::Value(const char* name, int64_t value) {
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, ref_);
+    Int64::Push(L_, value);
+    lua_setfield(L_, -2, name);
+    lua_pop(L_, 1);
+    return *this;
+}
+
+}  // namespace engine::lua

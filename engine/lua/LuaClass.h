@@ -1,0 +1,306 @@
+// The binding layer: native classes, enums and constants registered into a state, written once
+// as templates so that each exposed class is one short registration unit.
+//
+//   Class<Counter>(L, "Counter")
+//       .Constructor<int>()                       // Counter.New(5) or Counter(5)
+//       .Method("Add", &Counter::Add)             // c:Add(2); same name again = overload
+//       .Method("Add", [](Counter& c, const std::string& s) { ... })
+//       .Static("Parse", &Counter::Parse)         // Counter.Parse("3")
+//       .Property("value", &Counter::value, &Counter::SetValue)
+//       .Field("step", &Counter::step)
+//       .StaticProperty("count", &Counter::Count)
+//       .Constant("Max", 100)
+//       .Meta("__add", [](const Counter& a, const Counter& b) { ... });
+//   Enum(L, "Mode").Value("Off", 0).Value("On", 1);
+//
+// Engine object classes (derived from engine::Object) are held by Ref<T>: see LuaObjects.h.
+// Other classes are value types copied into their userdata. Overloads are chosen by the count
+// and kinds of the arguments, first registered first. A bound function that fails raises a
+// Lua error ("bad argument #2 to 'Counter.Add' (number expected, got string)"); native
+// exceptions never leave the bound function. Main thread only (the state's thread).
+#pragma once
+
+#include <functional>
+#include <lua.hpp>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/lua/LuaObjects.h"
+#include "engine/lua/LuaStack.h"
+
+namespace engine::lua {
+
+class Callable {
+public:
+    virtual ~Callable() = default;
+    // Reads its arguments, calls, pushes results; returns their count. May throw ScriptError.
+    virtual int Invoke(lua_State* L) = 0;
+    virtual bool Matches(lua_State* L) const = 0;
+};
+
+// A named bound function with its overloads; owned by its Lua closure.
+struct Function {
+    std::string name;  // "Class.Method", for messages
+    std::vector<std::unique_ptr<Callable>> overloads;
+    bool getter = false;  // a property read: a destroyed receiver reads nil
+};
+
+// Pushes a closure that dispatches to `fn`; Lua owns it from then on.
+void PushFunction(lua_State* L, std::unique_ptr<Function> fn);
+// The function behind a closure pushed by PushFunction, or null.
+Function* ToFunction(lua_State* L, int index);
+
+namespace detail {
+
+template <class A>
+using Bare = std::remove_cv_t<std::remove_reference_t<A>>;
+
+template <class A>
+decltype(auto) Arg(lua_State* L, int index) {
+    return Stack<Bare<A>>::Get(L, index);
+}
+
+template <class T>
+struct IsTuple : std::false_type {};
+template <class... T>
+struct IsTuple<std::tuple<T...>> : std::true_type {};
+
+template <class R>
+int PushResult(lua_State* L, R&& r) {
+    if constexpr (IsTuple<std::decay_t<R>>::value) {
+        std::apply([L](auto&&... v) { (Push(L, v), ...); }, r);
+        return static_cast<int>(std::tuple_size_v<std::decay_t<R>>);
+    } else {
+        Push(L, std::forward<R>(r));
+        return 1;
+    }
+}
+
+// A native callable with arguments read from stack index `First` on.
+template <int First, class R, class... A>
+class Native final : public Callable {
+public:
+    explicit Native(std::function<R(A...)> f) : f_(std::move(f)) {}
+    int Invoke(lua_State* L) override { return Call(L, std::index_sequence_for<A...>{}); }
+    bool Matches(lua_State* L) const override {
+        return lua_gettop(L) == First - 1 + static_cast<int>(sizeof...(A)) && Match(L, std::index_sequence_for<A...>{});
+    }
+
+private:
+    template <size_t... I>
+    int Call(lua_State* L, std::index_sequence<I...>) {
+        (void)L;  // unused when there are no arguments and no result
+        if constexpr (std::is_void_v<R>) {
+            f_(Arg<A>(L, First + static_cast<int>(I))...);
+            return 0;
+        } else {
+            return PushResult(L, f_(Arg<A>(L, First + static_cast<int>(I))...));
+        }
+    }
+    template <size_t... I>
+    bool Match(lua_State* L, std::index_sequence<I...>) const {
+        (void)L;
+        return (Stack<Bare<A>>::Is(L, First + static_cast<int>(I)) && ...);
+    }
+    std::function<R(A...)> f_;
+};
+
+// Deduces std::function types from function pointers, member pointers and lambdas.
+template <class F>
+struct Sig : Sig<decltype(&F::operator())> {};
+template <class R, class... A>
+struct Sig<R (*)(A...)> {
+    using Fn = std::function<R(A...)>;
+};
+template <class R, class... A>
+struct Sig<R(A...)> {
+    using Fn = std::function<R(A...)>;
+};
+template <class R, class... A>
+struct Sig<std::function<R(A...)>> {
+    using Fn = std::function<R(A...)>;
+};
+template <class C, class R, class... A>
+struct Sig<R (C::*)(A...) const> {
+    using Fn = std::function<R(A...)>;
+};
+template <class C, class R, class... A>
+struct Sig<R (C::*)(A...)> {
+    using Fn = std::function<R(A...)>;
+};
+
+template <int First, class R, class... A>
+std::unique_ptr<Callable> MakeNative(std::function<R(A...)> f) {
+    return std::make_unique<Native<First, R, A...>>(std::move(f));
+}
+
+// Free functions and lambdas.
+template <int First, class F>
+std::unique_ptr<Callable> Wrap(F f) {
+    using Fn = typename Sig<std::decay_t<F>>::Fn;
+    return MakeNative<First>(Fn(std::move(f)));
+}
+
+// Member functions become functions of the receiver first.
+template <class C, class R, class... A>
+std::unique_ptr<Callable> WrapMember(R (C::*m)(A...)) {
+    return MakeNative<1>(
+        std::function<R(C&, A...)>([m](C& self, A... a) -> R { return (self.*m)(std::forward<A>(a)...); }));
+}
+template <class C, class R, class... A>
+std::unique_ptr<Callable> WrapMember(R (C::*m)(A...) const) {
+    return MakeNative<1>(
+        std::function<R(const C&, A...)>([m](const C& self, A... a) -> R { return (self.*m)(std::forward<A>(a)...); }));
+}
+
+template <class T, class F>
+std::unique_ptr<Callable> WrapMethod(F f) {
+    if constexpr (std::is_member_function_pointer_v<F>)
+        return WrapMember(f);
+    else
+        return Wrap<1>(std::move(f));
+}
+
+int DestroyObjectBox(lua_State* L);
+template <class T>
+int DestroyValueBox(lua_State* L) {
+    if (Box* box = ToBox(L, 1)) static_cast<ValueBox<T>*>(box)->value.~T();
+    return 0;
+}
+
+}  // namespace detail
+
+// The untyped part of a class registration.
+class ClassBuilder {
+public:
+    ClassBuilder(lua_State* L, ClassInfo* info, const char* name, bool isObject, lua_CFunction gc);
+    ~ClassBuilder();
+    ClassBuilder(const ClassBuilder&) = delete;
+    ClassBuilder& operator=(const ClassBuilder&) = delete;
+
+protected:
+    enum TableId { kMeta, kMethods, kGetters, kSetters, kClass, kStaticGetters, kStaticSetters, kTableCount };
+    // Adds `c` under `name` in the table, as an overload when the name is bound already.
+    void Add(TableId table, const std::string& name, std::unique_ptr<Callable> c, bool getter = false);
+    // Stores the value on the stack top under `name` (pops it).
+    void SetRaw(TableId table, const std::string& name);
+    void Inherit(const ClassInfo* base);
+    lua_State* L_;
+    ClassInfo* info_;
+
+private:
+    int refs_[kTableCount];
+};
+
+template <class T>
+class Class : public ClassBuilder {
+public:
+    static constexpr bool kIsObject = std::is_base_of_v<Object, T>;
+
+    Class(lua_State* L, const char* name) : ClassBuilder(L, &ClassOf<T>(), name, kIsObject, Gc()) {
+        if constexpr (kIsObject) RegisterObjectType(typeid(T), &ClassOf<T>());
+    }
+
+    // Inherits the methods and properties bound for B (bind B first).
+    template <class B>
+    Class& Base() {
+        static_assert(std::is_base_of_v<B, T>, "not a base class");
+        Inherit(&ClassOf<B>());
+        return *this;
+    }
+    // Value types: New(args...) and Class(args...) build a T.
+    template <class... A>
+    Class& Constructor() {
+        static_assert(!kIsObject, "engine objects are created by static functions");
+        Add(kClass, "New",
+            detail::MakeNative<1>(std::function<T(A...)>([](A... a) { return T(std::forward<A>(a)...); })));
+        return *this;
+    }
+    template <class F>
+    Class& Method(const char* name, F f) {
+        Add(kMethods, name, detail::WrapMethod<T>(std::move(f)));
+        return *this;
+    }
+    template <class F>
+    Class& Static(const char* name, F f) {
+        Add(kClass, name, detail::Wrap<1>(std::move(f)));
+        return *this;
+    }
+    // A raw Lua C function (variable arguments, several results); it may raise Lua errors
+    // itself and must keep no native objects with destructors alive when it does.
+    Class& Raw(const char* name, lua_CFunction f) {
+        lua_pushcfunction(L_, f);
+        SetRaw(kClass, name);
+        return *this;
+    }
+    template <class G>
+    Class& Property(const char* name, G getter) {
+        Add(kGetters, name, detail::WrapMethod<T>(std::move(getter)), true);
+        return *this;
+    }
+    template <class G, class S>
+    Class& Property(const char* name, G getter, S setter) {
+        Property(name, std::move(getter));
+        Add(kSetters, name, detail::WrapMethod<T>(std::move(setter)));
+        return *this;
+    }
+    template <class M>
+    Class& Field(const char* name, M T::*field) {
+        Add(kGetters, name, detail::MakeNative<1>(std::function<M(const T&)>([field](const T& t) { return t.*field; })),
+            true);
+        Add(kSetters, name,
+            detail::MakeNative<1>(std::function<void(T&, const M&)>([field](T& t, const M& v) { t.*field = v; })));
+        return *this;
+    }
+    template <class G>
+    Class& StaticProperty(const char* name, G getter) {
+        Add(kStaticGetters, name, detail::Wrap<1>(std::move(getter)));
+        return *this;
+    }
+    template <class G, class S>
+    Class& StaticProperty(const char* name, G getter, S setter) {
+        StaticProperty(name, std::move(getter));
+        Add(kStaticSetters, name, detail::Wrap<1>(std::move(setter)));
+        return *this;
+    }
+    template <class V>
+    Class& Constant(const char* name, const V& value) {
+        Push(L_, value);
+        SetRaw(kClass, name);
+        return *this;
+    }
+    // A metamethod of the instances ("__add", "__eq", "__tostring", ...).
+    template <class F>
+    Class& Meta(const char* name, F f) {
+        Add(kMeta, name, detail::Wrap<1>(std::move(f)));
+        return *this;
+    }
+
+private:
+    static lua_CFunction Gc() {
+        if constexpr (kIsObject)
+            return detail::DestroyObjectBox;
+        else
+            return detail::DestroyValueBox<T>;
+    }
+};
+
+// A global table of named integers.
+class Enum {
+public:
+    Enum(lua_State* L, const char* name);
+    ~Enum();
+    Enum(const Enum&) = delete;
+    Enum& operator=(const Enum&) = delete;
+    Enum& Value(const char* name, int64_t value);
+
+private:
+    lua_State* L_;
+    int ref_;
+};
+
+}  // namespace engine::lua

@@ -1,0 +1,346 @@
+// Conversions between native values and the Lua stack, used by the bound functions:
+//   Stack<T>::Push(L, value)   pushes one value
+//   Stack<T>::Is(L, index)     true when the value can be read as T (overload choice)
+//   Stack<T>::Get(L, index)    reads it, or throws ArgError
+// Integers are checked for range, 64-bit integers keep their value (see LuaInt64.h), texts
+// are strict (numbers are not texts), engine object pointers read nil and destroyed objects
+// as null, engine object references refuse them, and other class types are value boxes.
+// Main thread only (the state's thread).
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <lua.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/lua/LuaFunction.h"
+#include "engine/lua/LuaInt64.h"
+#include "engine/lua/LuaObjects.h"
+#include "engine/lua/LuaValue.h"
+
+namespace engine::lua {
+
+// A bad argument: the index and what was expected.
+class ArgError : public ScriptError {
+public:
+    ArgError(int index, const std::string& text) : ScriptError(text), index(index) {}
+    int index;
+};
+
+[[noreturn]] inline void ThrowArg(lua_State* L, int index, const char* expected) {
+    throw ArgError(index, std::string(expected) + " expected, got " + luaL_typename(L, index));
+}
+
+template <class T, class Enable = void>
+struct Stack;
+
+template <>
+struct Stack<bool> {
+    static void Push(lua_State* L, bool v) { lua_pushboolean(L, v); }
+    static bool Is(lua_State* L, int i) { return lua_isboolean(L, i) || lua_isnoneornil(L, i); }
+    static bool Get(lua_State* L, int i) { return lua_toboolean(L, i) != 0; }
+};
+
+// Integers that a double holds exactly (up to 32 bits).
+template <class T>
+struct Stack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && (sizeof(T) < 8)>> {
+    static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
+    static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
+    static T Get(lua_State* L, int i) {
+        if (lua_type(L, i) != LUA_TNUMBER) ThrowArg(L, i, "number");
+        double d = lua_tonumber(L, i);
+        if (!std::isfinite(d) || d < static_cast<double>(std::numeric_limits<T>::min()) ||
+            d > static_cast<double>(std::numeric_limits<T>::max())) {
+            throw ArgError(i, "number out of range");
+        }
+        return static_cast<T>(d);
+    }
+};
+
+template <class T>
+struct Stack<T, std::enable_if_t<std::is_integral_v<T> && (sizeof(T) == 8)>> {
+    static void Push(lua_State* L, T v) {
+        if constexpr (std::is_unsigned_v<T>) {
+            if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+                lua_pushnumber(L, static_cast<lua_Number>(v));
+                return;
+            }
+        }
+        Int64::Push(L, static_cast<int64_t>(v));
+    }
+    static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER || Int64::Is(L, i); }
+    static T Get(lua_State* L, int i) {
+        int64_t v = 0;
+        if (lua_type(L, i) == LUA_TSTRING || !Int64::Get(L, i, v)) ThrowArg(L, i, "integer");
+        return static_cast<T>(v);
+    }
+};
+
+template <class T>
+struct Stack<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
+    static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
+    static T Get(lua_State* L, int i) {
+        if (lua_type(L, i) != LUA_TNUMBER) ThrowArg(L, i, "number");
+        return static_cast<T>(lua_tonumber(L, i));
+    }
+};
+
+template <class T>
+struct Stack<T, std::enable_if_t<std::is_enum_v<T>>> {
+    using U = std::underlying_type_t<T>;
+    static void Push(lua_State* L, T v) { Stack<U>::Push(L, static_cast<U>(v)); }
+    static bool Is(lua_State* L, int i) { return Stack<U>::Is(L, i); }
+    static T Get(lua_State* L, int i) { return static_cast<T>(Stack<U>::Get(L, i)); }
+};
+
+template <>
+struct Stack<std::string> {
+    static void Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
+    static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+    static std::string Get(lua_State* L, int i) {
+        if (lua_type(L, i) != LUA_TSTRING) ThrowArg(L, i, "string");
+        size_t len = 0;
+        const char* s = lua_tolstring(L, i, &len);
+        return std::string(s, len);
+    }
+};
+
+template <>
+struct Stack<std::string_view> {
+    static void Push(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
+    static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+    // Valid while the value stays on the stack (the length of the call).
+    static std::string_view Get(lua_State* L, int i) {
+        if (lua_type(L, i) != LUA_TSTRING) ThrowArg(L, i, "string");
+        size_t len = 0;
+        const char* s = lua_tolstring(L, i, &len);
+        return std::string_view(s, len);
+    }
+};
+
+template <>
+struct Stack<const char*> {
+    static void Push(lua_State* L, const char* v) {
+        if (v)
+            lua_pushstring(L, v);
+        else
+            lua_pushnil(L);
+    }
+    static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+    static const char* Get(lua_State* L, int i) {
+        if (lua_type(L, i) != LUA_TSTRING) ThrowArg(L, i, "string");
+        return lua_tostring(L, i);
+    }
+};
+
+template <>
+struct Stack<LuaValue> {
+    static void Push(lua_State* L, const LuaValue& v) { v.Push(L); }
+    static bool Is(lua_State*, int) { return true; }
+    static LuaValue Get(lua_State* L, int i) { return LuaValue::FromStack(L, i); }
+};
+
+template <>
+struct Stack<LuaRef> {
+    static void Push(lua_State* L, const LuaRef& v) { v.Push(L); }
+    static bool Is(lua_State*, int) { return true; }
+    static LuaRef Get(lua_State* L, int i) { return LuaRef::FromStack(L, i); }
+};
+
+template <>
+struct Stack<LuaFunction> {
+    static void Push(lua_State* L, const LuaFunction& v) { v.Push(L); }
+    static bool Is(lua_State* L, int i) { return lua_isfunction(L, i) || lua_isnoneornil(L, i); }
+    static LuaFunction Get(lua_State* L, int i) {
+        if (!Is(L, i)) ThrowArg(L, i, "function");
+        return LuaFunction(LuaRef::FromStack(L, i));
+    }
+};
+
+template <>
+struct Stack<LuaTable> {
+    static void Push(lua_State* L, const LuaTable& v) { v.Push(L); }
+    static bool Is(lua_State* L, int i) { return lua_istable(L, i) || lua_isnoneornil(L, i); }
+    static LuaTable Get(lua_State* L, int i) {
+        if (!Is(L, i)) ThrowArg(L, i, "table");
+        return LuaTable(LuaRef::FromStack(L, i));
+    }
+};
+
+template <class T>
+struct Stack<std::optional<T>> {
+    static void Push(lua_State* L, const std::optional<T>& v) {
+        if (v)
+            Stack<T>::Push(L, *v);
+        else
+            lua_pushnil(L);
+    }
+    static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || Stack<T>::Is(L, i); }
+    static std::optional<T> Get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return std::nullopt;
+        return std::optional<T>(Stack<T>::Get(L, i));
+    }
+};
+
+// Arrays travel as sequences (1-based tables).
+template <class T>
+struct Stack<std::vector<T>> {
+    static void Push(lua_State* L, const std::vector<T>& v) {
+        lua_createtable(L, static_cast<int>(v.size()), 0);
+        for (size_t k = 0; k < v.size(); ++k) {
+            if constexpr (std::is_same_v<T, bool>)
+                Stack<bool>::Push(L, static_cast<bool>(v[k]));
+            else
+                Stack<T>::Push(L, v[k]);
+            lua_rawseti(L, -2, static_cast<int>(k + 1));
+        }
+    }
+    static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
+    static std::vector<T> Get(lua_State* L, int i) {
+        if (!lua_istable(L, i)) ThrowArg(L, i, "table");
+        int abs = i > 0 ? i : lua_gettop(L) + i + 1;
+        std::vector<T> out;
+        size_t n = lua_objlen(L, abs);
+        out.reserve(n);
+        for (size_t k = 1; k <= n; ++k) {
+            lua_rawgeti(L, abs, static_cast<int>(k));
+            try {
+                out.push_back(Stack<T>::Get(L, -1));
+            } catch (const ArgError& e) {
+                lua_pop(L, 1);
+                throw ArgError(abs, std::string("element ") + std::to_string(k) + ": " + e.what());
+            }
+            lua_pop(L, 1);
+        }
+        return out;
+    }
+};
+
+// The native object behind a box of an engine object class, with its class check.
+template <class T>
+T* CastObject(Box* box) {
+    Object* o = static_cast<ObjectBox*>(box)->ref.get();
+    if (!o) return nullptr;
+    if (box->info == &ClassOf<T>()) return static_cast<T*>(o);
+    return dynamic_cast<T*>(o);
+}
+
+// Engine objects by pointer: nil and destroyed objects read as null.
+template <class T>
+struct Stack<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static void Push(lua_State* L, T* v) { PushObject(L, v, &ClassOf<std::remove_cv_t<T>>()); }
+    static bool Is(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return true;
+        Box* box = ToBox(L, i);
+        if (!box || !box->info->isObject) return false;
+        Object* o = static_cast<ObjectBox*>(box)->ref.get();
+        return !o || dynamic_cast<T*>(o) != nullptr;
+    }
+    static T* Get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return nullptr;
+        Box* box = ToBox(L, i);
+        if (!box || !box->info->isObject) ThrowArg(L, i, ClassOf<std::remove_cv_t<T>>().name.c_str());
+        if (!static_cast<ObjectBox*>(box)->ref.get()) return nullptr;
+        T* t = CastObject<std::remove_cv_t<T>>(box);
+        if (!t) throw ArgError(i, ClassOf<std::remove_cv_t<T>>().name + " expected, got " + box->info->name);
+        return t;
+    }
+};
+
+template <class T>
+struct Stack<Ref<T>> {
+    static void Push(lua_State* L, const Ref<T>& v) { Stack<T*>::Push(L, v.get()); }
+    static bool Is(lua_State* L, int i) { return Stack<T*>::Is(L, i); }
+    static Ref<T> Get(lua_State* L, int i) { return Ref<T>(Stack<T*>::Get(L, i)); }
+};
+
+// Engine objects by reference (method receivers): a destroyed object is an error.
+template <class T>
+struct Stack<T, std::enable_if_t<std::is_class_v<T> && std::is_base_of_v<Object, T>>> {
+    static void Push(lua_State* L, T& v) { Stack<T*>::Push(L, &v); }
+    static bool Is(lua_State* L, int i) {
+        Box* box = ToBox(L, i);
+        if (!box || !box->info->isObject) return false;
+        Object* o = static_cast<ObjectBox*>(box)->ref.get();
+        return !o || dynamic_cast<T*>(o) != nullptr;
+    }
+    static T& Get(lua_State* L, int i) {
+        Box* box = ToBox(L, i);
+        if (!box || !box->info->isObject) ThrowArg(L, i, ClassOf<T>().name.c_str());
+        if (!static_cast<ObjectBox*>(box)->ref.get()) {
+            throw ArgError(i, "attempt to use a destroyed " + box->info->name);
+        }
+        T* t = CastObject<T>(box);
+        if (!t) throw ArgError(i, ClassOf<T>().name + " expected, got " + box->info->name);
+        return *t;
+    }
+};
+
+template <class T>
+struct IsWrapper : std::false_type {};
+template <class T>
+struct IsWrapper<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsWrapper<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsWrapper<Ref<T>> : std::true_type {};
+
+template <class T>
+constexpr bool kIsValueClass =
+    std::is_class_v<T> && !std::is_base_of_v<Object, T> && !IsWrapper<T>::value && !std::is_same_v<T, std::string> &&
+    !std::is_same_v<T, std::string_view> && !std::is_same_v<T, LuaValue> && !std::is_same_v<T, LuaRef> &&
+    !std::is_same_v<T, LuaFunction> && !std::is_same_v<T, LuaTable>;
+
+// Value types (vectors, colours, records): copied in on push, read by reference.
+template <class T>
+struct Stack<T, std::enable_if_t<kIsValueClass<T>>> {
+    static void Push(lua_State* L, const T& v) { NewValue<T>(L, v); }
+    static bool Is(lua_State* L, int i) {
+        Box* box = ToBox(L, i);
+        return box && box->info == &ClassOf<T>();
+    }
+    static T& Get(lua_State* L, int i) {
+        Box* box = ToBox(L, i);
+        if (!box || box->info != &ClassOf<T>()) {
+            const std::string& want = ClassOf<T>().name;
+            ThrowArg(L, i, want.empty() ? "value" : want.c_str());
+        }
+        return static_cast<ValueBox<T>*>(box)->value;
+    }
+};
+
+template <class T>
+struct Stack<T*, std::enable_if_t<kIsValueClass<T>>> {
+    static void Push(lua_State* L, T* v) {
+        if (v)
+            NewValue<std::remove_cv_t<T>>(L, *v);
+        else
+            lua_pushnil(L);
+    }
+    static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || Stack<std::remove_cv_t<T>>::Is(L, i); }
+    static T* Get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return nullptr;
+        return &Stack<std::remove_cv_t<T>>::Get(L, i);
+    }
+};
+
+// Pushes a native result of any supported type.
+template <class T>
+void Push(lua_State* L, T&& value) {
+    using D = std::decay_t<T>;
+    if constexpr (std::is_same_v<D, char*>)
+        Stack<const char*>::Push(L, value);
+    else
+        Stack<D>::Push(L, value);
+}
+
+}  // namespace engine::lua

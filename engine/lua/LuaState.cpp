@@ -1,0 +1,288 @@
+#include "engine/lua/LuaState.h"
+
+#include <lua.hpp>
+
+#include "engine/core/Debug.h"
+#include "engine/lua/LuaCall.h"
+#include "engine/lua/LuaInt64.h"
+#include "engine/lua/LuaObjects.h"
+#include "engine/lua/LuaProtobuf.h"
+#include "engine/lua/ScriptLoader.h"
+
+extern "C" {
+int luaopen_cjson(lua_State* L);
+int luaopen_cjson_safe(lua_State* L);
+int luaopen_lpeg(lua_State* L);
+int luaopen_socket_core(lua_State* L);
+}
+
+namespace engine::lua {
+namespace {
+
+char kStateKey;
+
+int Panic(lua_State* L) {
+    const char* msg = lua_tostring(L, -1);
+    Debug::LogException(std::string("[Lua] unprotected error: ") + (msg ? msg : "?"));
+    return 0;
+}
+
+std::string ModulePath(std::string name) {
+    name = StripLuaExtension(name);
+    for (char& c : name) {
+        if (c == '.') c = '/';
+    }
+    return name;
+}
+
+// The body of the searcher; returns 1 with the loader or a "not found" text pushed, or -1
+// with an error pushed.
+int Search(lua_State* L) {
+    std::string error;
+    size_t len = 0;
+    const char* s = lua_tolstring(L, 1, &len);
+    std::string name(s, len);
+    LuaState* state = LuaState::From(L);
+    ScriptLoader* loader = state ? state->loader() : nullptr;
+    std::optional<std::string> text;
+    std::string path = ModulePath(name);
+    if (loader) {
+        try {
+            text = loader->ReadFile(path, &error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+    if (!error.empty()) {
+        lua_pushlstring(L, error.data(), error.size());
+        return -1;
+    }
+    if (!text) {
+        std::string miss = "\n\tno script '";
+        miss.append(path).append("' in the script bundles");
+        lua_pushlstring(L, miss.data(), miss.size());
+        return 1;
+    }
+    std::string chunk = "@";
+    chunk += path;
+    if (luaL_loadbuffer(L, text->data(), text->size(), chunk.c_str()) != 0) return -1;
+    return 1;
+}
+
+int Searcher(lua_State* L) {
+    luaL_checkstring(L, 1);  // raises before any native object exists
+    int n = Search(L);
+    if (n < 0) return lua_error(L);
+    return n;
+}
+
+void Preload(lua_State* L, const char* name, lua_CFunction open) {
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "preload");
+    lua_pushcfunction(L, open);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 2);
+}
+
+// Opens a library and stores its result in package.loaded under `name`.
+void OpenInto(lua_State* L, const char* name, lua_CFunction open) {
+    lua_pushcfunction(L, open);
+    lua_pushstring(L, name);
+    if (!ProtectedCall(L, 1, 1)) return;
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushvalue(L, -2);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 2);
+}
+
+}  // namespace
+
+LuaState::LuaState() : token_(std::make_shared<StateToken>()) {
+    L_ = luaL_newstate();
+    if (!L_) {
+        Debug::LogError("[Lua] cannot create a script state");
+        return;
+    }
+    token_->L = L_;
+    lua_atpanic(L_, Panic);
+    luaL_openlibs(L_);
+    lua_pushlightuserdata(L_, &kStateKey);
+    lua_pushlightuserdata(L_, this);
+    lua_rawset(L_, LUA_REGISTRYINDEX);
+
+    // require: preloaded modules, then the loader; nothing is loaded from disk.
+    lua_getglobal(L_, "package");
+    lua_newtable(L_);
+    lua_getfield(L_, -2, "loaders");
+    lua_rawgeti(L_, -1, 1);
+    lua_rawseti(L_, -3, 1);
+    lua_pop(L_, 1);
+    lua_pushcfunction(L_, Searcher);
+    lua_rawseti(L_, -2, 2);
+    lua_setfield(L_, -2, "loaders");
+    lua_pushliteral(L_, "");
+    lua_setfield(L_, -2, "path");
+    lua_pushliteral(L_, "");
+    lua_setfield(L_, -2, "cpath");
+    lua_pop(L_, 1);
+
+    Preload(L_, "cjson", luaopen_cjson);
+    Preload(L_, "cjson.safe", luaopen_cjson_safe);
+    Preload(L_, "lpeg", luaopen_lpeg);
+    Preload(L_, "socket.core", luaopen_socket_core);
+    Preload(L_, "pb", OpenPb);
+    Preload(L_, "protobuf.c", OpenProtobufC);
+
+    Int64::Open(L_);
+    OpenObjects(L_);
+}
+
+LuaState::~LuaState() { Close(); }
+
+LuaState* LuaState::From(lua_State* L) {
+    if (!L) return nullptr;
+    lua_pushlightuserdata(L, &kStateKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto* state = static_cast<LuaState*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return state;
+}
+
+void LuaState::OpenNativeLibraries() {
+    if (!L_) return;
+    OpenInto(L_, "pb", OpenPb);
+    OpenInto(L_, "lpeg", luaopen_lpeg);
+    OpenInto(L_, "bit", luaopen_bit);
+    OpenInto(L_, "socket.core", luaopen_socket_core);
+    OpenInto(L_, "protobuf.c", OpenProtobufC);
+    OpenInto(L_, "cjson", luaopen_cjson);
+    OpenInto(L_, "cjson.safe", luaopen_cjson_safe);
+    lua_settop(L_, 0);
+}
+
+bool LuaState::DoString(std::string_view text, const std::string& chunkName) {
+    if (!L_) return false;
+    return RunChunk(L_, text.data(), text.size(), chunkName);
+}
+
+bool LuaState::DoFile(const std::string& name) {
+    if (!L_) return false;
+    std::string error;
+    std::optional<std::string> text;
+    if (loader_) text = loader_->ReadFile(name, &error);
+    if (!error.empty()) {
+        LogScriptError(error);
+        return false;
+    }
+    if (!text) {
+        LogScriptError(std::string("cannot open ").append(name));
+        return false;
+    }
+    std::string chunk = "@";
+    chunk += StripLuaExtension(name);
+    return RunChunk(L_, text->data(), text->size(), chunk);
+}
+
+bool LuaState::Require(const std::string& name) {
+    if (!L_) return false;
+    lua_getglobal(L_, "require");
+    lua_pushlstring(L_, name.data(), name.size());
+    if (!ProtectedCall(L_, 1, 0)) return false;
+    return true;
+}
+
+void LuaState::PushPath(std::string_view path) const {
+    lua_pushvalue(L_, LUA_GLOBALSINDEX);
+    size_t start = 0;
+    for (;;) {
+        size_t dot = path.find('.', start);
+        std::string_view key = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (!lua_istable(L_, -1)) {
+            lua_pop(L_, 1);
+            lua_pushnil(L_);
+            return;
+        }
+        lua_pushlstring(L_, key.data(), key.size());
+        lua_rawget(L_, -2);
+        lua_remove(L_, -2);
+        if (dot == std::string_view::npos) return;
+        start = dot + 1;
+    }
+}
+
+std::optional<LuaValues> LuaState::CallPath(std::string_view path, std::span<const LuaValue> args) {
+    size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos) return CallPath(std::string_view(), path, args);
+    return CallPath(path.substr(0, dot), path.substr(dot + 1), args);
+}
+
+std::optional<LuaValues> LuaState::CallPath(std::string_view module, std::string_view function,
+                                            std::span<const LuaValue> args) {
+    if (!L_) return std::nullopt;
+    int top = lua_gettop(L_);
+    if (!lua_checkstack(L_, static_cast<int>(args.size()) + 4)) {
+        Debug::LogError("[Lua] script stack overflow");
+        return std::nullopt;
+    }
+    PushTraceback(L_);
+    if (module.empty())
+        lua_pushvalue(L_, LUA_GLOBALSINDEX);
+    else
+        PushPath(module);
+    if (lua_istable(L_, -1)) {
+        lua_pushlstring(L_, function.data(), function.size());
+        lua_rawget(L_, -2);
+        lua_remove(L_, -2);
+    }
+    if (!lua_isfunction(L_, -1)) {
+        lua_settop(L_, top);
+        return std::nullopt;
+    }
+    for (const LuaValue& a : args) a.Push(L_);
+    if (lua_pcall(L_, static_cast<int>(args.size()), LUA_MULTRET, top + 1) != 0) {
+        ReportCallError(L_);
+        lua_settop(L_, top);
+        return std::nullopt;
+    }
+    int first = top + 2;  // above the handler
+    int n = lua_gettop(L_) - first + 1;
+    LuaValues results;
+    results.reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) results.push_back(LuaValue::FromStack(L_, first + k));
+    lua_settop(L_, top);
+    return results;
+}
+
+LuaFunction LuaState::GetFunction(const std::string& path) const {
+    if (!L_) return {};
+    PushPath(path);
+    LuaFunction f;
+    if (lua_isfunction(L_, -1)) f = LuaFunction(LuaRef::FromStack(L_, -1));
+    lua_pop(L_, 1);
+    return f;
+}
+
+LuaTable LuaState::GetTable(const std::string& path) const {
+    if (!L_) return {};
+    PushPath(path);
+    LuaTable t;
+    if (lua_istable(L_, -1)) t = LuaTable(LuaRef::FromStack(L_, -1));
+    lua_pop(L_, 1);
+    return t;
+}
+
+void LuaState::Collect() {
+    if (L_) lua_gc(L_, LUA_GCCOLLECT, 0);
+}
+
+int LuaState::MemoryKilobytes() const { return L_ ? lua_gc(L_, LUA_GCCOUNT, 0) : 0; }
+
+void LuaState::Close() {
+    if (!L_) return;
+    token_->L = nullptr;
+    lua_State* L = L_;
+    L_ = nullptr;
+    lua_close(L);
+}
+
+}  // namespace engine::lua

@@ -1,0 +1,12 @@
+#include "net/NetSetup.h"
+
+#include "frame/FrameRegistry.h"
+#include "net/MessageManager.h"
+
+namespace qv {
+
+void RegisterNetWithFrame() {
+    FrameRegistry::RegisterGameModule("MessageManager", [] { return MessageManager::Instance(); });
+}
+
+}  // namespace qv

@@ -1,0 +1,94 @@
+#include "resources/ABDownloadTask.h"
+
+#include "engine/core/Debug.h"
+#include "resources/AssetBundleMD5.h"
+#include "resources/AssetBundleModule.h"
+#include "resources/UpdateModuleLink.h"
+
+namespace qv {
+
+ABDownloadTask::ABDownloadTask(const std::string& n, DownloadCallBack downloadCallback,
+                               AssetBundleLoadCallBack loadCallback)
+    : name(n), baseUrl_(AssetBundleModule::BaseDownloadingURL()) {
+    AddCallBack(std::move(downloadCallback), std::move(loadCallback));
+    Start();
+}
+
+void ABDownloadTask::Start() {
+    downloader_ = HttpDownloaderLink::Create({baseUrl_});
+    if (!downloader_) {
+        engine::Debug::LogError("[ABDownloadTask]no downloader for " + name);
+        return;
+    }
+    AssetBundleModule* module = AssetBundleModule::GetInst();
+    engine::Task task = downloader_->Download(name);
+    if (module) module->StartCoroutine(std::move(task));
+}
+
+void ABDownloadTask::AddCallBack(DownloadCallBack downloadCallback, AssetBundleLoadCallBack loadCallback) {
+    if (downloadCallback) downloadCallbacks_.push_back(std::move(downloadCallback));
+    if (loadCallback) loadCallbacks_.push_back(std::move(loadCallback));
+}
+
+bool ABDownloadTask::Verify(const std::vector<uint8_t>& body) const {
+    IResourceUpdateModule* update = ResourceUpdateModuleLink::GetInst();
+    auto entry = update ? update->GetVerifiedFileListEntry(name) : std::nullopt;
+    if (!entry) {
+        engine::Debug::LogError("[ABDownloadTask]" + name + " is not in the verified file list");
+        return false;
+    }
+    if (entry->size != static_cast<int64_t>(body.size())) {
+        engine::Debug::LogError("[ABDownloadTask]" + name + " has " + std::to_string(body.size()) +
+                                " bytes, the list says " + std::to_string(entry->size));
+        return false;
+    }
+    std::string md5 = AssetBundleMD5::Md5Hex(body);
+    if (md5 != entry->MD5) {
+        engine::Debug::LogError("[ABDownloadTask]" + name + " has the MD5 " + md5 + ", the list says " + entry->MD5);
+        return false;
+    }
+    return true;
+}
+
+bool ABDownloadTask::OnFinish() {
+    failed_ = !TakeOver();
+    return !failed_;
+}
+
+bool ABDownloadTask::TakeOver() {
+    if (!downloader_ || !downloader_->error.empty()) {
+        engine::Debug::LogError("[ABDownloadTask]download failed: " + name +
+                                (downloader_ ? ", error:" + downloader_->error : std::string()));
+        return false;
+    }
+    IResourceUpdateModule* update = ResourceUpdateModuleLink::GetInst();
+    if (!update) {
+        engine::Debug::LogError("[ABDownloadTask]no update module to store " + name);
+        return false;
+    }
+    const std::vector<uint8_t>& body = downloader_->bytes;
+    if (name == Utility::GetPlatformName()) {
+        // The manifest is checked when the list names it: a first start may fetch it before any list.
+        if (update->GetVerifiedFileListEntry(name) && !Verify(body)) return false;
+        std::string stored = update->SaveNetAssetBundleManifestToCache(body);
+        auto callbacks = downloadCallbacks_;
+        for (const auto& cb : callbacks) {
+            AssetBundleLoadCallBack load;
+            auto loads = loadCallbacks_;
+            if (!loads.empty()) load = [loads](LoadedAB* record) { CallAll(loads, record); };
+            cb(stored, "", LoadedABType::RESIDENT, load);
+        }
+        return true;
+    }
+    if (!Verify(body)) return false;
+    return update->SaveBytesToFile(name, body);
+}
+
+void ABDownloadTask::Retry() {
+    // A transfer that arrived but failed its check restarts too.
+    if (downloader_ && downloader_->error.empty() && !failed_) return;
+    failed_ = false;
+    Start();
+}
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+#include "resources/BundlePath.h"
+
+#include <filesystem>
+
+#include "engine/core/Debug.h"
+
+namespace qv {
+
+bool BundlePath::IsSafeRelative(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    if (name.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (true) {
+        size_t slash = name.find('/', start);
+        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == ".." || part == ".") return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+
+std::optional<std::string> BundlePath::Resolve(const std::string& root, const std::string& name, const char* tag) {
+    if (!IsSafeRelative(name)) {
+        engine::Debug::LogError(std::string(tag) + " refused the name '" + name + "'");
+        return std::nullopt;
+    }
+    namespace fs = std::filesystem;
+    fs::path base = fs::path(root).lexically_normal();
+    fs::path full = (base / name).lexically_normal();
+    auto rel = full.lexically_relative(base);
+    if (rel.empty() || *rel.begin() == "..") {
+        engine::Debug::LogError(std::string(tag) + " refused the name '" + name + "': it leaves " + root);
+        return std::nullopt;
+    }
+    std::string out = root;
+    if (!out.empty() && out.back() != '/') out += '/';
+    return out + name;
+}
+
+}  // namespace qv

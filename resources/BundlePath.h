@@ -1,0 +1,20 @@
+// Checks on bundle and folder names that come from outside (server file lists, manifests,
+// scripts) before they become paths. Stateless.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace qv {
+
+class BundlePath {
+public:
+    // False for an empty name, an absolute one, one with a backslash, a ".." or "." segment or
+    // an empty segment ("a//b", a trailing "/").
+    static bool IsSafeRelative(const std::string& name);
+    // root + "/" + name when the name is safe and stays inside root; empty (logged with `tag`)
+    // otherwise.
+    static std::optional<std::string> Resolve(const std::string& root, const std::string& name, const char* tag);
+};
+
+}  // namespace qv

@@ -1,0 +1,35 @@
+// What the bundle download task needs of the launcher's HTTP downloader: a transfer of one file
+// from a list of base URLs, with progress, done flag, error text and body. The launcher
+// registers its factory at start-up; without one no download can start. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/tasks/Task.h"
+
+namespace qv {
+
+class IHttpDownloader : public std::enable_shared_from_this<IHttpDownloader> {
+public:
+    virtual ~IHttpDownloader() = default;
+    float progress = 0;
+    bool isDone = false;
+    std::string error;  // empty after a successful transfer
+    std::vector<uint8_t> bytes;
+    // The transfer as a cooperative task; it keeps the downloader alive until it ends.
+    virtual engine::Task Download(std::string fileName) = 0;
+};
+
+class HttpDownloaderLink {
+public:
+    using Factory = std::function<std::shared_ptr<IHttpDownloader>(std::vector<std::string> baseUrls)>;
+    static void SetFactory(Factory factory);
+    // Null when no factory is registered.
+    static std::shared_ptr<IHttpDownloader> Create(std::vector<std::string> baseUrls);
+};
+
+}  // namespace qv

@@ -1,0 +1,178 @@
+// The script state: native libraries, protected calls with tracebacks, held functions and
+// tables, 64-bit integers and the loader-only `require`.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/lua/LuaFunction.h"
+#include "engine/lua/LuaState.h"
+#include "engine/lua/ScriptLoader.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using engine::LogType;
+using engine::lua::LuaFunction;
+using engine::lua::LuaState;
+using engine::lua::LuaTable;
+using engine::lua::LuaValue;
+
+class LuaStateTest : public qvtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        state = std::make_unique<LuaState>();
+        state->OpenNativeLibraries();
+    }
+    void TearDown() override {
+        state.reset();
+        EngineTest::TearDown();
+    }
+    // Runs `code` that must return one value; gives it as text.
+    std::string Eval(const std::string& code) {
+        EXPECT_TRUE(state->DoString("__result = tostring((function() " + code + " end)())")) << code;
+        return state->GetTable("_G").Get("__result").AsString();
+    }
+    std::unique_ptr<LuaState> state;
+};
+
+TEST_F(LuaStateTest, NativeLibrariesLoadAndWork) {
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"cjson round trip",
+         "local c = require 'cjson'; local t = c.decode(c.encode({a = {1, 2, 3}, b = 'x'}));"
+         " return t.b .. #t.a .. t.a[3]",
+         "x33"},
+        {"cjson.safe reports",
+         "local s = require 'cjson.safe'; local v, e = s.decode('{bad'); return v == nil and e ~= nil", "true"},
+        {"lpeg match",
+         "local l = require 'lpeg'; local p = l.C(l.R('az')^1) * l.P('=') * l.C(l.R('09')^1);"
+         " local k, v = p:match('speed=42'); return k .. ':' .. v",
+         "speed:42"},
+        {"bit.band", "return require('bit').band(0xF0F0, 0x0FF0)", "240"},
+        {"socket address parse",
+         "local s = require 'socket.core'; local r = s.dns.getaddrinfo('127.0.0.1');"
+         " return r[1].family .. ' ' .. r[1].addr",
+         "inet 127.0.0.1"},
+        {"pb loaded", "return type(require('pb').encode)", "function"},
+        {"protobuf.c loaded", "return type(require('protobuf.c').decode)", "function"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.what;
+}
+
+TEST_F(LuaStateTest, ProtobufMessageRoundTripsThroughPb) {
+    std::string proto = std::string(QV_SOURCE_DIR) + "/net/proto/Packet.proto";
+    std::string code = "local pb = require 'pb'; assert(pb.loadfile('" + proto +
+                       "'));"
+                       " local bytes = assert(pb.encode('qv.Packet.LoginReq', {zone = 7, account = 'ann', mode = "
+                       "'MODE_LOGIN_REGISTER'}));"
+                       " local m = assert(pb.decode('qv.Packet.LoginReq', bytes));"
+                       " return m.zone .. ' ' .. m.account .. ' ' .. m.mode .. ' ' .. tostring(m.password)";
+    EXPECT_EQ(Eval(code), "7 ann MODE_LOGIN_REGISTER nil");
+    // protobuf.c shares the descriptors; errors come back as values.
+    EXPECT_EQ(Eval("local p = require 'protobuf.c'; local v, e = p.encode('qv.Packet.LoginReq', {zone = 'x'});"
+                   " return tostring(v) .. ' ' .. e"),
+              "nil field 'qv.Packet.LoginReq.zone': int32 expected, got string");
+    EXPECT_EQ(Eval("local v, e = require('pb').decode('No.Such', ''); return e"), "unknown message type No.Such");
+}
+
+TEST_F(LuaStateTest, ProtobufFromTextKeepsSixtyFourBitValues) {
+    std::string code = R"(local pb = require 'pb'
+        assert(pb.load('syntax = "proto2"; package t; message M { optional int64 id = 1; repeated int32 xs = 2;'
+                       .. ' message Sub { optional string s = 1; } optional Sub sub = 3; }'))
+        local big = int64.new('9007199254740993')
+        local m = pb.decode('t.M', pb.encode('t.M', {id = big, xs = {1, 2, 3}, sub = {s = 'in'}}))
+        return tostring(m.id) .. ' ' .. #m.xs .. ' ' .. m.sub.s .. ' ' .. tostring(m.id == big))";
+    EXPECT_EQ(Eval(code), "9007199254740993 3 in true");
+}
+
+TEST_F(LuaStateTest, ErrorsBecomeLoggedExceptionsWithTraceback) {
+    EXPECT_TRUE(state->DoString("function Fail() local x = nil; return x.field end"));
+    log.Clear();
+    LuaFunction fail = state->GetFunction("Fail");
+    ASSERT_TRUE(fail.IsAlive());
+    EXPECT_FALSE(fail.Call().has_value());
+    auto lines = log.Lines(LogType::Exception);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("attempt to index local 'x'"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("stack traceback:"), std::string::npos) << lines[0];
+    EXPECT_EQ(lua_gettop(state->L()), 0);
+
+    // Syntax errors and raised errors in chunks are reported the same way, and the state goes on.
+    EXPECT_FALSE(state->DoString("this is not lua", "Broken"));
+    EXPECT_FALSE(state->DoString("error('raised on purpose')"));
+    EXPECT_TRUE(log.Contains("raised on purpose"));
+    EXPECT_EQ(Eval("return 1 + 1"), "2");
+}
+
+TEST_F(LuaStateTest, HeldFunctionsPassSelfFirstWhenSet) {
+    ASSERT_TRUE(
+        state->DoString("Mod = {tag = 'mod'} function Mod.Describe(a, b) "
+                        "  if type(a) == 'table' then return a.tag .. ':' .. tostring(b) end "
+                        "  return 'plain:' .. tostring(a) .. ',' .. tostring(b) end"));
+    LuaFunction f = state->GetFunction("Mod.Describe");
+    auto plain = f.Call({LuaValue(1), LuaValue("x")});
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ((*plain)[0].AsString(), "plain:1,x");
+
+    f.SetSelf(state->GetTable("Mod"));
+    auto withSelf = f.Call({LuaValue(5)});
+    ASSERT_TRUE(withSelf.has_value());
+    EXPECT_EQ((*withSelf)[0].AsString(), "mod:5");
+}
+
+TEST_F(LuaStateTest, HandlesDieWithDisposeAndWithTheState) {
+    ASSERT_TRUE(state->DoString("function Two() return 1, 'two' end T = {n = 3}"));
+    LuaFunction f = state->GetFunction("Two");
+    LuaFunction copy = f;
+    auto r = f.Call();
+    ASSERT_TRUE(r && r->size() == 2);
+    EXPECT_EQ((*r)[1].AsString(), "two");
+
+    copy.Dispose();
+    EXPECT_FALSE(f.IsAlive()) << "copies share one slot";
+    EXPECT_FALSE(f.Call().has_value());
+
+    LuaTable t = state->GetTable("T");
+    EXPECT_EQ(t.Get("n").AsInteger(), 3);
+    EXPECT_FALSE(state->GetFunction("Missing.Path").IsAlive());
+    state->Close();
+    EXPECT_FALSE(t.IsAlive());
+    EXPECT_TRUE(t.Get("n").IsNil());
+    EXPECT_FALSE(state->DoString("x = 1"));
+}
+
+TEST_F(LuaStateTest, SixtyFourBitIntegersKeepTheirValue) {
+    ASSERT_TRUE(state->DoString("function Echo(v) return v end function Next(v) return v + 1 end"));
+    const int64_t values[] = {0, -5, (int64_t{1} << 53) - 1, (int64_t{1} << 53) + 1, INT64_MAX, INT64_MIN};
+    for (int64_t v : values) {
+        auto r = state->GetFunction("Echo").Call({LuaValue(v)});
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ((*r)[0].AsInteger(), v);
+    }
+    auto next = state->GetFunction("Next").Call({LuaValue(int64_t{9007199254740993})});
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ((*next)[0].AsInteger(), int64_t{9007199254740994});
+}
+
+TEST_F(LuaStateTest, RequireServesOnlyTheLoader) {
+    engine::lua::ScriptLoader loader;
+    auto source = std::make_shared<engine::lua::MemoryScriptSource>();
+    source->Add("Base/Util.lua", "return {answer = 42}");
+    loader.beZip = true;
+    loader.SetBundleSource(source);
+    state->SetLoader(&loader);
+    EXPECT_EQ(Eval("return require('Base/Util').answer"), "42");
+    EXPECT_EQ(Eval("return require('Base.Util').answer"), "42") << "dots are folder separators";
+    EXPECT_EQ(Eval("local ok, e = pcall(require, 'nothere'); return tostring(ok) .. (e:find(\"no script 'nothere'\") "
+                   "and ' named' or e)"),
+              "false named");
+    EXPECT_EQ(Eval("return package.path .. package.cpath"), "");
+}
+
+}  // namespace

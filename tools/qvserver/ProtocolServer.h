@@ -1,0 +1,115 @@
+// A login or game server on loopback that speaks the client's protocol, for the demo and the
+// tests: RC4 per direction, frames, its own sequence numbers and acknowledgements of the
+// client's, per-token sessions that outlive a connection (so a restore can be exercised),
+// scripted replies and fault switches. Test equipment: one accept thread and one thread per
+// connection; every public method may be called from any thread.
+#pragma once
+
+#include <google/protobuf/message.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/proto/Packet.pb.h"
+
+namespace qvserver {
+
+// What the server answers. Fields left alone give a successful, plain exchange.
+struct ServerScript {
+    // Login server.
+    qv::Packet::LoginRep::ErrorCode loginResult = qv::Packet::LoginRep::SUCCESS;
+    qv::Packet::Token token;  // accname is the account of the request; signature "sig-" + account when empty
+    std::string username = "Hero", usertoken = "user-token", userid = "user-1";
+
+    // Game server.
+    qv::Packet::TokenLoginRep::ErrorCode tokenLoginResult = qv::Packet::TokenLoginRep::SUCCESS;
+    // Queue positions announced before the game is ready, one per QueueInfoReq after the first.
+    std::vector<int32_t> queue;
+    qv::Packet::ListRoleRep::ErrorCode listRoleResult = qv::Packet::ListRoleRep::SUCCESS;
+    std::vector<qv::Packet::ListRoleRep::RoleInfo> roles;
+    qv::Packet::CreateRoleRep::ErrorCode createRoleResult = qv::Packet::CreateRoleRep::SUCCESS;
+    qv::Packet::EnterRoleRep::ErrorCode enterRoleResult = qv::Packet::EnterRoleRep::SUCCESS;
+    // Pushed after a successful role entry, with the server time and the role's base info.
+    std::vector<std::pair<uint32_t, int64_t>> values;
+    std::vector<std::pair<uint64_t, int64_t>> vars;
+    // Script calls are answered with a call whose payload is this prefix + the client's payload.
+    std::string scriptReplyPrefix = "re:";
+};
+
+struct Faults {
+    bool silent = false;          // read everything, answer nothing
+    int64_t dropAfterBytes = -1;  // close a connection once it has written this many bytes
+                                  // since the faults were set (mid-frame when it falls there)
+    bool garbleNext = false;      // flip the last byte of the next frame written
+    int delayMs = 0;              // wait before each answer
+};
+
+// One packet as the server received it.
+struct ReceivedPacket {
+    int connection;
+    uint16_t id, seq, ack;
+    std::vector<uint8_t> body;
+};
+
+class ProtocolServer {
+public:
+    enum class Kind { Login, Game };
+
+    ProtocolServer(Kind kind, std::vector<uint8_t> key, ServerScript script = {});
+    ~ProtocolServer();
+    ProtocolServer(const ProtocolServer&) = delete;
+    ProtocolServer& operator=(const ProtocolServer&) = delete;
+
+    // Listens on 127.0.0.1 (port 0: an ephemeral one). False, logged, when it cannot.
+    bool Start(uint16_t port = 0);
+    void Stop();
+    uint16_t port() const { return port_; }
+
+    void SetFaults(const Faults& faults);
+    void SetScript(const ServerScript& script);
+    // Sends a message to every open connection (numbered like any answer).
+    void Push(uint16_t id, const google::protobuf::Message& message);
+    // Closes every open connection; sessions stay.
+    void DropConnections();
+
+    std::vector<ReceivedPacket> Received() const;
+    int Accepted() const;
+    int OpenConnections() const;
+    // Waits (real time, at most capMs) until the predicate holds; true when it did.
+    bool WaitFor(const std::function<bool()>& predicate, int capMs = 5000) const;
+
+private:
+    struct Session;
+    struct Connection;
+    void AcceptLoop();
+    void Serve(std::shared_ptr<Connection> c);
+    void Handle(Connection& c, const std::vector<uint8_t>& packet);
+    void Answer(Connection& c, uint16_t id, const google::protobuf::Message& message);
+    bool Flush(Connection& c);
+
+    Kind kind_;
+    std::vector<uint8_t> key_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    ServerScript script_;
+    Faults faults_;
+    std::map<std::string, std::shared_ptr<Session>> sessions_;
+    std::vector<std::shared_ptr<Connection>> connections_;
+    std::vector<ReceivedPacket> received_;
+    int accepted_ = 0;
+    uint64_t nextRoleId_ = 1000;
+    int listenFd_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread acceptThread_;
+};
+
+}  // namespace qvserver
