@@ -12,6 +12,7 @@
 #include <string>
 
 #include "actors/ActorsSetup.h"
+#include "bindings/Bindings.h"
 #include "cinematics/CinematicsSetup.h"
 #include "diagnostics/DiagnosticsSetup.h"
 #include "engine/core/Component.h"
@@ -114,6 +115,7 @@ private:
 
 void RegisterSubsystems() {
     qv::Main::RegisterComponents();
+    qv::RegisterBindings();
     qv::RegisterResourcesWithFrame();
     qv::RegisterUiWithFrame();
     qv::RegisterNetWithFrame();

@@ -87,44 +87,6 @@ void FastFilter::Scan(std::u16string_view text, OnMatch&& onMatch) const {
     }
 }
 
-bool FastFilter::HasBadWord(std::u16string_view text) const {
-    bool found = false;
-    Scan(text, [&](size_t, size_t) {
-        found = true;
-        return false;
-    });
-    return found;
-}
-
-std::u16string FastFilter::FindOne(std::u16string_view text) const {
-    std::u16string_view word;
-    Scan(text, [&](size_t start, size_t length) {
-        word = text.substr(start, length);
-        return false;
-    });
-    return std::u16string(word);
-}
-
-std::vector<std::u16string> FastFilter::FindAll(std::u16string_view text) const {
-    std::vector<std::u16string> words;
-    Scan(text, [&](size_t start, size_t length) {
-        words.emplace_back(text.substr(start, length));
-        return true;
-    });
-    return words;
-}
-
-std::u16string FastFilter::Replace(std::u16string_view text, char16_t mask) const {
-    std::u16string out(text);
-    // Matches are tested on the input; masking the union of all of them leaves no part of a
-    // listed word readable.
-    size_t maskedUntil = 0;
-    Scan(text, [&](size_t start, size_t length) {
-        for (size_t k = std::max(start, maskedUntil); k < start + length; ++k) out[k] = mask;
-        maskedUntil = std::max(maskedUntil, start + length);
-        return true;
-    });
-    return out;
-}
+template class WordMatches<FastFilter>;
 
 }  // namespace qv

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "foundation/HashStringSet.h"
+#include "foundation/WordMatches.h"
 
 namespace qv {
 
-class FastFilter {
+class FastFilter : public WordMatches<FastFilter> {
 public:
     static constexpr size_t kMaxWordLength = 16;
 
@@ -26,14 +27,9 @@ public:
     // *error when the caller asks for it, else to the error log; returns false.
     bool AddKey(std::u16string_view word, std::string* error = nullptr);
 
-    // Every occurrence of every listed word counts, overlapping and nested ones included.
-    bool HasBadWord(std::u16string_view text) const;
-    // The word at the leftmost start, the shortest there; empty when none.
-    std::u16string FindOne(std::u16string_view text) const;
-    // Every occurrence, in order of start and then length.
-    std::vector<std::u16string> FindAll(std::u16string_view text) const;
-    // A copy with every unit that belongs to some occurrence overwritten by `mask`.
-    std::u16string Replace(std::u16string_view text, char16_t mask) const;
+    // HasBadWord, FindOne, FindAll and Replace come from WordMatches. Every occurrence of every
+    // listed word counts, overlapping and nested ones included, in order of start and then
+    // length: FindOne gives the word at the leftmost start, the shortest there.
 
     int MaxLength() const { return m_maxLength; }
     int WordCount() const { return m_words.Count(); }
@@ -54,6 +50,7 @@ private:
 
     // Calls onMatch(start, length) for each occurrence in order of start, then length; stops
     // when it returns false.
+    friend class WordMatches<FastFilter>;
     template <typename OnMatch>
     void Scan(std::u16string_view text, OnMatch&& onMatch) const;
 
@@ -64,5 +61,7 @@ private:
     std::unique_ptr<Masks> m_endMasks;    // bit n-1: the unit ends a word of length n
     std::unique_ptr<Bloom> m_hashBloom;   // prefix and word bits by BloomIndex of the range hash
 };
+
+extern template class WordMatches<FastFilter>;
 
 }  // namespace qv

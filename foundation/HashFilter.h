@@ -8,28 +8,28 @@
 #include <vector>
 
 #include "foundation/HashStringSet.h"
+#include "foundation/WordMatches.h"
 
 namespace qv {
 
-class HashFilter {
+class HashFilter : public WordMatches<HashFilter> {
 public:
     // An empty word is ignored; any length is accepted.
     void AddKey(std::u16string_view word);
 
-    bool HasBadWord(std::u16string_view text) const;
-    // The shortest word found, the leftmost of that length; empty when none.
-    std::u16string FindOne(std::u16string_view text) const;
-    // Every occurrence, in order of length and then start, overlapping ones included.
-    std::vector<std::u16string> FindAll(std::u16string_view text) const;
-    // A copy with every unit of every occurrence overwritten by `mask`.
-    std::u16string Replace(std::u16string_view text, char16_t mask) const;
+    // HasBadWord, FindOne, FindAll and Replace come from WordMatches. Occurrences, overlapping
+    // ones included, come in order of length and then start: FindOne gives the shortest word
+    // found, the leftmost of that length.
 
 private:
+    friend class WordMatches<HashFilter>;
     template <typename OnMatch>
     void Scan(std::u16string_view text, OnMatch&& onMatch) const;
 
     int m_maxLength = 0;
     HashStringSet m_words;
 };
+
+extern template class WordMatches<HashFilter>;
 
 }  // namespace qv

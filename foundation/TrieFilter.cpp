@@ -38,44 +38,6 @@ void TrieFilter::Scan(std::u16string_view text, OnMatch&& onMatch) const {
     }
 }
 
-bool TrieFilter::HasBadWord(std::u16string_view text) const {
-    bool found = false;
-    Scan(text, [&](size_t, size_t) {
-        found = true;
-        return false;
-    });
-    return found;
-}
-
-std::u16string TrieFilter::FindOne(std::u16string_view text) const {
-    std::u16string word;
-    Scan(text, [&](size_t start, size_t length) {
-        word.assign(text.substr(start, length));
-        return false;
-    });
-    return word;
-}
-
-std::vector<std::u16string> TrieFilter::FindAll(std::u16string_view text) const {
-    std::vector<std::u16string> words;
-    Scan(text, [&](size_t start, size_t length) {
-        words.emplace_back(text.substr(start, length));
-        return true;
-    });
-    return words;
-}
-
-std::u16string TrieFilter::Replace(std::u16string_view text, char16_t mask) const {
-    std::u16string out(text);
-    // Every start is walked, also those inside a masked run, so a word that begins inside a
-    // longer one and runs past it is masked whole.
-    size_t maskedUntil = 0;
-    Scan(text, [&](size_t start, size_t length) {
-        for (size_t k = std::max(start, maskedUntil); k < start + length; ++k) out[k] = mask;
-        maskedUntil = std::max(maskedUntil, start + length);
-        return true;
-    });
-    return out;
-}
+template class WordMatches<TrieFilter>;
 
 }  // namespace qv

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/WordMatches.h"
+
 namespace qv {
 
 class TrieNode {
@@ -32,22 +34,21 @@ private:
 };
 
 // The root of its tree.
-class TrieFilter : public TrieNode {
+class TrieFilter : public TrieNode, public WordMatches<TrieFilter> {
 public:
     // An empty word is ignored.
     void AddKey(std::u16string_view word);
 
-    bool HasBadWord(std::u16string_view text) const;
-    // The text's own units of the word at the leftmost start, the shortest there; empty when none.
-    std::u16string FindOne(std::u16string_view text) const;
-    // Every occurrence, in order of start and then length, overlapping and nested ones included.
-    std::vector<std::u16string> FindAll(std::u16string_view text) const;
-    // A copy with every unit of every occurrence overwritten by `mask`; other units as they were.
-    std::u16string Replace(std::u16string_view text, char16_t mask) const;
+    // HasBadWord, FindOne, FindAll and Replace come from WordMatches. Occurrences, overlapping
+    // and nested ones included, come in order of start and then length; found words are the
+    // text's own units: FindOne gives the word at the leftmost start, the shortest there.
 
 private:
+    friend class WordMatches<TrieFilter>;
     template <typename OnMatch>
     void Scan(std::u16string_view text, OnMatch&& onMatch) const;
 };
+
+extern template class WordMatches<TrieFilter>;
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Utf.h"
 #include "engine/io/Files.h"
 
 namespace qv {
@@ -59,25 +60,6 @@ bool Digits(std::string_view text, int& value) {
     return true;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // Decodes one UTF-8 sequence at `i`; an invalid one reads as U+FFFD and consumes one byte.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
@@ -115,12 +97,12 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
         if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
             uint32_t lo = unit(i + 2);
             if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+                engine::AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        AppendUtf8(out, u);
+        engine::AppendUtf8(out, u);
     }
     return out;
 }
@@ -133,7 +115,7 @@ std::string Utf32ToUtf8(std::string_view bytes, bool bigEndian) {
             auto b = static_cast<unsigned char>(bytes[i + (bigEndian ? k : 3 - k)]);
             cp = cp << 8 | b;
         }
-        AppendUtf8(out, cp);
+        engine::AppendUtf8(out, cp);
     }
     return out;
 }
@@ -402,7 +384,7 @@ std::optional<std::vector<uint8_t>> UtilityHelp::ReadAllBytes(const std::string&
     // Bytes that are not UTF-8 read as U+FFFD, as a text reader gives them.
     std::string clean;
     clean.reserve(text.size());
-    for (size_t i = 0; i < text.size();) AppendUtf8(clean, NextCodePoint(text, i));
+    for (size_t i = 0; i < text.size();) engine::AppendUtf8(clean, NextCodePoint(text, i));
     return std::vector<uint8_t>(clean.begin(), clean.end());
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Utf.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Rect.h"
 #include "engine/ui/VertexHelper.h"
@@ -112,9 +113,5 @@ private:
     Rect extents_;
     int fontSizeUsed_ = 0;
 };
-
-// UTF-8 <-> UTF-16 (invalid bytes become U+FFFD).
-std::u16string Utf8ToUtf16(const std::string& s);
-std::string Utf16ToUtf8(const std::u16string& s);
 
 }  // namespace engine

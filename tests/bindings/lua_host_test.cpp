@@ -128,7 +128,8 @@ TEST_F(LuaHostTest, UtilCallMethodFollowsTheFacade) {
     Start();
     ASSERT_TRUE(qv::Util::CallMethod("Mod", "One").has_value());
     qv::AppFacade::Instance().RemoveManager(qv::ManagerName::Lua);
-    EXPECT_FALSE(qv::Util::CallMethod("Mod", "One").has_value()) << "a removed host is not called, even before it is gone";
+    EXPECT_FALSE(qv::Util::CallMethod("Mod", "One").has_value())
+        << "a removed host is not called, even before it is gone";
     Tick();
     auto* next = qv::AppFacade::Instance().AddManager<LuaManager>(qv::ManagerName::Lua);
     ASSERT_NE(next, nullptr);
