@@ -25,7 +25,6 @@
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
 #include "frame/GameManager.h"
-#include "launch/LaunchServicesSetup.h"
 #include "launch/LaunchSetup.h"
 #include "login/LoginManager.h"
 #include "login/LoginSetup.h"
@@ -123,7 +122,6 @@ void RegisterSubsystems() {
     qv::RegisterPlatformWithFrame();
     qv::RegisterScenesWithFrame();
     qv::RegisterLaunchWithFrame();
-    qv::RegisterLaunchServicesWithFrame();
     qv::RegisterActorsWithFrame();
     qv::RegisterRenderWithFrame();
     qv::RegisterCinematicsWithFrame();

@@ -165,10 +165,17 @@ void GameManager::StartLuaGame() {
     }
     host->InitStart();
     if (Links().initBadWordFilter) Links().initBadWordFilter();
-    host->DoFile("PreLoad");
-    host->DoFile("Base/Game_C");
+    // A script file that cannot be run stops the start there (Parts 1.102, 1.106): the game
+    // stays not started, and the next OnResourcesLoaded or start tries again.
+    auto run = [host](const char* file) {
+        if (host->DoFile(file)) return true;
+        engine::Debug::LogError(std::string("[GameManager] script file \"") + file +
+                                "\" failed: the script game does not start");
+        return false;
+    };
+    if (!run("PreLoad") || !run("Base/Game_C")) return;
     host->CallMethod("Game", "OnInitOK");
-    host->DoFile("Base/EventManager");
+    if (!run("Base/EventManager")) return;
     initialize = true;
 }
 

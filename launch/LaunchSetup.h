@@ -1,5 +1,8 @@
-// Registers the launcher's services with the bundle system (the HTTP downloader's factory) and
-// creates the update module. Call once after the runtime is initialised. Main thread only.
+// Registers the launcher with the bundle system and the frame: the HTTP downloader's factory,
+// the update module (created here), the download manager by name, the two server checks
+// (online state, feature switches) the game manager starts for the scripts, and the update
+// module's iOS special-package mode as the frame's review-mode question. Call once after the
+// runtime is initialised. Main thread only.
 #pragma once
 
 namespace qv {

@@ -1,5 +1,6 @@
 #include "platform/PlatformSetup.h"
 
+#include "foundation/Client.h"
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
@@ -18,6 +19,9 @@ void RegisterPlatformWithFrame() {
     links.sdkSwitchedAccount = [] { return SDKManager::isSwitchAcc; };
     links.clearSdkSwitchedAccount = [] { SDKManager::isSwitchAcc = false; };
     links.keepResolution = [] { DeviceTool::KeepResolution(); };
+
+    // The channel id the SDK reports, read by the client configuration's channel numbers.
+    Client::SetSDKChannelSource([] { return static_cast<int32_t>(SDKManager::ChannelId()); });
 }
 
 }  // namespace qv

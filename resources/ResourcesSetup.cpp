@@ -4,16 +4,28 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/lua/ScriptLoader.h"
 #include "foundation/BadWordFilter.h"
 #include "frame/AppConst.h"
+#include "frame/Facade.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
+#include "frame/LuaManager.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/BundleLoadManager.h"
 #include "resources/PoolModule.h"
 #include "resources/ResourceManager.h"
+#include "resources/ResourcesLinks.h"
 
 namespace qv {
+namespace {
+
+// The script host registered as "LuaManager", or null (none, or another class under the name).
+LuaManager* ScriptHost() {
+    return dynamic_cast<LuaManager*>(AppFacade::Instance().GetManager<engine::Object>(ManagerName::Lua));
+}
+
+}  // namespace
 
 void RegisterResourcesWithFrame() {
     FrameRegistry::RegisterManager<BundleLoadManager>(ManagerName::BundleManager);
@@ -38,6 +50,21 @@ void RegisterResourcesWithFrame() {
         BadWordFilter::Instance().Initialize(std::string(words->begin(), words->end()),
                                              std::string(ranges->begin(), ranges->end()));
     };
+
+    // The script host's side of the bundle system: the 64-bit switch picks the script bundles,
+    // and the script tracebacks run through the host's DoString.
+    ResourcesLinks& resources = ResourcesLinks::Get();
+    resources.luaIs64 = [] { return LuaLoader::is64; };
+    resources.doString = [](const std::string& text) {
+        if (LuaManager* host = ScriptHost()) host->DoString(text);
+    };
+    // Every script the host's loader reads comes from the bundle manager's LoadLua (Part 1.106).
+    // The source lives in a session slot: a runtime reset removes it with the bundle manager.
+    LuaLoader::SetScriptSource(std::make_shared<engine::lua::FunctionScriptSource>(
+        [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+            AssetBundleModule* bundles = AssetBundleModule::GetInst();
+            return bundles ? bundles->LoadLua(name) : std::nullopt;
+        }));
 }
 
 }  // namespace qv

@@ -1,5 +1,13 @@
 #include "ui/UiSetup.h"
 
+#include <memory>
+#include <string>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Debug.h"
+#include "engine/io/Files.h"
+#include "engine/ui/Image.h"
+#include "foundation/PackageCustomCfgMgr.h"
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
@@ -8,6 +16,37 @@
 #include "ui/UI_Waiting_Panel_Manager.h"
 
 namespace qv {
+namespace {
+
+// UITools.SetImageOverrideSpriteByLocalPath: the picture file at the path (the package
+// customisation passes the raw-file folder + the file name) as a sprite over the whole texture,
+// pivot at the centre, set as the image's override sprite and then as its sprite. False when
+// the file is missing or no picture, or the object is no image (logged).
+bool SetImageOverrideSpriteByLocalPath(engine::Object* object, const std::string& path) {
+    const std::string failed = "SetImageSprite  error,can't load LoadBundleTexture form " + path;
+    auto* image = dynamic_cast<engine::Image*>(object);
+    if (!image) {
+        engine::Debug::LogError(failed);
+        return false;
+    }
+    auto bytes = engine::Files::FileExists(path) ? engine::Files::ReadAllBytes(path) : std::nullopt;
+    if (!bytes) {
+        engine::Debug::LogError("加载包体图片失败，路径：" + path + "，错误：file not found");
+        engine::Debug::LogError(failed);
+        return false;
+    }
+    engine::Debug::Log("加载包体图片成功，路径：" + path);
+    std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::Decode(path, *bytes);
+    if (!texture) return false;
+    auto sprite = engine::Sprite::Create(
+        texture, engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
+        {0.5f, 0.5f});
+    image->SetOverrideSprite(sprite);
+    image->SetSprite(sprite);
+    return true;
+}
+
+}  // namespace
 
 void RegisterUiWithFrame() {
     FrameRegistry::RegisterManager<PanelManager>(ManagerName::Panel);
@@ -19,6 +58,10 @@ void RegisterUiWithFrame() {
         if (UI_FadeInOut_Manager::IsExist()) UI_FadeInOut_Manager::GetInst().CloseUI();
     };
     links.clearPanels = [] { PanelManager::Clear(); };
+
+    // The login logo and the review-mode loading picture of the package customisation. The slot
+    // lives in a session slot: a runtime reset removes it.
+    PackageCustomSystem::PackageCustomCfgMgr::SetImageByLocalPath() = &SetImageOverrideSpriteByLocalPath;
 }
 
 }  // namespace qv

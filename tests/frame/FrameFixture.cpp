@@ -26,6 +26,7 @@ std::vector<std::string> JournalWith(const std::string& prefix) {
 void FrameTest::SetUp() {
     EngineTest::SetUp();
     Journal().clear();
+    FakeScriptHost::FailingFile().clear();
 }
 
 namespace {

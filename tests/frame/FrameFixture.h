@@ -57,14 +57,19 @@ private:
     std::string name_;
 };
 
-// The script host's side of the game manager: notes "host:<call>".
+// The script host's side of the game manager: notes "host:<call>". DoFile fails for the file
+// named by FailingFile (none by default; each test starts with none).
 class FakeScriptHost : public qv::Manager, public qv::IScriptHost {
 public:
+    static std::string& FailingFile() {
+        static std::string name;
+        return name;
+    }
     std::string TypeName() const override { return "FakeScriptHost"; }
     void InitStart() override { Note("host:InitStart"); }
     bool DoFile(const std::string& name) override {
         Note("host:DoFile " + name);
-        return true;
+        return name != FailingFile();
     }
     bool CallMethod(const std::string& module, const std::string& function) override {
         Note("host:Call " + module + "." + function);

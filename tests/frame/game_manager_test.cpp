@@ -272,6 +272,42 @@ TEST_F(GameManagerTest, ReviewModeSilencesTheWaitingPanelFirst) {
     EXPECT_LT(hostAt, startAt);
 }
 
+TEST_F(GameManagerTest, AFailingScriptFileStopsTheStartThereAndTheNextStartTriesAgain) {
+    struct Case {
+        const char* file;
+        size_t callsMade;  // of kScriptStart, up to the failing file
+    };
+    const Case cases[] = {{"PreLoad", 4}, {"Base/Game_C", 5}, {"Base/EventManager", 7}};
+    resourcesLoaded = true;
+    Tick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        GameManager::initialize = false;
+        FakeScriptHost::FailingFile() = c.file;
+        Journal().clear();
+        log.Clear();
+        gm->Init();
+        Tick();
+        std::vector<std::string> expected = {"res:LoadResource"};
+        expected.insert(expected.end(), kScriptStart.begin(), kScriptStart.begin() + c.callsMade);
+        EXPECT_EQ(LinkCalls(), expected);
+        EXPECT_FALSE(GameManager::initialize);
+        EXPECT_EQ(log.Count(std::string("[GameManager] script file \"") + c.file +
+                            "\" failed: the script game does not start"),
+                  1u);
+
+        // Once the file runs, the next start goes through to the end.
+        FakeScriptHost::FailingFile().clear();
+        Journal().clear();
+        gm->Init();
+        Tick();
+        expected = {"res:LoadResource"};
+        expected.insert(expected.end(), kScriptStart.begin(), kScriptStart.end());
+        EXPECT_EQ(LinkCalls(), expected);
+        EXPECT_TRUE(GameManager::initialize);
+    }
+}
+
 // A component that runs the tear-down on itself, as the login manager does.
 struct ResetCaller : engine::Component {
     std::string TypeName() const override { return "ResetCaller"; }

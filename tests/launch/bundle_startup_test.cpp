@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/runtime/Application.h"
+#include "frame/FrameLinks.h"
 #include "launch/LaunchSetup.h"
 #include "launch/ResourceUpdateModule.h"
 #include "resources/AssetBundleModule.h"
@@ -63,6 +65,25 @@ TEST_F(BundleStartUpTest, DamagedFileListIsNotTrusted) {
     EXPECT_FALSE(update->IsFileListMd5Ok());
     EXPECT_EQ(update->GetVerifiedFileListEntry("se.vanta3d"), std::nullopt);
     EXPECT_TRUE(log.Contains("FileList.json does not match FileList.json.md5"));
+}
+
+// An update module of an iOS special package.
+class SpecialPackageModule : public qv::ResourceUpdateModule {
+public:
+    bool IsIOSSPMode() const override { return true; }
+};
+
+TEST_F(BundleStartUpTest, TheFrameAsksTheLiveUpdateModuleForTheReviewMode) {
+    qv::RegisterLaunchWithFrame();
+    const auto& isReviewMode = qv::FrameLinks::Get().isReviewMode;
+    ASSERT_TRUE(isReviewMode);
+    EXPECT_FALSE(isReviewMode()) << "the launcher's module is no special package";
+
+    auto* special = engine::GameObject::Create("Special")->AddComponent<SpecialPackageModule>();
+    EXPECT_TRUE(isReviewMode());
+    engine::Object::Destroy(special->gameObject());
+    Tick();
+    EXPECT_FALSE(isReviewMode()) << "the module that went took the link with it";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "frame/GameManager.h"
 #include "launch/DownloadManager.h"
 #include "launch/LaunchManager.h"
-#include "launch/LaunchServicesSetup.h"
+#include "launch/LaunchSetup.h"
 #include "tests/foundation/test_files.h"
 #include "tests/support/EngineTest.h"
 
@@ -238,7 +238,7 @@ TEST_F(LaunchChecksTest, FeatureSwitchWithoutGroupOrHttpAddressIsOffAtOnce) {
 }
 
 TEST_F(LaunchChecksTest, GameManagerRunsBothChecksForTheScriptsOnceRegistered) {
-    qv::RegisterLaunchServicesWithFrame();
+    qv::RegisterLaunchWithFrame();
     engine::GameObject::Create("GameManager");
     qv::AppFacade::Instance().StartUp();
     auto* game = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game);
