@@ -58,7 +58,7 @@ void RegisterResourcesWithFrame() {
     resources.doString = [](const std::string& text) {
         if (LuaManager* host = ScriptHost()) host->DoString(text);
     };
-    // Every script the host's loader reads comes from the bundle manager's LoadLua (Part 1.106).
+    // Every script the host's loader reads comes from the bundle manager's LoadLua.
     // The source lives in a session slot: a runtime reset removes it with the bundle manager.
     LuaLoader::SetScriptSource(std::make_shared<engine::lua::FunctionScriptSource>(
         [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
