@@ -1,10 +1,10 @@
 #include "foundation/AssetbundleDES.h"
 
 #include <cryptopp/des.h>
-#include <cryptopp/filters.h>
 #include <cryptopp/modes.h>
 
 #include "engine/core/Debug.h"
+#include "foundation/BlockCipher.h"
 #include "foundation/DESHelper.h"
 #include "foundation/UtilityHelp.h"
 
@@ -24,18 +24,8 @@ std::optional<std::string> RunDES(std::string_view input, std::string_view key, 
         engine::Debug::LogError(std::string("[AssetbundleDES] ") + what + " failed: the key text is not 8 bytes");
         return std::nullopt;
     }
-    try {
-        auto* k = reinterpret_cast<const CryptoPP::byte*>(key.data());
-        Mode mode(k, key.size(), k);
-        std::string out;
-        CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(input.data()), input.size(), true,
-                               new CryptoPP::StreamTransformationFilter(mode, new CryptoPP::StringSink(out),
-                                                                        CryptoPP::BlockPaddingSchemeDef::PKCS_PADDING));
-        return out;
-    } catch (const CryptoPP::Exception& e) {
-        engine::Debug::LogError(std::string("[AssetbundleDES] ") + what + " failed: " + e.GetWhat());
-        return std::nullopt;
-    }
+    // The key text doubles as the IV.
+    return BlockCipher::Run<Mode>(key, key, input, "[AssetbundleDES]", what);
 }
 
 }  // namespace

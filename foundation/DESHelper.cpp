@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/runtime/Clock.h"
+#include "foundation/BlockCipher.h"
 #include "foundation/Client.h"
 
 namespace qv {
@@ -20,16 +21,6 @@ bool IsBase64Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '
 
 bool IsBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
-
-template <class Cipher>
-std::string Run(Cipher&& cipher, std::string_view input) {
-    std::string out;
-    CryptoPP::StringSource source(
-        reinterpret_cast<const CryptoPP::byte*>(input.data()), input.size(), true,
-        new CryptoPP::StreamTransformationFilter(cipher, new CryptoPP::StringSink(out),
-                                                 CryptoPP::BlockPaddingSchemeDef::PKCS_PADDING));
-    return out;
 }
 
 // Two-key and three-key Triple-DES, as the platform ciphers accept both key sizes.
@@ -46,15 +37,8 @@ std::optional<std::string> Transform(std::string_view input, std::string_view ke
         engine::Debug::LogError(std::string("[DESHelper] ") + what + " failed: key or IV has the wrong length");
         return std::nullopt;
     }
-    try {
-        auto* k = reinterpret_cast<const CryptoPP::byte*>(key->data());
-        auto* v = reinterpret_cast<const CryptoPP::byte*>(iv->data());
-        if (key->size() == 24) return Run(Mode3(k, key->size(), v), input);
-        return Run(Mode2(k, key->size(), v), input);
-    } catch (const CryptoPP::Exception& e) {
-        engine::Debug::LogError(std::string("[DESHelper] ") + what + " failed: " + e.GetWhat());
-        return std::nullopt;
-    }
+    if (key->size() == 24) return BlockCipher::Run<Mode3>(*key, *iv, input, "[DESHelper]", what);
+    return BlockCipher::Run<Mode2>(*key, *iv, input, "[DESHelper]", what);
 }
 
 std::string_view StripBom(std::string_view text) {

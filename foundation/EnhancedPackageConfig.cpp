@@ -20,15 +20,14 @@ const EnhancedPackageConfig::ProductUrlGroup* EnhancedPackageConfig::FindProduct
 
 void EnhancedPackageConfig::Parse(const nlohmann::json& root) {
     urlGroups.clear();
-    for (size_t i = 0; i < root.size(); ++i) {
-        const nlohmann::json& e = Element(root, i);
+    ForEachElement(root, [this](const nlohmann::json& e) {
         // Elements without a product URL are other kinds of entries: skipped.
-        if (!e.contains("surl")) continue;
+        if (!e.contains("surl")) return;
         ProductUrlGroup g;
         g.productUrl = OptionalString(e, "surl");
         for (std::string& p : RequiredStrings(e, "ids")) g.packages.insert(std::move(p));
         urlGroups.push_back(std::move(g));
-    }
+    });
 }
 
 }  // namespace qv

@@ -17,8 +17,7 @@ const GroupConfig::Group* GroupConfig::FindGroup(const std::string& version, int
 
 void GroupConfig::Parse(const nlohmann::json& root) {
     groups.emplace();
-    for (size_t i = 0; i < root.size(); ++i) {
-        const nlohmann::json& e = Element(root, i);
+    ForEachElement(root, [this](const nlohmann::json& e) {
         Group g;
         g.id = RequiredInt(e, "id");
         g.name = OptionalString(e, "name");
@@ -27,16 +26,15 @@ void GroupConfig::Parse(const nlohmann::json& root) {
         auto channels = e.find("channels");
         if (channels == e.end() || !channels->is_array())
             throw std::runtime_error("member \"channels\" is missing or not a list");
-        for (size_t k = 0; k < channels->size(); ++k) {
-            const nlohmann::json& c = Element(*channels, k);
+        ForEachElement(*channels, [&g](const nlohmann::json& c) {
             Group::Channel channel;
             channel.id = RequiredInt(c, "id");
             channel.urls = RequiredStrings(c, "urls");
             // A later channel with the same number replaces the earlier one.
             g.channels[channel.id] = std::move(channel);
-        }
+        });
         groups->push_back(std::move(g));
-    }
+    });
 }
 
 }  // namespace qv

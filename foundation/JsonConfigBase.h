@@ -42,6 +42,11 @@ protected:
 
     // Member readers by exact name; they throw std::runtime_error naming the member.
     static const nlohmann::json& Element(const nlohmann::json& list, size_t index);  // must be an object
+    // read(element) for each element of a list, in order; each must be an object.
+    template <class Read>
+    static void ForEachElement(const nlohmann::json& list, Read&& read) {
+        for (size_t i = 0; i < list.size(); ++i) read(Element(list, i));
+    }
     static int32_t RequiredInt(const nlohmann::json& object, const char* name);
     // Absent or null gives "".
     static std::string OptionalString(const nlohmann::json& object, const char* name);

@@ -14,14 +14,13 @@ const PackageConfig::Group* PackageConfig::FindPackage(const std::string& identi
 
 void PackageConfig::Parse(const nlohmann::json& root) {
     groups.emplace();
-    for (size_t i = 0; i < root.size(); ++i) {
-        const nlohmann::json& e = Element(root, i);
+    ForEachElement(root, [this](const nlohmann::json& e) {
         Group g;
         g.id = RequiredInt(e, "id");
         g.name = OptionalString(e, "name");
         for (std::string& p : RequiredStrings(e, "packages")) g.packages.insert(std::move(p));
         groups->push_back(std::move(g));
-    }
+    });
 }
 
 }  // namespace qv

@@ -1,7 +1,6 @@
 #include "foundation/ZipHelper.h"
 
 #include <cryptopp/des.h>
-#include <cryptopp/filters.h>
 #include <cryptopp/modes.h>
 #include <zip.h>
 
@@ -13,6 +12,7 @@
 #include "engine/io/Files.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
+#include "foundation/BlockCipher.h"
 #include "foundation/BundleConfigLoader.h"
 #include "foundation/Client.h"
 #include "foundation/DESHelper.h"
@@ -256,19 +256,8 @@ std::optional<std::string> RunStringCipher(std::string_view input, const char* w
         LogError(std::string(what) + " failed: the string-cipher key or IV setting is unusable");
         return std::nullopt;
     }
-    try {
-        // Only the first block of the IV setting is used.
-        Mode mode(reinterpret_cast<const CryptoPP::byte*>(key->data()), key->size(),
-                  reinterpret_cast<const CryptoPP::byte*>(iv->data()));
-        std::string out;
-        CryptoPP::StringSource(reinterpret_cast<const CryptoPP::byte*>(input.data()), input.size(), true,
-                               new CryptoPP::StreamTransformationFilter(mode, new CryptoPP::StringSink(out),
-                                                                        CryptoPP::BlockPaddingSchemeDef::PKCS_PADDING));
-        return out;
-    } catch (const CryptoPP::Exception& e) {
-        LogError(std::string(what) + " failed: " + e.GetWhat());
-        return std::nullopt;
-    }
+    // Only the first block of the IV setting is used.
+    return BlockCipher::Run<Mode>(*key, *iv, input, "[ZipHelper]", what);
 }
 
 }  // namespace

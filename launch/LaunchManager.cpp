@@ -31,6 +31,15 @@ struct HeadAnswer {
     bool failed = false;  // the request ended with an error (no answer or an HTTP error status)
 };
 
+// What a finished HEAD request answered, logged as "<tag><code>".
+HeadAnswer ReadAnswer(const engine::WebRequest& request, const char* tag) {
+    HeadAnswer answer;
+    answer.code = request.responseCode();
+    answer.failed = request.result() != engine::WebRequestResult::Success;
+    engine::Debug::Log(tag + std::to_string(answer.code));
+    return answer;
+}
+
 }  // namespace
 
 LaunchManager& LaunchManager::Instance() {
@@ -50,9 +59,7 @@ engine::Task LaunchManager::CheckAppState(std::function<void()> done) {
         auto request = engine::WebRequest::Head(url);
         std::shared_ptr<engine::WebRequestAsyncOperation> op = request->SendWebRequest();
         co_await op;
-        answer.code = request->responseCode();
-        answer.failed = request->result() != engine::WebRequestResult::Success;
-        engine::Debug::Log("[CheckAppState responseCode:]" + std::to_string(answer.code));
+        answer = ReadAnswer(*request, "[CheckAppState responseCode:]");
         // 200 and 404 are answers about the package itself; only other failures are asked again.
         if (answer.code == 200 || answer.code == 404 || !answer.failed) break;
     }
@@ -79,9 +86,7 @@ engine::Task LaunchManager::CheckFunctionState(std::string name, std::function<v
         auto request = engine::WebRequest::Head(url);
         std::shared_ptr<engine::WebRequestAsyncOperation> op = request->SendWebRequest();
         co_await op;
-        answer.code = request->responseCode();
-        answer.failed = request->result() != engine::WebRequestResult::Success;
-        engine::Debug::Log("[CheckFunctionState responseCode:]" + std::to_string(answer.code));
+        answer = ReadAnswer(*request, "[CheckFunctionState responseCode:]");
         if (!answer.failed) break;
     }
     if (done) done(answer.code == 200 && !answer.failed);

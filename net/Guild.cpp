@@ -11,28 +11,11 @@ std::unique_ptr<Guild>& GuildSlot() { return engine::SessionSlot<std::unique_ptr
 
 }  // namespace
 
-int64_t GuildValues::GetValue(uint32_t key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
-}
-
 void GuildValues::OnValuesSync(const Packet::GuildValuesSync& message) {
-    const int32_t source = message.source();
-    for (const auto& entry : message.values()) {
-        int64_t old = GetValue(entry.key());
-        values_[entry.key()] = entry.value();
-        int64_t now = GetValue(entry.key());
-        if (source < 0 || now == old) continue;
-        // Differences wrap like the server's 64-bit arithmetic instead of overflowing.
-        auto diff = static_cast<int64_t>(static_cast<uint64_t>(now) - static_cast<uint64_t>(old));
-        RecordHooks::Call("Guild.OnValueChange", RecordHooks::Get().guildOnValueChange, owner_.GetLua(), entry.key(),
-                          diff, source);
-    }
-}
-
-int64_t GuildVars::GetVar(uint32_t high, uint32_t low) const {
-    auto it = vars_.find(static_cast<uint64_t>(high) << 32 | low);
-    return it == vars_.end() ? 0 : it->second;
+    ApplySync(message, [this](uint32_t key, int64_t diff, int32_t source) {
+        RecordHooks::Call("Guild.OnValueChange", RecordHooks::Get().guildOnValueChange, owner_.GetLua(), key, diff,
+                          source);
+    });
 }
 
 uint64_t LuaGuild::Id() const { return guild_.id(); }

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+
+#include "net/SyncedTables.h"
 
 namespace qv {
 
@@ -16,35 +17,20 @@ class GuildValuesSync;
 
 class Guild;
 
-class GuildValues {
+class GuildValues : public SyncedValues {
 public:
     explicit GuildValues(Guild& owner) : owner_(owner) {}
-    // 0 for a key never synced.
-    int64_t GetValue(uint32_t key) const;
     // Applies the entries in order; unless the source is negative each change is announced
     // to Guild.OnValueChange before the next entry is applied.
     void OnValuesSync(const Packet::GuildValuesSync& message);
-    void Init() { values_.clear(); }
-    size_t Count() const { return values_.size(); }
 
 private:
     Guild& owner_;
-    std::unordered_map<uint32_t, int64_t> values_;
 };
 
-class GuildVars {
+class GuildVars : public SyncedVars {
 public:
-    explicit GuildVars(Guild& owner) : owner_(owner) {}
-    // The variable of key (high << 32) | low; 0 when missing.
-    int64_t GetVar(uint32_t high, uint32_t low) const;
-    void OnSync(uint64_t key, int64_t value) { vars_[key] = value; }
-    void Clear() { vars_.clear(); }
-    void Init() { vars_.clear(); }
-    size_t Count() const { return vars_.size(); }
-
-private:
-    [[maybe_unused]] Guild& owner_;
-    std::unordered_map<uint64_t, int64_t> vars_;
+    explicit GuildVars(Guild&) {}
 };
 
 // What the scripts may do with the guild record.

@@ -13,30 +13,13 @@ std::unique_ptr<Player>& PlayerSlot() { return engine::SessionSlot<std::unique_p
 
 }  // namespace
 
-int64_t PlayerValues::GetValue(uint32_t key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
-}
-
 void PlayerValues::OnValuesSync(const Packet::PlayerValuesSync& message) {
-    const int32_t source = message.source();
-    for (const auto& entry : message.values()) {
-        int64_t old = GetValue(entry.key());
-        values_[entry.key()] = entry.value();
-        int64_t now = GetValue(entry.key());
-        if (source < 0 || now == old) continue;
-        // Differences wrap like the server's 64-bit arithmetic instead of overflowing.
-        auto diff = static_cast<int64_t>(static_cast<uint64_t>(now) - static_cast<uint64_t>(old));
+    ApplySync(message, [this](uint32_t key, int64_t diff, int32_t source) {
         const RecordHooks& hooks = RecordHooks::Get();
-        RecordHooks::Call("Player.OnValueChange", hooks.playerOnValueChange, owner_.GetLua(), entry.key(),
+        RecordHooks::Call("Player.OnValueChange", hooks.playerOnValueChange, owner_.GetLua(), key,
                           static_cast<double>(diff), source);
-        RecordHooks::Call("SDKManager.OnValueChanged", hooks.sdkOnValueChanged, entry.key(), diff, source);
-    }
-}
-
-int64_t PlayerVars::GetVar(uint32_t high, uint32_t low) const {
-    auto it = vars_.find(static_cast<uint64_t>(high) << 32 | low);
-    return it == vars_.end() ? 0 : it->second;
+        RecordHooks::Call("SDKManager.OnValueChanged", hooks.sdkOnValueChanged, key, diff, source);
+    });
 }
 
 LuaPlayer::LuaPlayer(Player& player) : player_(player), guild_(Guild::Self().GetLua()) {}

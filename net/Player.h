@@ -8,7 +8,8 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
+
+#include "net/SyncedTables.h"
 
 namespace qv {
 
@@ -29,35 +30,20 @@ struct PlayerValueDef {
     static constexpr uint32_t PLAYER_VALUE_VIP_LEVEL = 17;
 };
 
-class PlayerValues {
+class PlayerValues : public SyncedValues {
 public:
     explicit PlayerValues(Player& owner) : owner_(owner) {}
-    // 0 for a key never synced.
-    int64_t GetValue(uint32_t key) const;
     // Applies the entries in order; unless the source is negative each change is announced
     // (Player.OnValueChange, then the SDK manager) before the next entry is applied.
     void OnValuesSync(const Packet::PlayerValuesSync& message);
-    void Init() { values_.clear(); }
-    size_t Count() const { return values_.size(); }
 
 private:
     Player& owner_;
-    std::unordered_map<uint32_t, int64_t> values_;
 };
 
-class PlayerVars {
+class PlayerVars : public SyncedVars {
 public:
-    explicit PlayerVars(Player& owner) : owner_(owner) {}
-    // The variable of key (high << 32) | low; 0 when missing.
-    int64_t GetVar(uint32_t high, uint32_t low) const;
-    void OnSync(uint64_t key, int64_t value) { vars_[key] = value; }
-    void Clear() { vars_.clear(); }
-    void Init() { vars_.clear(); }
-    size_t Count() const { return vars_.size(); }
-
-private:
-    [[maybe_unused]] Player& owner_;
-    std::unordered_map<uint64_t, int64_t> vars_;
+    explicit PlayerVars(Player&) {}
 };
 
 // What the scripts may do with the player record.

@@ -23,15 +23,6 @@
 namespace qv {
 namespace {
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // The manager's tables for one runtime session.
 struct ModuleState {
     engine::Ref<AssetBundleModule> instance;
@@ -63,7 +54,7 @@ void InstallAssetResolver() {
     engine::SerializeReader::SetAssetResolver([](const std::string& bundle, const std::string& name,
                                                  const std::string& type) -> std::shared_ptr<engine::Asset> {
         if (bundle.empty()) return nullptr;
-        if (auto it = S().LoadedBundles.find(Lower(bundle)); it != S().LoadedBundles.end()) {
+        if (auto it = S().LoadedBundles.find(BundlePath::Lower(bundle)); it != S().LoadedBundles.end()) {
             return it->second->GetAsset(name, type);
         }
         if (auto open = engine::AssetBundle::FindLoaded(bundle)) return open->LoadAsset(name, type);
@@ -151,9 +142,13 @@ void AssetBundleModule::SetConfigVariantName(std::string v) { S().ActiveVariants
 const std::string& AssetBundleModule::LanguageVariantName() const { return S().ActiveVariants[1]; }
 void AssetBundleModule::SetLanguageVariantName(std::string v) { S().ActiveVariants[1] = std::move(v); }
 const std::string& AssetBundleModule::ReviewUIVariantName() const { return S().ActiveVariants[2]; }
-void AssetBundleModule::SetReviewUIVariantName(std::string v) { S().ActiveVariants[2] = Lower(std::move(v)); }
+void AssetBundleModule::SetReviewUIVariantName(std::string v) {
+    S().ActiveVariants[2] = BundlePath::Lower(std::move(v));
+}
 const std::string& AssetBundleModule::ReviewArtVariantName() const { return S().ActiveVariants[3]; }
-void AssetBundleModule::SetReviewArtVariantName(std::string v) { S().ActiveVariants[3] = Lower(std::move(v)); }
+void AssetBundleModule::SetReviewArtVariantName(std::string v) {
+    S().ActiveVariants[3] = BundlePath::Lower(std::move(v));
+}
 
 void AssetBundleModule::GetLanguageGameSetting() {
     SetLanguageVariantName(ResourcesLinks::Get().languageVariant ? ResourcesLinks::Get().languageVariant() : "");
@@ -162,9 +157,9 @@ void AssetBundleModule::GetLanguageGameSetting() {
 std::string AssetBundleModule::RemapVariantName(const std::string& name) {
     auto& cache = S().VariantRemapCache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::string lower = Lower(name);
+    std::string lower = BundlePath::Lower(name);
     std::string base = lower;
-    if (!EndsWith(lower, ExtName)) {
+    if (!BundlePath::EndsWith(lower, ExtName)) {
         auto dot = lower.rfind('.');
         if (dot != std::string::npos) base = lower.substr(0, dot);
     }
@@ -223,7 +218,7 @@ std::shared_ptr<LoadedAB> AssetBundleModule::GetLoadedAssetBundle(const std::str
 void AssetBundleModule::ReleaseResource(const std::string& name, const std::string& referrer, bool fromTemplateTable) {
     std::string file;
     if (fromTemplateTable) {
-        auto it = S().TemplateTable.find(Lower(name));
+        auto it = S().TemplateTable.find(BundlePath::Lower(name));
         if (it == S().TemplateTable.end()) {
             engine::Debug::LogError("[LoadPrefabAsync]no this prefab:" + name);
             return;
@@ -542,7 +537,7 @@ void AssetBundleModule::LoadTemplateTable() {
         auto json = nlohmann::json::parse(*text, nullptr, false);
         if (json.is_object()) {
             for (const auto& [key, value] : json.items()) {
-                if (value.is_string()) table[Lower(key)] = value.get<std::string>();
+                if (value.is_string()) table[BundlePath::Lower(key)] = value.get<std::string>();
             }
         } else {
             engine::Debug::LogError("[LoadTemplateTable]client/PrefabDict is no JSON object");

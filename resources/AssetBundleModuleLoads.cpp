@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "resources/AssetBundleModule.h"
+#include "resources/BundlePath.h"
 #include "resources/GameObjectPool.h"
 #include "resources/LoadedAB.h"
 #include "resources/PoolCtrl.h"
@@ -13,23 +14,11 @@
 #include "resources/ResourcesLinks.h"
 
 namespace qv {
-namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-}  // namespace
 
 void AssetBundleModule::LoadPrefabAsync(const std::string& name,
                                         std::function<void(std::shared_ptr<engine::Template>)> callback,
                                         const std::string& referrer) {
-    std::string lower = Lower(name);
+    std::string lower = BundlePath::Lower(name);
     auto it = TemplateTable().find(lower);
     if (it == TemplateTable().end()) {
         engine::Debug::LogError("[LoadPrefabAsync]no this prefab:" + name);
@@ -46,7 +35,7 @@ void AssetBundleModule::LoadPrefabAsync(const std::string& name,
 
 std::shared_ptr<engine::Template> AssetBundleModule::LoadPrefabSync(const std::string& name,
                                                                     const std::string& referrer) {
-    std::string lower = Lower(name);
+    std::string lower = BundlePath::Lower(name);
     auto it = TemplateTable().find(lower);
     if (it == TemplateTable().end()) {
         engine::Debug::LogError("[LoadPrefabAsync]no this prefab:" + name);
@@ -60,7 +49,7 @@ void AssetBundleModule::LoadSprite(int type, int id, std::function<void(std::sha
     auto& links = ResourcesLinks::Get();
     std::optional<UIABConfigRow> row = links.getUIConfigRow ? links.getUIConfigRow(type, id) : std::nullopt;
     if (!row) return;
-    std::string bundle = GetABFileName(Lower(row->ABName), ExtName);
+    std::string bundle = GetABFileName(BundlePath::Lower(row->ABName), ExtName);
     std::string asset = row->AssetName;
     if (asset.empty()) {
         engine::Debug::LogError("NULL>>BundleName:" + bundle + ",AssetName:" + asset + ",Type:" + row->TypeName +
@@ -79,7 +68,7 @@ void AssetBundleModule::LoadSprite(int type, int id, std::function<void(std::sha
 void AssetBundleModule::LoadBGM(const std::string& name,
                                 std::function<void(std::shared_ptr<engine::AudioClip>)> callback) {
     LoadBundleAsset(
-        GetABFileName(Lower(name), ExtName), name, LoadedABType::UNLOAD_BY_DEPENDENCES,
+        GetABFileName(BundlePath::Lower(name), ExtName), name, LoadedABType::UNLOAD_BY_DEPENDENCES,
         [callback](std::shared_ptr<engine::Asset> asset) {
             if (callback) callback(std::dynamic_pointer_cast<engine::AudioClip>(asset));
         },
@@ -92,7 +81,7 @@ std::shared_ptr<engine::AudioClip> AssetBundleModule::LoadSE(const std::string& 
 
 void AssetBundleModule::LoadSceneAsync(const std::string& sceneName, std::function<void()> action) {
     LoadBundleAsset(
-        GetABFileName(Lower(sceneName), ExtName), "", LoadedABType::UNLOAD_BY_DEPENDENCES,
+        GetABFileName(BundlePath::Lower(sceneName), ExtName), "", LoadedABType::UNLOAD_BY_DEPENDENCES,
         [action](std::shared_ptr<engine::Asset>) {
             if (action) action();
         },
@@ -111,7 +100,7 @@ std::shared_ptr<engine::TextAsset> AssetBundleModule::LoadTextAsset(const std::s
         bundle = "Lua_" + folder;
         file = path.substr(slash + 1);
     }
-    if (!EndsWith(file, extension)) file += extension;
+    if (!BundlePath::EndsWith(file, extension)) file += extension;
     std::string bundleFile = GetABFileName(bundle, ExtName);
     if (!suffix.empty()) {
         auto at = bundleFile.rfind(ExtName);

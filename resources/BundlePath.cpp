@@ -1,5 +1,7 @@
 #include "resources/BundlePath.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "engine/core/Debug.h"
@@ -35,6 +37,16 @@ std::optional<std::string> BundlePath::Resolve(const std::string& root, const st
     std::string out = root;
     if (!out.empty() && out.back() != '/') out += '/';
     return out + name;
+}
+
+std::string BundlePath::Lower(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+bool BundlePath::EndsWith(const std::string& name, const std::string& tail) {
+    return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace qv

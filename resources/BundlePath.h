@@ -1,5 +1,6 @@
 // Checks on bundle and folder names that come from outside (server file lists, manifests,
-// scripts) before they become paths. Stateless.
+// scripts) before they become paths, and the case rule the bundle manager keys its tables by.
+// Stateless.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,10 @@ public:
     // root + "/" + name when the name is safe and stays inside root; empty (logged with `tag`)
     // otherwise.
     static std::optional<std::string> Resolve(const std::string& root, const std::string& name, const char* tag);
+
+    // Bundle, asset and template names are looked up in ASCII lower case.
+    static std::string Lower(std::string name);
+    static bool EndsWith(const std::string& name, const std::string& tail);
 };
 
 }  // namespace qv

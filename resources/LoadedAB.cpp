@@ -5,15 +5,10 @@
 #include "engine/core/Debug.h"
 #include "engine/runtime/Time.h"
 #include "resources/AssetBundleModule.h"
+#include "resources/BundlePath.h"
 #include "resources/ResourcesLinks.h"
 
 namespace qv {
-namespace {
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-}  // namespace
 
 LoadedAB::LoadedAB(std::shared_ptr<engine::AssetBundle> b, const std::string& referrer, LoadedABType type)
     : name(b ? b->name() : std::string()), Type(type), bundle(std::move(b)) {
@@ -97,7 +92,7 @@ void LoadedAB::Unload(bool resetting) {
 }
 
 std::shared_ptr<engine::Asset> LoadedAB::GetAsset(const std::string& assetName, const std::string& type) {
-    std::string key = Lower(assetName);
+    std::string key = BundlePath::Lower(assetName);
     if (auto it = AssetCache.find(key); it != AssetCache.end()) return it->second;
     if (!bundle || !bundle->Contains(assetName)) return nullptr;
     auto asset = bundle->LoadAsset(assetName, type);
@@ -111,12 +106,12 @@ void LoadedAB::LoadAllAssets() {
 }
 
 void LoadedAB::AddAssetCache(const std::string& assetName, std::shared_ptr<engine::Asset> asset) {
-    AssetCache.emplace(Lower(assetName), std::move(asset));
+    AssetCache.emplace(BundlePath::Lower(assetName), std::move(asset));
 }
 
 std::shared_ptr<AssetLoad> LoadedAB::GetAssetAsync(const std::string& assetName, AssetLoadCallBack callback,
                                                    const std::string& type) {
-    std::string key = Lower(assetName);
+    std::string key = BundlePath::Lower(assetName);
     if (auto it = AssetCache.find(key); it != AssetCache.end()) {
         if (callback) callback(it->second);
         return nullptr;
@@ -132,7 +127,7 @@ std::shared_ptr<AssetLoad> LoadedAB::GetAssetAsync(const std::string& assetName,
             if (auto it = self->AssetCache.find(key); it != self->AssetCache.end()) result = it->second;
         } else {
             for (const auto& o : objects) {
-                if (o && Lower(o->name()) == key) result = o;
+                if (o && BundlePath::Lower(o->name()) == key) result = o;
             }
         }
         CallAll(callbacks, result);

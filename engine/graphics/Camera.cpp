@@ -86,36 +86,26 @@ glm::mat4 Camera::projectionMatrix() const {
 
 glm::mat4 Camera::GetGPUProjectionMatrix(const glm::mat4& proj, bool) { return proj; }
 
+glm::vec2 Camera::HalfExtentsAt(float distance) const {
+    if (orthographic) return {orthographicSize * aspect(), orthographicSize};
+    const float halfH = std::tan(glm::radians(fieldOfView) * 0.5f) * distance;
+    return {halfH * aspect(), halfH};
+}
+
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     Transform* t = transform();
     // Camera-local coordinates (x right, y up, z forward), without scale.
     glm::vec3 local = glm::inverse(t->rotation()) * (world - t->position());
     float depthAlong = local.z;
-    float halfH, halfW;
-    if (orthographic) {
-        halfH = orthographicSize;
-        halfW = orthographicSize * aspect();
-    } else {
-        float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-        halfH = tanHalf * depthAlong;
-        halfW = halfH * aspect();
-    }
-    if (halfH == 0 || halfW == 0) return {0.5f, 0.5f, depthAlong};
-    return {local.x / halfW * 0.5f + 0.5f, local.y / halfH * 0.5f + 0.5f, depthAlong};
+    const glm::vec2 half = HalfExtentsAt(depthAlong);
+    if (half.y == 0 || half.x == 0) return {0.5f, 0.5f, depthAlong};
+    return {local.x / half.x * 0.5f + 0.5f, local.y / half.y * 0.5f + 0.5f, depthAlong};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& vp) const {
     Transform* t = transform();
-    float halfH, halfW;
-    if (orthographic) {
-        halfH = orthographicSize;
-        halfW = orthographicSize * aspect();
-    } else {
-        float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-        halfH = tanHalf * vp.z;
-        halfW = halfH * aspect();
-    }
-    glm::vec3 local((vp.x - 0.5f) * 2.0f * halfW, (vp.y - 0.5f) * 2.0f * halfH, vp.z);
+    const glm::vec2 half = HalfExtentsAt(vp.z);
+    glm::vec3 local((vp.x - 0.5f) * 2.0f * half.x, (vp.y - 0.5f) * 2.0f * half.y, vp.z);
     return t->position() + t->rotation() * local;
 }
 
@@ -144,7 +134,9 @@ Ray Camera::ViewportPointToRay(const glm::vec3& vp) const {
     return Ray(origin, origin - transform()->position());
 }
 
-Ray Camera::ScreenPointToRay(const glm::vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 void Camera::Serialize(nlohmann::json& out, SerializeWriter& w) const {
     out["orthographic"] = orthographic;

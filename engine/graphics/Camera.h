@@ -51,7 +51,10 @@ public:
 
     // Aspect ratio: pixel width / pixel height unless set explicitly.
     float aspect() const;
-    void SetAspect(float a) { aspect_ = a; aspectSet_ = true; }
+    void SetAspect(float a) {
+        aspect_ = a;
+        aspectSet_ = true;
+    }
     void ResetAspect() { aspectSet_ = false; }
 
     Rect pixelRect() const;
@@ -62,7 +65,10 @@ public:
     glm::mat4 cameraToWorldMatrix() const;
     glm::mat4 projectionMatrix() const;
     // A projection set by code replaces the computed one until ResetProjectionMatrix.
-    void SetProjectionMatrix(const glm::mat4& m) { projection_ = m; projectionSet_ = true; }
+    void SetProjectionMatrix(const glm::mat4& m) {
+        projection_ = m;
+        projectionSet_ = true;
+    }
     void ResetProjectionMatrix() { projectionSet_ = false; }
     // The projection for the graphics device: the engine's headless device uses the GL
     // convention, so this is the matrix unchanged.
@@ -87,6 +93,8 @@ protected:
 private:
     // The camera pose without scale.
     glm::mat4 PoseMatrix() const;
+    // Half the width and height (x, y) of the view at `distance` along the forward axis.
+    glm::vec2 HalfExtentsAt(float distance) const;
 
     float aspect_ = 1;
     bool aspectSet_ = false;

@@ -69,6 +69,16 @@ void GestureRecognizer::Untrack(int id) {
     std::erase_if(tracking_, [id](const Touch& t) { return t.fingerId == id; });
 }
 
+void GestureRecognizer::UntrackAll(const std::vector<Touch>& touches) {
+    for (const Touch& t : touches) Untrack(t.fingerId);
+}
+
+bool GestureRecognizer::SkipWhileDisabled() {
+    if (enabled) return false;
+    if (!tracking_.empty() || state_ != GestureState::Possible) Reset();
+    return true;
+}
+
 void GestureRecognizer::UpdateTracked(const Touch& t) {
     for (auto& mine : tracking_)
         if (mine.fingerId == t.fingerId) mine = t;
@@ -83,10 +93,7 @@ void GestureRecognizer::Reset() {
 }
 
 void GestureRecognizer::ProcessFrame(const std::vector<Touch>& touches) {
-    if (!enabled) {
-        if (!tracking_.empty() || state_ != GestureState::Possible) Reset();
-        return;
-    }
+    if (SkipWhileDisabled()) return;
     // A tracked touch that vanished without an end (input reset) must not pin the gesture.
     size_t before = tracking_.size();
     std::erase_if(tracking_, [&](const Touch& mine) {
@@ -179,7 +186,7 @@ void TapRecognizer::TouchesEnded(const std::vector<Touch>& touches) {
             SetState(GestureState::Failed);
         }
     }
-    for (const Touch& t : touches) Untrack(t.fingerId);
+    UntrackAll(touches);
     if (touchCount() == 0) Reset();
 }
 
@@ -227,7 +234,7 @@ void PanRecognizer::TouchesMoved(const std::vector<Touch>&) {
 
 void PanRecognizer::TouchesEnded(const std::vector<Touch>& touches) {
     endPoint = touchLocation();
-    for (const Touch& t : touches) Untrack(t.fingerId);
+    UntrackAll(touches);
     if (touchCount() >= minTouches) {
         previous_ = touchLocation();  // a leaving finger is no movement
         if (state() == GestureState::Began) startPoint = startLocation_ = previous_;
@@ -259,7 +266,7 @@ void LongPressRecognizer::TouchesMoved(const std::vector<Touch>&) {
 
 void LongPressRecognizer::TouchesEnded(const std::vector<Touch>& touches) {
     bool recognized = state() == GestureState::Continuing;
-    for (const Touch& t : touches) Untrack(t.fingerId);
+    UntrackAll(touches);
     if (touchCount() > 0) return;
     Reset();
     if (recognized) FireComplete();
@@ -297,7 +304,7 @@ void TouchPadRecognizer::TouchesMoved(const std::vector<Touch>&) {
 }
 
 void TouchPadRecognizer::TouchesEnded(const std::vector<Touch>& touches) {
-    for (const Touch& t : touches) Untrack(t.fingerId);
+    UntrackAll(touches);
     if (touchCount() > 0) return;
     Reset();
     FireComplete();
@@ -306,10 +313,7 @@ void TouchPadRecognizer::TouchesEnded(const std::vector<Touch>& touches) {
 // ---- AnyTouchRecognizer ----
 
 void AnyTouchRecognizer::ProcessFrame(const std::vector<Touch>& touches) {
-    if (!enabled) {
-        if (!tracking_.empty() || state() != GestureState::Possible) Reset();
-        return;
-    }
+    if (SkipWhileDisabled()) return;
     bool wasInside = !tracking_.empty();
     std::vector<Touch> inside;
     for (const Touch& t : touches) {

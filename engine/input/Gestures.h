@@ -69,6 +69,9 @@ protected:
     bool IsTracking(int fingerId) const;
     void Track(const Touch& t);
     void Untrack(int fingerId);
+    void UntrackAll(const std::vector<Touch>& touches);
+    // True while disabled: the recogniser then forgets what it tracked and skips the frame.
+    bool SkipWhileDisabled();
     void UpdateTracked(const Touch& t);
     static float CmToPixels(float cm);
 

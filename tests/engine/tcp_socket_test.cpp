@@ -112,6 +112,20 @@ std::string ReceiveExactly(TcpSocket& socket, std::size_t size) {
     return out;
 }
 
+// Connects the socket to the listener and accepts the other end: the peer's descriptor, or -1
+// (with the reason recorded as a failure) when either step fails.
+int ConnectPair(const Listener& listener, TcpSocket& socket) {
+    if (!listener.ok()) {
+        ADD_FAILURE() << "the listener did not open";
+        return -1;
+    }
+    if (!socket.Connect("127.0.0.1", listener.port(), 5000)) {
+        ADD_FAILURE() << "connect failed: " << socket.LastError();
+        return -1;
+    }
+    return listener.Accept();
+}
+
 using TcpSocketTest = qvtest::EngineTest;
 
 TEST_F(TcpSocketTest, EchoesOverEachAddressFamily) {
@@ -195,10 +209,8 @@ TEST_F(TcpSocketTest, ConnectGivesUpAfterTheTimeOut) {
 
 TEST_F(TcpSocketTest, ReceiveTimesOutThenGetsDataThenSeesTheClose) {
     Listener listener;
-    ASSERT_TRUE(listener.ok());
     TcpSocket socket;
-    ASSERT_TRUE(socket.Connect("127.0.0.1", listener.port(), 5000)) << socket.LastError();
-    int peer = listener.Accept();
+    int peer = ConnectPair(listener, socket);
     ASSERT_GE(peer, 0);
 
     char buf[16];
@@ -279,10 +291,8 @@ TEST_F(TcpSocketTest, ShutdownWakesABlockedReader) {
 
 TEST_F(TcpSocketTest, SendToAResetPeerFailsWithoutSignal) {
     Listener listener;
-    ASSERT_TRUE(listener.ok());
     TcpSocket socket;
-    ASSERT_TRUE(socket.Connect("127.0.0.1", listener.port(), 5000)) << socket.LastError();
-    int peer = listener.Accept();
+    int peer = ConnectPair(listener, socket);
     ASSERT_GE(peer, 0);
     linger hard{1, 0};  // close with a reset instead of an orderly close
     ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);

@@ -20,6 +20,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -83,11 +84,8 @@ protected:
         // One request per connection: an idle kept-alive connection would hold stop() for
         // the server's whole keep-alive time-out.
         server.set_keep_alive_max_count(1);
-        port = server.bind_to_any_port("127.0.0.1");
+        port = qvtest::ServeOnLoopback(server, serverThread);
         ASSERT_GT(port, 0);
-        serverThread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
-        ASSERT_TRUE(server.is_running());
     }
 
     void TearDown() override {

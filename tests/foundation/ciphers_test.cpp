@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -252,6 +254,25 @@ TEST_F(CiphersTest, AssetBundleDesWritesHexOfTheBase64) {
     EXPECT_FALSE(qv::AssetbundleDES::DecryptDES("zz", "abcdefgh").has_value());
     EXPECT_EQ(qv::AssetbundleDES::SaltMD5("", ""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(qv::AssetbundleDES::SaltMD5("a", "bc"), "900150983cd24fb0d6963f7d28e17f72");  // MD5("abc")
+}
+
+TEST_F(CiphersTest, CipherRefusalsNameTheCipherAndTheStep) {
+    // Two bytes of ciphertext are no whole block: each DES-family cipher must refuse them and
+    // say which cipher and which step failed.
+    struct Case {
+        const char* expected;
+        std::function<std::optional<std::string>()> run;
+    };
+    const Case cases[] = {
+        {"[DESHelper] decipher failed: ", [] { return DESHelper::Decryptor("aGk=", kDefaultKey, kDefaultIV); }},
+        {"[ZipHelper] DecryptString failed: ", [] { return qv::ZipHelper::DecryptString("aGk="); }},
+        {"[AssetbundleDES] decipher failed: ", [] { return qv::AssetbundleDES::DecryptDES("61476b3d", "abcdefgh"); }},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        EXPECT_FALSE(c.run().has_value()) << c.expected;
+        EXPECT_TRUE(log.Contains(c.expected)) << c.expected;
+    }
 }
 
 class EncryptKeyConfigTest : public qvtest::EngineTest {

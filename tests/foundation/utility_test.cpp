@@ -15,6 +15,7 @@
 #include "foundation/UtilityHelp.h"
 #include "tests/foundation/test_files.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -271,15 +272,12 @@ protected:
             std::string body = req.body;
             res.set_content("got " + body, "text/plain");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(server.is_running());
+        port = qvtest::ServeOnLoopback(server, thread);
+        ASSERT_GT(port, 0);
     }
     void TearDown() override {
         server.stop();
-        thread.join();
+        if (thread.joinable()) thread.join();
         UtilityTest::TearDown();
     }
     // Ticks frames (the runtime polls the web requests) until done or a generous cap.

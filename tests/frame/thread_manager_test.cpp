@@ -22,6 +22,7 @@
 #include "frame/Message.h"
 #include "frame/ThreadManager.h"
 #include "tests/frame/FrameFixture.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace qvtest {
 namespace {
@@ -140,11 +141,8 @@ protected:
         server.Get("/file.bin", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(body, "application/octet-stream");
         });
-        port = server.bind_to_any_port("127.0.0.1");
+        port = qvtest::ServeOnLoopback(server, serverThread);
         ASSERT_GT(port, 0);
-        serverThread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(1ms);
-        ASSERT_TRUE(server.is_running());
     }
     void TearDown() override {
         server.stop();

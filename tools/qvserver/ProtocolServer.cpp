@@ -42,7 +42,9 @@ struct ProtocolServer::Connection {
     std::atomic<bool> open{true};
     std::thread thread;
 
-    void Shutdown() {
+    // Asks the serving thread to end and wakes it from a blocking read.
+    void RequestClose() {
+        close = true;
         std::lock_guard lock(fdMutex);
         if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
     }
@@ -66,6 +68,16 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 std::vector<uint8_t> Body(const google::protobuf::Message& m) {
     auto bytes = qv::ProtoCodec::Serialize(m);
     return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
+}
+
+// Appends key/value pairs to a sync message's repeated entries.
+template <class Entries, class Pairs>
+void AddEntries(Entries* entries, const Pairs& pairs) {
+    for (auto [k, v] : pairs) {
+        auto* e = entries->Add();
+        e->set_key(k);
+        e->set_value(v);
+    }
 }
 
 }  // namespace
@@ -106,14 +118,8 @@ void ProtocolServer::Stop() {
     if (acceptThread_.joinable()) acceptThread_.join();
     if (listenFd_ >= 0) ::close(listenFd_);
     listenFd_ = -1;
-    std::vector<std::shared_ptr<Connection>> all;
-    {
-        std::lock_guard lock(mutex_);
-        all = connections_;
-    }
-    for (auto& c : all) {
-        c->close = true;
-        c->Shutdown();
+    for (auto& c : Connections()) {
+        c->RequestClose();
         if (c->thread.joinable()) c->thread.join();
     }
 }
@@ -331,18 +337,10 @@ void ProtocolServer::Handle(Connection& c, const std::vector<uint8_t>& bytes) {
             base.set_createtime(1767225600);
             Answer(c, P::PLAYER_BASEINFO_SYNC, base);
             P::PlayerValuesSync values;
-            for (auto [k, v] : script.values) {
-                auto* e = values.add_values();
-                e->set_key(k);
-                e->set_value(v);
-            }
+            AddEntries(values.mutable_values(), script.values);
             Answer(c, P::PLAYER_VALUES_SYNC, values);
             P::PlayerVarsSync vars;
-            for (auto [k, v] : script.vars) {
-                auto* e = vars.add_vars();
-                e->set_key(k);
-                e->set_value(v);
-            }
+            AddEntries(vars.mutable_vars(), script.vars);
             Answer(c, P::PLAYER_VARS_SYNC, vars);
             return;
         }
@@ -423,32 +421,25 @@ void ProtocolServer::SetScript(const ServerScript& script) {
 }
 
 void ProtocolServer::Push(uint16_t id, const google::protobuf::Message& message) {
-    std::vector<std::shared_ptr<Connection>> all;
-    {
-        std::lock_guard lock(mutex_);
-        all = connections_;
-    }
-    for (auto& c : all) {
+    for (auto& c : Connections()) {
         if (c->open) Answer(*c, id, message);
     }
 }
 
 void ProtocolServer::DropConnections() {
-    std::vector<std::shared_ptr<Connection>> all;
-    {
-        std::lock_guard lock(mutex_);
-        all = connections_;
-    }
-    for (auto& c : all) {
-        c->close = true;
-        c->Shutdown();
-    }
+    const auto all = Connections();
+    for (auto& c : all) c->RequestClose();
     WaitFor([&] {
         for (auto& c : all) {
             if (c->open) return false;
         }
         return true;
     });
+}
+
+std::vector<std::shared_ptr<ProtocolServer::Connection>> ProtocolServer::Connections() const {
+    std::lock_guard lock(mutex_);
+    return connections_;
 }
 
 std::vector<ReceivedPacket> ProtocolServer::Received() const {

@@ -94,6 +94,8 @@ private:
     void Handle(Connection& c, const std::vector<uint8_t>& packet);
     void Answer(Connection& c, uint16_t id, const google::protobuf::Message& message);
     bool Flush(Connection& c);
+    // The connections as they stand, copied under the lock so they can be worked on without it.
+    std::vector<std::shared_ptr<Connection>> Connections() const;
 
     Kind kind_;
     std::vector<uint8_t> key_;
