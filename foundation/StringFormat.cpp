@@ -156,10 +156,10 @@ std::string Hex(uint64_t bits, bool upper, int width) {
     return s;
 }
 
-int Precision(std::string_view spec, int fallback) {
-    if (spec.size() <= 1) return fallback;
+int Precision(std::string_view formatItem, int fallback) {
+    if (formatItem.size() <= 1) return fallback;
     int p = 0;
-    for (char c : spec.substr(1)) {
+    for (char c : formatItem.substr(1)) {
         if (c < '0' || c > '9') return -1;
         p = p * 10 + (c - '0');
         if (p > 99) return -1;
@@ -167,47 +167,47 @@ int Precision(std::string_view spec, int fallback) {
     return p;
 }
 
-bool IsStandard(std::string_view spec) {
-    if (spec.empty() || !std::isalpha(static_cast<unsigned char>(spec[0]))) return false;
-    return Precision(spec, 0) >= 0;
+bool IsStandard(std::string_view formatItem) {
+    if (formatItem.empty() || !std::isalpha(static_cast<unsigned char>(formatItem[0]))) return false;
+    return Precision(formatItem, 0) >= 0;
 }
 
 }  // namespace
 
-std::string FormatArg::Text(std::string_view spec) const {
+std::string FormatArg::Text(std::string_view formatItem) const {
     if (auto* s = std::get_if<std::string>(&value_)) return *s;
     if (auto* b = std::get_if<bool>(&value_)) return *b ? "True" : "False";
-    char kind = spec.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
-    bool standard = IsStandard(spec);
+    char kind = formatItem.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(formatItem[0])));
+    bool standard = IsStandard(formatItem);
     if (auto* i = std::get_if<Signed>(&value_)) {
         if (standard && kind == 'X') {
             uint64_t bits = static_cast<uint64_t>(i->value);
             if (i->bytes < 8) bits &= (uint64_t{1} << (8 * i->bytes)) - 1;
-            return Hex(bits, spec[0] == 'X', Precision(spec, 0));
+            return Hex(bits, formatItem[0] == 'X', Precision(formatItem, 0));
         }
         if (standard && kind == 'D') {
             std::string digits =
                 std::to_string(i->value < 0 ? -static_cast<uint64_t>(i->value) : static_cast<uint64_t>(i->value));
-            while (static_cast<int>(digits.size()) < Precision(spec, 0)) digits.insert(digits.begin(), '0');
+            while (static_cast<int>(digits.size()) < Precision(formatItem, 0)) digits.insert(digits.begin(), '0');
             return (i->value < 0 ? "-" : "") + digits;
         }
         if (standard && (kind == 'F' || kind == 'N')) {
-            return Fixed(static_cast<double>(i->value), Precision(spec, 2), kind == 'N');
+            return Fixed(static_cast<double>(i->value), Precision(formatItem, 2), kind == 'N');
         }
-        if (!spec.empty() && !standard) return Custom(static_cast<double>(i->value), spec);
+        if (!formatItem.empty() && !standard) return Custom(static_cast<double>(i->value), formatItem);
         return std::to_string(i->value);
     }
     if (auto* u = std::get_if<Unsigned>(&value_)) {
-        if (standard && kind == 'X') return Hex(u->value, spec[0] == 'X', Precision(spec, 0));
+        if (standard && kind == 'X') return Hex(u->value, formatItem[0] == 'X', Precision(formatItem, 0));
         if (standard && kind == 'D') {
             std::string digits = std::to_string(u->value);
-            while (static_cast<int>(digits.size()) < Precision(spec, 0)) digits.insert(digits.begin(), '0');
+            while (static_cast<int>(digits.size()) < Precision(formatItem, 0)) digits.insert(digits.begin(), '0');
             return digits;
         }
         if (standard && (kind == 'F' || kind == 'N')) {
-            return Fixed(static_cast<double>(u->value), Precision(spec, 2), kind == 'N');
+            return Fixed(static_cast<double>(u->value), Precision(formatItem, 2), kind == 'N');
         }
-        if (!spec.empty() && !standard) return Custom(static_cast<double>(u->value), spec);
+        if (!formatItem.empty() && !standard) return Custom(static_cast<double>(u->value), formatItem);
         return std::to_string(u->value);
     }
     double v = 0;
@@ -219,8 +219,8 @@ std::string FormatArg::Text(std::string_view spec) const {
         v = std::get<double>(value_);
     }
     if (std::isfinite(v)) {
-        if (standard && (kind == 'F' || kind == 'N')) return Fixed(v, Precision(spec, 2), kind == 'N');
-        if (!spec.empty() && !standard) return Custom(v, spec);
+        if (standard && (kind == 'F' || kind == 'N')) return Fixed(v, Precision(formatItem, 2), kind == 'N');
+        if (!formatItem.empty() && !standard) return Custom(v, formatItem);
     }
     return isFloat ? Shortest(std::get<Float>(value_).value, 9) : Shortest(v, 15);
 }
@@ -257,9 +257,9 @@ std::string StringFormat::Format(std::string_view format, std::span<const Format
             break;
         }
         std::string_view body = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view formatItem;
         if (auto colon = body.find(':'); colon != std::string_view::npos) {
-            spec = body.substr(colon + 1);
+            formatItem = body.substr(colon + 1);
             body = body.substr(0, colon);
         }
         int align = 0;
@@ -281,7 +281,7 @@ std::string StringFormat::Format(std::string_view format, std::span<const Format
         if (!ok) {
             out.append(format.substr(i, close + 1 - i));
         } else {
-            std::string text = args[index].Text(spec);
+            std::string text = args[index].Text(formatItem);
             size_t width = static_cast<size_t>(std::abs(align));
             if (text.size() < width) {
                 if (align > 0)

@@ -31,7 +31,7 @@ public:
 
     // The text of the value under a format ("" for the default text: integers in decimal,
     // floating-point values in their shortest round-trip form, bools as "True"/"False").
-    std::string Text(std::string_view spec = {}) const;
+    std::string Text(std::string_view formatItem = {}) const;
 
 private:
     struct Signed {
