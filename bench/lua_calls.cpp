@@ -1,5 +1,12 @@
 // Calls across the script boundary beside raw Lua C API calls of the same functions:
-//   native -> script: Util::CallMethod through the script host, against lua_getfield + lua_pcall;
+//   native -> script by name: Util::CallMethod through the script host against lua_getglobal +
+//     lua_getfield + lua_pcall. Neither side caches anything: both look the module table up in
+//     the globals and the function up in it by name on every call (CallMethod must, so that a
+//     replaced function or a reloaded module is what the next call reaches). The raw side calls
+//     without a message handler and reads its one result in place; CallMethod also runs under
+//     the traceback handler and converts every result into the list it returns.
+//   native -> script by a held handle: LuaFunction::Call against lua_rawgeti of a registry
+//     reference + lua_pcall; both sides hold a cached reference to the function.
 //   script -> native: a bound method called from a Lua loop, against a raw C function method.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +17,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/LuaClass.h"
+#include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaState.h"
 #include "engine/runtime/Runtime.h"
 #include "foundation/Util.h"
@@ -91,6 +99,38 @@ BENCHMARK_DEFINE_F(HostFixture, NativeToScript_RawApi)(benchmark::State& state) 
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK_REGISTER_F(HostFixture, NativeToScript_RawApi);
+
+BENCHMARK_DEFINE_F(HostFixture, NativeToScript_HeldFunction)(benchmark::State& state) {
+    engine::lua::LuaFunction add = host->LuaVM()->GetFunction("Bench.Add");
+    const std::array<LuaValue, 2> args{LuaValue(1.5), LuaValue(2.5)};
+    double sum = 0;
+    for (auto _ : state) {
+        auto r = add.Call(args);
+        sum += (*r)[0].AsNumber();
+    }
+    add.Dispose();
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK_REGISTER_F(HostFixture, NativeToScript_HeldFunction);
+
+BENCHMARK_DEFINE_F(HostFixture, NativeToScript_RawHeldRef)(benchmark::State& state) {
+    lua_State* L = host->LuaVM()->L();
+    lua_getglobal(L, "Bench");
+    lua_getfield(L, -1, "Add");
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_settop(L, 0);
+    double sum = 0;
+    for (auto _ : state) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        lua_pushnumber(L, 1.5);
+        lua_pushnumber(L, 2.5);
+        if (lua_pcall(L, 2, LUA_MULTRET, 0) == 0) sum += lua_tonumber(L, -1);
+        lua_settop(L, 0);
+    }
+    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK_REGISTER_F(HostFixture, NativeToScript_RawHeldRef);
 
 // Script -> native: 1000 method calls per iteration from a Lua loop.
 constexpr const char* kBoundLoop = "local o = bound; local s = 0 for i = 1, 1000 do s = o:Add(1) end return s";

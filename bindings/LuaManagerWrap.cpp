@@ -2,7 +2,6 @@
 // path, collecting garbage and the profiler.
 #include <lua.hpp>
 #include <string>
-#include <vector>
 
 #include "bindings/Bindings.h"
 #include "engine/lua/LuaClass.h"
@@ -21,8 +20,8 @@ int CallFunction(lua_State* L) {
     if (!manager) return luaL_argerror(L, 1, "LuaManager expected");
     int count = 0;
     {
-        std::vector<LuaValue> args;
-        for (int i = 3; i <= lua_gettop(L); ++i) args.push_back(LuaValue::FromStack(L, i));
+        engine::lua::LuaValues args;
+        for (int i = 3; i <= lua_gettop(L); ++i) args.emplace_back(L, i);
         auto results = manager->CallFunction(lua_tostring(L, 2), args);
         if (results) {
             lua_checkstack(L, static_cast<int>(results->size()) + 1);

@@ -46,8 +46,8 @@ int CallMethod(lua_State* L) {
     luaL_checkstring(L, 2);
     int count = 0;
     {
-        std::vector<LuaValue> args;
-        for (int i = 3; i <= lua_gettop(L); ++i) args.push_back(LuaValue::FromStack(L, i));
+        engine::lua::LuaValues args;
+        for (int i = 3; i <= lua_gettop(L); ++i) args.emplace_back(L, i);
         auto results = Util::CallMethod(lua_tostring(L, 1), lua_tostring(L, 2), args);
         if (results) {
             lua_checkstack(L, static_cast<int>(results->size()) + 1);

@@ -71,31 +71,42 @@ size_t LuaTable::Length() const {
 }
 
 std::optional<LuaValues> LuaFunction::Call(std::span<const LuaValue> args) const {
-    lua_State* L = State();
-    if (!L) {
+    // The one returned object, built in the caller's storage; engaged at once and emptied on
+    // failure, since an empty optional of this size would be zero-filled first.
+    std::optional<LuaValues> results(std::in_place);
+    const StateToken* token = Token();
+    if (!token) {
         Debug::LogError("[Lua] call of a disposed script function");
-        return std::nullopt;
+        results.reset();
+        return results;
     }
-    int top = lua_gettop(L);
-    if (!lua_checkstack(L, static_cast<int>(args.size()) + 3)) {
+    lua_State* L = token->L;
+    const bool withSelf = HasSelf();
+    const int nargs = static_cast<int>(args.size()) + (withSelf ? 1 : 0);
+    if (!lua_checkstack(L, nargs + 3)) {
         Debug::LogError("[Lua] script stack overflow");
-        return std::nullopt;
+        results.reset();
+        return results;
     }
+    const int top = lua_gettop(L);
+    // The handler goes below the function first, so the call needs no shuffling of the stack.
+    if (token->traceback >= 0)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, token->traceback);
+    else
+        PushTraceback(L);
     Push(L);
-    int nargs = static_cast<int>(args.size());
-    if (HasSelf()) {
-        self_.Push(L);
-        ++nargs;
-    }
+    if (withSelf) self_.Push(L);
     for (const LuaValue& a : args) a.Push(L);
-    if (!ProtectedCall(L, nargs, LUA_MULTRET)) {
+    if (lua_pcall(L, nargs, LUA_MULTRET, top + 1) != 0) {
+        ReportCallError(L);
         lua_settop(L, top);
-        return std::nullopt;
+        results.reset();
+        return results;
     }
-    LuaValues results;
-    int n = lua_gettop(L) - top;
-    results.reserve(static_cast<size_t>(n));
-    for (int k = 1; k <= n; ++k) results.push_back(LuaValue::FromStack(L, top + k));
+    const int first = top + 2;  // above the handler
+    const int n = lua_gettop(L) - first + 1;
+    results->reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) results->emplace_back(L, first + k);
     lua_settop(L, top);
     return results;
 }

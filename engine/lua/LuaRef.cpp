@@ -53,4 +53,6 @@ int LuaRef::Type() const {
 
 lua_State* LuaRef::State() const { return IsAlive() ? slot_->token->L : nullptr; }
 
+const StateToken* LuaRef::Token() const { return IsAlive() ? slot_->token.get() : nullptr; }
+
 }  // namespace engine::lua

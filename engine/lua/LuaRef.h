@@ -12,6 +12,8 @@ namespace engine::lua {
 // Shared between a state and the handles into it; `L` turns null when the state closes.
 struct StateToken {
     lua_State* L = nullptr;
+    // The registry slot of the state's traceback handler, so a call pushes it in one access.
+    int traceback = -2;  // LUA_NOREF
 };
 
 class LuaRef {
@@ -30,6 +32,8 @@ public:
     int Type() const;
     // The state the handle lives in, or null.
     lua_State* State() const;
+    // The token of the handle's state while the handle is alive, else null.
+    const StateToken* Token() const;
 
     friend bool operator==(const LuaRef& a, const LuaRef& b) { return a.slot_ == b.slot_; }
 

@@ -135,6 +135,8 @@ LuaState::LuaState() : token_(std::make_shared<StateToken>()) {
 
     Int64::Open(L_);
     OpenObjects(L_);
+    PushTraceback(L_);
+    token_->traceback = luaL_ref(L_, LUA_REGISTRYINDEX);
 }
 
 LuaState::~LuaState() { Close(); }
@@ -191,12 +193,24 @@ bool LuaState::Require(const std::string& name) {
     return true;
 }
 
+// The first segment is read straight from the globals, so the common call (a global module
+// table) costs one raw read and leaves nothing else on the stack to remove.
 void LuaState::PushPath(std::string_view path) const {
-    lua_pushvalue(L_, LUA_GLOBALSINDEX);
-    size_t start = 0;
-    for (;;) {
-        size_t dot = path.find('.', start);
-        std::string_view key = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    // A plain loop: names are short, and a library search costs more than it saves here.
+    auto next = [path](size_t from) {
+        for (size_t i = from; i < path.size(); ++i) {
+            if (path[i] == '.') return i;
+        }
+        return std::string_view::npos;
+    };
+    size_t dot = next(0);
+    std::string_view key = path.substr(0, dot);
+    lua_pushlstring(L_, key.data(), key.size());
+    lua_rawget(L_, LUA_GLOBALSINDEX);
+    while (dot != std::string_view::npos) {
+        const size_t start = dot + 1;
+        dot = next(start);
+        key = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (!lua_istable(L_, -1)) {
             lua_pop(L_, 1);
             lua_pushnil(L_);
@@ -204,9 +218,7 @@ void LuaState::PushPath(std::string_view path) const {
         }
         lua_pushlstring(L_, key.data(), key.size());
         lua_rawget(L_, -2);
-        lua_remove(L_, -2);
-        if (dot == std::string_view::npos) return;
-        start = dot + 1;
+        lua_replace(L_, -2);
     }
 }
 
@@ -218,37 +230,51 @@ std::optional<LuaValues> LuaState::CallPath(std::string_view path, std::span<con
 
 std::optional<LuaValues> LuaState::CallPath(std::string_view module, std::string_view function,
                                             std::span<const LuaValue> args) {
-    if (!L_) return std::nullopt;
-    int top = lua_gettop(L_);
-    if (!lua_checkstack(L_, static_cast<int>(args.size()) + 4)) {
-        Debug::LogError("[Lua] script stack overflow");
-        return std::nullopt;
+    // Every path returns this one object, so the results are built in the caller's storage (a
+    // second object to return would cost a move of the whole list). Made engaged and emptied on
+    // failure: an empty optional of this size would be zero-filled first.
+    std::optional<LuaValues> results(std::in_place);
+    if (!L_) {
+        results.reset();
+        return results;
     }
-    PushTraceback(L_);
+    const int nargs = static_cast<int>(args.size());
+    if (!lua_checkstack(L_, nargs + 5)) {
+        Debug::LogError("[Lua] script stack overflow");
+        results.reset();
+        return results;
+    }
+    const int top = lua_gettop(L_);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, token_->traceback);
+    // Looked up by name on every call: a cached handle would keep calling a function the
+    // scripts have since replaced (a reloaded module assigns a new table).
     if (module.empty())
         lua_pushvalue(L_, LUA_GLOBALSINDEX);
     else
         PushPath(module);
-    if (lua_istable(L_, -1)) {
-        lua_pushlstring(L_, function.data(), function.size());
-        lua_rawget(L_, -2);
-        lua_remove(L_, -2);
+    if (!lua_istable(L_, -1)) {
+        lua_settop(L_, top);
+        results.reset();
+        return results;
     }
+    lua_pushlstring(L_, function.data(), function.size());
+    lua_rawget(L_, -2);  // the table stays below the function until the final settop
     if (!lua_isfunction(L_, -1)) {
         lua_settop(L_, top);
-        return std::nullopt;
+        results.reset();
+        return results;
     }
     for (const LuaValue& a : args) a.Push(L_);
-    if (lua_pcall(L_, static_cast<int>(args.size()), LUA_MULTRET, top + 1) != 0) {
+    if (lua_pcall(L_, nargs, LUA_MULTRET, top + 1) != 0) {
         ReportCallError(L_);
         lua_settop(L_, top);
-        return std::nullopt;
+        results.reset();
+        return results;
     }
-    int first = top + 2;  // above the handler
-    int n = lua_gettop(L_) - first + 1;
-    LuaValues results;
-    results.reserve(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) results.push_back(LuaValue::FromStack(L_, first + k));
+    const int first = top + 3;  // above the handler and the module table
+    const int n = lua_gettop(L_) - first + 1;
+    results->reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) results->emplace_back(L_, first + k);
     lua_settop(L_, top);
     return results;
 }

@@ -9,32 +9,35 @@
 
 namespace engine::lua {
 
-LuaValue LuaValue::FromStack(lua_State* L, int index) {
+// Returns the variant itself so the constructor's member is built in place, without a move.
+LuaValue::Variant LuaValue::Read(lua_State* L, int index) {
     switch (lua_type(L, index)) {
         case LUA_TNONE:
         case LUA_TNIL:
             return {};
         case LUA_TBOOLEAN:
-            return LuaValue(lua_toboolean(L, index) != 0);
+            return Variant(std::in_place_type<bool>, lua_toboolean(L, index) != 0);
         case LUA_TNUMBER:
-            return LuaValue(static_cast<double>(lua_tonumber(L, index)));
+            return Variant(std::in_place_type<double>, static_cast<double>(lua_tonumber(L, index)));
         case LUA_TSTRING: {
             size_t len = 0;
             const char* s = lua_tolstring(L, index, &len);
-            return LuaValue(std::string(s, len));
+            return Variant(std::in_place_type<std::string>, s, len);
         }
         case LUA_TUSERDATA: {
             int64_t i = 0;
-            if (Int64::Is(L, index) && Int64::Get(L, index, i)) return LuaValue(i);
-            if (IsBoundObject(L, index)) return LuaValue(ToObject(L, index));
-            return LuaValue(LuaRef::FromStack(L, index));
+            if (Int64::Is(L, index) && Int64::Get(L, index, i)) return Variant(std::in_place_type<int64_t>, i);
+            if (IsBoundObject(L, index)) return Variant(std::in_place_type<Ref<Object>>, ToObject(L, index));
+            return Variant(std::in_place_type<LuaRef>, LuaRef::FromStack(L, index));
         }
         default:
-            return LuaValue(LuaRef::FromStack(L, index));
+            return Variant(std::in_place_type<LuaRef>, LuaRef::FromStack(L, index));
     }
 }
 
-void LuaValue::Push(lua_State* L) const {
+void LuaValue::PushNumber(lua_State* L, double d) { lua_pushnumber(L, d); }
+
+void LuaValue::PushAny(lua_State* L) const {
     std::visit(
         [L](const auto& v) {
             using V = std::decay_t<decltype(v)>;

@@ -123,6 +123,25 @@ TEST_F(LuaHostTest, CallsByNameMissingIsSilentRaisingIsLogged) {
     EXPECT_TRUE(host->CallMethod("Mod", "Sum") == false) << "adding nils raises, logged, reported as failure";
 }
 
+TEST_F(LuaHostTest, UtilCallMethodFromScriptsPassesEveryValueBothWays) {
+    scripts->Add("Main.lua",
+                 "function Main() end Mod = {} "
+                 "function Mod.Count(...) return select('#', ...), ... end "
+                 "function Mod.Many() local t = {} for i = 1, 7999 do t[i] = i end return unpack(t) end");
+    Start();
+    log.Clear();
+    // More arguments and results than the lists keep inline.
+    EXPECT_EQ(Global("(function(...) local o = {} for i = 1, select('#', ...) do o[i] = tostring((select(i, ...))) end "
+                     "return table.concat(o, ',') end)(Util.CallMethod('Mod', 'Count', 'a', 2, true, 4, 'e', 6))"),
+              "6,a,2,true,4,e,6");
+    EXPECT_EQ(Global("select('#', Util.CallMethod('Mod', 'Missing', 1))"), "0");
+    EXPECT_TRUE(log.Lines().empty());
+
+    // Thousands of results reach a coroutine's own, smaller stack whole.
+    EXPECT_EQ(Global("coroutine.wrap(function() return select('#', Util.CallMethod('Mod', 'Many')) end)()"), "7999");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(LuaHostTest, UtilCallMethodFollowsTheFacade) {
     scripts->Add("Main.lua", "function Main() end Mod = {} function Mod.One() return 1 end");
     Start();

@@ -2,6 +2,7 @@
 // tables, 64-bit integers and the loader-only `require`.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <lua.hpp>
 #include <memory>
 #include <string>
@@ -108,6 +109,68 @@ TEST_F(LuaStateTest, ErrorsBecomeLoggedExceptionsWithTraceback) {
     EXPECT_FALSE(state->DoString("error('raised on purpose')"));
     EXPECT_TRUE(log.Contains("raised on purpose"));
     EXPECT_EQ(Eval("return 1 + 1"), "2");
+}
+
+TEST_F(LuaStateTest, CallsByNameResolveEveryTimeAndLeaveTheStackAsFound) {
+    ASSERT_TRUE(
+        state->DoString("Mod = {Inner = {}} Num = 5 Mod.NotFn = 3 "
+                        "function Mod.Add(a, b) return a + b end "
+                        "function Mod.Inner.Seven() return 1, 2, 3, 4, 5, 6, 'seven' end "
+                        "function Mod.Boom() error('kaboom') end "
+                        "function Global(a) return a end"));
+    struct Case {
+        const char* module;
+        const char* function;
+        bool answers;
+        size_t results;      // when it answers
+        const char* logged;  // an exception containing this, or nothing logged when null
+    };
+    const Case cases[] = {
+        {"Mod", "Add", true, 1, nullptr},
+        {"Mod.Inner", "Seven", true, 7, nullptr},  // more results than the list keeps inline
+        {"", "Global", true, 1, nullptr},
+        {"Mod", "Missing", false, 0, nullptr},
+        {"Nobody", "Home", false, 0, nullptr},
+        {"Mod.Nobody", "Home", false, 0, nullptr},
+        {"Num", "Field", false, 0, nullptr},  // a module that is no table
+        {"Num.Deeper", "Field", false, 0, nullptr},
+        {"Mod", "NotFn", false, 0, nullptr},
+        {"Mod", "Boom", false, 0, "kaboom"},
+    };
+    lua_pushinteger(state->L(), 77);  // a caller's value below the call must stay untouched
+    for (const Case& c : cases) {
+        const std::string at = std::string(c.module) + "." + c.function;
+        log.Clear();
+        auto r = state->CallPath(c.module, c.function, std::array{LuaValue(2), LuaValue(3)});
+        EXPECT_EQ(r.has_value(), c.answers) << at;
+        if (r && c.answers) {
+            EXPECT_EQ(r->size(), c.results) << at;
+        }
+        if (c.logged) {
+            auto lines = log.Lines(LogType::Exception);
+            ASSERT_EQ(lines.size(), 1u) << at;
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("stack traceback:"), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(log.Lines().empty()) << at << " is not logged";
+        }
+        EXPECT_EQ(lua_gettop(state->L()), 1) << at;
+        EXPECT_EQ(lua_tointeger(state->L(), 1), 77) << at;
+    }
+    auto seven = state->CallPath("Mod.Inner", "Seven", {});
+    ASSERT_TRUE(seven && seven->size() == 7);
+    EXPECT_EQ((*seven)[0].AsInteger(), 1);
+    EXPECT_EQ((*seven)[6].AsString(), "seven");
+    EXPECT_EQ((*state->CallPath("Mod", "Add", std::array{LuaValue(2), LuaValue(3)}))[0].AsInteger(), 5);
+
+    // Replaced functions and reloaded module tables are what the next call reaches.
+    ASSERT_TRUE(state->DoString("function Mod.Add(a, b) return a * b end"));
+    EXPECT_EQ((*state->CallPath("Mod", "Add", std::array{LuaValue(2), LuaValue(3)}))[0].AsInteger(), 6);
+    ASSERT_TRUE(state->DoString("Mod = {Add = function(a, b) return a - b end}"));
+    EXPECT_EQ((*state->CallPath("Mod", "Add", std::array{LuaValue(2), LuaValue(3)}))[0].AsInteger(), -1);
+    ASSERT_TRUE(state->DoString("Mod = nil"));
+    EXPECT_FALSE(state->CallPath("Mod", "Add", {}).has_value());
+    EXPECT_EQ(lua_gettop(state->L()), 1);
 }
 
 TEST_F(LuaStateTest, HeldFunctionsPassSelfFirstWhenSet) {
