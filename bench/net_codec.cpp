@@ -1,9 +1,17 @@
-// The packet path of the link against bare zlib + RC4 on the same bytes. Encode: message ->
-// body codec -> packet head -> frame (zlib above 128 bytes) -> RC4. Decode: RC4 -> frame
-// reader -> inflate -> packet head -> body codec (with its contract checks). The baseline
-// runs zlib (on the same rule) and RC4 alone over the packet bytes the full path produces.
-// Sizes are packet sizes: 100 B (never compressed), 1 KB and 32 KB of script-call payloads
-// that compress about as well as game data does. Throughput counts packet bytes.
+// The packet path of the link against bare zlib + RC4 on the same bytes. Sizes are packet
+// sizes: 100 B (never compressed), 1 KB and 32 KB of script-call payloads that compress about
+// as well as game data does. Throughput counts packet bytes.
+//
+// Encode, per packet, what sending a message does: body codec (default skipping) -> packet
+// head and body -> packet bytes -> frame (zlib above 128 bytes) -> RC4, into a new frame.
+// EncodeBaseline: the same packet bytes -> zlib on the same rule -> 4-byte header -> RC4, into
+// a new frame.
+// Decode, per frame, what receiving does: RC4 -> frame reader -> inflate -> the packet as its
+// own buffer (the receive thread hands it over that way) -> packet head -> body codec with its
+// contract checks -> message.
+// DecodeBaseline: RC4 -> header -> inflate (or, uncompressed, copy) into a new buffer of the
+// packet's size: like the encode side, each packet gets a buffer of its own.
+// Both decode sides first copy the frame out of the recorded wire, as the cipher works in place.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -135,7 +143,7 @@ void DecodeBaseline(benchmark::State& state) {
     const std::vector<Bytes> wire = Wire(static_cast<size_t>(state.range(0)));
     qv::RC4 rc4;
     Bytes scratch;
-    Bytes out(static_cast<size_t>(state.range(0)));
+    const size_t packetSize = PacketOf(Message(static_cast<size_t>(state.range(0)), 0)).size();
     size_t at = kFrames;
     for (auto _ : state) {
         if (at == kFrames) {
@@ -147,11 +155,14 @@ void DecodeBaseline(benchmark::State& state) {
         scratch = wire[at++];
         rc4.Crypt(scratch);
         uint32_t h = scratch[0] | scratch[1] << 8 | scratch[2] << 16 | static_cast<uint32_t>(scratch[3]) << 24;
+        Bytes out;
         if (h & 0x40000000) {
+            // Given the exact size up front: less work than the link, which has to guess.
+            out.resize(packetSize);
             uLongf len = out.size();
             uncompress(out.data(), &len, scratch.data() + 4, h & 0xFFFF);
         } else {
-            std::copy(scratch.begin() + 4, scratch.end(), out.begin());
+            out.assign(scratch.begin() + 4, scratch.end());
         }
         benchmark::DoNotOptimize(out);
     }

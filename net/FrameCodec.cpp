@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -43,8 +42,9 @@ std::optional<Bytes> FrameCodec::Encode(std::span<const uint8_t> packet, bool zi
         frame.resize(PH_LEN + bound);
         flag = PACKET_ZIP;
     } else {
-        frame.resize(PH_LEN + packet.size());
-        if (!packet.empty()) std::memcpy(frame.data() + PH_LEN, packet.data(), packet.size());
+        frame.reserve(PH_LEN + packet.size());
+        frame.resize(PH_LEN);
+        frame.insert(frame.end(), packet.begin(), packet.end());
     }
     size_t payload = frame.size() - PH_LEN;
     if (payload > PACKET_MASK) {

@@ -1,7 +1,5 @@
 #include "net/PacketData.h"
 
-#include <cstring>
-
 namespace qv {
 
 std::optional<PacketData> PacketData::Parse(std::span<const uint8_t> bytes) {
@@ -20,9 +18,11 @@ std::optional<PacketData> PacketData::Parse(std::vector<uint8_t>&& bytes) {
 }
 
 std::vector<uint8_t> PacketData::ToArray() const {
-    std::vector<uint8_t> out(Length());
+    std::vector<uint8_t> out;
+    out.reserve(Length());
+    out.resize(PacketHead::Length);
     _head.WriteTo(out.data());
-    if (!_body.empty()) std::memcpy(out.data() + PacketHead::Length, _body.data(), _body.size());
+    out.insert(out.end(), _body.begin(), _body.end());
     return out;
 }
 

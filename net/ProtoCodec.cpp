@@ -3,9 +3,15 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/unknown_field_set.h>
 
+#include <atomic>
 #include <climits>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Debug.h"
 
@@ -13,14 +19,108 @@ namespace qv {
 namespace {
 
 using google::protobuf::Descriptor;
+using google::protobuf::DescriptorPool;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
+using google::protobuf::MessageFactory;
 using google::protobuf::Reflection;
 using google::protobuf::UnknownField;
 using google::protobuf::UnknownFieldSet;
 
-// True when a set singular scalar, string or enumeration field holds its default. Bytes keep
-// their presence: an empty payload and no payload mean different things to the receivers.
+// What the codec's rules need to look at in one message type, worked out once from its
+// descriptor so that each packet only visits the fields that can matter.
+struct TypeInfo {
+    const Descriptor* descriptor = nullptr;
+    // Singular scalar, string and enumeration fields: the ones that can hold their default.
+    // Bytes keep their presence: an empty payload and no payload mean different things.
+    std::vector<const FieldDescriptor*> defaultable;
+    // Message fields, singular or repeated: any nested message can carry unknown fields.
+    std::vector<const FieldDescriptor*> messages;
+    // The message fields whose type can (transitively) hold a default.
+    std::vector<const FieldDescriptor*> defaultMessages;
+    bool mayHoldDefault = true;
+};
+
+// A message class bound to its type facts and reflection.
+struct Bound {
+    const TypeInfo* info;
+    const Reflection* reflection;
+};
+
+// Shared by all threads. A lookup of a known generated class is one atomic load from a
+// direct-mapped slot and takes no lock; entries live as long as the program, so a reader never
+// sees one go away. The first packet of each type takes the lock to work its facts out.
+class TypeTable {
+public:
+    static TypeTable& Get() {
+        // Never destroyed: a receive thread may still decode while the program exits.
+        static TypeTable* table = new TypeTable;
+        return *table;
+    }
+
+    Bound Bind(const Message& m) {
+        // Asking a generated message for its descriptor or reflection runs a once-guard each
+        // time; its C++ class names the type just as well and costs one load.
+        const std::type_info* cls = &typeid(m);
+        std::atomic<const Entry*>& slot = slots_[(reinterpret_cast<uintptr_t>(cls) >> 4) % kSlots];
+        const Entry* e = slot.load(std::memory_order_acquire);
+        if (e && e->cls == cls) return e->bound;
+        return BindSlow(m, cls, slot);
+    }
+
+private:
+    struct Entry {
+        const std::type_info* cls;
+        Bound bound;
+    };
+
+    Bound BindSlow(const Message& m, const std::type_info* cls, std::atomic<const Entry*>& slot) {
+        const Descriptor* d = m.GetDescriptor();
+        const Reflection* r = m.GetReflection();
+        std::lock_guard lock(mutex_);
+        Bound bound{&Info(d), r};
+        // Dynamic messages share one class across all their types: those are looked up by
+        // descriptor every time.
+        if (r->GetMessageFactory() != MessageFactory::generated_factory()) return bound;
+        auto [it, added] = byClass_.try_emplace(cls);
+        if (added) it->second = std::make_unique<Entry>(Entry{cls, bound});
+        slot.store(it->second.get(), std::memory_order_release);
+        return bound;
+    }
+
+    // REQUIRES: mutex_ held.
+    const TypeInfo& Info(const Descriptor* d) {
+        if (auto it = byDescriptor_.find(d); it != byDescriptor_.end()) return *it->second;
+        TypeInfo& info = *byDescriptor_.emplace(d, std::make_unique<TypeInfo>()).first->second;
+        info.descriptor = d;
+        // A type that contains itself sees its own provisional "may hold a default": that
+        // only costs a look, never a missed default.
+        bool may = false;
+        for (int i = 0; i < d->field_count(); ++i) {
+            const FieldDescriptor* f = d->field(i);
+            if (f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+                info.messages.push_back(f);
+                if (Info(f->message_type()).mayHoldDefault) {
+                    info.defaultMessages.push_back(f);
+                    may = true;
+                }
+            } else if (!f->is_repeated() && f->type() != FieldDescriptor::TYPE_BYTES) {
+                info.defaultable.push_back(f);
+                may = true;
+            }
+        }
+        info.mayHoldDefault = may;
+        return info;
+    }
+
+    static constexpr size_t kSlots = 128;
+    std::atomic<const Entry*> slots_[kSlots] = {};
+    std::mutex mutex_;
+    std::unordered_map<const std::type_info*, std::unique_ptr<Entry>> byClass_;
+    std::unordered_map<const Descriptor*, std::unique_ptr<TypeInfo>> byDescriptor_;
+};
+
+// True when the set singular scalar, string or enumeration field f holds its default.
 bool HoldsDefault(const Message& m, const Reflection& r, const FieldDescriptor& f) {
     switch (f.cpp_type()) {
         case FieldDescriptor::CPPTYPE_INT32:
@@ -36,7 +136,6 @@ bool HoldsDefault(const Message& m, const Reflection& r, const FieldDescriptor& 
         case FieldDescriptor::CPPTYPE_ENUM:
             return r.GetEnumValue(m, &f) == f.default_value_enum()->number();
         case FieldDescriptor::CPPTYPE_STRING:
-            if (f.type() == FieldDescriptor::TYPE_BYTES) return false;
             return r.GetString(m, &f) == f.default_value_string();
         case FieldDescriptor::CPPTYPE_FLOAT:
             return r.GetFloat(m, &f) == f.default_value_float();
@@ -48,40 +147,43 @@ bool HoldsDefault(const Message& m, const Reflection& r, const FieldDescriptor& 
     return false;
 }
 
-// Visits every field of m that ClearDefaults would touch; `clear` null only asks.
-bool WalkDefaults(const Message& m, Message* clear) {
-    const Descriptor* d = m.GetDescriptor();
-    const Reflection* r = m.GetReflection();
-    bool found = false;
-    for (int i = 0; i < d->field_count(); ++i) {
-        const FieldDescriptor* f = d->field(i);
+// True when some set singular field of m, or of a message nested in it, holds its default.
+bool HasDefaults(const Message& m) {
+    Bound b = TypeTable::Get().Bind(m);
+    if (!b.info->mayHoldDefault) return false;
+    const Reflection& r = *b.reflection;
+    for (const FieldDescriptor* f : b.info->defaultable) {
+        if (r.HasField(m, f) && HoldsDefault(m, r, *f)) return true;
+    }
+    for (const FieldDescriptor* f : b.info->defaultMessages) {
         if (f->is_repeated()) {
-            if (f->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) continue;
-            int n = r->FieldSize(m, f);
+            int n = r.FieldSize(m, f);
             for (int k = 0; k < n; ++k) {
-                if (clear) {
-                    found |= WalkDefaults(r->GetRepeatedMessage(m, f, k),
-                                          clear->GetReflection()->MutableRepeatedMessage(clear, f, k));
-                } else if (WalkDefaults(r->GetRepeatedMessage(m, f, k), nullptr)) {
-                    return true;
-                }
+                if (HasDefaults(r.GetRepeatedMessage(m, f, k))) return true;
             }
-            continue;
-        }
-        if (!r->HasField(m, f)) continue;
-        if (f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
-            if (clear) {
-                found |= WalkDefaults(r->GetMessage(m, f), clear->GetReflection()->MutableMessage(clear, f));
-            } else if (WalkDefaults(r->GetMessage(m, f), nullptr)) {
-                return true;
-            }
-        } else if (HoldsDefault(m, *r, *f)) {
-            if (!clear) return true;
-            clear->GetReflection()->ClearField(clear, f);
-            found = true;
+        } else if (r.HasField(m, f) && HasDefaults(r.GetMessage(m, f))) {
+            return true;
         }
     }
-    return found;
+    return false;
+}
+
+void ClearDefaultsIn(Message& m) {
+    Bound b = TypeTable::Get().Bind(m);
+    if (!b.info->mayHoldDefault) return;
+    const Reflection& r = *b.reflection;
+    for (const FieldDescriptor* f : b.info->defaultable) {
+        if (r.HasField(m, f) && HoldsDefault(m, r, *f)) r.ClearField(&m, f);
+    }
+    for (const FieldDescriptor* f : b.info->defaultMessages) {
+        if (f->is_repeated()) {
+            int n = r.FieldSize(m, f);
+            for (int k = 0; k < n; ++k) ClearDefaultsIn(*r.MutableRepeatedMessage(&m, f, k));
+        } else if (r.HasField(m, f)) {
+            // Only a present message is entered: Mutable would create an absent one.
+            ClearDefaultsIn(*r.MutableMessage(&m, f));
+        }
+    }
 }
 
 std::string WireTypeName(UnknownField::Type t) {
@@ -100,27 +202,19 @@ std::string WireTypeName(UnknownField::Type t) {
     return "?";
 }
 
-bool HasMessageFields(const Descriptor& d) {
-    for (int i = 0; i < d.field_count(); ++i) {
-        if (d.field(i)->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
-void ProtoCodec::ClearDefaults(Message& message) { WalkDefaults(message, &message); }
+void ProtoCodec::ClearDefaults(Message& message) { ClearDefaultsIn(message); }
 
 std::string ProtoCodec::StrictCheck(const Message& m) {
-    const Descriptor* d = m.GetDescriptor();
-    const Reflection* r = m.GetReflection();
-    if (r->GetUnknownFields(m).empty() && !HasMessageFields(*d)) return {};
+    Bound b = TypeTable::Get().Bind(m);
+    const Reflection& r = *b.reflection;
     // The parser files an entry that does not fit its known field (an enumeration value that
     // is not a member, a wrong wire type) among the unknown fields under the known number.
-    const UnknownFieldSet& unknown = r->GetUnknownFields(m);
+    const UnknownFieldSet& unknown = r.GetUnknownFields(m);
     for (int i = 0; i < unknown.field_count(); ++i) {
         const UnknownField& u = unknown.field(i);
-        const FieldDescriptor* f = d->FindFieldByNumber(u.number());
+        const FieldDescriptor* f = b.info->descriptor->FindFieldByNumber(u.number());
         if (!f) continue;
         if (f->cpp_type() == FieldDescriptor::CPPTYPE_ENUM && u.type() == UnknownField::TYPE_VARINT) {
             return f->full_name() + ": " + std::to_string(static_cast<int32_t>(u.varint())) + " is not a member of " +
@@ -128,16 +222,15 @@ std::string ProtoCodec::StrictCheck(const Message& m) {
         }
         return f->full_name() + ": unexpected " + WireTypeName(u.type()) + " value";
     }
-    for (int i = 0; i < d->field_count(); ++i) {
-        const FieldDescriptor* f = d->field(i);
-        if (f->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) continue;
+    for (const FieldDescriptor* f : b.info->messages) {
         if (f->is_repeated()) {
-            for (int k = 0; k < r->FieldSize(m, f); ++k) {
-                std::string why = StrictCheck(r->GetRepeatedMessage(m, f, k));
+            int n = r.FieldSize(m, f);
+            for (int k = 0; k < n; ++k) {
+                std::string why = StrictCheck(r.GetRepeatedMessage(m, f, k));
                 if (!why.empty()) return why;
             }
-        } else if (r->HasField(m, f)) {
-            std::string why = StrictCheck(r->GetMessage(m, f));
+        } else if (r.HasField(m, f)) {
+            std::string why = StrictCheck(r.GetMessage(m, f));
             if (!why.empty()) return why;
         }
     }
@@ -149,10 +242,10 @@ std::optional<std::vector<uint8_t>> ProtoCodec::Serialize(const Message& message
         // Copy only when some default must be dropped; most messages go out as they are.
         std::unique_ptr<Message> trimmed;
         const Message* out = &message;
-        if (WalkDefaults(message, nullptr)) {
+        if (HasDefaults(message)) {
             trimmed.reset(message.New());
             trimmed->CopyFrom(message);
-            ClearDefaults(*trimmed);
+            ClearDefaultsIn(*trimmed);
             out = trimmed.get();
         }
         size_t size = out->ByteSizeLong();
@@ -161,10 +254,10 @@ std::optional<std::vector<uint8_t>> ProtoCodec::Serialize(const Message& message
                                     std::to_string(size) + " bytes is too large");
             return std::nullopt;
         }
-        std::vector<uint8_t> bytes(size);
+        std::optional<std::vector<uint8_t>> bytes(std::in_place, size);
         // The sizes were just computed: write with them instead of measuring again.
-        uint8_t* end = out->SerializeWithCachedSizesToArray(bytes.data());
-        if (static_cast<size_t>(end - bytes.data()) != size) {
+        uint8_t* end = out->SerializeWithCachedSizesToArray(bytes->data());
+        if (static_cast<size_t>(end - bytes->data()) != size) {
             engine::Debug::LogError("Protobuf serialize error " + message.GetTypeName() + " could not be written");
             return std::nullopt;
         }
@@ -175,27 +268,42 @@ std::optional<std::vector<uint8_t>> ProtoCodec::Serialize(const Message& message
     }
 }
 
-bool ProtoCodec::DeserializeInto(std::span<const uint8_t> body, Message& out) {
+bool ProtoCodec::HasMessageFields(const Descriptor& d) {
+    for (int i = 0; i < d.field_count(); ++i) {
+        if (d.field(i)->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) return true;
+    }
+    return false;
+}
+
+bool ProtoCodec::ParseBody(std::span<const uint8_t> body, Message& out) {
     try {
-        if (body.size() > static_cast<size_t>(INT_MAX) ||
-            !out.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
-            engine::Debug::LogError("Protobuf deserialize error " + out.GetTypeName() +
-                                    ": malformed or truncated body of " + std::to_string(body.size()) + " bytes");
-            out.Clear();
-            return false;
+        if (body.size() <= static_cast<size_t>(INT_MAX) &&
+            out.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
+            return true;
         }
-        std::string why = StrictCheck(out);
-        if (!why.empty()) {
-            engine::Debug::LogError("Protobuf deserialize error " + why);
-            out.Clear();
-            return false;
-        }
-        return true;
+        engine::Debug::LogError("Protobuf deserialize error " + out.GetTypeName() +
+                                ": malformed or truncated body of " + std::to_string(body.size()) + " bytes");
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("Protobuf deserialize error ") + e.what());
-        out.Clear();
-        return false;
     }
+    out.Clear();
+    return false;
+}
+
+bool ProtoCodec::CheckBody(Message& out) {
+    try {
+        std::string why = StrictCheck(out);
+        if (why.empty()) return true;
+        engine::Debug::LogError("Protobuf deserialize error " + why);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("Protobuf deserialize error ") + e.what());
+    }
+    out.Clear();
+    return false;
+}
+
+bool ProtoCodec::DeserializeInto(std::span<const uint8_t> body, Message& out) {
+    return ParseBody(body, out) && CheckBody(out);
 }
 
 }  // namespace qv

@@ -2,7 +2,7 @@
 // on top of stock proto2: a singular field equal to its default is never written; fields of
 // unknown tags are kept and written again after the known ones; a body that holds a value
 // the contract does not allow for a known field (an enumeration value that is not a member,
-// a wrong wire type) does not decode. Stateless: any thread may call it.
+// a wrong wire type) does not decode. Any thread may call it.
 #pragma once
 
 #include <google/protobuf/message.h>
@@ -24,8 +24,16 @@ public:
     // every field absent. Nothing (logged "Protobuf deserialize error ...") on failure.
     template <class T>
     static std::optional<T> Deserialize(std::span<const uint8_t> body) {
-        T message;
-        if (!DeserializeInto(body, message)) return std::nullopt;
+        // Decoded in place and returned by name: a message is not cheap to move.
+        std::optional<T> message(std::in_place);
+        if (!ParseBody(body, *message)) {
+            message.reset();
+            return message;
+        }
+        // A type without message fields can only hold a forbidden entry among its own unknown
+        // fields: when there are none, the full check has nothing to find.
+        static const bool flat = !HasMessageFields(*T::descriptor());
+        if (!(flat && message->unknown_fields().empty()) && !CheckBody(*message)) message.reset();
         return message;
     }
     static bool DeserializeInto(std::span<const uint8_t> body, google::protobuf::Message& out);
@@ -35,6 +43,12 @@ public:
     static std::string StrictCheck(const google::protobuf::Message& message);
     // Clears every set singular field that equals its default, in nested messages too.
     static void ClearDefaults(google::protobuf::Message& message);
+
+private:
+    // The two halves of DeserializeInto: each logs and clears `out` when it fails.
+    static bool ParseBody(std::span<const uint8_t> body, google::protobuf::Message& out);
+    static bool CheckBody(google::protobuf::Message& out);
+    static bool HasMessageFields(const google::protobuf::Descriptor& d);
 };
 
 }  // namespace qv

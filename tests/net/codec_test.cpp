@@ -1,7 +1,9 @@
+#include <google/protobuf/dynamic_message.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,50 @@ TEST(ProtoCodec, BodiesTheContractForbidsDoNotDecode) {
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->has_source());
     EXPECT_EQ(empty->source(), 0);
+}
+
+// Messages built from descriptors at run time all share one C++ class: the codec must tell
+// their types apart by descriptor, also when they alternate with each other and with the
+// generated classes of the same types.
+TEST(ProtoCodec, DynamicMessagesFollowTheSameRulesPerType) {
+    google::protobuf::DynamicMessageFactory factory;
+    auto make = [&](const google::protobuf::Descriptor* d, const Bytes& body) {
+        std::unique_ptr<google::protobuf::Message> m(factory.GetPrototype(d)->New());
+        EXPECT_TRUE(m->ParseFromArray(body.data(), static_cast<int>(body.size()))) << d->full_name();
+        return m;
+    };
+    // Stock proto2 writes every set field, defaults included.
+    P::ListRoleRep list;
+    auto* role = list.add_rolelist();
+    role->set_id(1);
+    role->set_nickname("A");
+    role->set_role(2);
+    role = list.add_rolelist();
+    role->set_id(2);
+    role->set_nickname("B");
+    role->set_role(0);
+    const std::string stock = list.SerializeAsString();
+    const Bytes listBody(stock.begin(), stock.end());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto login = make(P::LoginReq::descriptor(), Fixture("login_req_defaults_written"));
+        EXPECT_EQ(Encode(*login), Fixture("login_req"));
+        auto roles = make(P::ListRoleRep::descriptor(), listBody);
+        EXPECT_EQ(Encode(*roles), Fixture("list_role_rep"));
+        EXPECT_EQ(Encode(list), Fixture("list_role_rep"));
+
+        std::unique_ptr<google::protobuf::Message> logout(factory.GetPrototype(P::LogoutNtf::descriptor())->New());
+        {
+            qvtest::LogCapture log;
+            EXPECT_FALSE(qv::ProtoCodec::DeserializeInto(Fixture("logout_ntf_reason9"), *logout));
+            EXPECT_TRUE(log.Contains("is not a member of"));
+        }
+        EXPECT_TRUE(qv::ProtoCodec::DeserializeInto(Fixture("logout_ntf_reason2"), *logout));
+        // The token's unknown fields survive a dynamic round trip too.
+        auto token = make(P::Token::descriptor(), Fixture("token_extras"));
+        EXPECT_EQ(Encode(*token), Fixture("token_extras"));
+    }
 }
 
 }  // namespace
