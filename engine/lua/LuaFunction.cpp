@@ -7,32 +7,37 @@
 
 namespace engine::lua {
 
-LuaValue LuaTable::Get(const std::string& key) const {
-    lua_State* L = State();
-    if (!L) return {};
-    Push(L);
+namespace {
+
+// Pushes the table, lets `fetch` push one entry of it and hands that entry to `read`; the stack
+// is left as it was. A dead reference or a value that is not a table reads as `T{}`.
+template <class T, class Fetch, class Read>
+T ReadEntry(const LuaTable& table, Fetch fetch, Read read) {
+    lua_State* L = table.State();
+    if (!L) return T{};
+    table.Push(L);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
-        return {};
+        return T{};
     }
-    lua_getfield(L, -1, key.c_str());
-    LuaValue v = LuaValue::FromStack(L, -1);
+    fetch(L);
+    T value = read(L);
     lua_pop(L, 2);
-    return v;
+    return value;
+}
+
+}  // namespace
+
+LuaValue LuaTable::Get(const std::string& key) const {
+    return ReadEntry<LuaValue>(
+        *this, [&](lua_State* L) { lua_getfield(L, -1, key.c_str()); },
+        [](lua_State* L) { return LuaValue::FromStack(L, -1); });
 }
 
 LuaValue LuaTable::Get(int index) const {
-    lua_State* L = State();
-    if (!L) return {};
-    Push(L);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return {};
-    }
-    lua_rawgeti(L, -1, index);
-    LuaValue v = LuaValue::FromStack(L, -1);
-    lua_pop(L, 2);
-    return v;
+    return ReadEntry<LuaValue>(
+        *this, [&](lua_State* L) { lua_rawgeti(L, -1, index); },
+        [](lua_State* L) { return LuaValue::FromStack(L, -1); });
 }
 
 void LuaTable::Set(const std::string& key, const LuaValue& value) const {
@@ -47,18 +52,9 @@ void LuaTable::Set(const std::string& key, const LuaValue& value) const {
 }
 
 LuaFunction LuaTable::GetFunction(const std::string& key) const {
-    lua_State* L = State();
-    if (!L) return {};
-    Push(L);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return {};
-    }
-    lua_getfield(L, -1, key.c_str());
-    LuaFunction f;
-    if (lua_isfunction(L, -1)) f = LuaFunction(LuaRef::FromStack(L, -1));
-    lua_pop(L, 2);
-    return f;
+    return ReadEntry<LuaFunction>(
+        *this, [&](lua_State* L) { lua_getfield(L, -1, key.c_str()); },
+        [](lua_State* L) { return lua_isfunction(L, -1) ? LuaFunction(LuaRef::FromStack(L, -1)) : LuaFunction(); });
 }
 
 size_t LuaTable::Length() const {
