@@ -85,12 +85,12 @@ bool ToInteger(const engine::lua::LuaValue& v, double lo, double hi, int64_t& ou
 }
 
 // The custom date-time format of one placeholder, over a time of day on 0001-01-01.
-std::string FormatTimeOfDay(std::string_view spec, int h, int m, int s) {
+std::string FormatTimeOfDay(std::string_view pattern, int h, int m, int s) {
     std::string out;
-    for (size_t i = 0; i < spec.size();) {
-        char c = spec[i];
+    for (size_t i = 0; i < pattern.size();) {
+        char c = pattern[i];
         size_t run = 1;
-        while (i + run < spec.size() && spec[i + run] == c) ++run;
+        while (i + run < pattern.size() && pattern[i + run] == c) ++run;
         auto num = [&](int v) { out += run >= 2 ? Two(v) : std::to_string(v); };
         switch (c) {
             case 'H':
@@ -118,14 +118,14 @@ std::string FormatTimeOfDay(std::string_view spec, int h, int m, int s) {
                 out += run >= 2 ? (h < 12 ? "AM" : "PM") : (h < 12 ? "A" : "P");
                 break;
             case '\\':
-                if (i + 1 < spec.size()) out += spec[i + 1];
+                if (i + 1 < pattern.size()) out += pattern[i + 1];
                 i += 2;
                 continue;
             case '\'':
             case '"': {
-                size_t end = spec.find(c, i + 1);
-                if (end == std::string_view::npos) end = spec.size();
-                out.append(spec.substr(i + 1, end - i - 1));
+                size_t end = pattern.find(c, i + 1);
+                if (end == std::string_view::npos) end = pattern.size();
+                out.append(pattern.substr(i + 1, end - i - 1));
                 i = end + 1;
                 continue;
             }
