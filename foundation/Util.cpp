@@ -1,10 +1,5 @@
 #include "foundation/Util.h"
 
-#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
-#include <cryptopp/files.h>
-#include <cryptopp/hex.h>
-#include <cryptopp/md5.h>
-
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -354,17 +349,12 @@ std::string Util::md5file(const std::string& path, int64_t& size) {
     size = 0;
     if (!engine::Files::FileExists(path)) return {};
     size = std::max<int64_t>(0, engine::Files::FileSize(path));
-    std::string out;
-    try {
-        CryptoPP::Weak::MD5 hash;
-        CryptoPP::FileSource(
-            path.c_str(), true,
-            new CryptoPP::HashFilter(hash, new CryptoPP::HexEncoder(new CryptoPP::StringSink(out), false)));
-    } catch (const std::exception& e) {
-        engine::Debug::LogError("[Util] md5file " + path + ": " + e.what());
+    std::optional<std::string> digest = UtilityHelp::GetFileMd5Hash(path);
+    if (!digest) {
+        engine::Debug::LogError("[Util] md5file " + path + ": cannot read the file");
         return {};
     }
-    return out;
+    return *digest;
 }
 
 std::optional<std::string> Util::GetFileText(const std::string& path) { return engine::Files::ReadAllText(path); }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <limits>
 
 #include "engine/core/Debug.h"
@@ -170,6 +171,23 @@ std::string UtilityHelp::GetMd5Hash(std::string_view text) {
     CryptoPP::StringSource(
         reinterpret_cast<const CryptoPP::byte*>(text.data()), text.size(), true,
         new CryptoPP::HashFilter(md5, new CryptoPP::HexEncoder(new CryptoPP::StringSink(out), false)));
+    return out;
+}
+
+std::optional<std::string> UtilityHelp::GetFileMd5Hash(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    CryptoPP::Weak::MD5 md5;
+    std::vector<char> chunk(1 << 20);
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        md5.Update(reinterpret_cast<const CryptoPP::byte*>(chunk.data()), static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) return std::nullopt;
+    std::string out;
+    CryptoPP::byte digest[CryptoPP::Weak::MD5::DIGESTSIZE];
+    md5.Final(digest);
+    CryptoPP::StringSource(digest, sizeof digest, true, new CryptoPP::HexEncoder(new CryptoPP::StringSink(out), false));
     return out;
 }
 

@@ -63,6 +63,8 @@ public:
 
     // MD5 of the text's UTF-8 bytes, 32 lower-case hex digits.
     static std::string GetMd5Hash(std::string_view text);
+    // MD5 of a file's bytes read in pieces, 32 lower-case hex digits; none when it can't be read.
+    static std::optional<std::string> GetFileMd5Hash(const std::string& path);
     static engine::Color RGBColor(int r, int g, int b);
     // Upper-case hex of each component without padding: (255, 0, 10) gives "FF0A".
     static std::string RGB16Str(int r, int g, int b);

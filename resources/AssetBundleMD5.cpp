@@ -3,10 +3,9 @@
 
 #include <cryptopp/md5.h>
 
-#include <fstream>
-
 #include "engine/io/Files.h"
 #include "engine/runtime/Application.h"
+#include "foundation/UtilityHelp.h"
 
 namespace qv {
 namespace {
@@ -35,24 +34,11 @@ std::string AssetBundleMD5::GenerateSrcAssetsMD5(const std::vector<std::string>&
 }
 
 std::string AssetBundleMD5::Md5Hex(std::span<const uint8_t> bytes) {
-    uint8_t digest[CryptoPP::Weak::MD5::DIGESTSIZE];
-    CryptoPP::Weak::MD5().CalculateDigest(digest, bytes.data(), bytes.size());
-    return Hex(digest, sizeof digest);
+    return UtilityHelp::GetMd5Hash(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<std::string> AssetBundleMD5::FileMd5(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    CryptoPP::Weak::MD5 md5;
-    std::vector<char> chunk(1 << 20);
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        md5.Update(reinterpret_cast<const uint8_t*>(chunk.data()), static_cast<size_t>(in.gcount()));
-    }
-    if (in.bad()) return std::nullopt;
-    uint8_t digest[CryptoPP::Weak::MD5::DIGESTSIZE];
-    md5.Final(digest);
-    return Hex(digest, sizeof digest);
+    return UtilityHelp::GetFileMd5Hash(path);
 }
 
 int64_t AssetBundleMD5::GetFileSize(const std::string& path) {
