@@ -1,4 +1,4 @@
-// Mathf: the float helpers the UI's motion uses, with the engine's exact formulas: SmoothDamp
+// Mathf: the engine's float helpers with its exact formulas: SmoothDamp
 // (critically damped spring toward a target, 1/(1+x+0.48x²+0.235x³) approximation, no
 // overshoot), Approximately, Repeat, MoveTowards. Value functions: any thread.
 #pragma once
