@@ -59,7 +59,7 @@ int InvokeGuarded(lua_State* L, Function* fn) {
     try {
         if (fn->getter) {
             Box* box = ToBox(L, 1);
-            if (box && box->info->isObject && !static_cast<ObjectBox*>(box)->ref.get()) {
+            if (box && IsDeadBox(box)) {
                 lua_pushnil(L);
                 return 1;
             }
@@ -110,12 +110,11 @@ int DefaultToString(lua_State* L) {
     Box* box = ToBox(L, 1);
     if (!box) {
         lua_pushstring(L, "?");
-    } else if (box->info->isObject) {
+    } else if (IsDeadBox(box)) {
+        lua_pushstring(L, "null");
+    } else if (box->holding == Holding::Object) {
         Object* o = static_cast<ObjectBox*>(box)->ref.get();
-        if (o)
-            lua_pushfstring(L, "%s: %s", box->info->name.c_str(), o->name().c_str());
-        else
-            lua_pushstring(L, "null");
+        lua_pushfstring(L, "%s: %s", box->info->name.c_str(), o->name().c_str());
     } else {
         lua_pushfstring(L, "%s: %p", box->info->name.c_str(), lua_touserdata(L, 1));
     }
@@ -125,7 +124,7 @@ int DefaultToString(lua_State* L) {
 int ObjectEq(lua_State* L) {
     Box* a = ToBox(L, 1);
     Box* b = ToBox(L, 2);
-    bool eq = a && b && a->info->isObject && b->info->isObject &&
+    bool eq = a && b && a->holding == Holding::Object && b->holding == Holding::Object &&
               static_cast<ObjectBox*>(a)->ref.get() == static_cast<ObjectBox*>(b)->ref.get();
     lua_pushboolean(L, eq);
     return 1;
@@ -182,20 +181,31 @@ Function* ToFunction(lua_State* L, int index) {
 }
 
 namespace detail {
-int DestroyObjectBox(lua_State* L) {
-    if (Box* box = ToBox(L, 1)) {
-        if (box->info->isObject) static_cast<ObjectBox*>(box)->~ObjectBox();
+bool DestroyHolder(Box* box) {
+    switch (box->holding) {
+        case Holding::Object:
+            static_cast<ObjectBox*>(box)->~ObjectBox();
+            return true;
+        case Holding::Reference:
+            static_cast<RefBox*>(box)->~RefBox();
+            return true;
+        case Holding::Value:
+            return false;
     }
-    return 0;
+    return false;
 }
 }  // namespace detail
 
-ClassBuilder::ClassBuilder(lua_State* L, ClassInfo* info, const char* name, bool isObject, lua_CFunction gc)
+ClassBuilder::ClassBuilder(lua_State* L, ClassInfo* info, const char* name, Holding holding, lua_CFunction gc)
     : L_(L), info_(info) {
     if (info->name.empty()) info->name = name;
-    info->isObject = isObject;
+    // A class registered as living with the state keeps that rule in later states.
+    if (!info->livesWithState) info->holding = holding;
+    const bool isObject = holding == Holding::Object;
     if (PushMetatable(L, info)) {
         int meta = lua_gettop(L);
+        info->meta = lua_topointer(L, meta);
+        info->metaGeneration = StateGeneration();
         const char* fields[] = {"__methods", "__getters", "__setters", "__class", "__sgetters", "__ssetters"};
         lua_pushvalue(L, meta);
         refs_[kMeta] = NewRef(L);
@@ -244,6 +254,8 @@ ClassBuilder::ClassBuilder(lua_State* L, ClassInfo* info, const char* name, bool
     lua_pushlightuserdata(L, info);
     lua_pushvalue(L, meta);
     lua_rawset(L, LUA_REGISTRYINDEX);
+    info->meta = lua_topointer(L, meta);
+    info->metaGeneration = StateGeneration();
     lua_pop(L, 1);
 
     // The class table: static functions and constants, static properties through its metatable.
@@ -310,8 +322,14 @@ void ClassBuilder::SetRaw(TableId table, const std::string& name) {
     lua_pop(L_, 1);
 }
 
+void ClassBuilder::SetLivesWithState() {
+    info_->holding = Holding::Reference;
+    info_->livesWithState = true;
+}
+
 void ClassBuilder::Inherit(const ClassInfo* base) {
     info_->base = base;
+    RegisterDerived(base, info_);
     if (!PushMetatable(L_, base)) {
         LogScriptError("class " + info_->name + " inherits from a class not bound in this state");
         return;

@@ -13,9 +13,16 @@
 //       .Meta("__add", [](const Counter& a, const Counter& b) { ... });
 //   Enum(L, "Mode").Value("Off", 0).Value("On", 1);
 //
-// Engine object classes (derived from engine::Object) are held by Ref<T>: see LuaObjects.h.
-// Other classes are value types copied into their userdata. Overloads are chosen by the count
-// and kinds of the arguments, first registered first. A bound function that fails raises a
+//   Class<ResourceManager>(L, "ResourceManager").LivesWithState()   // held by reference
+//   Enum(L, "PoolRootType").Value("ACTOR", PoolRootType::ACTOR);
+//
+// Engine object classes (derived from engine::Object) are held by Ref<T>; classes derived from
+// Referenced, or registered with LivesWithState, are held by pointer: see LuaObjects.h. Other
+// classes are value types copied into their userdata. A script function passed for a
+// std::function parameter becomes a native callback (see ScriptCallback below); a byte string
+// passed for a byte array arrives as bytes. Overloads are chosen by the count and kinds of the
+// arguments, first registered first; a function with one overload is called without a matching
+// pass. A bound function that fails raises a
 // Lua error ("bad argument #2 to 'Counter.Add' (number expected, got string)"); native
 // exceptions never leave the bound function. Main thread only (the state's thread).
 #pragma once
@@ -29,6 +36,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/lua/LuaCall.h"
+#include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaObjects.h"
 #include "engine/lua/LuaStack.h"
 
@@ -71,11 +80,12 @@ struct IsTuple<std::tuple<T...>> : std::true_type {};
 
 template <class R>
 int PushResult(lua_State* L, R&& r) {
-    if constexpr (IsTuple<std::decay_t<R>>::value) {
+    using D = std::decay_t<R>;
+    if constexpr (IsTuple<D>::value) {
         std::apply([L](auto&&... v) { (Push(L, v), ...); }, r);
         return static_cast<int>(std::tuple_size_v<std::decay_t<R>>);
     } else {
-        Push(L, std::forward<R>(r));
+        Push<R>(L, std::forward<R>(r));
         return 1;
     }
 }
@@ -98,7 +108,7 @@ private:
             f_(Arg<A>(L, First + static_cast<int>(I))...);
             return 0;
         } else {
-            return PushResult(L, f_(Arg<A>(L, First + static_cast<int>(I))...));
+            return PushResult<R>(L, f_(Arg<A>(L, First + static_cast<int>(I))...));
         }
     }
     template <size_t... I>
@@ -165,10 +175,13 @@ std::unique_ptr<Callable> WrapMethod(F f) {
         return Wrap<1>(std::move(f));
 }
 
-int DestroyObjectBox(lua_State* L);
+// Destroys what a box of T holds, whichever way it holds it.
+bool DestroyHolder(Box* box);
 template <class T>
-int DestroyValueBox(lua_State* L) {
-    if (Box* box = ToBox(L, 1)) static_cast<ValueBox<T>*>(box)->value.~T();
+int DestroyBox(lua_State* L) {
+    Box* box = ToBox(L, 1);
+    if (!box || DestroyHolder(box)) return 0;
+    if constexpr (kCanBox<T>) static_cast<ValueBox<T>*>(box)->value.~T();
     return 0;
 }
 
@@ -177,7 +190,7 @@ int DestroyValueBox(lua_State* L) {
 // The untyped part of a class registration.
 class ClassBuilder {
 public:
-    ClassBuilder(lua_State* L, ClassInfo* info, const char* name, bool isObject, lua_CFunction gc);
+    ClassBuilder(lua_State* L, ClassInfo* info, const char* name, Holding holding, lua_CFunction gc);
     ~ClassBuilder();
     ClassBuilder(const ClassBuilder&) = delete;
     ClassBuilder& operator=(const ClassBuilder&) = delete;
@@ -189,6 +202,8 @@ protected:
     // Stores the value on the stack top under `name` (pops it).
     void SetRaw(TableId table, const std::string& name);
     void Inherit(const ClassInfo* base);
+    // Classes that are not engine objects nor Referenced: held by pointer for the state's life.
+    void SetLivesWithState();
     lua_State* L_;
     ClassInfo* info_;
 
@@ -200,22 +215,43 @@ template <class T>
 class Class : public ClassBuilder {
 public:
     static constexpr bool kIsObject = std::is_base_of_v<Object, T>;
+    static constexpr Holding kHolding =
+        kIsObject ? Holding::Object : (kIsReferenced<T> ? Holding::Reference : Holding::Value);
 
-    Class(lua_State* L, const char* name) : ClassBuilder(L, &ClassOf<T>(), name, kIsObject, Gc()) {
+    Class(lua_State* L, const char* name) : ClassBuilder(L, &ClassOf<T>(), name, kHolding, &detail::DestroyBox<T>) {
         if constexpr (kIsObject) RegisterObjectType(typeid(T), &ClassOf<T>());
     }
 
-    // Inherits the methods and properties bound for B (bind B first).
+    // Inherits the methods and properties bound for B (bind B first); pushes of a B pointer
+    // to a T give a T.
     template <class B>
     Class& Base() {
         static_assert(std::is_base_of_v<B, T>, "not a base class");
+        ClassInfo& info = ClassOf<T>();
+        if constexpr (kIsObject) {
+            // Engine objects travel as Object*.
+            info.toBase = [](void* p) { return p; };
+            info.fromBase = [](void* p) -> void* { return dynamic_cast<T*>(static_cast<Object*>(p)) ? p : nullptr; };
+        } else {
+            info.toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+            if constexpr (std::is_polymorphic_v<B>)
+                info.fromBase = [](void* p) -> void* { return dynamic_cast<T*>(static_cast<B*>(p)); };
+        }
         Inherit(&ClassOf<B>());
+        return *this;
+    }
+    // Registers T as held by pointer, its objects living as long as the state (services and
+    // managers that are never released while scripts run). Call first, before any push.
+    Class& LivesWithState() {
+        static_assert(!kIsObject && !kIsReferenced<T>, "the class already has its lifetime rule");
+        SetLivesWithState();
         return *this;
     }
     // Value types: New(args...) and Class(args...) build a T.
     template <class... A>
     Class& Constructor() {
         static_assert(!kIsObject, "engine objects are created by static functions");
+        static_assert(!kIsReferenced<T>, "objects held by reference are made by native code");
         Add(kClass, "New",
             detail::MakeNative<1>(std::function<T(A...)>([](A... a) { return T(std::forward<A>(a)...); })));
         return *this;
@@ -279,14 +315,6 @@ public:
         Add(kMeta, name, detail::Wrap<1>(std::move(f)));
         return *this;
     }
-
-private:
-    static lua_CFunction Gc() {
-        if constexpr (kIsObject)
-            return detail::DestroyObjectBox;
-        else
-            return detail::DestroyValueBox<T>;
-    }
 };
 
 // A global table of named integers.
@@ -297,10 +325,93 @@ public:
     Enum(const Enum&) = delete;
     Enum& operator=(const Enum&) = delete;
     Enum& Value(const char* name, int64_t value);
+    template <class E>
+    requires std::is_enum_v<E> Enum& Value(const char* name, E value) {
+        return Value(name, static_cast<int64_t>(value));
+    }
 
 private:
     lua_State* L_;
     int ref_;
+};
+
+// A script function held as a native callback: calling it pushes the arguments, runs the
+// function through the protected-call path (an error is logged with its traceback) and reads
+// the result; a failed call, a result of the wrong kind, a released function or a closed state
+// give the default value. Copies share one reference, released with the last of them or when
+// the state closes.
+template <class R, class... A>
+class ScriptCallback {
+public:
+    static_assert(!std::is_reference_v<R>, "callbacks return values");
+    explicit ScriptCallback(LuaFunction f) : f_(std::move(f)) {}
+
+    R operator()(A... args) const {
+        const StateToken* token = f_.Token();
+        if (!token) return R();
+        lua_State* L = token->L;
+        const int top = lua_gettop(L);
+        if (!lua_checkstack(L, static_cast<int>(sizeof...(A)) + 2)) {
+            LogScriptError("script stack overflow in a callback");
+            return R();
+        }
+        f_.Push(L);
+        try {
+            (engine::lua::Push(L, args), ...);
+        } catch (const std::exception& e) {
+            lua_settop(L, top);
+            LogScriptError(std::string("callback argument: ") + e.what());
+            return R();
+        }
+        constexpr int kResults = std::is_void_v<R> ? 0 : 1;
+        if (!ProtectedCall(L, static_cast<int>(sizeof...(A)), kResults)) {
+            lua_settop(L, top);
+            return R();
+        }
+        if constexpr (std::is_void_v<R>) {
+            lua_settop(L, top);
+        } else {
+            R result{};
+            try {
+                result = Stack<detail::Bare<R>>::Get(L, -1);
+            } catch (const std::exception& e) {
+                LogScriptError(std::string("callback result: ") + e.what());
+            }
+            lua_settop(L, top);
+            return result;
+        }
+    }
+    const LuaFunction& function() const { return f_; }
+
+private:
+    LuaFunction f_;
+};
+
+// std::function parameters take script functions (nil: an empty callable); a native callable
+// reaches scripts as a function.
+template <class R, class... A>
+struct Stack<std::function<R(A...)>> {
+    using Fn = std::function<R(A...)>;
+    static void Push(lua_State* L, const Fn& f) {
+        if (!f) {
+            lua_pushnil(L);
+            return;
+        }
+        if (const auto* cb = f.template target<ScriptCallback<R, A...>>()) {
+            cb->function().Push(L);
+            return;
+        }
+        auto fn = std::make_unique<Function>();
+        fn->name = "callback";
+        fn->overloads.push_back(detail::MakeNative<1>(f));
+        PushFunction(L, std::move(fn));
+    }
+    static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_isfunction(L, i); }
+    static Fn Get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return Fn();
+        if (!lua_isfunction(L, i)) ThrowArg(L, i, "function");
+        return Fn(ScriptCallback<R, A...>(LuaFunction(LuaRef::FromStack(L, i))));
+    }
 };
 
 }  // namespace engine::lua

@@ -12,7 +12,11 @@ namespace {
 
 // Registry keys: their addresses are unique light userdata.
 char kCacheKey;
+char kRefCacheKey;
 char kBoxMarker;
+char kCloseSentinel;
+
+uint64_t gGeneration = 1;
 
 std::unordered_map<std::type_index, const ClassInfo*>& ObjectTypes() {
     static std::unordered_map<std::type_index, const ClassInfo*> types;
@@ -21,14 +25,77 @@ std::unordered_map<std::type_index, const ClassInfo*>& ObjectTypes() {
 
 int IsNull(lua_State* L) {
     bool null = lua_isnoneornil(L, 1);
-    if (!null && IsBoundObject(L, 1)) null = ToObject(L, 1) == nullptr;
+    if (!null) {
+        Box* box = ToBox(L, 1);
+        null = box && IsDeadBox(box);
+    }
     lua_pushboolean(L, null);
     return 1;
+}
+
+// Runs when the state closes: metatable pointers cached from it must never match again.
+int CloseSentinelGc(lua_State*) {
+    ++gGeneration;
+    return 0;
+}
+
+// A weak-valued table in the registry under `key`.
+void NewWeakCache(lua_State* L, void* key) {
+    lua_pushlightuserdata(L, key);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+bool IsBound(lua_State* L, const ClassInfo* info) {
+    if (!PushMetatable(L, info)) return false;
+    lua_pop(L, 1);
+    return true;
+}
+
+// The chain of bound-or-not classes from `start` down to the dynamic type's nearest registered
+// class, with the pointer as each of them.
+struct Step {
+    const ClassInfo* info;
+    void* ptr;
+};
+constexpr int kMaxDepth = 32;
+int WalkDown(const ClassInfo* start, void* ptr, Step (&path)[kMaxDepth]) {
+    int n = 0;
+    path[n++] = {start, ptr};
+    while (n < kMaxDepth) {
+        const Step& at = path[n - 1];
+        const Step* next = nullptr;
+        Step found{};
+        for (const ClassInfo* d : at.info->derived) {
+            if (!d->fromBase) continue;
+            if (void* q = d->fromBase(at.ptr)) {
+                found = {d, q};
+                next = &found;
+                break;
+            }
+        }
+        if (!next) break;
+        path[n++] = found;
+    }
+    return n;
+}
+
+// The deepest class of the path bound in this state, or -1.
+int DeepestBound(lua_State* L, const Step* path, int n) {
+    for (int k = n - 1; k >= 0; --k) {
+        if (IsBound(L, path[k].info)) return k;
+    }
+    return -1;
 }
 
 }  // namespace
 
 const void* BoxMarkerKey() { return &kBoxMarker; }
+uint64_t StateGeneration() { return gGeneration; }
 
 bool PushMetatable(lua_State* L, const ClassInfo* info) {
     lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
@@ -42,12 +109,23 @@ void RegisterObjectType(const std::type_info& type, const ClassInfo* info) {
     ObjectTypes()[std::type_index(type)] = info;
 }
 
+void RegisterDerived(const ClassInfo* base, ClassInfo* info) {
+    auto& list = const_cast<ClassInfo*>(base)->derived;
+    for (const ClassInfo* d : list) {
+        if (d == info) return;
+    }
+    list.push_back(info);
+}
+
 void OpenObjects(lua_State* L) {
-    lua_pushlightuserdata(L, &kCacheKey);
+    ++gGeneration;
+    NewWeakCache(L, &kCacheKey);
+    NewWeakCache(L, &kRefCacheKey);
+    lua_pushlightuserdata(L, &kCloseSentinel);
+    lua_newuserdata(L, 1);
     lua_newtable(L);
-    lua_newtable(L);
-    lua_pushliteral(L, "v");
-    lua_setfield(L, -2, "__mode");
+    lua_pushcfunction(L, CloseSentinelGc);
+    lua_setfield(L, -2, "__gc");
     lua_setmetatable(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
@@ -73,15 +151,46 @@ Box* ToBox(lua_State* L, int index) {
     return ours ? static_cast<Box*>(lua_touserdata(L, index)) : nullptr;
 }
 
+Box* ToExactBox(lua_State* L, int index, const ClassInfo* info) {
+    if (info->metaGeneration != gGeneration || lua_type(L, index) != LUA_TUSERDATA) return nullptr;
+    if (!lua_getmetatable(L, index)) return nullptr;
+    const bool same = lua_topointer(L, -1) == info->meta;
+    lua_pop(L, 1);
+    return same ? static_cast<Box*>(lua_touserdata(L, index)) : nullptr;
+}
+
 bool IsBoundObject(lua_State* L, int index) {
     Box* box = ToBox(L, index);
-    return box && box->info->isObject;
+    return box && box->holding == Holding::Object;
 }
 
 Object* ToObject(lua_State* L, int index) {
     Box* box = ToBox(L, index);
-    if (!box || !box->info->isObject) return nullptr;
+    if (!box || box->holding != Holding::Object) return nullptr;
     return static_cast<ObjectBox*>(box)->ref.get();
+}
+
+bool IsDeadBox(const Box* box) {
+    switch (box->holding) {
+        case Holding::Object:
+            return static_cast<const ObjectBox*>(box)->ref.get() == nullptr;
+        case Holding::Reference:
+            return static_cast<const RefBox*>(box)->Get() == nullptr;
+        case Holding::Value:
+            return false;
+    }
+    return false;
+}
+
+void* CastReference(const RefBox* box, const ClassInfo* want) {
+    void* p = box->Get();
+    const ClassInfo* c = box->info;
+    while (p && c && c != want) {
+        if (!c->toBase) return nullptr;
+        p = c->toBase(p);
+        c = c->base;
+    }
+    return c == want ? p : nullptr;
 }
 
 void PushObject(lua_State* L, Object* object, const ClassInfo* fallback) {
@@ -91,14 +200,15 @@ void PushObject(lua_State* L, Object* object, const ClassInfo* fallback) {
     }
     const ClassInfo* info = nullptr;
     auto it = ObjectTypes().find(std::type_index(typeid(*object)));
-    if (it != ObjectTypes().end() && PushMetatable(L, it->second)) {
-        lua_pop(L, 1);
+    if (it != ObjectTypes().end() && IsBound(L, it->second)) {
         info = it->second;
-    } else if (fallback && PushMetatable(L, fallback)) {
-        lua_pop(L, 1);
-        info = fallback;
     } else {
-        info = &ClassOf<Object>();
+        // Not bound as itself: the nearest bound class on its chain from the root.
+        Step path[kMaxDepth];
+        int n = WalkDown(&ClassOf<Object>(), object, path);
+        int k = DeepestBound(L, path, n);
+        info = k >= 0 ? path[k].info : &ClassOf<Object>();
+        if (fallback && fallback != info && fallback->IsA(info) && IsBound(L, fallback)) info = fallback;
     }
 
     lua_pushlightuserdata(L, &kCacheKey);
@@ -106,17 +216,64 @@ void PushObject(lua_State* L, Object* object, const ClassInfo* fallback) {
     int cache = lua_gettop(L);
     lua_rawgeti(L, cache, object->GetInstanceID());
     if (Box* box = ToBox(L, -1)) {
-        if (box->info->isObject && static_cast<ObjectBox*>(box)->ref.get() == object) {
+        if (box->holding == Holding::Object && static_cast<ObjectBox*>(box)->ref.get() == object) {
             lua_remove(L, cache);
             return;
         }
     }
     lua_pop(L, 1);
     auto* box = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
-    ::new (static_cast<void*>(box)) ObjectBox{{info}, Ref<Object>(object)};
+    ::new (static_cast<void*>(box)) ObjectBox{{info, Holding::Object}, Ref<Object>(object)};
     SetBoxMetatable(L, info);
     lua_pushvalue(L, -1);
     lua_rawseti(L, cache, object->GetInstanceID());
+    lua_remove(L, cache);
+}
+
+void PushReference(lua_State* L, void* ptr, const void* identity, const ClassInfo* info,
+                   std::shared_ptr<LiveHandle> handle) {
+    if (!ptr || (handle && !handle->alive)) {
+        lua_pushnil(L);
+        return;
+    }
+    lua_pushlightuserdata(L, &kRefCacheKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const int cache = lua_gettop(L);
+    lua_pushlightuserdata(L, const_cast<void*>(identity));
+    lua_rawget(L, cache);
+    if (Box* box = ToBox(L, -1)) {
+        auto* ref = static_cast<RefBox*>(box);
+        if (box->holding == Holding::Reference && ref->handle == handle && ref->Get() && box->info->IsA(info)) {
+            lua_remove(L, cache);
+            return;
+        }
+    }
+    lua_pop(L, 1);
+
+    // The nearest bound class: down to the dynamic type, else up the static type's bases.
+    Step path[kMaxDepth];
+    int n = WalkDown(info, ptr, path);
+    int k = DeepestBound(L, path, n);
+    Step chosen{};
+    if (k >= 0) {
+        chosen = path[k];
+    } else {
+        chosen = {info, ptr};
+        while (chosen.info && !IsBound(L, chosen.info)) {
+            chosen.ptr = chosen.info->toBase ? chosen.info->toBase(chosen.ptr) : nullptr;
+            chosen.info = chosen.info->toBase ? chosen.info->base : nullptr;
+        }
+        if (!chosen.info) {
+            lua_settop(L, cache - 1);
+            throw ScriptError("native type " + (info->name.empty() ? std::string("?") : info->name) + " is not bound");
+        }
+    }
+    auto* box = static_cast<RefBox*>(lua_newuserdata(L, sizeof(RefBox)));
+    ::new (static_cast<void*>(box)) RefBox{{chosen.info, Holding::Reference}, chosen.ptr, std::move(handle)};
+    SetBoxMetatable(L, chosen.info);
+    lua_pushlightuserdata(L, const_cast<void*>(identity));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, cache);
     lua_remove(L, cache);
 }
 

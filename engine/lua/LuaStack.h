@@ -3,17 +3,20 @@
 //   Stack<T>::Is(L, index)     true when the value can be read as T (overload choice)
 //   Stack<T>::Get(L, index)    reads it, or throws ArgError
 // Integers are checked for range, 64-bit integers keep their value (see LuaInt64.h), texts
-// are strict (numbers are not texts), engine object pointers read nil and destroyed objects
-// as null, engine object references refuse them, and other class types are value boxes.
+// are strict (numbers are not texts), byte arrays are byte strings, engine object pointers read
+// nil and destroyed objects as null, engine object references refuse them, classes bound by
+// reference travel by pointer (see LuaObjects.h) and other class types are value boxes.
 // Main thread only (the state's thread).
 #pragma once
 
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <lua.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -68,12 +71,7 @@ struct Stack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 template <class T>
 struct Stack<T, std::enable_if_t<std::is_integral_v<T> && (sizeof(T) == 8)>> {
     static void Push(lua_State* L, T v) {
-        if constexpr (std::is_unsigned_v<T>) {
-            if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-                lua_pushnumber(L, static_cast<lua_Number>(v));
-                return;
-            }
-        }
+        // Unsigned values above the signed range keep their bits in the box (no rounding).
         Int64::Push(L, static_cast<int64_t>(v));
     }
     static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER || Int64::Is(L, i); }
@@ -191,6 +189,36 @@ struct Stack<std::optional<T>> {
     }
 };
 
+// Byte arrays travel as byte strings (embedded zeros included), never as tables of numbers.
+template <>
+struct Stack<std::vector<uint8_t>> {
+    static void Push(lua_State* L, const std::vector<uint8_t>& v) {
+        lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
+    }
+    static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+    static std::vector<uint8_t> Get(lua_State* L, int i) {
+        if (lua_type(L, i) != LUA_TSTRING) ThrowArg(L, i, "byte string");
+        size_t len = 0;
+        const auto* s = reinterpret_cast<const uint8_t*>(lua_tolstring(L, i, &len));
+        return std::vector<uint8_t>(s, s + len);
+    }
+};
+
+template <>
+struct Stack<std::span<const uint8_t>> {
+    static void Push(lua_State* L, std::span<const uint8_t> v) {
+        lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
+    }
+    static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+    // Valid while the value stays on the stack (the length of the call).
+    static std::span<const uint8_t> Get(lua_State* L, int i) {
+        if (lua_type(L, i) != LUA_TSTRING) ThrowArg(L, i, "byte string");
+        size_t len = 0;
+        const auto* s = reinterpret_cast<const uint8_t*>(lua_tolstring(L, i, &len));
+        return std::span<const uint8_t>(s, len);
+    }
+};
+
 // Arrays travel as sequences (1-based tables).
 template <class T>
 struct Stack<std::vector<T>> {
@@ -234,24 +262,33 @@ T* CastObject(Box* box) {
     return dynamic_cast<T*>(o);
 }
 
+// The engine object box at `i` (the exact class by one pointer compare, else any object box).
+template <class T>
+ObjectBox* ObjectBoxAt(lua_State* L, int i) {
+    Box* box = ToExactBox(L, i, &ClassOf<T>());
+    if (!box) box = ToBox(L, i);
+    return box && box->holding == Holding::Object ? static_cast<ObjectBox*>(box) : nullptr;
+}
+
 // Engine objects by pointer: nil and destroyed objects read as null.
 template <class T>
 struct Stack<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
-    static void Push(lua_State* L, T* v) { PushObject(L, v, &ClassOf<std::remove_cv_t<T>>()); }
+    using U = std::remove_cv_t<T>;
+    static void Push(lua_State* L, T* v) { PushObject(L, const_cast<U*>(v), &ClassOf<U>()); }
     static bool Is(lua_State* L, int i) {
         if (lua_isnoneornil(L, i)) return true;
-        Box* box = ToBox(L, i);
-        if (!box || !box->info->isObject) return false;
-        Object* o = static_cast<ObjectBox*>(box)->ref.get();
+        ObjectBox* box = ObjectBoxAt<U>(L, i);
+        if (!box) return false;
+        Object* o = box->ref.get();
         return !o || dynamic_cast<T*>(o) != nullptr;
     }
     static T* Get(lua_State* L, int i) {
         if (lua_isnoneornil(L, i)) return nullptr;
-        Box* box = ToBox(L, i);
-        if (!box || !box->info->isObject) ThrowArg(L, i, ClassOf<std::remove_cv_t<T>>().name.c_str());
-        if (!static_cast<ObjectBox*>(box)->ref.get()) return nullptr;
-        T* t = CastObject<std::remove_cv_t<T>>(box);
-        if (!t) throw ArgError(i, ClassOf<std::remove_cv_t<T>>().name + " expected, got " + box->info->name);
+        ObjectBox* box = ObjectBoxAt<U>(L, i);
+        if (!box) ThrowArg(L, i, ClassOf<U>().name.c_str());
+        if (!box->ref.get()) return nullptr;
+        T* t = CastObject<U>(box);
+        if (!t) throw ArgError(i, ClassOf<U>().name + " expected, got " + box->info->name);
         return t;
     }
 };
@@ -268,17 +305,15 @@ template <class T>
 struct Stack<T, std::enable_if_t<std::is_class_v<T> && std::is_base_of_v<Object, T>>> {
     static void Push(lua_State* L, T& v) { Stack<T*>::Push(L, &v); }
     static bool Is(lua_State* L, int i) {
-        Box* box = ToBox(L, i);
-        if (!box || !box->info->isObject) return false;
-        Object* o = static_cast<ObjectBox*>(box)->ref.get();
+        ObjectBox* box = ObjectBoxAt<T>(L, i);
+        if (!box) return false;
+        Object* o = box->ref.get();
         return !o || dynamic_cast<T*>(o) != nullptr;
     }
     static T& Get(lua_State* L, int i) {
-        Box* box = ToBox(L, i);
-        if (!box || !box->info->isObject) ThrowArg(L, i, ClassOf<T>().name.c_str());
-        if (!static_cast<ObjectBox*>(box)->ref.get()) {
-            throw ArgError(i, "attempt to use a destroyed " + box->info->name);
-        }
+        ObjectBox* box = ObjectBoxAt<T>(L, i);
+        if (!box) ThrowArg(L, i, ClassOf<T>().name.c_str());
+        if (!box->ref.get()) throw ArgError(i, "attempt to use a destroyed " + box->info->name);
         T* t = CastObject<T>(box);
         if (!t) throw ArgError(i, ClassOf<T>().name + " expected, got " + box->info->name);
         return *t;
@@ -293,6 +328,10 @@ template <class T>
 struct IsWrapper<std::vector<T>> : std::true_type {};
 template <class T>
 struct IsWrapper<Ref<T>> : std::true_type {};
+template <class T>
+struct IsWrapper<std::span<T>> : std::true_type {};
+template <class R, class... A>
+struct IsWrapper<std::function<R(A...)>> : std::true_type {};
 
 template <class T>
 constexpr bool kIsValueClass =
@@ -300,45 +339,109 @@ constexpr bool kIsValueClass =
     !std::is_same_v<T, std::string_view> && !std::is_same_v<T, LuaValue> && !std::is_same_v<T, LuaRef> &&
     !std::is_same_v<T, LuaFunction> && !std::is_same_v<T, LuaTable>;
 
-// Value types (vectors, colours, records): copied in on push, read by reference.
+// Classes whose instances can be copied into a value box.
+template <class T>
+constexpr bool kCanBox = std::is_copy_constructible_v<T> && !std::is_abstract_v<T> && std::is_destructible_v<T>;
+
+// The address that names a native object, the same whichever base it is seen through.
+template <class T>
+const void* IdentityOf(const T* v) {
+    if constexpr (std::is_polymorphic_v<T>)
+        return dynamic_cast<const void*>(v);
+    else
+        return v;
+}
+
+// The native T behind the box at `i`, or null when it is none; `dead` tells a T that is gone.
+template <class T>
+T* ClassPointer(lua_State* L, int i, bool& dead) {
+    const ClassInfo* want = &ClassOf<T>();
+    Box* box = ToExactBox(L, i, want);
+    if (!box) box = ToBox(L, i);
+    if (!box) return nullptr;
+    if (box->holding == Holding::Reference) {
+        auto* ref = static_cast<RefBox*>(box);
+        if (!ref->Get()) {
+            dead = box->info->IsA(want);
+            return nullptr;
+        }
+        return static_cast<T*>(CastReference(ref, want));
+    }
+    if constexpr (kCanBox<T>) {
+        // A value box is read only as its own class.
+        if (box->holding == Holding::Value && box->info == want) return &static_cast<ValueBox<T>*>(box)->value;
+    }
+    return nullptr;
+}
+
+// Other classes: value types (vectors, colours, records) are copied in on push and read in
+// place; classes bound by reference (Referenced, or registered as living with the state) are
+// pushed by pointer or reference only.
 template <class T>
 struct Stack<T, std::enable_if_t<kIsValueClass<T>>> {
-    static void Push(lua_State* L, const T& v) { NewValue<T>(L, v); }
+    static void Push(lua_State* L, const T& v) {
+        static_assert(!kIsReferenced<T>, "a class held by reference is pushed by pointer or reference");
+        if (ClassOf<T>().holding == Holding::Reference)
+            throw ScriptError(ClassOf<T>().name + " is held by reference, not copied");
+        NewValue<T>(L, v);
+    }
     static bool Is(lua_State* L, int i) {
-        Box* box = ToBox(L, i);
-        return box && box->info == &ClassOf<T>();
+        bool dead = false;
+        return ClassPointer<T>(L, i, dead) != nullptr || dead;
     }
     static T& Get(lua_State* L, int i) {
-        Box* box = ToBox(L, i);
-        if (!box || box->info != &ClassOf<T>()) {
-            const std::string& want = ClassOf<T>().name;
-            ThrowArg(L, i, want.empty() ? "value" : want.c_str());
-        }
-        return static_cast<ValueBox<T>*>(box)->value;
+        bool dead = false;
+        if (T* p = ClassPointer<T>(L, i, dead)) return *p;
+        const std::string& want = ClassOf<T>().name;
+        if (dead) throw ArgError(i, "attempt to use a destroyed " + want);
+        ThrowArg(L, i, want.empty() ? "value" : want.c_str());
     }
 };
 
 template <class T>
 struct Stack<T*, std::enable_if_t<kIsValueClass<T>>> {
+    using U = std::remove_cv_t<T>;
     static void Push(lua_State* L, T* v) {
-        if (v)
-            NewValue<std::remove_cv_t<T>>(L, *v);
-        else
+        if (!v) {
             lua_pushnil(L);
+            return;
+        }
+        const ClassInfo* info = &ClassOf<U>();
+        if constexpr (kIsReferenced<U>) {
+            PushReference(L, const_cast<U*>(v), IdentityOf<U>(v), info, v->scriptHandle());
+        } else {
+            if (info->holding == Holding::Reference) {
+                PushReference(L, const_cast<U*>(v), IdentityOf<U>(v), info, nullptr);
+                return;
+            }
+            if constexpr (kCanBox<U>)
+                NewValue<U>(L, *v);
+            else
+                throw ScriptError((info->name.empty() ? std::string("native type") : info->name) +
+                                  " is not bound by reference");
+        }
     }
-    static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || Stack<std::remove_cv_t<T>>::Is(L, i); }
+    static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || Stack<U>::Is(L, i); }
+    // nil and a released object read as null.
     static T* Get(lua_State* L, int i) {
         if (lua_isnoneornil(L, i)) return nullptr;
-        return &Stack<std::remove_cv_t<T>>::Get(L, i);
+        bool dead = false;
+        if (U* p = ClassPointer<U>(L, i, dead)) return p;
+        if (dead) return nullptr;
+        const std::string& want = ClassOf<U>().name;
+        ThrowArg(L, i, want.empty() ? "value" : want.c_str());
     }
 };
 
-// Pushes a native result of any supported type.
+// Pushes a native result of any supported type. A class object given as an lvalue goes by its
+// pointer, so classes held by reference are pushed as themselves (value types are still copied).
 template <class T>
 void Push(lua_State* L, T&& value) {
     using D = std::decay_t<T>;
     if constexpr (std::is_same_v<D, char*>)
         Stack<const char*>::Push(L, value);
+    else if constexpr (std::is_lvalue_reference_v<T> && (kIsValueClass<D> || std::is_base_of_v<Object, D>))
+        Stack<std::remove_reference_t<T>*>::Push(L, &value);
     else
         Stack<D>::Push(L, value);
 }

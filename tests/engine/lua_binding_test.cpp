@@ -1,10 +1,16 @@
 // The binding layer seen from scripts: value classes with constructors, overloads, properties,
-// fields, statics, constants and operators; engine objects held weakly; enums; callbacks.
+// fields, statics, constants and operators; engine objects held weakly; native classes held by
+// reference under both lifetime rules; script functions as native callbacks; byte strings;
+// nearest bound classes; 64-bit integers; enums.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <lua.hpp>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -59,6 +65,60 @@ struct Callbacks {
 
 enum class Mode { Off = 0, On = 1, Auto = 5 };
 
+// A service held by reference with a handle: scripts see the native object itself.
+struct Service : engine::lua::Referenced {
+    int level = 1;
+    std::string title = "svc";
+    int Raise(int by) { return level += by; }
+    static std::unique_ptr<Service>& Current() {
+        static std::unique_ptr<Service> s;
+        return s;
+    }
+};
+
+// A registry that lives as long as the state: held by pointer without a handle.
+struct Registry {
+    Registry() = default;
+    Registry(const Registry&) = delete;
+    int entries = 0;
+    static Registry& Instance() {
+        static Registry r;
+        return r;
+    }
+};
+
+// A polymorphic family held by reference; Puppy is not bound.
+struct Animal : engine::lua::Referenced {
+    virtual ~Animal() = default;
+    virtual std::string Sound() const { return "..."; }
+};
+struct Dog : Animal {
+    std::string Sound() const override { return "woof"; }
+    int Fetch() const { return 3; }
+};
+struct Puppy : Dog {
+    std::string Sound() const override { return "yip"; }
+};
+
+// An engine object class nobody binds.
+class HiddenProbe : public Probe {
+public:
+    std::string TypeName() const override { return "HiddenProbe"; }
+};
+
+// Native holders of script callbacks.
+struct Hub {
+    static std::function<int(int)>& Held() {
+        static std::function<int(int)> f;
+        return f;
+    }
+    static std::function<void(Service*, const std::string&)>& Notify() {
+        static std::function<void(Service*, const std::string&)> f;
+        return f;
+    }
+};
+using Notifier = std::function<void(Service*, const std::string&)>;  // a named delegate type
+
 void BindTestClasses(lua_State* L) {
     Class<Counter>(L, "Counter")
         .Constructor<int>()
@@ -86,7 +146,36 @@ void BindTestClasses(lua_State* L) {
         .Static("Hold", [](LuaFunction f) { Callbacks::Held() = std::move(f); })
         .Static("Twice", [](int64_t v) { return v * 2; })
         .Static("Name", [](Probe* p) { return p ? p->objectName() : std::string("none"); });
-    engine::lua::Enum(L, "Mode").Value("Off", 0).Value("On", 1).Value("Auto", static_cast<int>(Mode::Auto));
+    engine::lua::Enum(L, "Mode").Value("Off", 0).Value("On", 1).Value("Auto", Mode::Auto);
+
+    Class<Service>(L, "Service")
+        .Static("Current", []() -> Service* { return Service::Current().get(); })
+        .Field("level", &Service::level)
+        .Property(
+            "title", [](Service& s) { return s.title; }, [](Service& s, const std::string& t) { s.title = t; })
+        .Method("Raise", &Service::Raise);
+    Class<Registry>(L, "Registry")
+        .LivesWithState()
+        .Static("Instance", []() -> Registry& { return Registry::Instance(); })
+        .Field("entries", &Registry::entries);
+    Class<Animal>(L, "Animal").Method("Sound", &Animal::Sound);
+    Class<Dog>(L, "Dog").Base<Animal>().Method("Fetch", &Dog::Fetch);
+    Class<Hub>(L, "Hub")
+        .Static("Hold", [](std::function<int(int)> f) { Hub::Held() = std::move(f); })
+        .Static("OnNotify", [](Notifier f) { Hub::Notify() = std::move(f); })
+        .Static("Doubler", [] { return std::function<int(int)>([](int v) { return v * 2; }); })
+        .Static("Held", [] { return Hub::Held(); })
+        .Static("Echo", [](const std::vector<uint8_t>& b) { return b; })
+        .Static("Sum",
+                [](std::span<const uint8_t> b) {
+                    int sum = 0;
+                    for (uint8_t v : b) sum += v;
+                    return sum;
+                })
+        .Static("Echo64", [](int64_t v) { return v; })
+        .Static("EchoU64", [](uint64_t v) { return v; })
+        .Static("Same", [](Service* a, Service* b) { return a == b; })
+        .Static("Mode", [](Mode m) { return m == Mode::Auto ? std::string("auto") : std::string("other"); });
 }
 
 class LuaBindingTest : public qvtest::EngineTest {
@@ -98,6 +187,9 @@ protected:
     }
     void TearDown() override {
         Callbacks::Held() = LuaFunction();
+        Hub::Held() = nullptr;
+        Hub::Notify() = nullptr;
+        Service::Current().reset();
         state.reset();
         EngineTest::TearDown();
     }
@@ -196,6 +288,159 @@ TEST_F(LuaBindingTest, ErrorsInsideCallbacksAreLoggedWithTraceback) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("too big: 3"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("stack traceback:"), std::string::npos) << lines[0];
+}
+
+TEST_F(LuaBindingTest, ServicesByReferenceKeepIdentityAndWriteThrough) {
+    Service::Current() = std::make_unique<Service>();
+    Service* native = Service::Current().get();
+    struct Case {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"A = Service.Current(); B = Service.Current(); return A == B and rawequal(A, B)", "true"},
+        {"A.level = 7; return B.level", "7"},
+        {"A.title = 'renamed'; return A:Raise(2) .. ' ' .. B.title", "9 renamed"},
+        {"return Hub.Same(A, B)", "true"},
+        {"R = Registry.Instance(); R.entries = 4; return rawequal(R, Registry.Instance())", "true"},
+        {"return IsNull(A)", "false"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
+    EXPECT_EQ(native->level, 9);
+    EXPECT_EQ(native->title, "renamed");
+    EXPECT_EQ(Registry::Instance().entries, 4);
+}
+
+TEST_F(LuaBindingTest, ReleasedServiceReadsNilLikeAndItsCallRaises) {
+    Service::Current() = std::make_unique<Service>();
+    ASSERT_EQ(Eval("Held = Service.Current(); return Held.level"), "1");
+    Service::Current().reset();
+    EXPECT_EQ(Eval("return IsNull(Held)"), "true");
+    EXPECT_EQ(Eval("return tostring(Held.level) .. ' ' .. tostring(Held.title) .. ' ' .. tostring(Held)"),
+              "nil nil null");
+    EXPECT_EQ(Eval("return tostring(Hub.Same(Held, nil))"), "true") << "native code receives null";
+    std::string e = ErrorOf("Held:Raise(1)");
+    EXPECT_NE(e.find("Service.Raise: attempt to use a destroyed Service"), std::string::npos) << e;
+    e = ErrorOf("Held.level = 3");
+    EXPECT_NE(e.find("attempt to use a destroyed Service"), std::string::npos) << e;
+
+    // A new object at any address is a new userdata, never the released one.
+    Service::Current() = std::make_unique<Service>();
+    EXPECT_EQ(Eval("return rawequal(Held, Service.Current()) or IsNull(Service.Current())"), "false");
+}
+
+TEST_F(LuaBindingTest, ScriptFunctionsAsNativeCallbacks) {
+    ASSERT_TRUE(state->DoString("Hub.Hold(function(n) if n < 0 then error('negative: ' .. n) end return n * 10 end)"));
+    ASSERT_TRUE(Hub::Held());
+    EXPECT_EQ(Hub::Held()(4), 40);
+
+    log.Clear();
+    EXPECT_EQ(Hub::Held()(-2), 0) << "a failing call gives the default";
+    auto lines = log.Lines(engine::LogType::Exception);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("negative: -2"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("stack traceback:"), std::string::npos) << lines[0];
+
+    // A result of the wrong kind is logged and gives the default.
+    ASSERT_TRUE(state->DoString("Hub.Hold(function() return 'text' end)"));
+    log.Clear();
+    EXPECT_EQ(Hub::Held()(1), 0);
+    EXPECT_TRUE(log.Contains("callback result")) << "wrong result kind is logged";
+
+    // Objects held by reference reach the script as themselves; nil gives an empty callable.
+    Service::Current() = std::make_unique<Service>();
+    ASSERT_TRUE(
+        state->DoString("Hub.OnNotify(function(s, text) s.title = text; Seen = rawequal(s, Service.Current()) end)"));
+    Hub::Notify()(Service::Current().get(), "told");
+    EXPECT_EQ(Service::Current()->title, "told");
+    EXPECT_EQ(Eval("return Seen"), "true");
+    ASSERT_TRUE(state->DoString("Hub.OnNotify(nil)"));
+    EXPECT_FALSE(Hub::Notify());
+
+    // Native callables reach scripts as functions, and a held script function as itself.
+    EXPECT_EQ(Eval("return Hub.Doubler()(21)"), "42");
+    EXPECT_EQ(Eval("local f = function(n) return n + 1 end; Hub.Hold(f); return rawequal(Hub.Held(), f)"), "true");
+}
+
+TEST_F(LuaBindingTest, CallbackReferenceIsReleasedWithTheCallableAndTheState) {
+    ASSERT_TRUE(state->DoString(
+        "Weak = setmetatable({}, {__mode = 'v'}) local f = function(n) return n end Weak[1] = f Hub.Hold(f)"));
+    state->Collect();
+    EXPECT_EQ(Eval("return Weak[1] ~= nil"), "true") << "the callable keeps the function alive";
+    std::function<int(int)> copy = Hub::Held();
+    Hub::Held() = nullptr;
+    state->Collect();
+    EXPECT_EQ(Eval("return Weak[1] ~= nil"), "true") << "a copy still holds it";
+    copy = nullptr;
+    state->Collect();
+    EXPECT_EQ(Eval("return Weak[1] == nil"), "true") << "released with the last copy";
+
+    ASSERT_TRUE(state->DoString("Hub.Hold(function(n) return n + 1 end)"));
+    EXPECT_EQ(Hub::Held()(1), 2);
+    state->Close();
+    log.Clear();
+    EXPECT_EQ(Hub::Held()(1), 0) << "after the state closes the callable gives the default";
+    Hub::Held() = nullptr;  // and dies without touching the closed state
+    EXPECT_TRUE(log.Lines(engine::LogType::Exception).empty());
+}
+
+TEST_F(LuaBindingTest, ByteStringsBothWaysWithEmbeddedZeros) {
+    struct Case {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"local s = Hub.Echo('a\\0b\\0\\255'); return type(s) .. #s", "string5"},
+        {"return Hub.Echo('a\\0b\\0\\255') == 'a\\0b\\0\\255'", "true"},
+        {"return Hub.Echo('')", ""},
+        {"return Hub.Sum('\\1\\0\\2\\0\\250')", "253"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
+    std::string e = ErrorOf("Hub.Echo({1, 2})");
+    EXPECT_NE(e.find("byte string expected, got table"), std::string::npos) << e;
+}
+
+TEST_F(LuaBindingTest, UnboundTypesArePushedAsTheirNearestBoundBase) {
+    auto* hidden = engine::GameObject::Create("hidden")->AddComponent<HiddenProbe>();
+    state->GetTable("_G").Set("H", LuaValue(static_cast<engine::Object*>(hidden)));
+    EXPECT_EQ(Eval("return H:Ping(4)"), "8") << "an unbound component is pushed as Probe, not Object";
+
+    Puppy puppy;
+    Animal* asAnimal = &puppy;
+    engine::lua::Push(state->L(), asAnimal);
+    lua_setglobal(state->L(), "Pup");
+    EXPECT_EQ(Eval("return Pup:Fetch() .. ' ' .. Pup:Sound()"), "3 yip") << "pushed as Dog, its nearest bound class";
+    Dog* asDog = &puppy;
+    engine::lua::Push(state->L(), asDog);
+    lua_setglobal(state->L(), "Pup2");
+    EXPECT_EQ(Eval("return rawequal(Pup, Pup2)"), "true") << "one userdata whichever base it came through";
+}
+
+TEST_F(LuaBindingTest, SixtyFourBitIntegersAndEnumsKeepTheirValues) {
+    struct Case {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"return Hub.Echo64(int64.new('9007199254740993'))", "9007199254740993"},
+        {"return Hub.Echo64(int64.new('9007199254740993')) == int64.new('9007199254740993')", "true"},
+        {"return Hub.Echo64(-9007199254740993)", "-9007199254740992"},  // the script's own double
+        {"return Hub.Echo64(int64.new('-9007199254740993'))", "-9007199254740993"},
+        {"return type(Hub.Echo64(9007199254740991))", "number"},
+        {"return Hub.EchoU64(int64.new('-1'))", "-1"},
+        {"return Hub.Mode(Mode.Auto) .. Hub.Mode(Mode.On)", "autoother"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
+
+    // Native values that a double cannot hold come back unchanged.
+    const uint64_t big = 18446744073709551557ull;
+    engine::lua::Push(state->L(), big);
+    lua_setglobal(state->L(), "Big");
+    ASSERT_TRUE(state->DoString("BigBack = Hub.EchoU64(Big)"));
+    lua_getglobal(state->L(), "BigBack");
+    EXPECT_EQ(engine::lua::Stack<uint64_t>::Get(state->L(), -1), big);
+    lua_pop(state->L(), 1);
+    const int64_t exact = (int64_t{1} << 53) + 1;
+    engine::lua::Push(state->L(), exact);
+    lua_setglobal(state->L(), "Exact");
+    EXPECT_EQ(Eval("return Hub.Echo64(Exact) + 1"), "9007199254740994");
 }
 
 }  // namespace
