@@ -10,6 +10,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Tween.h"
 #include "foundation/BadWordFilter.h"
 #include "foundation/DebugLog.h"
 #include "frame/AppConst.h"
@@ -126,8 +127,9 @@ void GameManager::RegisterGameModules() {
 
 void GameManager::Init() {
     engine::Object::DontDestroyOnLoad(gameObject());
-    // The engine's tween kit always drops tweens whose target is gone (the supervision asked
-    // for here) and has no global default easing to set yet.
+    // The engine's tween kit always drops tweens whose target is gone; the client's tweens are
+    // linear unless they ask for a curve.
+    engine::Tweens::defaultEase = engine::Ease::Linear;
     if (Links().loadResources) {
         engine::Ref<GameManager> self(this);
         Links().loadResources([self] {

@@ -33,6 +33,7 @@ struct ModuleState {
     AssetBundleReleaseMode ReleaseMode = AssetBundleReleaseMode::IMMEDIATELY;
     std::map<std::string, std::shared_ptr<ABDownloadTask>> DownloadTasks;
     std::map<std::string, std::shared_ptr<BundleLoadTask>> LoadTasks;
+    uint64_t LoadTasksCollected = 0;  // stamps each new load task with its collection order
     std::map<std::string, std::shared_ptr<AssetLoad>> AssetLoads;
 
     std::shared_ptr<engine::AssetBundleManifest> manifest;
@@ -349,7 +350,9 @@ void AssetBundleModule::LoadAssetBundle(const std::string& name, const std::stri
         return;
     }
     LoadDependencies(name);
-    S().LoadTasks[name] = std::make_shared<BundleLoadTask>(name, referrer, type, std::move(callback));
+    auto task = std::make_shared<BundleLoadTask>(name, referrer, type, std::move(callback));
+    task->collected = ++S().LoadTasksCollected;
+    S().LoadTasks[name] = std::move(task);
 }
 
 void AssetBundleModule::LoadDependencies(const std::string& name) {
@@ -471,11 +474,14 @@ void AssetBundleModule::UpdateDownloads() {
 
 void AssetBundleModule::UpdateLoadTasks() {
     if (S().LoadTasks.empty()) return;
-    std::vector<std::string> done;
+    // Handled in the order they were collected: a bundle's dependencies were collected before
+    // it, so a dependant finishes in the same frame as the dependencies it waits for.
+    std::vector<std::pair<uint64_t, std::string>> done;
     for (const auto& [name, task] : S().LoadTasks) {
-        if (task->IsDone()) done.push_back(name);
+        if (task->IsDone()) done.emplace_back(task->collected, name);
     }
-    for (const auto& name : done) {
+    std::sort(done.begin(), done.end());
+    for (const auto& [collected, name] : done) {
         auto it = S().LoadTasks.find(name);
         if (it == S().LoadTasks.end()) continue;
         std::shared_ptr<BundleLoadTask> task = it->second;

@@ -4,6 +4,7 @@
 // file names. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ public:
     LoadedABType type;
     std::vector<std::string> Dependeccies;
     std::shared_ptr<engine::AssetBundleCreateRequest> request;  // null when no open could start
+    uint64_t collected = 0;  // the bundle manager's collection order: dependencies come first
 
     // Done also when no open could start (the task then fails).
     bool IsDone() const { return !request || request->isDone(); }

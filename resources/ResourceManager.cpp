@@ -50,11 +50,20 @@ int32_t RegisterCallBack(RequestCallback callback) {
     return S().CallbackId;
 }
 
-void FinishRequest(int32_t generation, int32_t id, const std::string& name, const RequestResult& result) {
+// `carriesHold`: the completion stands for one bundle hold taken by a template load. The actor
+// request completes through its own pool request, whose completion already carries that hold.
+void FinishRequest(int32_t generation, int32_t id, const std::string& name, const RequestResult& result,
+                   bool carriesHold) {
+    AssetBundleModule* bundles = AssetBundleModule::GetInst();
     if (generation == S().generation) {
         auto it = S().CallbackDict.find(id);
         if (it != S().CallbackDict.end()) {
-            if (S().m_kPreloadDict.count(name)) ++S().holds[name];
+            if (carriesHold) {
+                if (S().m_kPreloadDict.count(name))
+                    ++S().holds[name];
+                else if (!IsPanel(name) && bundles)
+                    bundles->ReleaseResource(name, "", false);  // its last holder let go while it loaded
+            }
             RequestCallback callback = std::move(it->second);
             S().CallbackDict.erase(it);
             if (callback) callback(result);
@@ -62,7 +71,7 @@ void FinishRequest(int32_t generation, int32_t id, const std::string& name, cons
         }
     }
     // Cancelled (or requested before a reset): give back the hold the load took on the bundle.
-    if (AssetBundleModule* bundles = AssetBundleModule::GetInst()) bundles->ReleaseResource(name, "", false);
+    if (carriesHold && bundles) bundles->ReleaseResource(name, "", false);
 }
 
 void AddReference(const std::string& name, bool cache, bool isPool) {
@@ -88,7 +97,7 @@ void LoadTemplateFor(int32_t id, const std::string& name) {
     bundles->LoadPrefabAsync(
         name,
         [generation, id, name](std::shared_ptr<engine::Template> prefab) {
-            FinishRequest(generation, id, name, RequestResult{std::move(prefab), nullptr});
+            FinishRequest(generation, id, name, RequestResult{std::move(prefab), nullptr}, true);
         },
         "");
 }
@@ -241,7 +250,7 @@ int32_t ResourceManager::LoadPrefabAsyncAndCreateActorCtrl(int formation, int fo
     LoadPrefabAsyncAndCreatePool(
         name,
         [generation, id, name](GameObjectPool* pool) {
-            FinishRequest(generation, id, name, RequestResult{nullptr, pool});
+            FinishRequest(generation, id, name, RequestResult{nullptr, pool}, false);
         },
         PoolRootType::ACTOR, false);
     return id;
@@ -261,9 +270,10 @@ void ResourceManager::ReleaseResource(const std::string& name) {
         dict.erase(it);
         PoolModule* pools = PoolModule::Get();
         if (info.isPool && pools->CheckPoolExist(name)) pools->Clear(true, name);
-        int32_t holds = 1;
+        // Exactly the holds the delivered loads took: a cancelled load gave its own back already.
+        int32_t holds = 0;
         if (auto h = S().holds.find(name); h != S().holds.end()) {
-            holds = std::max(1, h->second);
+            holds = h->second;
             S().holds.erase(h);
         }
         for (int32_t i = 0; i < holds && bundles; ++i) bundles->ReleaseResource(name, "", false);

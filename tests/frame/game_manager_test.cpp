@@ -16,6 +16,7 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Tween.h"
 #include "foundation/BadWordFilter.h"
 #include "foundation/DebugLog.h"
 #include "frame/Facade.h"
@@ -237,10 +238,12 @@ const std::vector<std::string> kScriptStart = {"ui:WaitingPanel",
 
 TEST_F(GameManagerTest, ScriptGameStartsOneFrameAfterTheResourcesLoadAndOnlyOnce) {
     Tick();
+    ASSERT_NE(engine::Tweens::defaultEase, engine::Ease::Linear);
     gm->Init();
     EXPECT_EQ(LinkCalls(), (std::vector<std::string>{"res:LoadResource"}));
     EXPECT_EQ(gm->gameObject()->scene(), engine::SceneManager::DontDestroyOnLoadScene());
     EXPECT_EQ(engine::Screen::sleepTimeout, engine::Screen::NeverSleep);
+    EXPECT_EQ(engine::Tweens::defaultEase, engine::Ease::Linear);  // tweens are linear unless they ask
     Tick();
     EXPECT_FALSE(GameManager::initialize);
 

@@ -147,6 +147,43 @@ TEST_F(FacadeTest, ActorRequestSpawnsAScaledFacingModel) {
     EXPECT_FALSE(actor->gameObject()->activeSelf());
 }
 
+// Every request kind takes one bundle hold and its last release gives back one, so another
+// holder of the same bundle keeps it; a cancelled request gives back only what it took.
+TEST_F(FacadeTest, EachRequestKindGivesBackTheOneHoldItTook) {
+    using Request = std::function<int32_t()>;
+    struct Case {
+        const char* kind;
+        Request request;
+        bool cancel;
+    };
+    const Request prefab = [] { return ResourceManager::LoadPrefabAsync("Hero", nullptr); };
+    const Request pool = [] { return ResourceManager::LoadPrefabAsyncAndCreatePool("Hero", nullptr); };
+    const Request actor = [] {
+        return ResourceManager::LoadPrefabAsyncAndCreateActorCtrl(1, 2, 0, 0, 0, 0, 1, "Hero", 100, nullptr);
+    };
+    const Request list = [] {
+        ResourceManager::PreloadPrefabListAsync({{"Hero", qv::PoolRootType::ACTOR}}, nullptr);
+        return 0;
+    };
+    const Case cases[] = {{"prefab", prefab, false}, {"pool", pool, false},   {"actor", actor, false},
+                          {"list", list, false},     {"prefab", prefab, true}, {"pool", pool, true},
+                          {"actor", actor, true}};
+    AssetBundleModule* bundles = AssetBundleModule::GetInst();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.cancel ? " cancelled" : ""));
+        bundles->LoadPrefabAsync("Hero", nullptr, "");  // another holder of the same bundle
+        int32_t id = c.request();
+        if (c.cancel) ResourceManager::CloseCallBack(id);
+        Settle();
+        ResourceManager::ReleaseResource("Hero");
+        EXPECT_FALSE(ResourceManager::PreloadDict().count("Hero"));
+        EXPECT_TRUE(Loaded("hero.vanta3d"));  // the other holder still has it
+        bundles->ReleaseResource("Hero", "", true);
+        EXPECT_FALSE(Loaded("hero.vanta3d"));  // and no hold was left behind
+        Settle();
+    }
+}
+
 TEST_F(FacadeTest, UnknownTemplateNeverCompletesAndIsLogged) {
     bool called = false;
     int32_t id = ResourceManager::LoadPrefabAsync("Unknown", [&](std::shared_ptr<engine::Template>) { called = true; });

@@ -69,6 +69,24 @@ TEST_F(LoadingTest, DependenciesAreRecordedBeforeTheBundleThatNeedsThem) {
               std::vector<std::string>{"mid.vanta3d"});
 }
 
+TEST_F(LoadingTest, ADependantWhoseNameSortsFirstFinishesInTheFrameOfItsDependency) {
+    // "hero" needs "mid": by name it would be looked at first and wait a frame for "mid".
+    int heroFrame = -1, midFrame = -1;
+    module->LoadAssetBundle("hero.vanta3d", AssetBundleModule::RootReference, LoadedABType::UNLOAD_BY_DEPENDENCES,
+                            [&](qv::LoadedAB* r) {
+                                ASSERT_NE(r, nullptr);
+                                heroFrame = engine::Time::frameCount;
+                            });
+    module->LoadAssetBundle("mid.vanta3d", "Extra", LoadedABType::UNLOAD_BY_DEPENDENCES,
+                            [&](qv::LoadedAB* r) {
+                                ASSERT_NE(r, nullptr);
+                                midFrame = engine::Time::frameCount;
+                            });
+    Settle();
+    ASSERT_GE(midFrame, 0);
+    EXPECT_EQ(heroFrame, midFrame);
+}
+
 TEST_F(LoadingTest, LoadedBundleAndCachedAssetAnswerInsideTheCall) {
     module->LoadBundleAsset("base.vanta3d", "a.txt", LoadedABType::UNLOAD_BY_DEPENDENCES, nullptr, "", "", true);
     Settle();
