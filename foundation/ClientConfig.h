@@ -36,14 +36,14 @@ struct ClientConfig {
     std::string encrypABDESName;
     std::string encrypServerJsonName;
 
-    // Keys of the built-in ciphers, kept here rather than in code so a package build can change
-    // them. Base64 texts; never logged.
+    // Keys of the built-in ciphers. None is compiled in: the package sets them, and without
+    // them those ciphers refuse (logged). Base64 texts; never logged.
     // Triple-DES key (24 bytes) and IV (8 bytes) of DESHelper's one-argument forms.
-    std::string DefaultDESKey = "Rb7pQe2WnV8kTz4cYh6mLs0dFj3gNa5u";
-    std::string DefaultDESIV = "Rb7pQe2WnV8=";
+    std::string DefaultDESKey;
+    std::string DefaultDESIV;
     // DES key (8 bytes) and IV (the first 8 of its bytes are used) of ZipHelper's string cipher.
-    std::string StringCipherKey = "Tirvexo8/3k=";
-    std::string StringCipherIV = "Qx4R/w8TbnKe+3Vd0HsPz7Ug";
+    std::string StringCipherKey;
+    std::string StringCipherIV;
     // RC4 key of the server link, shared with the servers: hexadecimal, two digits per byte.
     // No built-in value: the package sets it. Never logged.
     std::string NetCipherKey;

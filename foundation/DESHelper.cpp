@@ -41,6 +41,14 @@ std::optional<std::string> Transform(std::string_view input, std::string_view ke
     return BlockCipher::Run<Mode2>(*key, *iv, input, "[DESHelper]", what);
 }
 
+// The one-argument forms have no key of their own: the package must configure one.
+bool HasDefaultKey(const ClientConfig& cfg, const char* what) {
+    if (!cfg.DefaultDESKey.empty() && !cfg.DefaultDESIV.empty()) return true;
+    engine::Debug::LogError(std::string("[DESHelper] ") + what +
+                            " failed: the client configuration sets no DefaultDESKey and DefaultDESIV");
+    return false;
+}
+
 std::string_view StripBom(std::string_view text) {
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     return text;
@@ -84,6 +92,7 @@ std::optional<std::string> DESHelper::Encryptor(std::string_view text, std::stri
 
 std::optional<std::string> DESHelper::Encryptor(std::string_view text) {
     const ClientConfig& cfg = Client::Settings();
+    if (!HasDefaultKey(cfg, "encipher")) return std::nullopt;
     return Encryptor(text, cfg.DefaultDESKey, cfg.DefaultDESIV);
 }
 
@@ -99,6 +108,7 @@ std::optional<std::string> DESHelper::Decryptor(std::string_view base64, std::st
 
 std::optional<std::string> DESHelper::Decryptor(std::string_view base64) {
     const ClientConfig& cfg = Client::Settings();
+    if (!HasDefaultKey(cfg, "decipher")) return std::nullopt;
     return Decryptor(base64, cfg.DefaultDESKey, cfg.DefaultDESIV);
 }
 

@@ -20,7 +20,7 @@ public:
     // bytes. Key: Base64 of 24 bytes (16 are taken as two-key Triple-DES); IV: Base64 of 8 bytes.
     // Empty optional (logged with "[DESHelper]", never the key) when the key or IV is unusable.
     static std::optional<std::string> Encryptor(std::string_view text, std::string_view key, std::string_view iv);
-    // Under the client configuration's default key and IV.
+    // Under the client configuration's default key and IV; refused (logged) when it sets none.
     static std::optional<std::string> Encryptor(std::string_view text);
 
     // Reverses Encryptor. White space inside the Base64 text is skipped and spare low bits of

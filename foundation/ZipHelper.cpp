@@ -250,6 +250,10 @@ bool AddFolder(zip_t* za, const std::string& folder, const std::string& prefix, 
 template <class Mode>
 std::optional<std::string> RunStringCipher(std::string_view input, const char* what) {
     const ClientConfig& cfg = Client::Settings();
+    if (cfg.StringCipherKey.empty() || cfg.StringCipherIV.empty()) {
+        LogError(std::string(what) + " failed: the client configuration sets no StringCipherKey and StringCipherIV");
+        return std::nullopt;
+    }
     auto key = DESHelper::FromBase64(cfg.StringCipherKey);
     auto iv = DESHelper::FromBase64(cfg.StringCipherIV);
     if (!key || !iv || key->size() != CryptoPP::DES::DEFAULT_KEYLENGTH || iv->size() < CryptoPP::DES::BLOCKSIZE) {

@@ -56,6 +56,7 @@ public:
     static std::string GetMD5HashFromFile(std::span<const uint8_t> bytes);
 
     // DES-CBC, PKCS #7, under the client configuration's string-cipher key and IV; Base64 text.
+    // Refused (logged) when the configuration sets no key or IV.
     static std::optional<std::string> EncryptString(std::string_view text);
     // Empty optional (logged) for text that is not Base64 or fails the padding check.
     static std::optional<std::string> DecryptString(std::string_view base64);

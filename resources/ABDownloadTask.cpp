@@ -67,9 +67,9 @@ bool ABDownloadTask::TakeOver() {
         return false;
     }
     const std::vector<uint8_t>& body = downloader_->bytes;
+    // The manifest decides what every other bundle is, so it is checked like any of them.
+    if (!Verify(body)) return false;
     if (name == Utility::GetPlatformName()) {
-        // The manifest is checked when the list names it: a first start may fetch it before any list.
-        if (update->GetVerifiedFileListEntry(name) && !Verify(body)) return false;
         std::string stored = update->SaveNetAssetBundleManifestToCache(body);
         auto callbacks = downloadCallbacks_;
         for (const auto& cb : callbacks) {
@@ -80,7 +80,6 @@ bool ABDownloadTask::TakeOver() {
         }
         return true;
     }
-    if (!Verify(body)) return false;
     return update->SaveBytesToFile(name, body);
 }
 

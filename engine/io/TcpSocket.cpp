@@ -78,8 +78,29 @@ std::string AddressText(const addrinfo* ai) {
     return ai->ai_family == AF_INET6 ? "[" + std::string(host) + "]:" + serv : std::string(host) + ":" + serv;
 }
 
-// Connects one non-blocking socket; returns the fd or -1 with `error` set.
-int ConnectOne(const addrinfo* ai, const Deadline& deadline, std::string& error) {
+constexpr const char* kInterrupted = "connect interrupted";
+
+// Waits until the connecting socket is writable or the wake pipe readable: 1 when writable, 0
+// on time-out, 2 when woken, -1 with errno on failure.
+int PollConnect(int fd, int wakeFd, const Deadline& deadline) {
+    for (;;) {
+        pollfd p[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
+        int rc = ::poll(p, wakeFd >= 0 ? 2 : 1, deadline.RemainingMs());
+        if (rc < 0 && errno == EINTR) continue;
+        if (rc < 0) return -1;
+        if (rc == 0) return 0;
+        if (wakeFd >= 0 && p[1].revents) return 2;
+        if (p[0].revents & POLLNVAL) {
+            errno = EBADF;
+            return -1;
+        }
+        return 1;
+    }
+}
+
+// Connects one non-blocking socket; returns the fd or -1 with `error` set. A byte on `wakeFd`
+// ends the wait at once.
+int ConnectOne(const addrinfo* ai, int wakeFd, const Deadline& deadline, std::string& error) {
     int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
     if (fd < 0) {
         error = std::string("socket: ") + std::strerror(errno);
@@ -97,9 +118,9 @@ int ConnectOne(const addrinfo* ai, const Deadline& deadline, std::string& error)
         return -1;
     }
     if (rc < 0) {
-        int ready = PollFor(fd, POLLOUT, deadline);
-        if (ready <= 0) {
-            error = ready == 0 ? "connection timed out" : std::strerror(errno);
+        int ready = PollConnect(fd, wakeFd, deadline);
+        if (ready != 1) {
+            error = ready == 2 ? kInterrupted : ready == 0 ? "connection timed out" : std::strerror(errno);
             ::close(fd);
             return -1;
         }
@@ -140,15 +161,46 @@ bool TcpSocket::Connect(const std::string& host, std::uint16_t port, int timeout
         Debug::LogError("[TcpSocket] " + LastError());
         return false;
     }
+    // Shutdown from another thread writes to this pipe to end the wait for the handshake.
+    int wake[2] = {-1, -1};
+    if (::pipe(wake) == 0) {
+        for (int end : wake) ::fcntl(end, F_SETFD, FD_CLOEXEC);
+        ::fcntl(wake[1], F_SETFL, O_NONBLOCK);
+    } else {
+        Debug::LogWarning(std::string("[TcpSocket] no wake pipe, Shutdown cannot cut a connect short: ") +
+                          std::strerror(errno));
+    }
+    bool interrupted = false;
+    {
+        std::lock_guard lock(connectMutex_);
+        interrupted = stopConnect_;
+        wakeFd_ = wake[1];
+    }
     std::string errors;
     int fd = -1;
-    for (const addrinfo* ai = list; ai && fd < 0; ai = ai->ai_next) {
+    for (const addrinfo* ai = list; ai && fd < 0 && !interrupted; ai = ai->ai_next) {
         std::string error;
-        fd = ConnectOne(ai, deadline, error);
+        fd = ConnectOne(ai, wake[0], deadline, error);
+        interrupted = fd < 0 && error == kInterrupted;
         if (fd < 0) errors += (errors.empty() ? "" : "; ") + AddressText(ai) + ": " + error;
         if (fd < 0 && deadline.RemainingMs() == 0) break;
     }
     ::freeaddrinfo(list);
+    {
+        std::lock_guard lock(connectMutex_);
+        wakeFd_ = -1;
+        // A Shutdown that came after the handshake still leaves the socket unusable.
+        if (stopConnect_) interrupted = true;
+    }
+    for (int end : wake) {
+        if (end >= 0) ::close(end);
+    }
+    if (interrupted) {
+        if (fd >= 0) ::close(fd);
+        SetError(kInterrupted);
+        Debug::Log("[TcpSocket] connect to " + host + ":" + service + " interrupted by Shutdown");
+        return false;
+    }
     if (fd < 0) {
         SetError("cannot connect to " + host + ":" + service + " (" + errors + ")");
         Debug::LogError("[TcpSocket] " + LastError());
@@ -221,6 +273,14 @@ SocketStatus TcpSocket::WaitReadable(int timeoutMs) {
 }
 
 void TcpSocket::Shutdown() {
+    {
+        std::lock_guard lock(connectMutex_);
+        stopConnect_ = true;
+        if (wakeFd_ >= 0) {
+            const char byte = 1;
+            [[maybe_unused]] ssize_t n = ::write(wakeFd_, &byte, 1);
+        }
+    }
     int fd = fd_.load();
     if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
     connected_.store(false);
@@ -230,6 +290,8 @@ void TcpSocket::Close() {
     int fd = fd_.exchange(-1);
     if (fd >= 0) ::close(fd);
     connected_.store(false);
+    std::lock_guard lock(connectMutex_);
+    stopConnect_ = false;  // released: a later Connect may start afresh
 }
 
 std::string TcpSocket::LastError() const {

@@ -2,7 +2,8 @@
 // bytes, receive with a time-out. Thread contract: one reader thread (Receive, WaitReadable)
 // and one writer thread (Send, Shutdown) may use it at the same time; Connect and Close belong
 // to the owner and run while neither of the others is inside a call (Close after joining the
-// reader). IsConnected and LastError may be called from any thread.
+// reader). Shutdown may also be called from another thread while Connect runs: the connect then
+// fails at once. IsConnected and LastError may be called from any thread.
 #pragma once
 
 #include <atomic>
@@ -63,9 +64,11 @@ public:
 
     // Ends both directions without releasing the socket: the peer sees the close, and a
     // reader blocked in Receive wakes with Closed. The way to stop a receive thread before
-    // joining it.
+    // joining it. A Connect running on another thread, or started before the next Close, fails
+    // at once ("connect interrupted").
     void Shutdown();
-    // Releases the socket. Owner only, with no other thread inside a call.
+    // Releases the socket; a later Connect may start afresh. Owner only, with no other thread
+    // inside a call.
     void Close();
 
     // True from a successful Connect until Close, an orderly close by the peer, or an error.
@@ -77,6 +80,9 @@ private:
     SocketStatus Fail(const char* what, int err);
 
     std::atomic<int> fd_{-1};
+    std::mutex connectMutex_;
+    int wakeFd_ = -1;           // write end of the running Connect's wake pipe; guarded by connectMutex_
+    bool stopConnect_ = false;  // set by Shutdown until Close; guarded by connectMutex_
     std::atomic<bool> connected_{false};
     mutable std::mutex errorMutex_;
     std::string lastError_;

@@ -15,6 +15,7 @@
 
 #include "engine/io/TcpSocket.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StalledListener.h"
 
 namespace {
 
@@ -181,30 +182,38 @@ TEST_F(TcpSocketTest, RefusedPortFailsWithReason) {
 }
 
 TEST_F(TcpSocketTest, ConnectGivesUpAfterTheTimeOut) {
-    // A listener whose accept queue is full drops new handshakes, so a connect stays pending.
-    Listener full(AF_INET, 0);
-    ASSERT_TRUE(full.ok());
-    std::vector<int> fillers;
-    bool queueFull = false;
-    for (int i = 0; i < 8 && !queueFull; ++i) {
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(full.port());
-        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        fillers.push_back(fd);
-        pollfd p{fd, POLLOUT, 0};
-        queueFull = ::poll(&p, 1, 300) == 0;
-    }
-    if (queueFull) {
-        TcpSocket socket;
-        EXPECT_FALSE(socket.Connect("127.0.0.1", full.port(), 200));
-        EXPECT_NE(socket.LastError().find("timed out"), std::string::npos) << socket.LastError();
-        EXPECT_FALSE(socket.IsConnected());
-    }
-    for (int fd : fillers) ::close(fd);
-    if (!queueFull) GTEST_SKIP() << "this kernel completes handshakes past a full accept queue";
+    qvtest::StalledListener full;
+    if (!full.stalled()) GTEST_SKIP() << "this kernel completes handshakes past a full accept queue";
+    TcpSocket socket;
+    EXPECT_FALSE(socket.Connect("127.0.0.1", full.port(), 200));
+    EXPECT_NE(socket.LastError().find("timed out"), std::string::npos) << socket.LastError();
+    EXPECT_FALSE(socket.IsConnected());
+}
+
+TEST_F(TcpSocketTest, ShutdownFromAnotherThreadEndsAPendingConnect) {
+    qvtest::StalledListener full;
+    if (!full.stalled()) GTEST_SKIP() << "this kernel completes handshakes past a full accept queue";
+    TcpSocket socket;
+    std::atomic<bool> done{false};
+    bool connected = true;
+    std::thread connecting([&] {
+        connected = socket.Connect("127.0.0.1", full.port(), 30000);
+        done.store(true);
+    });
+    std::this_thread::sleep_for(50ms);  // let the handshake start waiting
+    EXPECT_FALSE(done.load());
+    socket.Shutdown();
+    connecting.join();  // long before the 30 s time-out
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(socket.LastError(), "connect interrupted");
+    EXPECT_FALSE(socket.IsConnected());
+
+    // A Shutdown before the connect starts refuses it too; Close makes the socket usable again.
+    EXPECT_FALSE(socket.Connect("127.0.0.1", full.port(), 30000));
+    EXPECT_EQ(socket.LastError(), "connect interrupted");
+    socket.Close();
+    Listener open;
+    EXPECT_GE(ConnectPair(open, socket), 0);
 }
 
 TEST_F(TcpSocketTest, ReceiveTimesOutThenGetsDataThenSeesTheClose) {

@@ -58,7 +58,15 @@ std::string DataFile(const std::string& name) {
     return engine::Files::ReadAllText(std::string(QV_TEST_DATA_DIR) + "/ciphers/" + name).value_or("");
 }
 
-class CiphersTest : public qvtest::EngineTest {};
+class CiphersTest : public qvtest::EngineTest {
+protected:
+    // The sample package's client configuration, which carries the shipped cipher keys.
+    void UseSamplePackageConfig() {
+        auto text = engine::Files::ReadAllText(std::string(QV_SOURCE_DIR) + "/content/package/Resources/ClientConfig.json");
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(qvtest::WriteText(qv::Client::ConfigResourcePath(), *text));
+    }
+};
 
 TEST_F(CiphersTest, TripleDesMatchesIndependentlyComputedVectors) {
     const auto vectors = Vectors("3des");
@@ -69,11 +77,38 @@ TEST_F(CiphersTest, TripleDesMatchesIndependentlyComputedVectors) {
     }
 }
 
-TEST_F(CiphersTest, OneArgumentFormsUseTheConfiguredDefaults) {
-    const Vector v = Vectors("3des").at(1);  // "1234567" under the shipped defaults
+TEST_F(CiphersTest, WithoutConfiguredKeysTheKeyedFormsRefuse) {
+    // No key is compiled in: a configuration without one leaves these ciphers refusing.
+    ASSERT_TRUE(qvtest::WriteText(qv::Client::ConfigResourcePath(), std::string_view(R"({"Version":"1.0.0.1"})")));
+    struct Case {
+        const char* expected;
+        std::function<std::optional<std::string>()> run;
+    };
+    const Case cases[] = {
+        {"[DESHelper] encipher failed: the client configuration sets no DefaultDESKey",
+         [] { return DESHelper::Encryptor("x"); }},
+        {"[DESHelper] decipher failed: the client configuration sets no DefaultDESKey",
+         [] { return DESHelper::Decryptor("aGk="); }},
+        {"[ZipHelper] EncryptString failed: the client configuration sets no StringCipherKey",
+         [] { return qv::ZipHelper::EncryptString("x"); }},
+        {"[ZipHelper] DecryptString failed: the client configuration sets no StringCipherKey",
+         [] { return qv::ZipHelper::DecryptString("aGk="); }},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        EXPECT_FALSE(c.run().has_value()) << c.expected;
+        EXPECT_TRUE(log.Contains(c.expected)) << c.expected;
+    }
+}
+
+TEST_F(CiphersTest, OneArgumentFormsUseTheSamplePackageKeys) {
+    UseSamplePackageConfig();
+    const Vector v = Vectors("3des").at(1);  // "1234567" under the shipped keys
     EXPECT_EQ(DESHelper::Encryptor(v.plain), v.expected);
     EXPECT_EQ(DESHelper::Decryptor(v.expected), v.plain);
-    // The defaults are settings of the client configuration.
+}
+
+TEST_F(CiphersTest, OneArgumentFormsUseTheConfiguredKeys) {
     ASSERT_TRUE(qvtest::WriteText(qv::Client::ConfigResourcePath(),
                                   std::string_view(R"({"DefaultDESKey":"k3mNq8RtVw2yZb5dFh7jLp0sWx4cYe6g",
                                                                     "DefaultDESIV":"Xc4vB9nM1qA="})")));
@@ -223,6 +258,7 @@ TEST_F(CiphersTest, TimeStampIsLocalSecondsRoundedHalfToEven) {
 }
 
 TEST_F(CiphersTest, StringCipherMatchesIndependentlyComputedVectors) {
+    UseSamplePackageConfig();
     const auto vectors = Vectors("des");
     ASSERT_EQ(vectors.size(), 4u);
     for (const Vector& v : vectors) {
@@ -257,6 +293,7 @@ TEST_F(CiphersTest, AssetBundleDesWritesHexOfTheBase64) {
 }
 
 TEST_F(CiphersTest, CipherRefusalsNameTheCipherAndTheStep) {
+    UseSamplePackageConfig();
     // Two bytes of ciphertext are no whole block: each DES-family cipher must refuse them and
     // say which cipher and which step failed.
     struct Case {

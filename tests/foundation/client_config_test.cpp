@@ -35,11 +35,12 @@ TEST_F(ClientConfigTest, DefaultsOfTheRecord) {
     EXPECT_FALSE(c.IncludeAssetBundle);
     EXPECT_TRUE(c.FileServerUrl.empty());
     EXPECT_TRUE(c.Languages.empty());
-    // The built-in cipher keys are settings with their shipped values.
-    EXPECT_EQ(c.DefaultDESKey, "Rb7pQe2WnV8kTz4cYh6mLs0dFj3gNa5u");
-    EXPECT_EQ(c.DefaultDESIV, "Rb7pQe2WnV8=");
-    EXPECT_EQ(c.StringCipherKey, "Tirvexo8/3k=");
-    EXPECT_EQ(c.StringCipherIV, "Qx4R/w8TbnKe+3Vd0HsPz7Ug");
+    // No cipher key is compiled in: the package's configuration sets them.
+    EXPECT_TRUE(c.DefaultDESKey.empty());
+    EXPECT_TRUE(c.DefaultDESIV.empty());
+    EXPECT_TRUE(c.StringCipherKey.empty());
+    EXPECT_TRUE(c.StringCipherIV.empty());
+    EXPECT_TRUE(c.NetCipherKey.empty());
 }
 
 TEST_F(ClientConfigTest, RecordToStringKeepsValuesAsTheyAre) {

@@ -14,6 +14,7 @@
 #include "net/RC4.h"
 #include "net/TcpClient.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/support/StalledListener.h"
 
 namespace {
 
@@ -208,6 +209,24 @@ TEST_F(TcpClientTest, RefusedConnectCompletesUnconnected) {
     qv::TcpClient invalid("127.0.0.1", 70000, true);
     EXPECT_FALSE(invalid.ConnectAsync());
     EXPECT_TRUE(log.Contains("invalid port"));
+}
+
+// Close must not keep the main thread waiting for a handshake that never comes.
+TEST_F(TcpClientTest, CloseCutsAPendingConnectShort) {
+    qvtest::StalledListener full;
+    if (!full.stalled()) GTEST_SKIP() << "this kernel completes handshakes past a full accept queue";
+    qv::TcpClient client("127.0.0.1", full.port(), true);
+    auto pending = client.ConnectAsync();
+    ASSERT_TRUE(pending);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the connect thread is waiting now
+    EXPECT_FALSE(pending->IsCompleted());
+    auto start = std::chrono::steady_clock::now();
+    client.Close();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(100));
+    EXPECT_TRUE(pending->IsCompleted());
+    EXPECT_FALSE(pending->Succeeded());
+    EXPECT_FALSE(client.Connected());
 }
 
 }  // namespace

@@ -96,7 +96,10 @@ public:
         saved.push_back(name);
         return engine::Files::WriteFileAtomic(dir + name, bytes);
     }
-    std::string SaveNetAssetBundleManifestToCache(const std::vector<uint8_t>&) override { return ""; }
+    std::string SaveNetAssetBundleManifestToCache(const std::vector<uint8_t>&) override {
+        saved.push_back("manifest");
+        return "";
+    }
     void RefreshDPathManifestFileAndClientJson() override { calls.push_back("Refresh"); }
     std::optional<std::string> LoadVersionFileFromCacheJsonFile() override { return std::nullopt; }
     void ChangeUIState(qv::UIResUpdateStateEnum s) override { calls.push_back("State" + std::to_string(int(s))); }

@@ -37,6 +37,20 @@ protected:
         for (auto& d : downloads) n += d->started && !d->isDone;
         return n;
     }
+    // A finished download of `name`, which the file list lacks.
+    void ExpectUnlistedDownloadRefused(const std::string& name) {
+        update.fileList.erase(name);
+        Module();
+        bool delivered = false;
+        AssetBundleModule::GetInst()->DownLoadAssetBundle(name, [&](qv::LoadedAB*) { delivered = true; });
+        ASSERT_EQ(downloads.size(), 1u);
+        downloads[0]->Finish({1, 2, 3});
+        Tick();
+        EXPECT_TRUE(log.Contains("[ABDownloadTask]" + name + " is not in the verified file list"));
+        EXPECT_TRUE(update.saved.empty());
+        EXPECT_FALSE(delivered);
+        EXPECT_TRUE(AssetBundleModule::GetInst()->DownloadFailed());
+    }
     std::map<std::string, std::vector<uint8_t>> bodies;
 };
 
@@ -189,15 +203,11 @@ TEST_F(StartUpTest, PanelShowsProgressOncePerSecondAndNeverGoesBack) {
     EXPECT_FLOAT_EQ(BundleLoadManager::LoadedProcess(), 500.0f / 2001.0f);
 }
 
-TEST_F(StartUpTest, DownloadWithoutAVerifiedListEntryIsRefused) {
-    Module();
-    AssetBundleModule::GetInst()->DownLoadAssetBundle("unlisted.vanta3d", nullptr);
-    ASSERT_EQ(downloads.size(), 1u);
-    downloads[0]->Finish({1, 2, 3});
-    Tick();
-    EXPECT_TRUE(log.Contains("[ABDownloadTask]unlisted.vanta3d is not in the verified file list"));
-    EXPECT_TRUE(update.saved.empty());
-    EXPECT_TRUE(AssetBundleModule::GetInst()->DownloadFailed());
+TEST_F(StartUpTest, DownloadWithoutAVerifiedListEntryIsRefused) { ExpectUnlistedDownloadRefused("unlisted.vanta3d"); }
+
+// The manifest bundle decides what every other bundle is: it is checked like any of them.
+TEST_F(StartUpTest, ManifestDownloadWithoutAVerifiedListEntryIsRefused) {
+    ExpectUnlistedDownloadRefused(qv::Utility::GetPlatformName());
 }
 
 TEST_F(StartUpTest, BadDownloadNamesAreRefused) {
