@@ -31,7 +31,10 @@ char kGuardKey;
 char kTracebackKey;
 
 constexpr const char* kClosedMessage = "the script state was closed while this script ran";
+// LuaJIT's texts for a precompiled chunk under the text mode, plain and behind a header line
+// (the second never comes from a text chunk: only the bytecode reader gives it).
 constexpr const char* kWrongModeMessage = "attempt to load chunk with wrong mode";
+constexpr const char* kHeaderedBytecodeMessage = "cannot load malformed bytecode";
 
 // REQUIRES: two free stack slots.
 Guard* FindGuard(lua_State* L, bool create) {
@@ -141,10 +144,6 @@ bool CloseState(lua_State* L) {
     if (guard->closing) return false;
     guard->closing = true;
     guard->closeWhenDone = L;
-    // Compiled traces do not look at hooks; without them every step of the script is
-    // interpreted, so the closed hook stops it at once.
-    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_FLUSH);
-    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
     guard->depthErrorArmed = false;
     lua_sethook(L, ClosedHook, LUA_MASKCOUNT, 1);
     Debug::LogWarning("[Lua] the script state was closed while one of its scripts ran; it closes when that "
@@ -158,7 +157,7 @@ int LoadText(lua_State* L, const char* data, size_t size, const char* chunkName)
     const int status = luaL_loadbufferx(L, data, size, chunkName, "t");
     if (status != 0) {
         const char* msg = lua_tostring(L, -1);
-        if (msg && std::strcmp(msg, kWrongModeMessage) == 0) {
+        if (msg && (std::strcmp(msg, kWrongModeMessage) == 0 || std::strcmp(msg, kHeaderedBytecodeMessage) == 0)) {
             lua_pop(L, 1);
             const std::string shown = DisplayName(chunkName);
             lua_pushfstring(L, "%s: precompiled chunk refused: scripts load as text only", shown.c_str());
