@@ -2,7 +2,10 @@
 // IsWifi as properties. Paths given by scripts are confined: files are read only under the
 // writable data folder or the package, and deleted only under the writable data folder, since
 // the scripts come from downloaded bundles.
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <stdexcept>
 #include <lua.hpp>
 #include <string>
 #include <vector>
@@ -83,12 +86,20 @@ void BindUtil(lua_State* L) {
         .Static("Int", [](const LuaValue& v) { return Util::Int(v); })
         .Static("Long", [](const LuaValue& v) { return Util::Long(v); })
         .Static("Float", [](const LuaValue& v) { return Util::Float(v); })
-        // Integers choose the integer form (max excluded), other numbers the float form.
+        // 32-bit integers choose the integer form (max excluded), other numbers the float form.
+        // Every bound is checked before it is converted: a script can pass anything.
         .Static("Random",
                 [](double a, double b) -> double {
-                    bool ints = a == static_cast<double>(static_cast<int32_t>(a)) &&
-                                b == static_cast<double>(static_cast<int32_t>(b));
-                    if (ints) return Util::Random(static_cast<int32_t>(a), static_cast<int32_t>(b));
+                    auto int32 = [](double v) {
+                        return v >= std::numeric_limits<int32_t>::min() &&
+                               v <= std::numeric_limits<int32_t>::max() && v == std::trunc(v);
+                    };
+                    if (int32(a) && int32(b)) return Util::Random(static_cast<int32_t>(a), static_cast<int32_t>(b));
+                    auto single = [](double v) {
+                        return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+                    };
+                    if (!single(a) || !single(b))
+                        throw std::invalid_argument("bounds must be finite numbers within the float range");
                     return Util::Random(static_cast<float>(a), static_cast<float>(b));
                 })
         .Static("Uid", [](const std::string& t) { return Util::Uid(t); })

@@ -165,18 +165,25 @@ void GameManager::StartLuaGame() {
     if (Links().isReviewMode && Links().isReviewMode() && Links().setWaitingPanelForceSilent) {
         Links().setWaitingPanelForceSilent(true);
     }
-    host->InitStart();
+    // A script state that does not start, or a script file that cannot be run, stops the start
+    // there: the game stays not started, and the next OnResourcesLoaded or start tries again.
+    // The scripts may destroy this object or the host on any step, so both are looked up again
+    // after each.
+    engine::Ref<GameManager> self(this);
+    if (!host->InitStart()) {
+        engine::Debug::LogError("[GameManager] the script state did not start: the script game does not start");
+        return;
+    }
     if (Links().initBadWordFilter) Links().initBadWordFilter();
-    // A script file that cannot be run stops the start there (Parts 1.102, 1.106): the game
-    // stays not started, and the next OnResourcesLoaded or start tries again.
-    auto run = [host](const char* file) {
-        if (host->DoFile(file)) return true;
+    auto run = [this, &self](const char* file) {
+        IScriptHost* current = self ? ScriptHost() : nullptr;
+        if (current && current->DoFile(file)) return true;
         engine::Debug::LogError(std::string("[GameManager] script file \"") + file +
                                 "\" failed: the script game does not start");
         return false;
     };
     if (!run("PreLoad") || !run("Base/Game_C")) return;
-    host->CallMethod("Game", "OnInitOK");
+    if (IScriptHost* current = self ? ScriptHost() : nullptr) current->CallMethod("Game", "OnInitOK");
     if (!run("Base/EventManager")) return;
     initialize = true;
 }

@@ -160,7 +160,7 @@ void LuaManager::Awake() {
 
 void LuaManager::OnDestroy() { Close(); }
 
-void LuaManager::InitStart() {
+bool LuaManager::InitStart() {
     if (m_LuaVM) Close();  // a second start replaces the state instead of leaking it
     m_Loader = std::make_unique<LuaLoader>();
     m_LuaVM = std::make_unique<engine::lua::LuaState>();
@@ -168,7 +168,7 @@ void LuaManager::InitStart() {
         engine::Debug::LogError("[LuaManager] cannot create the script state");
         m_LuaVM.reset();
         m_Loader.reset();
-        return;
+        return false;
     }
     lua_State* L = m_LuaVM->L();
     m_LuaVM->SetLoader(m_Loader.get());
@@ -178,20 +178,27 @@ void LuaManager::InitStart() {
     engine::lua::OpenLooper(L);
     m_Loader->AddSearchPath(Util::DataPath() + "lua");
 
+    // The scripts may destroy this component (and the state with it) from any of the steps
+    // below; `self` tells whether there is still a host to go on with.
+    engine::Ref<LuaManager> self(this);
+    auto failed = [&self](const std::string& why) {
+        engine::Debug::LogError("[LuaManager] " + why + ": the script state did not start");
+        return false;
+    };
     DoString(ClientConst::SetClientConst());
-    if (m_LuaVM->DoFile("Main.lua")) {
-        engine::lua::LuaFunction main = m_LuaVM->GetFunction("Main");
-        if (main)
-            main.Call();
-        else
-            engine::Debug::LogError("[LuaManager] \"Main.lua\" defines no function Main");
-        main.Dispose();
-    }
+    if (!m_LuaVM->DoFile("Main.lua")) return failed(self && m_LuaVM ? "\"Main.lua\" failed" : "\"Main.lua\" closed the host");
+    engine::lua::LuaFunction main = m_LuaVM->GetFunction("Main");
+    if (!main) return failed("\"Main.lua\" defines no function Main");
+    const bool ran = main.Call().has_value();
+    if (!self || !m_LuaVM) return failed("Main closed the host");
+    main.Dispose();
+    if (!ran) return failed("Main failed");
 
     auto* looper = gameObject()->GetComponent<engine::lua::LuaLooper>();
     if (!looper) looper = gameObject()->AddComponent<engine::lua::LuaLooper>();
     looper->SetState(m_LuaVM.get());
     m_Looper = looper;
+    return true;
 }
 
 bool LuaManager::DoFile(const std::string& name) {

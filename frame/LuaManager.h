@@ -65,7 +65,9 @@ class LuaManager : public Manager, public IScriptHost {
 public:
     std::string TypeName() const override { return "LuaManager"; }
 
-    void InitStart() override;
+    // False (logged) when the start failed; see IScriptHost. A failure after the state exists
+    // leaves it open, without the frame pump, until Close or the next InitStart.
+    bool InitStart() override;
     // Runs a script file; false (logged) when missing, refused or failing, or without a state.
     bool DoFile(const std::string& name) override;
     // Calls module.function without arguments; false when it is missing or failed.

@@ -90,11 +90,19 @@ std::optional<LuaValues> LuaFunction::Call(std::span<const LuaValue> args) const
         lua_rawgeti(L, LUA_REGISTRYINDEX, token->traceback);
     else
         PushTraceback(L);
+    ScriptCall call(L);
+    if (!call) {
+        lua_settop(L, top);
+        results.reset();
+        return results;
+    }
     Push(L);
     if (withSelf) self_.Push(L);
     for (const LuaValue& a : args) a.Push(L);
-    if (lua_pcall(L, nargs, LUA_MULTRET, top + 1) != 0) {
-        ReportCallError(L);
+    // Only locals past this point: the call may release this handle.
+    const int status = lua_pcall(L, nargs, LUA_MULTRET, top + 1);
+    if (status != 0 || call.closing()) {
+        if (status != 0 && !call.closing()) ReportCallError(L);
         lua_settop(L, top);
         results.reset();
         return results;

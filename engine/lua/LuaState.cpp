@@ -1,5 +1,6 @@
 #include "engine/lua/LuaState.h"
 
+#include <cstring>
 #include <lua.hpp>
 
 #include "engine/core/Debug.h"
@@ -25,6 +26,167 @@ int Panic(lua_State* L) {
     const char* msg = lua_tostring(L, -1);
     Debug::LogException(std::string("[Lua] unprotected error: ") + (msg ? msg : "?"));
     return 0;
+}
+
+// ---- The sandbox. Scripts come from downloaded bundles: they get no files, no processes, no
+// native code and no precompiled chunks. Each removed name stays out of the globals and of
+// package.loaded and package.preload; reaching one raises an error that names it.
+
+constexpr const char* kRemovedGlobals[] = {"io", "ffi", "loadfile", "dofile"};
+constexpr const char* kRemovedModules[] = {"io", "ffi"};
+constexpr const char* kKeptOs[] = {"time", "clock", "date", "difftime"};
+constexpr const char* kRemovedOs[] = {"execute", "exit", "getenv", "remove", "rename", "setlocale", "tmpname"};
+
+template <size_t N>
+bool In(const char* const (&names)[N], const char* name) {
+    for (const char* n : names) {
+        if (std::strcmp(n, name) == 0) return true;
+    }
+    return false;
+}
+
+bool IsRemovedModule(const char* name) { return In(kRemovedModules, name); }
+
+// __index of the tables that lost members: a removed name raises, anything else reads nil.
+// Upvalue 1: the table's name for the message ("" for the globals).
+int RemovedMember(lua_State* L) {
+    const char* owner = lua_tostring(L, lua_upvalueindex(1));
+    const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
+    bool removed = false;
+    if (key && owner) {
+        if (owner[0] == '\0')
+            removed = In(kRemovedGlobals, key);
+        else if (std::strcmp(owner, "os") == 0)
+            removed = In(kRemovedOs, key);
+        else
+            removed = std::strcmp(key, "loadlib") == 0;
+    }
+    if (!removed) return 0;
+    if (owner[0] == '\0') return luaL_error(L, "'%s' is not available to scripts", key);
+    return luaL_error(L, "'%s.%s' is not available to scripts", owner, key);
+}
+
+// Sets `RemovedMember` for `owner` as __index of the table on the stack top.
+void GuardMembers(lua_State* L, const char* owner) {
+    lua_newtable(L);
+    lua_pushstring(L, owner);
+    lua_pushcclosure(L, RemovedMember, 1);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+}
+
+// Pieces of a reader function for load, gathered before the parse so the parser never calls
+// into the script.
+int GatherPieces(lua_State* L, std::string& text) {
+    for (;;) {
+        // Errors are pushed and returned, never raised: `text` lives in a native frame.
+        ScriptCall call(L);
+        if (!call) {
+            lua_pushliteral(L, "load: call refused");
+            return 1;
+        }
+        lua_pushvalue(L, 1);
+        if (lua_pcall(L, 0, 1, 0) != 0) return 1;
+        if (call.closing()) {
+            lua_pop(L, 1);
+            lua_pushliteral(L, "load: the script state is closing");
+            return 1;
+        }
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            return 0;
+        }
+        if (lua_type(L, -1) != LUA_TSTRING) {
+            lua_pop(L, 1);
+            lua_pushliteral(L, "reader function must return a string");
+            return 1;
+        }
+        size_t len = 0;
+        const char* piece = lua_tolstring(L, -1, &len);
+        if (len == 0) {
+            lua_pop(L, 1);
+            return 0;
+        }
+        text.append(piece, len);
+        lua_pop(L, 1);
+    }
+}
+
+// load(chunk [, chunkname [, mode [, env]]]) and loadstring(text [, chunkname]) for text only:
+// the mode argument cannot ask for precompiled chunks.
+int TextLoad(lua_State* L, bool readers) {
+    const char* name = luaL_optstring(L, 2, nullptr);
+    int status = 0;
+    if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER || !readers) {
+        size_t len = 0;
+        const char* text = luaL_checklstring(L, 1, &len);
+        status = LoadText(L, text, len, name ? name : text);
+    } else {
+        luaL_checktype(L, 1, LUA_TFUNCTION);
+        std::string text;
+        status = GatherPieces(L, text);
+        if (status == 0) status = LoadText(L, text.data(), text.size(), name ? name : "=(load)");
+    }
+    if (status != 0) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    if (readers && lua_istable(L, 4)) {
+        lua_pushvalue(L, 4);
+        lua_setfenv(L, -2);
+    }
+    return 1;
+}
+
+int Load(lua_State* L) { return TextLoad(L, true); }
+int LoadString(lua_State* L) { return TextLoad(L, false); }
+
+void Sandbox(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "preload");
+    // Stack: loaded, package, preload.
+    for (const char* name : kRemovedGlobals) {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
+    }
+    for (const char* name : kRemovedModules) {
+        lua_pushnil(L);
+        lua_setfield(L, -4, name);
+        lua_pushnil(L);
+        lua_setfield(L, -2, name);
+    }
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    GuardMembers(L, "package");
+    lua_pop(L, 1);
+
+    // The os table is the one package.loaded.os holds too, so one pass strips both.
+    lua_getglobal(L, "os");
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        while (lua_next(L, -2) != 0) {
+            lua_pop(L, 1);
+            bool keep = lua_type(L, -1) == LUA_TSTRING && In(kKeptOs, lua_tostring(L, -1));
+            if (!keep) {
+                lua_pushvalue(L, -1);
+                lua_pushnil(L);
+                lua_rawset(L, -4);  // clearing a field during the traversal is allowed
+            }
+        }
+        GuardMembers(L, "os");
+    }
+    lua_pop(L, 2);
+
+    lua_pushcfunction(L, Load);
+    lua_setglobal(L, "load");
+    lua_pushcfunction(L, LoadString);
+    lua_setglobal(L, "loadstring");
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    GuardMembers(L, "");
+    lua_pop(L, 1);
 }
 
 std::string ModulePath(std::string name) {
@@ -65,12 +227,13 @@ int Search(lua_State* L) {
     }
     std::string chunk = "@";
     chunk += path;
-    if (luaL_loadbuffer(L, text->data(), text->size(), chunk.c_str()) != 0) return -1;
+    if (LoadText(L, text->data(), text->size(), chunk.c_str()) != 0) return -1;
     return 1;
 }
 
 int Searcher(lua_State* L) {
-    luaL_checkstring(L, 1);  // raises before any native object exists
+    const char* name = luaL_checkstring(L, 1);  // raises before any native object exists
+    if (IsRemovedModule(name)) return luaL_error(L, "module '%s' is not available to scripts", name);
     int n = Search(L);
     if (n < 0) return lua_error(L);
     return n;
@@ -106,6 +269,7 @@ LuaState::LuaState() : token_(std::make_shared<StateToken>()) {
     token_->L = L_;
     lua_atpanic(L_, Panic);
     luaL_openlibs(L_);
+    Sandbox(L_);
     lua_pushlightuserdata(L_, &kStateKey);
     lua_pushlightuserdata(L_, this);
     lua_rawset(L_, LUA_REGISTRYINDEX);
@@ -238,44 +402,59 @@ std::optional<LuaValues> LuaState::CallPath(std::string_view module, std::string
         results.reset();
         return results;
     }
+    // Only locals past this point: the call may destroy this object (a script that closes its
+    // own host), though never the state under it, which waits for the call to return.
+    lua_State* L = L_;
     const int nargs = static_cast<int>(args.size());
-    if (!lua_checkstack(L_, nargs + 5)) {
+    if (!lua_checkstack(L, nargs + 5)) {
         Debug::LogError("[Lua] script stack overflow");
         results.reset();
         return results;
     }
-    const int top = lua_gettop(L_);
-    lua_rawgeti(L_, LUA_REGISTRYINDEX, token_->traceback);
+    const int top = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, token_->traceback);
     // Looked up by name on every call: a cached handle would keep calling a function the
     // scripts have since replaced (a reloaded module assigns a new table).
     if (module.empty())
-        lua_pushvalue(L_, LUA_GLOBALSINDEX);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
     else
         PushPath(module);
-    if (!lua_istable(L_, -1)) {
-        lua_settop(L_, top);
+    if (!lua_istable(L, -1)) {
+        lua_settop(L, top);
         results.reset();
         return results;
     }
-    lua_pushlstring(L_, function.data(), function.size());
-    lua_rawget(L_, -2);  // the table stays below the function until the final settop
-    if (!lua_isfunction(L_, -1)) {
-        lua_settop(L_, top);
+    lua_pushlstring(L, function.data(), function.size());
+    lua_rawget(L, -2);  // the table stays below the function until the final settop
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, top);
         results.reset();
         return results;
     }
-    for (const LuaValue& a : args) a.Push(L_);
-    if (lua_pcall(L_, nargs, LUA_MULTRET, top + 1) != 0) {
-        ReportCallError(L_);
-        lua_settop(L_, top);
+    ScriptCall call(L);
+    if (!call) {
+        lua_settop(L, top);
+        results.reset();
+        return results;
+    }
+    for (const LuaValue& a : args) a.Push(L);
+    const int status = lua_pcall(L, nargs, LUA_MULTRET, top + 1);
+    if (call.closing()) {
+        lua_settop(L, top);
+        results.reset();
+        return results;
+    }
+    if (status != 0) {
+        ReportCallError(L);
+        lua_settop(L, top);
         results.reset();
         return results;
     }
     const int first = top + 3;  // above the handler and the module table
-    const int n = lua_gettop(L_) - first + 1;
+    const int n = lua_gettop(L) - first + 1;
     results->reserve(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) results->emplace_back(L_, first + k);
-    lua_settop(L_, top);
+    for (int k = 0; k < n; ++k) results->emplace_back(L, first + k);
+    lua_settop(L, top);
     return results;
 }
 
@@ -308,7 +487,14 @@ void LuaState::Close() {
     token_->L = nullptr;
     lua_State* L = L_;
     L_ = nullptr;
-    lua_close(L);
+    // A close that must wait for a running script leaves the state alive past this object:
+    // nothing may find the object through it any more.
+    if (lua_checkstack(L, 2)) {
+        lua_pushlightuserdata(L, &kStateKey);
+        lua_pushnil(L);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    CloseState(L);
 }
 
 }  // namespace engine::lua

@@ -238,4 +238,105 @@ TEST_F(LuaStateTest, RequireServesOnlyTheLoader) {
     EXPECT_EQ(Eval("return package.path .. package.cpath"), "");
 }
 
+// Scripts come from downloaded bundles: the state gives them no files, processes or native
+// code. Each removed name is gone from the globals, package.loaded and package.preload, and
+// reaching it raises an error that names it.
+TEST_F(LuaStateTest, SandboxRemovesFilesProcessesAndNativeCode) {
+    struct Case {
+        const char* name;
+        const char* absent;  // true when the name is nowhere to be found raw
+        const char* reach;   // code that reaches it
+        const char* error;   // what the error says
+    } cases[] = {
+        {"io", "rawget(_G, 'io') == nil and package.loaded.io == nil and package.preload.io == nil",
+         "return io.open('/etc/passwd')", "'io' is not available to scripts"},
+        {"require io", "debug.getregistry()._LOADED.io == nil", "return require 'io'",
+         "module 'io' is not available to scripts"},
+        {"ffi", "rawget(_G, 'ffi') == nil and package.loaded.ffi == nil and package.preload.ffi == nil",
+         "return require('ffi').C", "module 'ffi' is not available to scripts"},
+        {"loadfile", "rawget(_G, 'loadfile') == nil", "return loadfile('/etc/passwd')",
+         "'loadfile' is not available to scripts"},
+        {"dofile", "rawget(_G, 'dofile') == nil", "return dofile('/etc/passwd')", "'dofile' is not available to scripts"},
+        {"package.loadlib", "rawget(package, 'loadlib') == nil", "return package.loadlib('libc.so.6', 'system')",
+         "'package.loadlib' is not available to scripts"},
+        {"os.execute", "rawget(os, 'execute') == nil", "return os.execute('true')",
+         "'os.execute' is not available to scripts"},
+        {"os.exit", "rawget(os, 'exit') == nil", "return os.exit(1)", "'os.exit' is not available to scripts"},
+        {"os.getenv", "rawget(os, 'getenv') == nil", "return os.getenv('HOME')", "'os.getenv' is not available to scripts"},
+        {"os.remove", "rawget(os, 'remove') == nil", "return os.remove('x')", "'os.remove' is not available to scripts"},
+        {"os.rename", "rawget(os, 'rename') == nil", "return os.rename('x', 'y')", "'os.rename' is not available to scripts"},
+        {"os.tmpname", "rawget(os, 'tmpname') == nil", "return os.tmpname()", "'os.tmpname' is not available to scripts"},
+        {"os.setlocale", "rawget(os, 'setlocale') == nil", "return os.setlocale('C')",
+         "'os.setlocale' is not available to scripts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Eval(std::string("return ") + c.absent), "true");
+        const std::string result =
+            Eval(std::string("local ok, e = pcall(function() ") + c.reach + " end); return ok and 'ran' or e");
+        EXPECT_TRUE(result.ends_with(c.error)) << result;
+    }
+    // What stays works, and the tables still read nil for names they never had.
+    EXPECT_EQ(Eval("return type(os.time()) .. type(os.clock()) .. os.date('!%Y', 0) .. os.difftime(5, 2)"),
+              "numbernumber19703");
+    EXPECT_EQ(Eval("return tostring(os.nothing) .. tostring(package.nothing) .. tostring(undefined_global)"),
+              "nilnilnil");
+}
+
+// Text chunks only: LuaJIT loads precompiled chunks unchecked, so every way a script or a
+// bundle can hand one in is refused with the same clear error.
+TEST_F(LuaStateTest, PrecompiledChunksAreRefusedEveryWay) {
+    ASSERT_TRUE(state->DoString("function __dumped() return 'ran' end; __bytes = string.dump(__dumped)"));
+    const std::string bytes = state->GetTable("_G").Get("__bytes").AsString();
+    ASSERT_EQ(bytes.substr(0, 3), "\x1bLJ");
+
+    // Straight from native code, also behind a byte-order mark or a "#" line.
+    const std::string prefixes[] = {"", "\xEF\xBB\xBF", "#!/usr/bin/luajit\n"};
+    for (const std::string& prefix : prefixes) {
+        SCOPED_TRACE(prefix.size());
+        log.Clear();
+        EXPECT_FALSE(state->DoString(prefix + bytes, "=Dumped"));
+        EXPECT_TRUE(log.Contains("[Lua] Dumped: precompiled chunk refused: scripts load as text only"));
+    }
+
+    // Through require, from a script bundle.
+    engine::lua::ScriptLoader loader;
+    auto source = std::make_shared<engine::lua::MemoryScriptSource>();
+    source->Add("Base/Compiled.lua", bytes);
+    source->Add("Base/Plain.lua", "return 'text'");
+    loader.beZip = true;
+    loader.SetBundleSource(source);
+    state->SetLoader(&loader);
+    EXPECT_EQ(Eval("local ok, e = pcall(require, 'Base/Compiled'); return e"),
+              "Base/Compiled: precompiled chunk refused: scripts load as text only");
+    EXPECT_EQ(Eval("return require 'Base/Plain'"), "text");
+
+    // From scripts: load and loadstring, whatever mode they ask for; a reader function too.
+    struct Case {
+        const char* call;
+        const char* expected;  // the end of the result
+    } cases[] = {
+        {"load(__bytes)", "\"]: precompiled chunk refused: scripts load as text only"},
+        {"load(__bytes, '=x', 'b')", "nil x: precompiled chunk refused: scripts load as text only"},
+        {"loadstring(__bytes, '@y')", "nil y: precompiled chunk refused: scripts load as text only"},
+        {"load(function() local b = __bytes; __bytes = nil; return b end, '=reader')",
+         "nil reader: precompiled chunk refused: scripts load as text only"},
+        {"load('return 1 +')", "nil [string \"return 1 +\"]:1: unexpected symbol near '<eof>'"},
+        {"load(function() error('reader broke') end)", "nil [string \"LuaState\"]:1: reader broke"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        ASSERT_TRUE(state->DoString("__bytes = string.dump(__dumped)"));
+        const std::string result =
+            Eval(std::string("local f, e = ") + c.call + "; return tostring(f and f()) .. ' ' .. tostring(e)");
+        EXPECT_TRUE(result.starts_with("nil ") && result.ends_with(c.expected)) << result;
+    }
+    // Text still loads, in pieces, with a name and with an environment.
+    EXPECT_EQ(Eval("local parts = {'return ', 'x', ' * 2'}; local i = 0;"
+                   " local f = load(function() i = i + 1; return parts[i] end, '=pieces', 't', {x = 21});"
+                   " return f()"),
+              "42");
+    EXPECT_EQ(Eval("return loadstring('return ...')(7)"), "7");
+}
+
 }  // namespace

@@ -58,7 +58,8 @@ private:
 };
 
 // The script host's side of the game manager: notes "host:<call>". DoFile fails for the file
-// named by FailingFile (none by default; each test starts with none).
+// named by FailingFile, InitStart when it is "InitStart" (none by default; each test starts
+// with none).
 class FakeScriptHost : public qv::Manager, public qv::IScriptHost {
 public:
     static std::string& FailingFile() {
@@ -66,7 +67,10 @@ public:
         return name;
     }
     std::string TypeName() const override { return "FakeScriptHost"; }
-    void InitStart() override { Note("host:InitStart"); }
+    bool InitStart() override {
+        Note("host:InitStart");
+        return FailingFile() != "InitStart";
+    }
     bool DoFile(const std::string& name) override {
         Note("host:DoFile " + name);
         return name != FailingFile();

@@ -1,0 +1,177 @@
+// Calls from native code into a state: nesting beyond the limit becomes a Lua error in the
+// script that made the call, and a state closed from under its own running script stays alive
+// until that script has returned to native code, then closes.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/lua/LuaCall.h"
+#include "engine/lua/LuaFunction.h"
+#include "engine/lua/LuaState.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using engine::LogType;
+using engine::lua::kMaxScriptDepth;
+using engine::lua::LuaFunction;
+using engine::lua::LuaState;
+using engine::lua::LuaValue;
+
+class LuaCallTest : public qvtest::EngineTest {
+public:
+    void SetUp() override {
+        EngineTest::SetUp();
+        state = std::make_unique<LuaState>();
+        Register("mark", Mark);
+        Register("reenter", Reenter);
+        Register("close_state", CloseFromScript);
+        Register("depth", Depth);
+    }
+    void TearDown() override {
+        state.reset();
+        EngineTest::TearDown();
+    }
+    void Register(const char* name, lua_CFunction f) {
+        lua_pushlightuserdata(state->L(), this);
+        lua_pushcclosure(state->L(), f, 1);
+        lua_setglobal(state->L(), name);
+    }
+    static LuaCallTest& Self(lua_State* L) { return *static_cast<LuaCallTest*>(lua_touserdata(L, lua_upvalueindex(1))); }
+    // mark(text): notes the text natively, where it survives the state.
+    static int Mark(lua_State* L) {
+        Self(L).marks.emplace_back(luaL_checkstring(L, 1));
+        return 0;
+    }
+    // reenter(name, ...): calls the global function `name` through the state, as a native
+    // service called from a script does; gives whether it ran.
+    static int Reenter(lua_State* L) {
+        LuaCallTest& t = Self(L);
+        engine::lua::LuaValues args;
+        for (int i = 2; i <= lua_gettop(L); ++i) args.emplace_back(L, i);
+        bool ran = t.state->CallPath(luaL_checkstring(L, 1), args).has_value();
+        lua_pushboolean(L, ran);
+        return 1;
+    }
+    // close_state(): what a script that destroys its own host does: the owner drops the state.
+    static int CloseFromScript(lua_State* L) {
+        LuaCallTest& t = Self(L);
+        t.state.reset();
+        t.marks.push_back("closed");
+        return 0;
+    }
+    static int Depth(lua_State* L) {
+        lua_pushinteger(L, engine::lua::ScriptDepth(L));
+        return 1;
+    }
+    std::unique_ptr<LuaState> state;
+    std::vector<std::string> marks;
+};
+
+TEST_F(LuaCallTest, NestingBeyondTheLimitFailsTheDeepestScriptOnly) {
+    // Each level of `dive` is a native call into the state, as Util.CallMethod calling itself is.
+    ASSERT_TRUE(state->DoString("calls = 0\n"
+                                "function dive(n)\n"
+                                "  deepest = n\n"
+                                "  assert(depth() == n)\n"
+                                "  reenter('dive', n + 1)\n"
+                                "  returned = (returned or 0) + 1\n"
+                                "end\n"
+                                "function count_calls() calls = calls + 1 end"));
+    // The profiler's kind of hook stays in place across the error.
+    ASSERT_TRUE(state->DoString("debug.sethook(count_calls, 'c')"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        log.Clear();
+        ASSERT_TRUE(state->DoString("deepest, returned, calls = 0, 0, 0; dive(1)"));
+        auto g = state->GetTable("_G");
+        EXPECT_EQ(g.Get("deepest").AsInteger(), kMaxScriptDepth);
+        EXPECT_EQ(g.Get("returned").AsInteger(), kMaxScriptDepth - 1) << "the deepest level stops at the call";
+        auto errors = log.Lines(LogType::Exception);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("script calls nested deeper than 200 levels"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("in function 'dive'"), std::string::npos) << "raised in the script";
+        EXPECT_EQ(engine::lua::ScriptDepth(state->L()), 0);
+        ASSERT_TRUE(state->DoString("calls = 0; for i = 1, 5 do tostring(i) end"));
+        EXPECT_GE(g.Get("calls").AsInteger(), 5) << "the script's own hook was put back";
+    }
+}
+
+TEST_F(LuaCallTest, ClosingUnderARunningScriptWaitsForItToReturn) {
+    // Each case closes the state from inside a script reached a different way; the rest of that
+    // script, and of every script below it, does not run, and the state really closes (its
+    // finalizer runs) only once the outermost call is back in native code.
+    struct Case {
+        const char* name;
+        std::function<bool(LuaState&)> run;
+    } cases[] = {
+        {"chunk", [](LuaState& s) { return s.DoString("mark('before'); close_state(); mark('after')"); }},
+        {"function by path", [](LuaState& s) { return s.CallPath("run", {}).has_value(); }},
+        {"held function",
+         [](LuaState& s) {
+             LuaFunction run = s.GetFunction("run");
+             return run.Call().has_value();
+         }},
+        {"nested", [](LuaState& s) { return s.DoString("reenter('run'); mark('after outer')"); }},
+        {"caught by the script", [](LuaState& s) { return s.DoString("for i = 1, 3 do pcall(run) end mark('after')"); }},
+        {"compiled loop",
+         [](LuaState& s) {
+             return s.DoString("local x = 0\n"
+                               "for i = 1, 200000 do x = x + i % 7; if i == 100000 then run() end end\n"
+                               "mark('after loop')");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = std::make_unique<LuaState>();
+        Register("mark", Mark);
+        Register("reenter", Reenter);
+        Register("close_state", CloseFromScript);
+        ASSERT_TRUE(state->DoString("function run() mark('before'); close_state(); mark('after') end\n"
+                                    "__finalized = newproxy(true)\n"
+                                    "getmetatable(__finalized).__gc = function() mark('finalized') end"));
+        LuaFunction held = state->GetFunction("run");
+        marks.clear();
+        log.Clear();
+        EXPECT_FALSE(c.run(*state));
+        EXPECT_EQ(marks, (std::vector<std::string>{"before", "closed", "finalized"}));
+        EXPECT_FALSE(held.IsAlive()) << "handles read as closed at once";
+        EXPECT_TRUE(log.Lines(LogType::Exception).empty()) << log.Lines(LogType::Exception).front();
+        EXPECT_TRUE(log.Contains("[Lua] the script state was closed while one of its scripts ran"));
+    }
+}
+
+TEST_F(LuaCallTest, AClosingStateRefusesNewCalls) {
+    // A native service that, after closing the state, is asked to call it again (the destroy
+    // hooks of other components reach scripts too).
+    ASSERT_TRUE(state->DoString("function run() close_state_and_call() mark('after') end\n"
+                                "function probe() mark('probe ran') end"));
+    static LuaFunction probe;
+    probe = state->GetFunction("probe");
+    lua_pushlightuserdata(state->L(), this);
+    lua_pushcclosure(
+        state->L(),
+        [](lua_State* L) {
+            lua_State* main = Self(L).state->L();
+            Self(L).state.reset();
+            Self(L).marks.push_back(probe.Call().has_value() ? "called" : "refused");
+            // A raw entry through the helper, with a function of the closing state.
+            lua_pushvalue(main, LUA_GLOBALSINDEX);
+            lua_getfield(main, -1, "probe");
+            lua_remove(main, -2);
+            Self(L).marks.push_back(engine::lua::ProtectedCall(main, 0, 0) ? "called" : "refused");
+            return 0;
+        },
+        1);
+    lua_setglobal(state->L(), "close_state_and_call");
+    marks.clear();
+    log.Clear();
+    EXPECT_FALSE(state->CallPath("run", {}).has_value());
+    EXPECT_EQ(marks, (std::vector<std::string>{"refused", "refused"}));
+    probe = LuaFunction();
+}
+
+}  // namespace
