@@ -1,0 +1,270 @@
+// The bundle reader on well-formed archives: a valid zip whose bundle.json and entries are built
+// from the input, with entries of every asset type (pictures are real PNG or JPEG files, some
+// with one byte changed). Properties: the bundle opens exactly when its header is well typed
+// (format the integer 1, name a text, variant a text or absent, streamedScene a boolean or
+// absent, every asset a record of texts); it then reports the header's facts, serves each text
+// asset's bytes unchanged, and passes CheckOpenBundle.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/TextAsset.h"
+#include "engine/bundles/AssetBundle.h"
+#include "fuzz/BundleChecks.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/MemoryZip.h"
+
+namespace {
+
+using nlohmann::json;
+using qvfuzz::Input;
+
+const char* const kTypes[] = {"TextAsset", "Template", "Texture2D",           "Sprite", "AudioClip",
+                              "Material",  "Scene",    "AssetBundleManifest", "Shader"};
+
+// A name over a small alphabet, so names collide now and then (case included).
+std::string Name(Input& in, size_t max) {
+    static const char kAlphabet[] = "abAB01_.-/";
+    std::string s;
+    for (size_t i = 0, n = 1 + in.Below(max); i < n; ++i) s += kAlphabet[in.Below(sizeof kAlphabet - 1)];
+    return s;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// A JSON value of any kind; `depth` keeps it small.
+json Value(Input& in, int depth = 0) {
+    switch (in.Below(depth > 2 ? 5 : 7)) {
+        case 0:
+            return nullptr;
+        case 1:
+            return in.Bool();
+        case 2:
+            return static_cast<int32_t>(in.U32());
+        case 3:
+            return static_cast<double>(static_cast<int32_t>(in.U32())) / 7.0;
+        case 4:
+            return Name(in, 6);
+        case 5: {
+            json a = json::array();
+            for (size_t i = 0, n = in.Below(4); i < n; ++i) a.push_back(Value(in, depth + 1));
+            return a;
+        }
+        default: {
+            json o = json::object();
+            for (size_t i = 0, n = in.Below(4); i < n; ++i) o[Name(in, 4)] = Value(in, depth + 1);
+            return o;
+        }
+    }
+}
+
+json Numbers(Input& in, size_t n) {
+    json a = json::array();
+    for (size_t i = 0; i < n; ++i) a.push_back(static_cast<int>(in.U8() % 40) - 4);
+    return a;
+}
+
+std::vector<uint8_t> Picture(Input& in) {
+    const int w = 1 + in.Below(12), h = 1 + in.Below(12), channels = 1 + in.Below(4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h * channels));
+    for (auto& p : pixels) p = in.U8();
+    std::vector<uint8_t> out;
+    auto sink = [](void* ctx, void* data, int size) {
+        auto* o = static_cast<std::vector<uint8_t>*>(ctx);
+        o->insert(o->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    if (in.Bool())
+        stbi_write_png_to_func(sink, &out, w, h, channels, pixels.data(), w * channels);
+    else
+        stbi_write_jpg_to_func(sink, &out, w, h, channels, pixels.data(), 1 + in.Below(100));
+    if (!out.empty() && in.Bool()) out[in.Below(out.size())] = in.U8();
+    return out;
+}
+
+std::vector<uint8_t> Wav(Input& in) {
+    std::vector<uint8_t> w = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0};
+    for (int i = 0; i < 16; ++i) w.push_back(in.U8());  // format, channels, rate, byte rate, align, bits
+    w.insert(w.end(), {'d', 'a', 't', 'a'});
+    const uint32_t n = in.U8();
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>((in.Bool() ? n : in.U32()) >> (8 * i)));
+    for (uint32_t i = 0; i < n; ++i) w.push_back(in.U8());
+    return w;
+}
+
+std::vector<uint8_t> Text(const json& j) {
+    const std::string s = j.dump();
+    return {s.begin(), s.end()};
+}
+
+// The entry's bytes for an asset of the type; `textures` are texture asset names seen so far.
+std::vector<uint8_t> Content(Input& in, const std::string& type, const std::vector<std::string>& textures) {
+    if (in.U8() < 16) return in.Bytes(256);  // anything at all
+    auto ref = [&]() -> json {
+        return textures.empty() || in.Bool() ? json(Name(in, 4)) : json(textures[in.Below(textures.size())]);
+    };
+    if (type == "Texture2D") return Picture(in);
+    if (type == "AudioClip") return Wav(in);
+    if (type == "Sprite") {
+        json s = {{"texture", ref()}, {"rect", Numbers(in, 4)}, {"pivot", Numbers(in, 2)}};
+        if (in.Bool()) s["pixelsPerUnit"] = Value(in);
+        return Text(s);
+    }
+    if (type == "Material") {
+        json m = {{"shader", Value(in)},
+                  {"textures", {{"_MainTex", in.Bool() ? ref() : Value(in)}}},
+                  {"floats", {{"_Progress", Value(in)}}},
+                  {"colors", {{"_Color", in.Bool() ? Numbers(in, 4) : Value(in)}}}};
+        return Text(m);
+    }
+    if (type == "Template" || type == "Scene") {
+        json node = {{"name", Name(in, 6)}, {"components", json::array()}, {"children", json::array()}};
+        if (in.Bool())
+            node["components"].push_back({{"type", in.Bool() ? "RectTransform" : Name(in, 8)}, {"data", Value(in)}});
+        if (in.Bool()) node["children"].push_back(Value(in));
+        return Text(type == "Scene" ? json::array({node}) : node);
+    }
+    if (type == "AssetBundleManifest") {
+        json bundles = json::array(), variants = json::array(), deps = json::object(), hash = json::object();
+        for (size_t i = 0, n = in.Below(5); i < n; ++i) {
+            const std::string b = Name(in, 4);
+            bundles.push_back(b);
+            if (in.Bool()) variants.push_back(b);
+            deps[b] = json::array({Name(in, 4), Name(in, 4)});  // cycles now and then
+            hash[b] = in.Bool() ? json(Name(in, 8)) : Value(in);
+        }
+        return Text({{"bundles", bundles}, {"variants", variants}, {"deps", deps}, {"hash", hash}});
+    }
+    return in.Bytes(128);
+}
+
+struct Plan {
+    std::vector<qvfuzz::ZipEntry> entries;
+    bool wellTyped = true;
+    std::string name;
+    std::string variant;
+    bool streamed = false;
+    // Lower-case asset name -> the bytes of the first text asset of that name, when it has an entry.
+    std::map<std::string, std::vector<uint8_t>> texts;
+};
+
+Plan Build(Input& in) {
+    Plan plan;
+    json header = json::object();
+    const uint8_t shape = in.U8();
+    plan.name = Name(in, 12);
+    switch (shape & 3) {
+        case 0:
+            header["name"] = plan.name;
+            break;
+        case 1:
+            header["name"] = Value(in);
+            break;
+        default:
+            header["name"] = plan.name;
+            break;
+    }
+    plan.wellTyped = header["name"].is_string();
+    if (plan.wellTyped) plan.name = Lower(header["name"].get<std::string>());
+    const json formats[] = {1, 1, 1, 2, "1", 1e300, -1, true, nullptr};
+    const size_t format = in.Below(std::size(formats) + 1);
+    if (format < std::size(formats)) header["format"] = formats[format];
+    plan.wellTyped &= format == 0 || format == 1 || format == 2;
+    switch (in.Below(4)) {
+        case 0:
+            break;
+        case 1:
+            plan.variant = Name(in, 3);
+            header["variant"] = plan.variant;
+            break;
+        case 2:
+            header["variant"] = Value(in);
+            plan.wellTyped &= header["variant"].is_string();
+            if (header["variant"].is_string()) plan.variant = header["variant"].get<std::string>();
+            break;
+        default:
+            header["variant"] = "";
+            break;
+    }
+    switch (in.Below(3)) {
+        case 0:
+            break;
+        case 1:
+            plan.streamed = in.Bool();
+            header["streamedScene"] = plan.streamed;
+            break;
+        default:
+            header["streamedScene"] = Value(in);
+            plan.wellTyped &= header["streamedScene"].is_boolean();
+            if (header["streamedScene"].is_boolean()) plan.streamed = header["streamedScene"].get<bool>();
+            break;
+    }
+    json assets = json::array();
+    std::vector<std::string> textures;
+    std::set<std::string> firstOfName;                    // lower-case names seen so far
+    std::map<std::string, std::string> textEntries;       // first text asset of a name -> its entry
+    std::map<std::string, std::vector<uint8_t>> written;  // entry path -> its final bytes
+    for (size_t i = 0, n = in.Below(10); i < n; ++i) {
+        const std::string type = kTypes[in.Below(std::size(kTypes))];
+        const std::string name = Name(in, 8);
+        const std::string entry = "assets/" + name + (in.Bool() ? "" : "." + Name(in, 3));
+        json record = {{"name", name}, {"type", type}, {"entry", entry}};
+        if (in.U8() < 8) {  // a damaged record
+            record[in.Bool() ? "name" : "entry"] = Value(in);
+            plan.wellTyped &= record["name"].is_string() && record["entry"].is_string();
+        }
+        assets.push_back(record);
+        if (type == "Texture2D") textures.push_back(name);
+        if (record["name"].is_string() && record["entry"].is_string()) {
+            const std::string key = Lower(record["name"].get<std::string>());
+            if (type == "TextAsset" && !firstOfName.count(key)) textEntries[key] = record["entry"].get<std::string>();
+            firstOfName.insert(key);
+        }
+        if (in.U8() < 12) continue;  // the record's entry is missing
+        std::vector<uint8_t> data = Content(in, type, textures);
+        const std::string path = record["entry"].is_string() ? record["entry"].get<std::string>() : entry;
+        written[path] = data;
+        plan.entries.push_back({path, std::move(data), in.Bool()});
+    }
+    // A later entry of the same path replaces the earlier one in the archive.
+    for (const auto& [key, path] : textEntries) {
+        if (auto it = written.find(path); it != written.end()) plan.texts[key] = it->second;
+    }
+    header["assets"] = assets;
+    plan.entries.insert(plan.entries.begin(), {engine::AssetBundle::kHeaderEntry, Text(header), in.Bool()});
+    return plan;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    qvfuzz::EnsureEngine();
+    Input in(data, size);
+    Plan plan = Build(in);
+    const std::vector<uint8_t> zip = qvfuzz::MakeZip(plan.entries);
+    if (zip.empty()) return 0;  // libzip refused a generated name: nothing to read
+    auto bundle = engine::AssetBundle::LoadFromMemory(zip);
+    QV_FUZZ_CHECK((bundle != nullptr) == plan.wellTyped,
+                  plan.wellTyped ? "a well-typed bundle was refused" : "a bundle with a mistyped header was opened");
+    if (!bundle) return 0;
+    QV_FUZZ_CHECK(bundle->name() == plan.name, "the bundle's name is not its header's, lower-cased");
+    QV_FUZZ_CHECK(bundle->variant() == plan.variant, "the bundle's variant is not its header's");
+    QV_FUZZ_CHECK(bundle->isStreamedSceneAssetBundle() == plan.streamed, "streamedScene is not the header's");
+    for (const auto& [key, bytes] : plan.texts) {
+        auto text = std::dynamic_pointer_cast<engine::TextAsset>(bundle->LoadAsset(key));
+        QV_FUZZ_CHECK(text != nullptr, "the text asset '" + key + "' does not load");
+        QV_FUZZ_CHECK(text->bytes() == bytes, "the text asset '" + key + "' changed on the way");
+    }
+    qvfuzz::CheckOpenBundle(bundle);
+    return 0;
+}

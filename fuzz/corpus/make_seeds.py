@@ -1,0 +1,222 @@
+#!/usr/bin/python3
+"""Writes the generated seed inputs of the fuzz targets into fuzz/corpus/<target>/.
+
+Seeds are small valid (and a few nearly valid) inputs that lead each target into the deep
+parts of its reader; the fuzzer mutates from them. Run from anywhere; needs protoc on the
+PATH for the body-codec seeds. Files are named after what they hold and are rewritten in place.
+"""
+import io
+import json
+import os
+import re
+import struct
+import subprocess
+import zipfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+
+def put(target, name, data):
+    folder = os.path.join(HERE, target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode()
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def png(width, height, rgba):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = b"".join(b"\0" + bytes(rgba) * width for _ in range(height))
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def wav(samples):
+    data = bytes(samples)
+    fmt = struct.pack("<HHIIHH", 1, 1, 8000, 8000, 1, 8)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def jpeg_grey8():
+    """A baseline JPEG of one 8 x 8 grey block: one-code Huffman tables, DC 0 and end of block."""
+    def segment(marker, body):
+        return bytes([0xFF, marker]) + struct.pack(">H", len(body) + 2) + body
+    table = bytes([1] + [0] * 15) + b"\0"
+    return (b"\xff\xd8" + segment(0xDB, b"\0" + b"\x01" * 64) +
+            segment(0xC0, bytes([8, 0, 8, 0, 8, 1, 1, 0x11, 0])) +
+            segment(0xC4, b"\x00" + table) + segment(0xC4, b"\x10" + table) +
+            segment(0xDA, bytes([1, 1, 0, 0, 63, 0])) + b"\x3f" + b"\xff\xd9")
+
+
+def zipped(entries, deflate=True):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED if deflate else zipfile.ZIP_STORED) as z:
+        for name, data in entries:
+            info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED if deflate else zipfile.ZIP_STORED
+            z.writestr(info, data)
+    return out.getvalue()
+
+
+def frame(payload, compress=False):
+    if compress:
+        payload = zlib.compress(payload)
+    return struct.pack("<I", len(payload) | (0x40000000 if compress else 0)) + payload
+
+
+def frame_decoder():
+    # Options byte: low four bits the number of cut lengths that follow, 0x10 cuts in 64s,
+    # 0x20 also through the cipher.
+    plain = frame(b"\x65\x00\x01\x00\x01\x00hello") + frame(b"")
+    put("frame_decoder", "plain_frames", b"\x23\x03\x05\x01" + plain)
+    put("frame_decoder", "compressed_frame", b"\x02\x07\x02" + frame(b"abc" * 100, True) + frame(b"x"))
+    put("frame_decoder", "partial_frame", b"\x01\x02" + frame(b"0123456789")[:9])
+    put("frame_decoder", "damaged_compressed", b"\x20" + struct.pack("<I", 0x40000004) + b"\x78\x9c\x01\x02")
+
+
+def body_codec():
+    proto = os.path.join(ROOT, "net", "proto", "Packet.proto")
+    names = re.findall(r"^message ([A-Za-z0-9_]+)", open(proto).read(), re.M)
+    bodies = {
+        "LoginRep": 'errcode: PARAM_ERROR token { signature: "s" accid: 7 zone: 1 } username: "u"',
+        "ListRoleRep": 'rolelist { id: 1 nickname: "a" role: 2 } rolelist { id: 0 nickname: "" }',
+        "PlayerValuesSync": "values { key: 1 value: -5 } values { key: 0 value: 0 } source: -1",
+        "ScriptCallNtf": 'buff: "\\001\\002"',
+        "LoginReq": 'zone: 0 account: "acc" sdk_id: 5 mode: MODE_LOGIN_REGISTER',
+        "ServerTimeSync": "time: 1700000000000 local_time: -1",
+    }
+    for name, text in bodies.items():
+        body = subprocess.run(["protoc", "--encode=qv.Packet." + name, "-I" + ROOT, proto],
+                              input=text.encode(), capture_output=True, check=True).stdout
+        put("body_codec", name, bytes([names.index(name)]) + body)
+    # A known type with an unknown field after its own (kept and written again), and an enum
+    # value that is no member (refused).
+    put("body_codec", "LoginRep_unknown_field", bytes([names.index("LoginRep")]) + b"\x1a\x01u\x78\x05")
+    put("body_codec", "LoginRep_bad_enum", bytes([names.index("LoginRep")]) + b"\x08\x63")
+
+
+def bundle(name="fuzz.vanta3d", extra=None, header=None):
+    assets = [
+        {"name": "readme", "type": "TextAsset", "entry": "assets/readme.txt"},
+        {"name": "icons", "type": "Texture2D", "entry": "assets/icons.png"},
+        {"name": "icon_a", "type": "Sprite", "entry": "assets/icon_a.json"},
+        {"name": "panel", "type": "Template", "entry": "assets/panel.json"},
+        {"name": "beep", "type": "AudioClip", "entry": "assets/beep.wav"},
+        {"name": "mat", "type": "Material", "entry": "assets/mat.json"},
+        {"name": "manifest", "type": "AssetBundleManifest", "entry": "assets/manifest.json"},
+    ]
+    head = {"format": 1, "name": name, "variant": "", "streamedScene": False, "assets": assets}
+    head.update(header or {})
+    panel = {"name": "Panel", "components": [{"type": "RectTransform"}],
+             "children": [{"name": "Child", "components": [], "children": []}]}
+    files = [
+        ("bundle.json", json.dumps(head)),
+        ("assets/readme.txt", "hello"),
+        ("assets/icons.png", png(4, 2, (255, 0, 0, 255))),
+        ("assets/icon_a.json", json.dumps({"texture": "icons", "rect": [0, 0, 2, 2], "pivot": [0.5, 0.5]})),
+        ("assets/panel.json", json.dumps(panel)),
+        ("assets/beep.wav", wav([128, 255, 0, 128])),
+        ("assets/mat.json", json.dumps({"shader": "UI/Default", "textures": {"_MainTex": "icons"},
+                                        "floats": {"_Progress": 0.5}, "colors": {"_Color": [1, 1, 1, 1]}})),
+        ("assets/manifest.json", json.dumps({"bundles": ["fuzz.vanta3d", "b", "c.vanta3d.en"],
+                                             "variants": ["c.vanta3d.en"],
+                                             "deps": {"fuzz.vanta3d": ["b"], "b": ["fuzz.vanta3d"]},
+                                             "hash": {"fuzz.vanta3d": "00", "b": "01"}})),
+    ]
+    return zipped(files + (extra or []))
+
+
+def bundle_reader():
+    put("bundle_reader", "every_asset_kind", bundle())
+    scenes = {"format": 1, "name": "scenes.vanta3d", "streamedScene": True,
+              "assets": [{"name": "Town", "type": "Scene", "entry": "scenes/town.json"}]}
+    put("bundle_reader", "scene_bundle", zipped([("bundle.json", json.dumps(scenes)),
+                                                 ("scenes/town.json", json.dumps([{"name": "Root"}]))], False))
+    put("bundle_reader", "wrong_format", zipped([("bundle.json", '{"format": 2, "name": "x", "assets": []}')]))
+
+
+def bundle_structured():
+    # The target builds the archive itself: seeds are byte patterns that choose many assets.
+    put("bundle_structured", "many_assets", bytes(range(0, 256, 3)) * 3)
+    put("bundle_structured", "text_assets", bytes([0, 4, 1, 1, 1, 0, 1, 0, 1, 7, 0, 0, 3, 5, 40, 200]) * 6)
+
+
+def zip_extract():
+    put("zip_extract", "nested_folders", zipped([("a.txt", "a"), ("sub/b.txt", "b"), ("sub/deeper/c.txt", "c"),
+                                                 ("empty.txt", ""), ("folder/", "")]))
+    put("zip_extract", "hostile_names", zipped([("../escape.txt", "x"), ("/abs.txt", "x"), ("a/../../up.txt", "x"),
+                                                ("C:/drive.txt", "x"), ("a\\..\\..\\back.txt", "x"), ("ok.txt", "ok")], False))
+    put("zip_extract", "same_name_twice", zipped([("dup.txt", "first"), ("x/dup.txt", "second")]))
+
+
+def json_loaders():
+    # The first byte chooses the loader: 0 table, 1 packages, 2 groups, 3 products, 4 enhanced
+    # packages, 5 global switches, 6 debug switches, 7 client configuration, 8 file list.
+    seeds = [
+        ("table", {"id": [1, 2, 2], "name": ["a", "b", None], "n": [1.5, "7", True], "l": [[1], [], [2, [3]]]}),
+        ("packages", [{"id": 1, "name": "plain", "packages": ["com.other", "com.example.game"]},
+                      {"id": 2, "packages": ["com.example.game@57"]}]),
+        ("groups", [{"id": 1, "version": "1.0", "group": "g10", "channels": [{"id": 51007, "urls": ["u"]}]},
+                    {"id": 3, "version": "x.y", "group": "bad", "channels": [{"id": 51009, "urls": []}]}]),
+        ("products", {"gem_1": "store.gem1", "gem_2": "", "gem_3": None}),
+        ("enhanced", [{"ids": ["com.example.game"]}, {"surl": "http://shop/b.json", "ids": ["com.example.game@3"]}]),
+        ("global", {"other": 1, "sdksetreview": [{"channel_type": 0, "channels": [51234], "switch_name": "main"},
+                                                 {"channel_type": 1, "packages": ["com.example.game"], "switch_name": "p"}]}),
+        ("debug", {"gm_view_flag": 1, "log_view_flag": "2", "internalpay": "1", "Res_loading_show": True,
+                   "Res_loading_show_button_type": 2, "Res_loading_show_button_url1": None,
+                   "channels": [{"sdkid": 0, "channel": "", "pay_callback_url": "http://pay"}]}),
+        ("client_config", {"Version": "1.0.0.2", "FileServerUrl": "http://a/;http://b/", "Sdkid": 5,
+                           "Languages": ["en", "fr"], "XORKey": 7, "IncludeAssetBundle": True}),
+        ("file_list", {"lua.vanta3d": {"name": "lua.vanta3d", "size": 10, "MD5": "0" * 32},
+                       "../up.vanta3d": {"name": "x", "size": 1, "MD5": ""}, "bad": {"size": "1"}}),
+    ]
+    for index, (name, value) in enumerate(seeds):
+        put("json_loaders", name, bytes([index]) + json.dumps(value).encode())
+    put("json_loaders", "table_without_id", b"\x00" + b'{"name": ["a"]}')
+
+
+def player_prefs():
+    # Operations: 0 int, 1 float, 2 string, 3 delete, 4 delete all, 5 save, 6 reload without
+    # saving, 7 save and reload, 8 a damaged file. Keys are chosen by one byte.
+    ops = b"\x00\x02\x07\x00\x00\x00" + b"\x01\x07\x00\x00\xc0\x7f" + b"\x02\x04\x05Ana\xc3\xa9x" + b"\x05"
+    ops += b"\x00\x02\x01\x00\x00\x00" + b"\x06" + b"\x03\x04" + b"\x07" + b"\x01\x05\x00\x00\x00\x80" + b"\x07"
+    put("player_prefs", "set_save_reload", ops)
+    put("player_prefs", "damaged_file", b"\x00\x00\x05\x00\x00\x00\x05\x08\x30" + b'{"a": {"int": 1}, "b": {"float": "x"}}')
+    put("player_prefs", "invalid_utf8", b"\x02\x03\x10\xff\xfe\x80abc\x07\x04\x07")
+
+
+def image_decode():
+    put("image_decode", "rgba.png", png(3, 2, (10, 20, 30, 255)))
+    with open(os.path.join(ROOT, "content", "textures", "icons.png"), "rb") as f:
+        put("image_decode", "icons.png", f.read())
+    put("image_decode", "grey.jpg", jpeg_grey8())
+
+
+def script_chunk():
+    chunks = {
+        "tables_and_strings.lua": "local t = {} for i = 1, 20 do t[#t + 1] = string.rep('a', i) end\n"
+                                  "return table.concat(t, ','):sub(3, 9):upper()",
+        "error_with_traceback.lua": "local function f(n) if n == 0 then error('deep') end return f(n - 1) end f(5)",
+        "endless_loop.lua": "while true do end",
+        "coroutines.lua": "local co = coroutine.create(function(a) local b = coroutine.yield(a + 1) return b * 2 end)\n"
+                          "coroutine.resume(co, 1) coroutine.resume(co, 4)",
+        "engine_objects.lua": "local go = GameObject.Find('GameManager') if go then local n = go.name end\n"
+                              "local v = Vector3.New(1, 2, 3) local w = v + v",
+        "syntax_error.lua": "function (",
+        "json_and_bits.lua": "local cjson = require 'cjson.safe' local t = cjson.decode('[1,2,{\"a\":null}]')\n"
+                             "local s = cjson.encode(t) local b = bit.band(0xff, 0x0f)",
+        "returns_values.lua": "return 1, 'two', {}, nil",
+    }
+    for name, text in chunks.items():
+        put("script_chunk", name, text)
+
+
+if __name__ == "__main__":
+    for make in (frame_decoder, body_codec, bundle_reader, bundle_structured, zip_extract, json_loaders,
+                 player_prefs, image_decode, script_chunk):
+        make()
