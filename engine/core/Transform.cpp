@@ -202,10 +202,12 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     else SetLocalRotation(localRotation_ * q);
 }
 
-void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
-    glm::vec3 dir = target - position();
-    if (glm::length(dir) < 1e-6f) return;
-    dir = glm::normalize(dir);
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) { SetForward(target - position(), worldUp); }
+
+void Transform::SetForward(const glm::vec3& direction, const glm::vec3& worldUp) {
+    // A zero direction has no rotation: keep the current one rather than produce NaNs.
+    if (!(glm::length(direction) >= 1e-6f)) return;
+    glm::vec3 dir = glm::normalize(direction);
     // Forward is +Z: build the basis directly rather than through a right-handed look-at.
     glm::vec3 right = glm::cross(worldUp, dir);
     if (glm::length(right) < 1e-6f) right = glm::cross(glm::vec3(0, 0, 1), dir);

@@ -73,6 +73,8 @@ public:
     void Translate(const glm::vec3& delta, bool worldSpace = false);
     void Rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    // Turns +Z toward the direction, keeping worldUp up; a zero direction changes nothing.
+    void SetForward(const glm::vec3& direction, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     bool hasChanged = true;
 

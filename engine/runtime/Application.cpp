@@ -140,4 +140,21 @@ float Random::Range(float minInclusive, float maxInclusive) {
 
 float Random::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Rng()); }
 
+glm::vec3 Random::insideUnitSphere() {
+    // Rejection from the cube keeps the distribution uniform without trigonometry.
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    for (;;) {
+        glm::vec3 p(d(Rng()), d(Rng()), d(Rng()));
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+glm::vec2 Random::insideUnitCircle() {
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    for (;;) {
+        glm::vec2 p(d(Rng()), d(Rng()));
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 
 namespace engine {
@@ -77,6 +78,9 @@ public:
     static int Range(int minInclusive, int maxExclusive);
     static float Range(float minInclusive, float maxInclusive);
     static float value();
+    // Uniform over the volume of the unit ball and the area of the unit disc.
+    static glm::vec3 insideUnitSphere();
+    static glm::vec2 insideUnitCircle();
 };
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/input/Input.h"
 #include "engine/io/WebRequest.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TriggerContacts.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
@@ -57,6 +59,7 @@ void ResetEngineState() {
     Resources::Clear();
     WebRequest::AbortAll();
     PlayerPrefs::Reset();
+    Physics::Reset();
     for (auto& handler : S().resetHandlers) handler();
 }
 
@@ -77,6 +80,7 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { SceneManager::Update(); }});
     UIModule::RegisterComponents();
     TweenComponent::RegisterComponents();
+    Physics::RegisterComponents();
     S().initialized = true;
 }
 
@@ -94,6 +98,7 @@ void Runtime::Tick(double dt) {
     Clock::Source().OnFrame(dt);
     Time::BeginFrame(dt);
     RunHooks(FramePhase::Input);
+    TriggerContacts::Step();
     Lifecycle::RunStart();
     Lifecycle::RunUpdate();
     TaskScheduler::Instance().RunFrame();

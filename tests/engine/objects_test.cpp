@@ -8,6 +8,7 @@
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -198,6 +199,41 @@ TEST_F(ObjectsTest, BuildFromDataAndRejectMalformed) {
     EXPECT_EQ(engine::ObjectTree::Build(nlohmann::json::parse(R"({"children": [1]})")), nullptr);
     EXPECT_EQ(engine::GameObject::ObjectCount(), before);
     EXPECT_TRUE(log.Contains("[ObjectTree] malformed object tree"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+class WorldMathTest : public qvtest::EngineTest {};
+
+TEST_F(WorldMathTest, SetForwardAndRandomInsideShapes) {
+    auto* go = GameObject::Create("f");
+    go->transform()->SetForward({1, 0, 0});
+    EXPECT_NEAR(glm::length(go->transform()->forward() - glm::vec3(1, 0, 0)), 0, 1e-5f);
+    EXPECT_NEAR(glm::length(go->transform()->up() - glm::vec3(0, 1, 0)), 0, 1e-5f);
+    go->transform()->SetForward({0, 0, 0});
+    EXPECT_NEAR(glm::length(go->transform()->forward() - glm::vec3(1, 0, 0)), 0, 1e-5f) << "zero keeps the rotation";
+    go->transform()->SetForward({0, 5, 0});
+    EXPECT_NEAR(glm::length(go->transform()->forward() - glm::vec3(0, 1, 0)), 0, 1e-5f) << "straight up works too";
+
+    Random::InitState(7);
+    float farthest = 0, farthest2 = 0;
+    glm::vec3 mean(0.0f);
+    for (int i = 0; i < 2000; ++i) {
+        glm::vec3 p = Random::insideUnitSphere();
+        glm::vec2 q = Random::insideUnitCircle();
+        ASSERT_LE(glm::length(p), 1.0f);
+        ASSERT_LE(glm::length(q), 1.0f);
+        farthest = std::max(farthest, glm::length(p));
+        farthest2 = std::max(farthest2, glm::length(q));
+        mean += p;
+    }
+    EXPECT_GT(farthest, 0.95f);
+    EXPECT_GT(farthest2, 0.95f);
+    EXPECT_LT(glm::length(mean / 2000.0f), 0.1f) << "no side favoured";
 }
 
 }  // namespace

@@ -225,6 +225,22 @@ std::optional<std::vector<uint8_t>> WriteZip(const BundlePlan& bundle, const fs:
     return bytes;
 }
 
+// The package's layer table: content/layers.json ({"Name": slot}) copied beside the platform
+// folder as "Layers.json" after a check that every slot is a user slot number.
+bool WriteLayerTable(const fs::path& contentDir, const fs::path& outDir) {
+    fs::path source = contentDir / "layers.json";
+    if (!fs::exists(source)) return true;
+    auto bytes = ReadFile(source);
+    json table = bytes ? json::parse(bytes->begin(), bytes->end(), nullptr, false) : json();
+    if (!table.is_object()) return Fail("damaged layer table " + source.string());
+    for (const auto& [name, slot] : table.items()) {
+        if (name.empty() || !slot.is_number_integer() || slot.get<int>() < 8 || slot.get<int>() > 31)
+            return Fail(source.string() + ": layer \"" + name + "\" needs a user slot from 8 to 31");
+    }
+    std::string text = table.dump(1);
+    return WriteFileAtomic(outDir / "Layers.json", std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 }  // namespace
 
 std::string Md5Hex(const std::vector<uint8_t>& bytes) {
@@ -307,6 +323,8 @@ bool Pack(const PackOptions& options) {
     manifestBundle.assets.push_back(
         {"AssetBundleManifest", "AssetBundleManifest", std::vector<uint8_t>(manifestText.begin(), manifestText.end())});
     if (!emit(manifestBundle, options.platform)) return false;
+
+    if (!WriteLayerTable(contentDir, options.outDir)) return false;
 
     std::string listText = fileList.dump(1);
     std::vector<uint8_t> listBytes(listText.begin(), listText.end());
