@@ -1,0 +1,49 @@
+// The arcs of the sweep's beach line: TreeItem, the payload of one arc, and Breakpoint, the point
+// where two neighbouring arcs meet. Plain records used by one build on one thread.
+#pragma once
+
+#include "geometry/HalfEdge.h"
+
+namespace qv {
+
+class TreeItem {
+public:
+    explicit TreeItem(VectorNode* node) : node_(node) {}
+
+    VectorNode* GetNode() const { return node_; }
+    // The edge traced by the breakpoint on the arc's right side.
+    HalfEdge* GetHalfEdge() const { return halfEdge_; }
+    void SetHalfEdge(HalfEdge* halfEdge) { halfEdge_ = halfEdge; }
+
+    // A snapshot: later changes to either item's half-edge do not reach the other.
+    TreeItem Copy() const { return *this; }
+
+private:
+    VectorNode* node_;
+    HalfEdge* halfEdge_ = nullptr;
+};
+
+class Breakpoint {
+public:
+    Breakpoint(TreeItem* left, TreeItem* right) : left_(left), right_(right) {}
+
+    TreeItem* getLeftListEvent() const { return left_; }
+    TreeItem* getRightListEvent() const { return right_; }
+    float getX() const { return x_; }
+    void setX(float x) { x_ = x; }
+    float getY() const { return y_; }
+    void setY(float y) { y_ = y; }
+
+    // Where the left and right sites' parabolas meet for the sweep line at y = sweepY, taking the
+    // +√D root. False, with the position unchanged, when the parabolas do not meet. Divisions by
+    // zero give infinities or NaN by the float rules.
+    bool CalculateBreakpoint(float sweepY);
+
+private:
+    TreeItem* left_;
+    TreeItem* right_;
+    float x_ = 0.0f;
+    float y_ = 0.0f;
+};
+
+}  // namespace qv

@@ -1,0 +1,106 @@
+// The events of the Voronoi sweep and their queue order: IEvent, SiteEvent, CircleEvent (a pending
+// circle event and, once processed, a vertex of the diagram), FloatPair (an event's queue key) and
+// FloatComparer (larger key y first, then smaller x). Plain records used by one build on one thread.
+#pragma once
+
+#include "geometry/Breakpoint.h"
+
+namespace qv {
+
+class LeafNode;
+
+class IEvent {
+public:
+    virtual float X() const = 0;
+    virtual float Y() const = 0;
+    // The sweep y at which the event fires.
+    virtual float GetDistanceToLine() const = 0;
+
+protected:
+    ~IEvent() = default;
+};
+
+class SiteEvent final : public IEvent {
+public:
+    explicit SiteEvent(VectorNode* site) : site_(site) {}
+
+    VectorNode* V() const { return site_; }
+    float X() const override { return site_->x(); }
+    float Y() const override { return site_->y(); }
+    float GetDistanceToLine() const override { return site_->y(); }
+
+private:
+    VectorNode* site_;
+};
+
+class CircleEvent final : public IEvent {
+public:
+    // From the three beach-line leaves: keeps the leaves and a snapshot of each leaf's item.
+    CircleEvent(LeafNode* left, LeafNode* centre, LeafNode* right);
+    // From three items, kept themselves (no snapshots); no leaves.
+    CircleEvent(TreeItem* left, TreeItem* centre, TreeItem* right);
+    // A bare vertex at (x, y): radius 0, no items, no leaves.
+    CircleEvent(float x, float y) : x_(x), y_(y) {}
+    // The snapshots live inside the event, so it stays where it was made.
+    CircleEvent(const CircleEvent&) = delete;
+    CircleEvent& operator=(const CircleEvent&) = delete;
+
+    float X() const override { return x_; }
+    float Y() const override { return y_; }
+    float GetR() const { return r_; }
+    // The lowest point of the circle.
+    float GetDistanceToLine() const override { return y_ - r_; }
+
+    TreeItem* L() const { return l_; }
+    TreeItem* C() const { return c_; }
+    TreeItem* R() const { return rItem_; }
+    LeafNode* GetLeftLeafNode() const { return leftLeaf_; }
+    // The arc that the event removes.
+    LeafNode* GetCenterLeafNode() const { return centreLeaf_; }
+    LeafNode* GetRightLeafNode() const { return rightLeaf_; }
+
+    // The circle through the sites of L, C and R. False, with centre and radius unchanged, when the
+    // three lie on one vertical line or on one line; sites nearly aligned with an axis go through
+    // RotateAndCalculateCircle(11.3).
+    bool CalculateCircle();
+    // The same circle computed for the sites rotated by `degrees` about the origin and rotated back.
+    bool RotateAndCalculateCircle(float degrees);
+    // Whether the two breakpoints of the centre arc converge (equality counts), from the sites alone.
+    static bool DoBreakpointsConverge(const CircleEvent& event);
+
+    // One half-edge incident to the vertex.
+    HalfEdge* halfEdge = nullptr;
+
+private:
+    float x_ = 0.0f;
+    float y_ = 0.0f;
+    float r_ = 0.0f;
+    TreeItem* l_ = nullptr;
+    TreeItem* c_ = nullptr;
+    TreeItem* rItem_ = nullptr;
+    LeafNode* leftLeaf_ = nullptr;
+    LeafNode* centreLeaf_ = nullptr;
+    LeafNode* rightLeaf_ = nullptr;
+    TreeItem snapshots_[3] = {TreeItem(nullptr), TreeItem(nullptr), TreeItem(nullptr)};
+};
+
+struct FloatPair {
+    float x;
+    float y;
+
+    FloatPair(float x, float y) : x(x), y(y) {}
+    // x = the event's X, y = the sweep y at which it fires.
+    explicit FloatPair(const IEvent& event) : x(event.X()), y(event.GetDistanceToLine()) {}
+};
+
+struct FloatComparer {
+    // Negative when a comes first: the larger y first, then the smaller x; 0 for equal keys.
+    int Compare(FloatPair a, FloatPair b) const {
+        if (b.y != a.y) return b.y < a.y ? -1 : 1;
+        if (a.x != b.x) return a.x < b.x ? -1 : 1;
+        return 0;
+    }
+    bool operator()(FloatPair a, FloatPair b) const { return Compare(a, b) < 0; }
+};
+
+}  // namespace qv

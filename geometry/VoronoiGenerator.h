@@ -1,0 +1,81 @@
+// VoronoiGenerator: the Voronoi diagram of a list of 2-D sites, computed by a sweep line that moves
+// from the largest y towards smaller y (Fortune's method) and left as a half-edge graph: each
+// site's halfEdge starts the chain of its cell, every half-edge has a twin, a face and, after a
+// build, a target vertex; edges running off to infinity end at far end points.
+//
+// Arithmetic is in 32-bit floats (circle centres in double), so the domain is |x|, |y| < 2048:
+// beyond it the sweep's y − 0.0001 rounds back to y and breakpoints turn NaN. A site outside is
+// logged once per build and built anyway. Sites with a non-finite coordinate fail the build.
+//
+// The graph lives in the generator: half-edges and vertices stay valid until the next Rebuild or
+// the generator's destruction. One generator is used from one thread. Failures log with "[Voronoi]"
+// and return false; no exception leaves the generator.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <memory_resource>
+#include <vector>
+
+#include "geometry/EventTree.h"
+
+namespace qv {
+
+class VoronoiGenerator {
+public:
+    using SiteList = std::vector<std::shared_ptr<VectorNode>>;
+
+    // Keeps the caller's list itself, not a copy: duplicate sites (equal coordinates; the first is
+    // kept) are removed from it. Queues the sites; the sweep runs in CreateDiagram.
+    // REQUIRES: `sites` outlives the generator and holds no null entries.
+    explicit VoronoiGenerator(SiteList& sites);
+    VoronoiGenerator(const VoronoiGenerator&) = delete;
+    VoronoiGenerator& operator=(const VoronoiGenerator&) = delete;
+
+    // Runs the sweep over the queued events, then gives the open edges their far ends. False when
+    // the build stops (two events at one key, a non-finite site); the graph stays as far as built.
+    bool CreateDiagram();
+    // Builds again from the sites' current positions, reusing the storage of the last build.
+    bool Rebuild();
+
+    SiteList& GetNodes() { return *nodes_; }
+    // The processed circle events (the diagram's vertices), the top-line vertices and the far ends.
+    const std::vector<CircleEvent*>& GetAllCircleEvents() const { return circleEvents_; }
+    // How far the finishing pass reaches; stored as its absolute value.
+    void SetOpenEdgeLength(float length);
+    const EventTree& GetEventTree() const { return eventTree_; }
+
+private:
+    void RemoveDuplicateSites();
+    bool QueueSites();
+    bool HandleSiteEvent(VectorNode* site);
+    bool HandleCircleEvent(CircleEvent* event);
+    bool Enqueue(const EventTree::NewEvents& events);
+    void CancelDisappearEvent(LeafNode* leaf);
+    bool FinishOpenEdges();
+
+    SiteList* nodes_;
+    std::vector<CircleEvent*> circleEvents_;
+    float openEdgeLength_ = 1000.0f;
+    EventTree eventTree_;
+
+    // The queue is split: the site events sorted once, and the circle events in their own ordered
+    // map. Its head is the first of the two heads.
+    std::vector<SiteEvent> siteEvents_;
+    std::size_t nextSite_ = 0;
+    bool sitesQueued_ = false;
+    std::pmr::unsynchronized_pool_resource queuePool_;
+    std::pmr::map<FloatPair, CircleEvent*, FloatComparer> circleQueue_{&queuePool_};
+
+    struct SiteKey {
+        float x;
+        float y;
+        std::size_t index;
+        VectorNode* node;
+    };
+    std::vector<SiteKey> sortScratch_;
+    std::vector<EventTree::TreeNode*> walkScratch_;
+};
+
+}  // namespace qv
