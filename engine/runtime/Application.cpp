@@ -45,6 +45,7 @@ std::string Application::identifier = "com.qv.client";
 std::string Application::productName = "qvclient";
 int Application::targetFrameRate = 60;
 bool Application::runInBackground = true;
+SystemLanguage Application::systemLanguage = SystemLanguageFromEnvironment();
 
 bool Application::isMobilePlatform() {
     return platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer;
@@ -83,6 +84,7 @@ void Application::Reset() {
     isPlaying = true;
     isFocused = true;
     targetFrameRate = 60;
+    systemLanguage = SystemLanguageFromEnvironment();
     g_quit = false;
     g_exitCode = 0;
 }

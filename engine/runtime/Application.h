@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/runtime/SystemLanguage.h"
+
 namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
@@ -22,6 +24,9 @@ public:
     static std::string productName;
     static int targetFrameRate;
     static bool runInBackground;
+    // The device language, read from the locale environment at start and at every reset; tests
+    // set it.
+    static SystemLanguage systemLanguage;
 
     // The package (read-only content shipped with the application).
     static const std::string& dataPath();
