@@ -40,7 +40,7 @@ protected:
         return r && !r->empty() ? (*r)[0].ToString() : "<none>";
     }
     void Start() {
-        host->InitStart();
+        ASSERT_TRUE(host->InitStart());
         ASSERT_TRUE(host->DoString("function __eval(e) return tostring(loadstring('return ' .. e)()) end"));
     }
     std::shared_ptr<MemoryScriptSource> scripts;
@@ -231,7 +231,7 @@ TEST_F(LuaHostTest, AddBundleSearchesABundleOfTheDataFolder) {
 
 TEST_F(LuaHostTest, MissingMainScriptIsLoggedAndLeavesAState) {
     log.Clear();
-    host->InitStart();
+    EXPECT_FALSE(host->InitStart());
     EXPECT_TRUE(log.Contains("cannot open Main.lua"));
     EXPECT_TRUE(host->IsStarted());
 }

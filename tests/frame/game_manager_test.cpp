@@ -275,12 +275,20 @@ TEST_F(GameManagerTest, ReviewModeSilencesTheWaitingPanelFirst) {
     EXPECT_LT(hostAt, startAt);
 }
 
-TEST_F(GameManagerTest, AFailingScriptFileStopsTheStartThereAndTheNextStartTriesAgain) {
+TEST_F(GameManagerTest, AFailingScriptStepStopsTheStartThereAndTheNextStartTriesAgain) {
     struct Case {
-        const char* file;
-        size_t callsMade;  // of kScriptStart, up to the failing file
+        const char* file;  // "InitStart": the script state does not start
+        size_t callsMade;  // of kScriptStart, up to the failing step
+        std::string error;
     };
-    const Case cases[] = {{"PreLoad", 4}, {"Base/Game_C", 5}, {"Base/EventManager", 7}};
+    auto fileFailed = [](const char* file) {
+        return std::string("[GameManager] script file \"") + file + "\" failed: the script game does not start";
+    };
+    const Case cases[] = {
+        {"InitStart", 2, "[GameManager] the script state did not start: the script game does not start"},
+        {"PreLoad", 4, fileFailed("PreLoad")},
+        {"Base/Game_C", 5, fileFailed("Base/Game_C")},
+        {"Base/EventManager", 7, fileFailed("Base/EventManager")}};
     resourcesLoaded = true;
     Tick();
     for (const Case& c : cases) {
@@ -295,9 +303,7 @@ TEST_F(GameManagerTest, AFailingScriptFileStopsTheStartThereAndTheNextStartTries
         expected.insert(expected.end(), kScriptStart.begin(), kScriptStart.begin() + c.callsMade);
         EXPECT_EQ(LinkCalls(), expected);
         EXPECT_FALSE(GameManager::initialize);
-        EXPECT_EQ(log.Count(std::string("[GameManager] script file \"") + c.file +
-                            "\" failed: the script game does not start"),
-                  1u);
+        EXPECT_EQ(log.Count(c.error), 1u);
 
         // Once the file runs, the next start goes through to the end.
         FakeScriptHost::FailingFile().clear();

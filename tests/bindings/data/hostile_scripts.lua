@@ -1,0 +1,109 @@
+-- Hostile scripts: each case does what a damaged or malicious bundle script might, and must
+-- meet its own clean error while the state goes on. Required by the host test as a script of
+-- the bundles; running it gives the failures, one line each, and the number of cases run.
+-- A case raises the error `raises` names, or gives the value `gives`.
+local Hostile = {}
+
+-- The script host as scripts reach it.
+local function Host()
+  return GameObject.Find("GameManager"):GetComponent("LuaManager")
+end
+
+-- Calls `f` and gives its error, which must come from inside the call: an error raised by the
+-- nesting limit appears at the next step of the deepest script, here inside the closure.
+local function ErrorOf(f, ...)
+  local args = {...}
+  local ok, err = pcall(function() f(unpack(args)) end)
+  return not ok and tostring(err) or nil
+end
+
+function Hostile.Recurse(n)
+  Hostile.deepest = n
+  local err = ErrorOf(Util.CallMethod, "Hostile", "Recurse", n + 1)
+  if err then Hostile.recursionError = err end
+end
+
+Hostile.nestedCode = "Hostile.nested = Hostile.nested + 1\n" ..
+  "local e = Hostile.ErrorOf(function() Hostile.Host():DoString(Hostile.nestedCode) end)\n" ..
+  "if e then Hostile.nestedError = e end"
+Hostile.ErrorOf = ErrorOf
+Hostile.Host = Host
+
+local cases = {
+  -- Files, processes and native code.
+  {"io.open", function() return io.open("/etc/passwd") end, raises = "'io' is not available to scripts"},
+  {"io.popen", function() return io.popen("id") end, raises = "'io' is not available to scripts"},
+  {"require io", function() return require("io") end, raises = "module 'io' is not available to scripts"},
+  {"ffi", function() return require("ffi").C.system("id") end, raises = "module 'ffi' is not available to scripts"},
+  {"package.loadlib", function() return package.loadlib("libc.so.6", "system") end,
+   raises = "'package.loadlib' is not available to scripts"},
+  {"loadfile", function() return loadfile("/etc/passwd") end, raises = "'loadfile' is not available to scripts"},
+  {"dofile", function() return dofile("/etc/passwd") end, raises = "'dofile' is not available to scripts"},
+  {"os.execute", function() return os.execute("id") end, raises = "'os.execute' is not available to scripts"},
+  {"os.exit", function() return os.exit(0) end, raises = "'os.exit' is not available to scripts"},
+  {"os.getenv", function() return os.getenv("HOME") end, raises = "'os.getenv' is not available to scripts"},
+  {"os.remove", function() return os.remove("PlayerPrefs.json") end, raises = "'os.remove' is not available to scripts"},
+  {"os.rename", function() return os.rename("a", "b") end, raises = "'os.rename' is not available to scripts"},
+  {"os.tmpname", function() return os.tmpname() end, raises = "'os.tmpname' is not available to scripts"},
+  {"os.setlocale", function() return os.setlocale("C") end, raises = "'os.setlocale' is not available to scripts"},
+  {"the loaded table keeps none", function()
+     return tostring(package.loaded.io) .. tostring(package.loaded.ffi) .. tostring(rawget(package.loaded.os, "execute"))
+   end, gives = "nilnilnil"},
+  {"the time functions stay", function() return os.date("%Y-%m-%d", os.time{year = 2020, month = 1, day = 2, hour = 12}) end,
+   gives = "2020-01-02"},
+
+  -- Precompiled chunks.
+  {"load of a dump", function() return assert(load(string.dump(function() end), "=dump", "b")) end,
+   raises = "dump: precompiled chunk refused: scripts load as text only"},
+  {"loadstring of a dump", function() return assert(loadstring(string.dump(function() end), "=dump")) end,
+   raises = "dump: precompiled chunk refused: scripts load as text only"},
+  {"a dump in a script bundle", function() return require("Compiled") end,
+   raises = "Compiled: precompiled chunk refused: scripts load as text only"},
+  {"a dump run by the host", function() return Host():DoString(string.dump(function() end)) end, gives = false},
+
+  -- Unbounded recursion through native calls.
+  {"Util.CallMethod calling itself", function()
+     Hostile.deepest, Hostile.recursionError = 0, nil
+     Util.CallMethod("Hostile", "Recurse", 1)
+     assert(Hostile.deepest > 150 and Hostile.deepest < 200, "stopped at " .. Hostile.deepest)
+     error(Hostile.recursionError)
+   end, raises = "script calls nested deeper than 200 levels"},
+  {"nested DoString", function()
+     Hostile.nested, Hostile.nestedError = 0, nil
+     Host():DoString(Hostile.nestedCode)
+     assert(Hostile.nested > 150 and Hostile.nested < 200, "stopped at " .. Hostile.nested)
+     error(Hostile.nestedError)
+   end, raises = "script calls nested deeper than 200 levels"},
+
+  -- Numbers out of every range.
+  {"Util.Random(0, 1e10)", function() local r = Util.Random(0, 1e10); return r >= 0 and r <= 1e10 end, gives = true},
+  {"Util.Random(-1e10, 1e10)", function() local r = Util.Random(-1e10, 1e10); return r >= -1e10 and r <= 1e10 end,
+   gives = true},
+  {"Util.Random(0, NaN)", function() return Util.Random(0, 0 / 0) end, raises = "bounds must be finite numbers"},
+  {"Util.Random(-inf, 0)", function() return Util.Random(-math.huge, 0) end, raises = "bounds must be finite numbers"},
+  {"Util.Random(0, inf)", function() return Util.Random(0, math.huge) end, raises = "bounds must be finite numbers"},
+  {"Util.Random(1e300, 1)", function() return Util.Random(1e300, 1) end, raises = "bounds must be finite numbers"},
+  {"Util.Random(2, 5)", function() local r = Util.Random(2, 5); return r == 2 or r == 3 or r == 4 end, gives = true},
+}
+
+function Hostile.Run()
+  local failures = {}
+  for _, case in ipairs(cases) do
+    local name, f = case[1], case[2]
+    local ok, result = pcall(f)
+    if case.raises then
+      if ok then
+        failures[#failures + 1] = name .. ": ran, giving " .. tostring(result)
+      elseif not tostring(result):find(case.raises, 1, true) then
+        failures[#failures + 1] = name .. ": " .. tostring(result)
+      end
+    elseif not ok then
+      failures[#failures + 1] = name .. ": " .. tostring(result)
+    elseif result ~= case.gives then
+      failures[#failures + 1] = name .. ": gave " .. tostring(result)
+    end
+  end
+  return table.concat(failures, "\n"), #cases
+end
+
+return Hostile
