@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,8 +73,9 @@ TEST_F(HostileScriptsTest, AScriptThatDestroysItsOwnHostFailsCleanly) {
     struct Case {
         std::string name;
         std::string destroy;  // the statement that destroys the host
-        // How the script is reached, once the host started (null: from Main itself).
-        bool (*reach)();
+        // How the script is reached once the host started; gives whether the call reported
+        // success (empty: from Main itself).
+        std::function<bool()> reach;
     } cases[] = {
         {"Main destroys the object", destroyObject, nullptr},
         {"Main destroys the component", destroyHost, nullptr},
@@ -82,6 +84,12 @@ TEST_F(HostileScriptsTest, AScriptThatDestroysItsOwnHostFailsCleanly) {
         {"script Util.CallMethod", destroyHost,
          [] {
              return qv::Util::CallMethod("Hostile", "ThroughCallMethod").has_value();
+         }},
+        {"a script waiting across frames", destroyObject,
+         [this] {
+             EXPECT_TRUE(host->DoString("coroutine.start(function() coroutine.step(1); Hostile.Destroy() end)"));
+             TickFrames(2);
+             return false;
          }},
     };
     for (const Case& c : cases) {

@@ -116,6 +116,8 @@ TEST_F(LuaCallTest, ClosingUnderARunningScriptWaitsForItToReturn) {
              return run.Call().has_value();
          }},
         {"nested", [](LuaState& s) { return s.DoString("reenter('run'); mark('after outer')"); }},
+        {"in a coroutine",
+         [](LuaState& s) { return s.DoString("coroutine.resume(coroutine.create(run)); mark('after')"); }},
         {"caught by the script", [](LuaState& s) { return s.DoString("for i = 1, 3 do pcall(run) end mark('after')"); }},
         {"compiled loop",
          [](LuaState& s) {
