@@ -252,8 +252,10 @@ void LuaManager::AttachProfiler() {
 
 void LuaManager::DetachProfiler() {
     if (!m_Profiler.IsAlive()) return;
+    // "stop" is a script: it may destroy this component, and the state with it.
+    engine::Ref<LuaManager> self(this);
     m_Profiler.GetFunction("stop").Call({LuaValue(engine::lua::LuaRef(m_Profiler))});
-    m_Profiler.Dispose();
+    if (self) m_Profiler.Dispose();
 }
 
 void LuaManager::Close() {

@@ -364,10 +364,9 @@ public:
             return R();
         }
         constexpr int kResults = std::is_void_v<R> ? 0 : 1;
-        if (!ProtectedCall(L, static_cast<int>(sizeof...(A)), kResults)) {
-            lua_settop(L, top);
-            return R();
-        }
+        // A failed call left the stack as it was, and may have closed the state (a script that
+        // destroyed its own host): `L` is not touched again.
+        if (!ProtectedCall(L, static_cast<int>(sizeof...(A)), kResults)) return R();
         if constexpr (std::is_void_v<R>) {
             lua_settop(L, top);
         } else {

@@ -85,6 +85,13 @@ TEST_F(HostileScriptsTest, AScriptThatDestroysItsOwnHostFailsCleanly) {
          [] {
              return qv::Util::CallMethod("Hostile", "ThroughCallMethod").has_value();
          }},
+        {"the profiler module", destroyHost,
+         [this] {
+             host->AttachProfiler();
+             EXPECT_TRUE(host->DoString("require('LuaProfiler').stop = function() Hostile.Destroy() end"));
+             host->DetachProfiler();
+             return false;
+         }},
         {"a script waiting across frames", destroyObject,
          [this] {
              EXPECT_TRUE(host->DoString("coroutine.start(function() coroutine.step(1); Hostile.Destroy() end)"));

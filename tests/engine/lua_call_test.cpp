@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/lua/LuaCall.h"
+#include "engine/lua/LuaClass.h"
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaState.h"
 #include "tests/support/EngineTest.h"
@@ -21,6 +22,14 @@ using engine::lua::LuaFunction;
 using engine::lua::LuaState;
 using engine::lua::LuaValue;
 
+// Holds a script function as a native callback, as the engine's controls do.
+struct CallbackHolder {
+    static std::function<void()>& Held() {
+        static std::function<void()> f;
+        return f;
+    }
+};
+
 class LuaCallTest : public qvtest::EngineTest {
 public:
     void SetUp() override {
@@ -32,6 +41,7 @@ public:
         Register("depth", Depth);
     }
     void TearDown() override {
+        CallbackHolder::Held() = nullptr;
         state.reset();
         EngineTest::TearDown();
     }
@@ -116,6 +126,15 @@ TEST_F(LuaCallTest, ClosingUnderARunningScriptWaitsForItToReturn) {
              return run.Call().has_value();
          }},
         {"nested", [](LuaState& s) { return s.DoString("reenter('run'); mark('after outer')"); }},
+        {"native callback",
+         [](LuaState& s) {
+             engine::lua::Class<CallbackHolder>(s.L(), "Holder").Static("Hold", [](std::function<void()> f) {
+                 CallbackHolder::Held() = std::move(f);
+             });
+             if (!s.DoString("Holder.Hold(run)")) return true;
+             CallbackHolder::Held()();
+             return false;
+         }},
         {"in a coroutine",
          [](LuaState& s) { return s.DoString("coroutine.resume(coroutine.create(run)); mark('after')"); }},
         {"caught by the script", [](LuaState& s) { return s.DoString("for i = 1, 3 do pcall(run) end mark('after')"); }},
