@@ -5,8 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <stdexcept>
 #include <lua.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -91,8 +91,8 @@ void BindUtil(lua_State* L) {
         .Static("Random",
                 [](double a, double b) -> double {
                     auto int32 = [](double v) {
-                        return v >= std::numeric_limits<int32_t>::min() &&
-                               v <= std::numeric_limits<int32_t>::max() && v == std::trunc(v);
+                        return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max() &&
+                               v == std::trunc(v);
                     };
                     if (int32(a) && int32(b)) return Util::Random(static_cast<int32_t>(a), static_cast<int32_t>(b));
                     auto single = [](double v) {

@@ -186,7 +186,8 @@ bool LuaManager::InitStart() {
         return false;
     };
     DoString(ClientConst::SetClientConst());
-    if (!m_LuaVM->DoFile("Main.lua")) return failed(self && m_LuaVM ? "\"Main.lua\" failed" : "\"Main.lua\" closed the host");
+    if (!m_LuaVM->DoFile("Main.lua"))
+        return failed(self && m_LuaVM ? "\"Main.lua\" failed" : "\"Main.lua\" closed the host");
     engine::lua::LuaFunction main = m_LuaVM->GetFunction("Main");
     if (!main) return failed("\"Main.lua\" defines no function Main");
     const bool ran = main.Call().has_value();

@@ -146,8 +146,9 @@ bool CloseState(lua_State* L) {
     guard->closeWhenDone = L;
     guard->depthErrorArmed = false;
     lua_sethook(L, ClosedHook, LUA_MASKCOUNT, 1);
-    Debug::LogWarning("[Lua] the script state was closed while one of its scripts ran; it closes when that "
-                      "script returns");
+    Debug::LogWarning(
+        "[Lua] the script state was closed while one of its scripts ran; it closes when that "
+        "script returns");
     return false;
 }
 

@@ -82,9 +82,7 @@ TEST_F(HostileScriptsTest, AScriptThatDestroysItsOwnHostFailsCleanly) {
         {"native Util.CallMethod", destroyObject,
          [] { return qv::Util::CallMethod("Hostile", "Destroy").has_value(); }},
         {"script Util.CallMethod", destroyHost,
-         [] {
-             return qv::Util::CallMethod("Hostile", "ThroughCallMethod").has_value();
-         }},
+         [] { return qv::Util::CallMethod("Hostile", "ThroughCallMethod").has_value(); }},
         {"the profiler module", destroyHost,
          [this] {
              host->AttachProfiler();
@@ -105,14 +103,15 @@ TEST_F(HostileScriptsTest, AScriptThatDestroysItsOwnHostFailsCleanly) {
         host = qv::AppFacade::Instance().AddManager<LuaManager>(qv::ManagerName::Lua);
         ASSERT_TRUE(host);
         const std::string body = "Debug.Log('[hostile] before'); " + c.destroy + "; Debug.Log('[hostile] after')";
-        scripts->Add("Main.lua", "Hostile = {}\n"
-                                 "function Hostile.Destroy() " +
-                                     body +
-                                     " end\n"
-                                     "function Hostile.ThroughCallMethod() Util.CallMethod('Hostile', 'Destroy');"
-                                     " Debug.Log('[hostile] after the call') end\n"
-                                     "function Main() " +
-                                     (c.reach ? std::string() : body) + " end");
+        scripts->Add("Main.lua",
+                     "Hostile = {}\n"
+                     "function Hostile.Destroy() " +
+                         body +
+                         " end\n"
+                         "function Hostile.ThroughCallMethod() Util.CallMethod('Hostile', 'Destroy');"
+                         " Debug.Log('[hostile] after the call') end\n"
+                         "function Main() " +
+                         (c.reach ? std::string() : body) + " end");
         log.Clear();
         const bool started = host->InitStart();
         if (c.reach) {

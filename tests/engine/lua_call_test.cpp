@@ -50,7 +50,9 @@ public:
         lua_pushcclosure(state->L(), f, 1);
         lua_setglobal(state->L(), name);
     }
-    static LuaCallTest& Self(lua_State* L) { return *static_cast<LuaCallTest*>(lua_touserdata(L, lua_upvalueindex(1))); }
+    static LuaCallTest& Self(lua_State* L) {
+        return *static_cast<LuaCallTest*>(lua_touserdata(L, lua_upvalueindex(1)));
+    }
     // mark(text): notes the text natively, where it survives the state.
     static int Mark(lua_State* L) {
         Self(L).marks.emplace_back(luaL_checkstring(L, 1));
@@ -83,14 +85,15 @@ public:
 
 TEST_F(LuaCallTest, NestingBeyondTheLimitFailsTheDeepestScriptOnly) {
     // Each level of `dive` is a native call into the state, as Util.CallMethod calling itself is.
-    ASSERT_TRUE(state->DoString("calls = 0\n"
-                                "function dive(n)\n"
-                                "  deepest = n\n"
-                                "  assert(depth() == n)\n"
-                                "  reenter('dive', n + 1)\n"
-                                "  returned = (returned or 0) + 1\n"
-                                "end\n"
-                                "function count_calls() calls = calls + 1 end"));
+    ASSERT_TRUE(
+        state->DoString("calls = 0\n"
+                        "function dive(n)\n"
+                        "  deepest = n\n"
+                        "  assert(depth() == n)\n"
+                        "  reenter('dive', n + 1)\n"
+                        "  returned = (returned or 0) + 1\n"
+                        "end\n"
+                        "function count_calls() calls = calls + 1 end"));
     // The profiler's kind of hook stays in place across the error.
     ASSERT_TRUE(state->DoString("debug.sethook(count_calls, 'c')"));
     for (int round = 0; round < 2; ++round) {
@@ -137,12 +140,14 @@ TEST_F(LuaCallTest, ClosingUnderARunningScriptWaitsForItToReturn) {
          }},
         {"in a coroutine",
          [](LuaState& s) { return s.DoString("coroutine.resume(coroutine.create(run)); mark('after')"); }},
-        {"caught by the script", [](LuaState& s) { return s.DoString("for i = 1, 3 do pcall(run) end mark('after')"); }},
+        {"caught by the script",
+         [](LuaState& s) { return s.DoString("for i = 1, 3 do pcall(run) end mark('after')"); }},
         {"compiled loop",
          [](LuaState& s) {
-             return s.DoString("local x = 0\n"
-                               "for i = 1, 200000 do x = x + i % 7; if i == 100000 then run() end end\n"
-                               "mark('after loop')");
+             return s.DoString(
+                 "local x = 0\n"
+                 "for i = 1, 200000 do x = x + i % 7; if i == 100000 then run() end end\n"
+                 "mark('after loop')");
          }},
     };
     for (const Case& c : cases) {
@@ -151,9 +156,10 @@ TEST_F(LuaCallTest, ClosingUnderARunningScriptWaitsForItToReturn) {
         Register("mark", Mark);
         Register("reenter", Reenter);
         Register("close_state", CloseFromScript);
-        ASSERT_TRUE(state->DoString("function run() mark('before'); close_state(); mark('after') end\n"
-                                    "__finalized = newproxy(true)\n"
-                                    "getmetatable(__finalized).__gc = function() mark('finalized') end"));
+        ASSERT_TRUE(
+            state->DoString("function run() mark('before'); close_state(); mark('after') end\n"
+                            "__finalized = newproxy(true)\n"
+                            "getmetatable(__finalized).__gc = function() mark('finalized') end"));
         LuaFunction held = state->GetFunction("run");
         marks.clear();
         log.Clear();
@@ -168,8 +174,9 @@ TEST_F(LuaCallTest, ClosingUnderARunningScriptWaitsForItToReturn) {
 TEST_F(LuaCallTest, AClosingStateRefusesNewCalls) {
     // A native service that, after closing the state, is asked to call it again (the destroy
     // hooks of other components reach scripts too).
-    ASSERT_TRUE(state->DoString("function run() close_state_and_call() mark('after') end\n"
-                                "function probe() mark('probe ran') end"));
+    ASSERT_TRUE(
+        state->DoString("function run() close_state_and_call() mark('after') end\n"
+                        "function probe() mark('probe ran') end"));
     static LuaFunction probe;
     probe = state->GetFunction("probe");
     lua_pushlightuserdata(state->L(), this);
