@@ -28,7 +28,7 @@
 namespace {
 
 using qv::Bytes;
-namespace P = qv::Packet;
+namespace P = Packet;
 
 const std::vector<uint8_t> kKey = {0x5A, 0x17, 0xC3, 0xE9, 0x0B, 0x4D, 0x6F, 0x21};
 constexpr size_t kFrames = 512;  // frames kept per stream before the decoders are re-keyed

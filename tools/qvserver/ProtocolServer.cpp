@@ -18,7 +18,7 @@
 
 namespace qvserver {
 
-namespace P = qv::Packet;
+namespace P = Packet;
 
 // Numbering that belongs to one client: kept across its reconnections on the game server.
 struct ProtocolServer::Session {
