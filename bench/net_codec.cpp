@@ -3,13 +3,14 @@
 // as well as game data does. Throughput counts packet bytes.
 //
 // Encode, per packet, what sending a message does: body codec (default skipping) -> packet
-// head and body -> packet bytes -> frame (zlib above 128 bytes) -> RC4, into a new frame.
-// EncodeBaseline: the same packet bytes -> zlib on the same rule -> 4-byte header -> RC4, into
-// a new frame.
-// Decode, per frame, what receiving does: RC4 -> frame reader -> inflate -> the packet as its
-// own buffer (the receive thread hands it over that way) -> packet head -> body codec with its
+// head and body -> packet bytes -> frame (zlib above 128 bytes, through the send direction's
+// one deflate state, reset per frame) -> RC4, into a new frame.
+// EncodeBaseline: the same packet bytes -> a fresh compress2 on the same rule -> 4-byte header
+// -> RC4, into a new frame: what a plain user of zlib writes.
+// Decode, per frame, what receiving does: RC4 -> frame reader -> inflate (the receive
+// direction's one inflate state, reset per frame) -> the packet as its own buffer (the receive thread hands it over that way) -> packet head -> body codec with its
 // contract checks -> message.
-// DecodeBaseline: RC4 -> header -> inflate (or, uncompressed, copy) into a new buffer of the
+// DecodeBaseline: RC4 -> header -> a fresh uncompress (or, uncompressed, copy) into a new buffer of the
 // packet's size: like the encode side, each packet gets a buffer of its own.
 // Both decode sides first copy the frame out of the recorded wire, as the cipher works in place.
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@
 namespace {
 
 using qv::Bytes;
-namespace P = qv::Packet;
+namespace P = Packet;
 
 const std::vector<uint8_t> kKey = {0x5A, 0x17, 0xC3, 0xE9, 0x0B, 0x4D, 0x6F, 0x21};
 constexpr size_t kFrames = 512;  // frames kept per stream before the decoders are re-keyed
@@ -82,11 +83,12 @@ void Encode(benchmark::State& state) {
     auto message = Message(static_cast<size_t>(state.range(0)), 1);
     qv::RC4 rc4;
     rc4.SetKey(kKey);
+    qv::FrameEncoder encoder;  // the link's send direction keeps one
     uint16_t seq = 0;
     for (auto _ : state) {
         auto body = qv::ProtoCodec::Serialize(message);
         qv::PacketData packet(qv::PacketHead(101, ++seq, 1), std::move(*body));
-        auto frame = qv::FrameCodec::Encode(packet.ToArray(), true, &rc4);
+        auto frame = encoder.Encode(packet.ToArray(), true, &rc4);
         benchmark::DoNotOptimize(frame);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));

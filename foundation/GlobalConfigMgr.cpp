@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "engine/runtime/SessionSlot.h"
 #include "foundation/DebugLog.h"
@@ -60,8 +62,13 @@ void GlobalConfigMgr::Parse(const nlohmann::json& rootValue) {
     root = rootValue;
     auto it = rootValue.find(ReviewSwitchConfig::KeyName);
     if (it != rootValue.end()) {
+        // A null rule list is as unreadable as any other non-list: the load fails and the
+        // earlier rule set stays.
+        if (!it->is_array())
+            throw std::runtime_error(std::string("GlobalConfigMgr: \"") + ReviewSwitchConfig::KeyName +
+                                     "\" is not a list of rules");
         ReviewSwitchConfig config;
-        if (!it->is_null()) config.rules = it->get<std::vector<ReviewSwitchRule>>();
+        config.rules = it->get<std::vector<ReviewSwitchRule>>();
         reviewSwitch = std::move(config);
     }
 }

@@ -25,29 +25,116 @@ uint32_t GetU32(const uint8_t* p) {
 
 }  // namespace
 
+Deflater::Deflater() = default;
+
+Deflater::~Deflater() {
+    if (zs_) deflateEnd(zs_.get());
+}
+
+bool Deflater::Compress(std::span<const uint8_t> data, Bytes& out) {
+    int rc = Z_OK;
+    if (!zs_) {
+        auto zs = std::make_unique<z_stream>();
+        rc = deflateInit(zs.get(), Z_DEFAULT_COMPRESSION);
+        if (rc == Z_OK) zs_ = std::move(zs);
+    } else {
+        rc = deflateReset(zs_.get());
+    }
+    if (rc != Z_OK) {
+        engine::Debug::LogError("[TcpClient] zlib deflate state failed (" + std::to_string(rc) + ")");
+        return false;
+    }
+    const size_t start = out.size();
+    // Room for the worst case, so the whole stream comes out of one call.
+    out.resize(start + deflateBound(zs_.get(), static_cast<uLong>(data.size())));
+    zs_->next_in = const_cast<Bytef*>(data.data());
+    zs_->avail_in = static_cast<uInt>(data.size());
+    zs_->next_out = out.data() + start;
+    zs_->avail_out = static_cast<uInt>(out.size() - start);
+    rc = deflate(zs_.get(), Z_FINISH);
+    if (rc != Z_STREAM_END) {
+        out.resize(start);
+        engine::Debug::LogError("[TcpClient] zlib compress failed (" + std::to_string(rc) + ") for " +
+                                std::to_string(data.size()) + " bytes");
+        return false;
+    }
+    out.resize(start + zs_->total_out);
+    return true;
+}
+
+Inflater::Inflater() = default;
+
+Inflater::~Inflater() {
+    if (zs_) inflateEnd(zs_.get());
+}
+
+std::optional<Bytes> Inflater::Inflate(std::span<const uint8_t> data, size_t limit) {
+    int rc = Z_OK;
+    if (!zs_) {
+        auto zs = std::make_unique<z_stream>();
+        rc = inflateInit(zs.get());
+        if (rc == Z_OK) zs_ = std::move(zs);
+    } else {
+        rc = inflateReset(zs_.get());
+    }
+    if (rc != Z_OK) return std::nullopt;
+    z_stream& zs = *zs_;
+    Bytes out;
+    out.resize(std::min<size_t>(limit, std::max<size_t>(data.size() * 4, 256)));
+    zs.next_in = const_cast<Bytef*>(data.data());
+    zs.avail_in = static_cast<uInt>(data.size());
+    for (;;) {
+        if (zs.total_out == out.size()) {
+            if (out.size() >= limit) break;  // full and not finished: over the limit
+            out.resize(std::min(limit, out.size() * 2));
+        }
+        zs.next_out = out.data() + zs.total_out;
+        zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
+        // Z_FINISH: a stream that ends inside the buffer keeps no sliding window (one copy
+        // less per frame); one that does not goes on as with Z_NO_FLUSH.
+        rc = inflate(&zs, Z_FINISH);
+        if (rc == Z_BUF_ERROR && zs.avail_out == 0) rc = Z_OK;  // the buffer filled: grow it
+        if (rc == Z_STREAM_END) break;
+        if (rc != Z_OK) break;                             // damaged data, or no progress possible
+        if (zs.avail_in == 0 && zs.avail_out != 0) break;  // input ended before the stream did
+    }
+    if (rc != Z_STREAM_END) return std::nullopt;
+    out.resize(zs.total_out);
+    return out;
+}
+
 std::optional<Bytes> FrameCodec::Encode(std::span<const uint8_t> packet, bool zip, RC4* cipher) {
+    return FrameEncoder().Encode(packet, zip, cipher);
+}
+
+std::optional<Bytes> FrameCodec::Compress(std::span<const uint8_t> data) {
+    Bytes out;
+    if (!Deflater().Compress(data, out)) return std::nullopt;
+    return out;
+}
+
+std::optional<Bytes> FrameCodec::Inflate(std::span<const uint8_t> data, size_t limit) {
+    return Inflater().Inflate(data, limit);
+}
+
+std::optional<Bytes> FrameEncoder::Encode(std::span<const uint8_t> packet, bool zip, RC4* cipher) {
     Bytes frame;
     uint32_t flag = 0;
-    if (zip && packet.size() > PACKET_ZIP_MIN) {
+    if (zip && packet.size() > FrameCodec::PACKET_ZIP_MIN) {
         // Compress straight behind the header slot to spare a copy.
-        uLongf bound = compressBound(static_cast<uLong>(packet.size()));
-        frame.resize(PH_LEN + bound);
-        int rc = compress2(frame.data() + PH_LEN, &bound, packet.data(), static_cast<uLong>(packet.size()),
-                           Z_DEFAULT_COMPRESSION);
-        if (rc != Z_OK) {
-            engine::Debug::LogError("[TcpClient] zlib compress failed (" + std::to_string(rc) + "): packet of " +
-                                    std::to_string(packet.size()) + " bytes not sent");
+        frame.resize(FrameCodec::PH_LEN);
+        if (!deflater_.Compress(packet, frame)) {
+            engine::Debug::LogError("[TcpClient] packet of " + std::to_string(packet.size()) + " bytes not sent");
             return std::nullopt;
         }
-        frame.resize(PH_LEN + bound);
-        flag = PACKET_ZIP;
+        flag = FrameCodec::PACKET_ZIP;
     } else {
-        frame.reserve(PH_LEN + packet.size());
-        frame.resize(PH_LEN);
+        frame.reserve(FrameCodec::PH_LEN + packet.size());
+        frame.resize(FrameCodec::PH_LEN);
         frame.insert(frame.end(), packet.begin(), packet.end());
     }
-    size_t payload = frame.size() - PH_LEN;
-    if (payload > PACKET_MASK) {
+    size_t payload = frame.size() - FrameCodec::PH_LEN;
+    if (payload > FrameCodec::PACKET_MASK) {
         // The length field holds 16 bits; a truncated length would throw the peer out of step.
         engine::Debug::LogError("[TcpClient] packet of " + std::to_string(packet.size()) + " bytes needs a " +
                                 std::to_string(payload) + "-byte payload, over the 65535-byte frame limit: not sent");
@@ -56,42 +143,6 @@ std::optional<Bytes> FrameCodec::Encode(std::span<const uint8_t> packet, bool zi
     PutU32(frame.data(), flag | static_cast<uint32_t>(payload));
     if (cipher) cipher->Crypt(frame);
     return frame;
-}
-
-std::optional<Bytes> FrameCodec::Compress(std::span<const uint8_t> data) {
-    uLongf bound = compressBound(static_cast<uLong>(data.size()));
-    Bytes out(bound);
-    int rc = compress2(out.data(), &bound, data.data(), static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
-    if (rc != Z_OK) return std::nullopt;
-    out.resize(bound);
-    return out;
-}
-
-std::optional<Bytes> FrameCodec::Inflate(std::span<const uint8_t> data, size_t limit) {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return std::nullopt;
-    Bytes out;
-    out.resize(std::min<size_t>(limit, std::max<size_t>(data.size() * 4, 256)));
-    zs.next_in = const_cast<Bytef*>(data.data());
-    zs.avail_in = static_cast<uInt>(data.size());
-    int rc = Z_OK;
-    for (;;) {
-        if (zs.total_out == out.size()) {
-            if (out.size() >= limit) break;  // full and not finished: over the limit
-            out.resize(std::min(limit, out.size() * 2));
-        }
-        zs.next_out = out.data() + zs.total_out;
-        zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc == Z_STREAM_END) break;
-        if (rc != Z_OK) break;                             // damaged data, or no progress possible
-        if (zs.avail_in == 0 && zs.avail_out != 0) break;  // input ended before the stream did
-    }
-    size_t produced = zs.total_out;
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END) return std::nullopt;
-    out.resize(produced);
-    return out;
 }
 
 void FrameDecoder::Feed(std::span<uint8_t> wire, std::vector<Bytes>& packets) {
@@ -124,7 +175,7 @@ size_t FrameDecoder::TakeFrames(std::span<const uint8_t> data, std::vector<Bytes
         if (avail < FrameCodec::PH_LEN + n) break;
         std::span<const uint8_t> payload(head + FrameCodec::PH_LEN, n);
         if (header & FrameCodec::PACKET_ZIP) {
-            auto inflated = FrameCodec::Inflate(payload);
+            auto inflated = inflater_.Inflate(payload, FrameCodec::kMaxInflatedSize);
             if (inflated) {
                 packets.push_back(std::move(*inflated));
             } else {

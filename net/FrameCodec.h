@@ -1,21 +1,59 @@
 // The frame, the unit on the wire in each direction: a 4-byte little-endian header (bits 0-15
 // the payload length as sent, bit 30 set when the payload is a zlib stream, other bits 0 and
 // ignored) followed by the payload, the whole frame run through the direction's RC4 stream.
-// FrameCodec builds frames; FrameDecoder takes wire bytes in any pieces and gives back whole
-// packets. Neither holds locks: each object belongs to one thread at a time.
+// FrameEncoder builds frames; FrameDecoder takes wire bytes in any pieces and gives back whole
+// packets. Each keeps one zlib state for its direction. Neither holds locks: each object
+// belongs to one thread at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
+
+struct z_stream_s;
 
 namespace qv {
 
 class RC4;
 
 using Bytes = std::vector<uint8_t>;
+
+// One zlib deflate state used for stream after stream: every Compress starts from a reset, so
+// each result is a complete zlib stream, byte for byte what compress2 gives at the default
+// level, without setting up a fresh state (the costly part for small packets) each time.
+class Deflater {
+public:
+    Deflater();
+    ~Deflater();
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // Appends the zlib stream of `data` to `out`. False (logged) when zlib fails; `out` is then
+    // as it was.
+    bool Compress(std::span<const uint8_t> data, Bytes& out);
+
+private:
+    std::unique_ptr<z_stream_s> zs_;  // set up on first use
+};
+
+// One zlib inflate state used for stream after stream, reset before each.
+class Inflater {
+public:
+    Inflater();
+    ~Inflater();
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // Inflates one whole zlib stream; nothing when it is damaged, cut short or would exceed
+    // `limit` bytes.
+    std::optional<Bytes> Inflate(std::span<const uint8_t> data, size_t limit);
+
+private:
+    std::unique_ptr<z_stream_s> zs_;  // set up on first use
+};
 
 class FrameCodec {
 public:
@@ -26,15 +64,26 @@ public:
     // A received payload never inflates to more than this: a guard against compression bombs.
     static constexpr size_t kMaxInflatedSize = 16u << 20;
 
-    // The enciphered frame of one packet, compressed when `zip` is on and the packet is longer
-    // than PACKET_ZIP_MIN. A payload longer than PACKET_MASK cannot be framed: that is logged
-    // and gives nothing, and the cipher does not move. `cipher` may be null (no encipherment).
+    // FrameEncoder::Encode through a deflate state of its own: for one-off frames. A link
+    // keeps a FrameEncoder instead.
     static std::optional<Bytes> Encode(std::span<const uint8_t> packet, bool zip, RC4* cipher);
 
     // RFC 1950 zlib stream of the bytes at the default level; nothing when zlib fails.
     static std::optional<Bytes> Compress(std::span<const uint8_t> data);
     // Inflates one zlib stream; nothing when it is damaged, cut short or would exceed `limit`.
     static std::optional<Bytes> Inflate(std::span<const uint8_t> data, size_t limit = kMaxInflatedSize);
+};
+
+// The frames of one send direction, with that direction's deflate state.
+class FrameEncoder {
+public:
+    // The enciphered frame of one packet, compressed when `zip` is on and the packet is longer
+    // than PACKET_ZIP_MIN. A payload longer than PACKET_MASK cannot be framed: that is logged
+    // and gives nothing, and the cipher does not move. `cipher` may be null (no encipherment).
+    std::optional<Bytes> Encode(std::span<const uint8_t> packet, bool zip, RC4* cipher);
+
+private:
+    Deflater deflater_;
 };
 
 class FrameDecoder {
@@ -55,6 +104,7 @@ private:
     size_t TakeFrames(std::span<const uint8_t> data, std::vector<Bytes>& packets);
 
     RC4* cipher_;
+    Inflater inflater_;  // this receive direction's inflate state
     Bytes pending_;
     size_t start_ = 0;
     size_t dropped_ = 0;

@@ -9,11 +9,11 @@
 
 #include "net/SyncedTables.h"
 
-namespace qv {
-
 namespace Packet {
 class GuildValuesSync;
 }
+
+namespace qv {
 
 class Guild;
 

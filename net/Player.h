@@ -11,11 +11,11 @@
 
 #include "net/SyncedTables.h"
 
-namespace qv {
-
 namespace Packet {
 class PlayerValuesSync;
 }
+
+namespace qv {
 
 class Player;
 class LuaGuild;

@@ -122,7 +122,7 @@ void TcpClient::SetKey(std::span<const uint8_t> key) {
 
 void TcpClient::Send(std::span<const uint8_t> packet) {
     try {
-        auto frame = FrameCodec::Encode(packet, zipEnabled_, _crypt ? &_crypt->SendCipher() : nullptr);
+        auto frame = encoder_.Encode(packet, zipEnabled_, _crypt ? &_crypt->SendCipher() : nullptr);
         if (!frame) return;
         if (!Connected()) return;
         engine::SocketStatus status = _socket->Send(frame->data(), frame->size(), kSendTimeoutMs);

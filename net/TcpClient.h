@@ -92,6 +92,7 @@ private:
     std::thread _recvThread;
     std::atomic<bool> _stopRecv{false};
     std::unique_ptr<Crypt> _crypt;
+    FrameEncoder encoder_;  // the send direction's deflate state; main thread, like Send
     mutable std::mutex queueMutex_;
     std::deque<Bytes> _recvQueue;
 };

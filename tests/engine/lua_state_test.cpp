@@ -70,15 +70,15 @@ TEST_F(LuaStateTest, ProtobufMessageRoundTripsThroughPb) {
     std::string proto = std::string(QV_SOURCE_DIR) + "/net/proto/Packet.proto";
     std::string code = "local pb = require 'pb'; assert(pb.loadfile('" + proto +
                        "'));"
-                       " local bytes = assert(pb.encode('qv.Packet.LoginReq', {zone = 7, account = 'ann', mode = "
+                       " local bytes = assert(pb.encode('Packet.LoginReq', {zone = 7, account = 'ann', mode = "
                        "'MODE_LOGIN_REGISTER'}));"
-                       " local m = assert(pb.decode('qv.Packet.LoginReq', bytes));"
+                       " local m = assert(pb.decode('Packet.LoginReq', bytes));"
                        " return m.zone .. ' ' .. m.account .. ' ' .. m.mode .. ' ' .. tostring(m.password)";
     EXPECT_EQ(Eval(code), "7 ann MODE_LOGIN_REGISTER nil");
     // protobuf.c shares the descriptors; errors come back as values.
-    EXPECT_EQ(Eval("local p = require 'protobuf.c'; local v, e = p.encode('qv.Packet.LoginReq', {zone = 'x'});"
+    EXPECT_EQ(Eval("local p = require 'protobuf.c'; local v, e = p.encode('Packet.LoginReq', {zone = 'x'});"
                    " return tostring(v) .. ' ' .. e"),
-              "nil field 'qv.Packet.LoginReq.zone': int32 expected, got string");
+              "nil field 'Packet.LoginReq.zone': int32 expected, got string");
     EXPECT_EQ(Eval("local v, e = require('pb').decode('No.Such', ''); return e"), "unknown message type No.Such");
 }
 

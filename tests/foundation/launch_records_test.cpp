@@ -218,6 +218,17 @@ TEST_F(LaunchRecordsTest, NullGlobalConfigLoadsWithItsErrorLine) {
     EXPECT_FALSE(mgr.Load(std::string_view(R"({"sdksetreview": [{"channels": "51234"}]})")));
 }
 
+TEST_F(LaunchRecordsTest, UnreadableRuleListsFailTheLoadAndKeepTheEarlierRules) {
+    GlobalConfigMgr& mgr = GlobalConfigMgr::instance();
+    ASSERT_TRUE(mgr.Load(std::string_view(R"({"sdksetreview": [{"channel_type": 1, "channels": [7], "switch_name": "s"}]})")));
+    for (const char* list : {"null", "{}", "\"rules\"", "3", "[1]"}) {
+        log.Clear();
+        EXPECT_FALSE(mgr.Load(std::string(R"({"sdksetreview": )") + list + "}")) << list;
+        EXPECT_EQ(log.Lines(engine::LogType::Exception).size(), 1u) << list;  // the one logged failure
+        EXPECT_EQ(mgr.CheckNeedSwitchReview(7, "").second, "s") << list;
+    }
+}
+
 TEST_F(LaunchRecordsTest, LoadFromFileSkipsTheRawText) {
     const std::string path = tempDir + "/package_config.json";
     ASSERT_TRUE(qvtest::WriteText(path, std::string_view(R"([{"surl":"u","ids":["com.example.game"]}])")));

@@ -16,7 +16,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-namespace P = qv::Packet;
+namespace P = Packet;
 
 Bytes Fixture(const std::string& name) {
     std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/codec/" + name + ".bin", std::ios::binary);

@@ -130,6 +130,40 @@ TEST(FrameDecoder, ReadsBackToBackFramesInAnyPieces) {
     }
 }
 
+// A link keeps one deflate and one inflate state per direction and resets them per frame:
+// every frame must still be a whole zlib stream, byte for byte what a fresh compress2 gives,
+// and the inflate state must come back from a damaged frame.
+TEST(FrameEncoder, OneStateGivesFreshStreamBytesForFrameAfterFrame) {
+    const std::vector<Bytes> packets = {Pattern(129),   Noise(300),  Pattern(40000), Pattern(1024), Noise(5000, 3),
+                                        Bytes(60000, 0), Pattern(10), Pattern(129)};
+    qv::FrameEncoder encoder;
+    FrameDecoder decoder(nullptr);
+    std::vector<Bytes> got;
+    for (size_t i = 0; i < packets.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Bytes& packet = packets[i];
+        auto frame = encoder.Encode(packet, true, nullptr);
+        ASSERT_TRUE(frame);
+        const size_t n = Header(*frame) & 0xFFFF;
+        if (packet.size() > FrameCodec::PACKET_ZIP_MIN) {
+            Bytes fresh(compressBound(packet.size()));
+            uLongf len = fresh.size();
+            ASSERT_EQ(compress2(fresh.data(), &len, packet.data(), packet.size(), Z_DEFAULT_COMPRESSION), Z_OK);
+            fresh.resize(len);
+            EXPECT_EQ(Bytes(frame->begin() + 4, frame->end()), fresh);
+            EXPECT_EQ(Uncompress(frame->data() + 4, n, packet.size()), packet);  // a stream on its own
+        }
+        if (i == 3) {
+            // A damaged frame between good ones: dropped, and the next inflates again.
+            Bytes bad = {0x04, 0x00, 0x00, 0x40, 0x78, 0x9C, 0xFF, 0xFF};
+            decoder.Feed(bad, got);
+        }
+        decoder.Feed(*frame, got);
+    }
+    EXPECT_EQ(got, packets);
+    EXPECT_EQ(decoder.FramesDropped(), 1u);
+}
+
 TEST(FrameDecoder, SplitHeaderYieldsTheFrameOnlyWhenComplete) {
     Bytes frame = *FrameCodec::Encode(Pattern(20), true, nullptr);
     FrameDecoder decoder(nullptr);

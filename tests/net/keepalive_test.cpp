@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace P = qv::Packet;
+namespace P = Packet;
 using nettest::FakeTcpClient;
 using Outcome = FakeTcpClient::Outcome;
 

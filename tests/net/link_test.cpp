@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace P = qv::Packet;
+namespace P = Packet;
 using nettest::FakeTcpClient;
 
 class LinkTest : public qvtest::EngineTest {

@@ -17,7 +17,7 @@
 // a restore with resent requests, and the server's fault switches.
 namespace {
 
-namespace P = qv::Packet;
+namespace P = Packet;
 using qvserver::ProtocolServer;
 
 // Keeps every body the client receives, by message id.

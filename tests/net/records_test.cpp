@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace P = qv::Packet;
+namespace P = Packet;
 
 class RecordsTest : public qvtest::EngineTest {
 protected:

@@ -18,7 +18,7 @@
 
 namespace qvserver {
 
-namespace P = qv::Packet;
+namespace P = Packet;
 
 // Numbering that belongs to one client: kept across its reconnections on the game server.
 struct ProtocolServer::Session {
@@ -34,6 +34,7 @@ struct ProtocolServer::Connection {
     int fd = -1;
     qv::RC4 in, out;
     qv::FrameDecoder decoder{&in};
+    qv::FrameEncoder encoder;  // with `out`, used by the serving thread only
     std::shared_ptr<Session> session = std::make_shared<Session>();
     std::mutex outMutex;
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> outbox;
@@ -387,7 +388,7 @@ bool ProtocolServer::Flush(Connection& c) {
             std::lock_guard lock(mutex_);
             head = qv::PacketHead(id, ++c.session->serverSeq, c.session->lastClientSeq);
         }
-        auto frame = qv::FrameCodec::Encode(qv::PacketData(head, std::move(body)).ToArray(), true, &c.out);
+        auto frame = c.encoder.Encode(qv::PacketData(head, std::move(body)).ToArray(), true, &c.out);
         if (!frame) continue;
         {
             std::lock_guard lock(mutex_);

@@ -25,18 +25,18 @@ namespace qvserver {
 // What the server answers. Fields left alone give a successful, plain exchange.
 struct ServerScript {
     // Login server.
-    qv::Packet::LoginRep::ErrorCode loginResult = qv::Packet::LoginRep::SUCCESS;
-    qv::Packet::Token token;  // accname is the account of the request; signature "sig-" + account when empty
+    Packet::LoginRep::ErrorCode loginResult = Packet::LoginRep::SUCCESS;
+    Packet::Token token;  // accname is the account of the request; signature "sig-" + account when empty
     std::string username = "Hero", usertoken = "user-token", userid = "user-1";
 
     // Game server.
-    qv::Packet::TokenLoginRep::ErrorCode tokenLoginResult = qv::Packet::TokenLoginRep::SUCCESS;
+    Packet::TokenLoginRep::ErrorCode tokenLoginResult = Packet::TokenLoginRep::SUCCESS;
     // Queue positions announced before the game is ready, one per QueueInfoReq after the first.
     std::vector<int32_t> queue;
-    qv::Packet::ListRoleRep::ErrorCode listRoleResult = qv::Packet::ListRoleRep::SUCCESS;
-    std::vector<qv::Packet::ListRoleRep::RoleInfo> roles;
-    qv::Packet::CreateRoleRep::ErrorCode createRoleResult = qv::Packet::CreateRoleRep::SUCCESS;
-    qv::Packet::EnterRoleRep::ErrorCode enterRoleResult = qv::Packet::EnterRoleRep::SUCCESS;
+    Packet::ListRoleRep::ErrorCode listRoleResult = Packet::ListRoleRep::SUCCESS;
+    std::vector<Packet::ListRoleRep::RoleInfo> roles;
+    Packet::CreateRoleRep::ErrorCode createRoleResult = Packet::CreateRoleRep::SUCCESS;
+    Packet::EnterRoleRep::ErrorCode enterRoleResult = Packet::EnterRoleRep::SUCCESS;
     // Pushed after a successful role entry, with the server time and the role's base info.
     std::vector<std::pair<uint32_t, int64_t>> values;
     std::vector<std::pair<uint64_t, int64_t>> vars;

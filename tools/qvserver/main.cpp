@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     script.token.set_accid(10001);
     script.token.set_expirytime(4102444800000ULL);
     for (int r = 0; r < roles; ++r) {
-        qv::Packet::ListRoleRep::RoleInfo role;
+        Packet::ListRoleRep::RoleInfo role;
         role.set_id(static_cast<uint64_t>(500 + r));
         role.set_nickname("Hero" + std::to_string(r + 1));
         role.set_role(r % 3 + 1);
