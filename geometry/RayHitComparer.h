@@ -1,8 +1,8 @@
-// RayHitComparer: orders ray-cast hits nearest first by their distance, compared as floats. Sort
-// hits with the one shared instance, RayHitComparer::Comparer. Stateless: any thread.
+// RayHitComparer: orders the engine's ray-cast hits nearest first by their distance, compared as
+// floats. Sort hits with the one shared instance, RayHitComparer::Comparer. Stateless: any thread.
 #pragma once
 
-#include <cmath>
+#include "engine/physics/Physics.h"
 
 namespace qv {
 
@@ -12,23 +12,9 @@ public:
 
     // Negative when a is nearer, positive when b is nearer, 0 for equal distances. NaN distances
     // order before every number and equal to each other, so a sort stays well defined.
-    template <class Hit>
-    int Compare(const Hit& a, const Hit& b) const {
-        const float da = a.distance;
-        const float db = b.distance;
-        if (da < db) return -1;
-        if (da > db) return 1;
-        if (da == db) return 0;
-        const bool nanA = std::isnan(da), nanB = std::isnan(db);
-        return nanA == nanB ? 0 : (nanA ? -1 : 1);
-    }
+    int Compare(const engine::RaycastHit& a, const engine::RaycastHit& b) const;
 
-    template <class Hit>
-    bool operator()(const Hit& a, const Hit& b) const {
-        return Compare(a, b) < 0;
-    }
+    bool operator()(const engine::RaycastHit& a, const engine::RaycastHit& b) const { return Compare(a, b) < 0; }
 };
-
-inline const RayHitComparer RayHitComparer::Comparer{};
 
 }  // namespace qv

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -11,19 +10,20 @@ namespace {
 
 using qv::RayHitComparer;
 
-// Only the distance of a hit is read.
-struct Hit {
-    float distance;
-    int id;
-};
+engine::RaycastHit Hit(float distance, glm::vec3 point = glm::vec3(0.0f)) {
+    engine::RaycastHit hit;
+    hit.distance = distance;
+    hit.point = point;
+    return hit;
+}
 
 TEST(RayHitComparerTest, SortsNearestFirst) {
-    std::vector<Hit> hits = {{5, 0}, {1, 1}, {3, 2}};
+    std::vector<engine::RaycastHit> hits = {Hit(5, {0, 0, 5}), Hit(1, {0, 0, 1}), Hit(3, {0, 0, 3})};
     std::sort(hits.begin(), hits.end(), RayHitComparer::Comparer);
     ASSERT_EQ(hits.size(), 3u);
-    EXPECT_EQ(hits[0].id, 1);
-    EXPECT_EQ(hits[1].id, 2);
-    EXPECT_EQ(hits[2].id, 0);
+    EXPECT_EQ(hits[0].point.z, 1.0f);
+    EXPECT_EQ(hits[1].point.z, 3.0f);
+    EXPECT_EQ(hits[2].point.z, 5.0f);
 }
 
 TEST(RayHitComparerTest, CompareSigns) {
@@ -34,7 +34,7 @@ TEST(RayHitComparerTest, CompareSigns) {
     };
     const Case cases[] = {{1, 2, -1}, {2, 1, 1}, {4, 4, 0}, {-0.0f, 0.0f, 0}, {nan, 1, -1}, {1, nan, 1}, {nan, nan, 0}};
     for (const Case& c : cases) {
-        const int result = RayHitComparer::Comparer.Compare(Hit{c.a, 0}, Hit{c.b, 0});
+        const int result = RayHitComparer::Comparer.Compare(Hit(c.a), Hit(c.b));
         EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
     }
 }
