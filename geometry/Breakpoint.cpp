@@ -5,10 +5,7 @@
 namespace qv {
 
 bool Breakpoint::CalculateBreakpoint(float sweepY) {
-    const float x1 = left_->GetNode()->x();
-    const float y1 = left_->GetNode()->y();
-    const float x2 = right_->GetNode()->x();
-    const float y2 = right_->GetNode()->y();
+    const float x1 = x1_, y1 = y1_, x2 = x2_, y2 = y2_;
     const float l = sweepY;
 
     const float a1 = 0.5f / (y1 - l);
@@ -24,8 +21,14 @@ bool Breakpoint::CalculateBreakpoint(float sweepY) {
         x = -c / b;
     }
     x_ = x;
-    y_ = ((x - x1) * (x - x1) + y1 * y1 - l * l) / (2.0f * (y1 - l));
+    sweepY_ = l;
+    yFromSweep_ = true;
     return true;
+}
+
+float Breakpoint::HeightAt(float x, float sweepY) const {
+    const float l = sweepY;
+    return ((x - x1_) * (x - x1_) + y1_ * y1_ - l * l) / (2.0f * (y1_ - l));
 }
 
 }  // namespace qv

@@ -25,14 +25,25 @@ private:
 
 class Breakpoint {
 public:
-    Breakpoint(TreeItem* left, TreeItem* right) : left_(left), right_(right) {}
+    // The sites' positions are taken here: they hold still while a diagram is built, and the sweep
+    // places breakpoints on every step down the beach line.
+    Breakpoint(TreeItem* left, TreeItem* right)
+        : left_(left),
+          right_(right),
+          x1_(left->GetNode()->x()),
+          y1_(left->GetNode()->y()),
+          x2_(right->GetNode()->x()),
+          y2_(right->GetNode()->y()) {}
 
     TreeItem* getLeftListEvent() const { return left_; }
     TreeItem* getRightListEvent() const { return right_; }
     float getX() const { return x_; }
     void setX(float x) { x_ = x; }
-    float getY() const { return y_; }
-    void setY(float y) { y_ = y; }
+    float getY() const { return yFromSweep_ ? HeightAt(x_, sweepY_) : y_; }
+    void setY(float y) {
+        y_ = y;
+        yFromSweep_ = false;
+    }
 
     // Where the left and right sites' parabolas meet for the sweep line at y = sweepY, taking the
     // +√D root. False, with the position unchanged, when the parabolas do not meet. Divisions by
@@ -40,10 +51,17 @@ public:
     bool CalculateBreakpoint(float sweepY);
 
 private:
+    // The height of the left arc at x for the sweep line at y = sweepY. The sweep asks for breakpoint
+    // heights far less often than it places breakpoints, so the height is worked out when read.
+    float HeightAt(float x, float sweepY) const;
+
     TreeItem* left_;
     TreeItem* right_;
+    float x1_, y1_, x2_, y2_;
     float x_ = 0.0f;
     float y_ = 0.0f;
+    float sweepY_ = 0.0f;
+    bool yFromSweep_ = false;
 };
 
 }  // namespace qv

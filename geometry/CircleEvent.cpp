@@ -36,7 +36,7 @@ CircleEvent::CircleEvent(LeafNode* left, LeafNode* centre, LeafNode* right)
     l_ = &snapshots_[0];
     c_ = &snapshots_[1];
     rItem_ = &snapshots_[2];
-    CalculateCircle();
+    found_ = CalculateCircle();
 }
 
 CircleEvent::CircleEvent(TreeItem* left, TreeItem* centre, TreeItem* right) : l_(left), c_(centre), rItem_(right) {

@@ -3,6 +3,8 @@
 // FloatComparer (larger key y first, then smaller x). Plain records used by one build on one thread.
 #pragma once
 
+#include <cstddef>
+
 #include "geometry/Breakpoint.h"
 
 namespace qv {
@@ -72,9 +74,16 @@ public:
     HalfEdge* halfEdge = nullptr;
 
 private:
+    // The tree reads the constructor's result instead of computing the same circle twice; the
+    // queue keeps the event's place in its heap.
+    friend class EventTree;
+    friend class CircleEventQueue;
+
     float x_ = 0.0f;
     float y_ = 0.0f;
     float r_ = 0.0f;
+    bool found_ = false;
+    std::ptrdiff_t queueIndex_ = -1;
     TreeItem* l_ = nullptr;
     TreeItem* c_ = nullptr;
     TreeItem* rItem_ = nullptr;

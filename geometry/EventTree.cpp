@@ -70,8 +70,9 @@ EventTree::TreeNode* EventTree::GetClosest(std::vector<CircleEvent*>& vertices, 
     if (static_cast<double>(y) != maxY_) {
         const float sweepY = y - 0.0001f;
         while (!node->IsLeaf()) {
-            node->CalculatePosition(sweepY);
-            const float nodeX = node->GetX();
+            Breakpoint* bp = static_cast<BreakpointNode*>(node)->GetBreakpoint();
+            bp->CalculateBreakpoint(sweepY);
+            const float nodeX = bp->getX();
             // A site exactly below a breakpoint goes right, so that it still splits an arc.
             if (x >= nodeX) {
                 node = node->RChild();
@@ -121,6 +122,8 @@ EventTree::TreeNode* EventTree::GetClosest(std::vector<CircleEvent*>& vertices, 
     b->SetParent(n);
     n->SetRChild(leaf);
     leaf->SetParent(n);
+    b->nextLeaf_ = leaf;
+    leaf->previousLeaf_ = b;
 
     bp->setX((x + bSite->x()) / 2.0f);
     bp->setY(y + 9000000.0f);
@@ -176,6 +179,12 @@ EventTree::NewEvents EventTree::InsertNewSiteEvent(LeafNode* leaf, TreeItem* ite
     nR->SetRChild(rLeaf);
     sLeaf->SetParent(nR);
     rLeaf->SetParent(nR);
+    leaf->nextLeaf_ = sLeaf;
+    sLeaf->previousLeaf_ = leaf;
+    sLeaf->nextLeaf_ = rLeaf;
+    rLeaf->previousLeaf_ = sLeaf;
+    rLeaf->nextLeaf_ = next;
+    if (next) next->previousLeaf_ = rLeaf;
 
     if (oldEdge) {
         rItem->SetHalfEdge(oldEdge);
@@ -185,7 +194,7 @@ EventTree::NewEvents EventTree::InsertNewSiteEvent(LeafNode* leaf, TreeItem* ite
 
     if (previous) {
         CircleEvent* eLeft = events_.New(previous, leaf, sLeaf);
-        const bool ok = eLeft->CalculateCircle();
+        const bool ok = eLeft->found_;
         Breakpoint* bpPrevious = NewBreakpoint(previous->GetListItem(), leafItem);
         previous->GetBreakpointNode()->SetBreakpoint(bpPrevious);
         const float line = eLeft->GetDistanceToLine();
@@ -203,7 +212,7 @@ EventTree::NewEvents EventTree::InsertNewSiteEvent(LeafNode* leaf, TreeItem* ite
     }
 
     CircleEvent* eRight = events_.New(sLeaf, rLeaf, next);
-    const bool ok = eRight->CalculateCircle();
+    const bool ok = eRight->found_;
     Breakpoint* bpNext = NewBreakpoint(rItem, next->GetListItem());
     BreakpointNode* nNext = static_cast<BreakpointNode*>(GetNext(rLeaf));
     rLeaf->SetBreakpointNode(nNext);
@@ -249,10 +258,13 @@ EventTree::NewEvents EventTree::RemoveNode(CircleEvent* event, LeafNode* previou
     } else {
         SetRoot(sibling);
     }
+    left->nextLeaf_ = right;
+    right->previousLeaf_ = left;
+    centreLeaf->previousLeaf_ = centreLeaf->nextLeaf_ = nullptr;
 
     if (LeafNode* d = GetNextLeaf(right)) {
         CircleEvent* e = events_.New(left, right, d);
-        const bool ok = e->CalculateCircle();
+        const bool ok = e->found_;
         Breakpoint* bpRight = NewBreakpoint(right->GetListItem(), d->GetListItem());
         right->GetBreakpointNode()->SetBreakpoint(bpRight);
         const float line = e->GetDistanceToLine();
@@ -267,7 +279,7 @@ EventTree::NewEvents EventTree::RemoveNode(CircleEvent* event, LeafNode* previou
     LeafNode* n = GetPreviousLeaf(left);
     if (!n) return result;
     CircleEvent* e = events_.New(n, left, right);
-    const bool ok = e->CalculateCircle();
+    const bool ok = e->found_;
     Breakpoint* bpLeft = NewBreakpoint(n->GetListItem(), left->GetListItem());
     n->GetBreakpointNode()->SetBreakpoint(bpLeft);
     const float line = e->GetDistanceToLine();
@@ -299,12 +311,14 @@ EventTree::TreeNode* EventTree::GetPrevious(TreeNode* node) {
 }
 
 LeafNode* EventTree::GetNextLeaf(TreeNode* node) {
+    if (node->IsLeaf()) return static_cast<LeafNode*>(node)->nextLeaf_;
     TreeNode* n = GetNext(node);
     while (n && !n->IsLeaf()) n = GetNext(n);
     return static_cast<LeafNode*>(n);
 }
 
 LeafNode* EventTree::GetPreviousLeaf(TreeNode* node) {
+    if (node->IsLeaf()) return static_cast<LeafNode*>(node)->previousLeaf_;
     TreeNode* n = GetPrevious(node);
     while (n && !n->IsLeaf()) n = GetPrevious(n);
     return static_cast<LeafNode*>(n);

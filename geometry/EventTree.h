@@ -21,10 +21,11 @@ public:
     public:
         virtual float GetX() const = 0;
         virtual float GetY() const = 0;
-        virtual TreeNode* LChild() const = 0;
+        // Children are read without a virtual call: the sweep walks the tree on every event.
+        TreeNode* LChild() const { return left_; }
         virtual void SetLChild(TreeNode* node) = 0;
         virtual void SetRChild(TreeNode* node) = 0;
-        virtual TreeNode* RChild() const = 0;
+        TreeNode* RChild() const { return right_; }
         TreeNode* Parent() const { return parent_; }
         void SetParent(TreeNode* parent) { parent_ = parent; }
         virtual void CalculatePosition(float sweepY) = 0;
@@ -35,6 +36,9 @@ public:
     protected:
         explicit TreeNode(bool leaf) : leaf_(leaf) {}
         ~TreeNode() = default;
+
+        TreeNode* left_ = nullptr;
+        TreeNode* right_ = nullptr;
 
     private:
         TreeNode* parent_ = nullptr;
@@ -120,16 +124,21 @@ public:
 
     float GetX() const override { return item_->GetNode()->x(); }
     float GetY() const override { return item_->GetNode()->y(); }
-    TreeNode* LChild() const override { return nullptr; }
+    // A leaf has no children: its children stay null.
     void SetLChild(TreeNode*) override {}
     void SetRChild(TreeNode*) override {}
-    TreeNode* RChild() const override { return nullptr; }
     void CalculatePosition(float) override {}
 
 private:
+    // The neighbouring arcs, kept by the tree as it changes so that a leaf's neighbours are found
+    // without walking the tree.
+    friend class EventTree;
+
     TreeItem* item_;
     CircleEvent* disappearEvent_ = nullptr;
     BreakpointNode* breakpointNode_ = nullptr;
+    LeafNode* previousLeaf_ = nullptr;
+    LeafNode* nextLeaf_ = nullptr;
 };
 
 class BreakpointNode final : public EventTree::TreeNode {
@@ -141,16 +150,12 @@ public:
 
     float GetX() const override { return breakpoint_->getX(); }
     float GetY() const override { return breakpoint_->getY(); }
-    TreeNode* LChild() const override { return left_; }
     void SetLChild(TreeNode* node) override { left_ = node; }
     void SetRChild(TreeNode* node) override { right_ = node; }
-    TreeNode* RChild() const override { return right_; }
     void CalculatePosition(float sweepY) override { breakpoint_->CalculateBreakpoint(sweepY); }
 
 private:
     Breakpoint* breakpoint_;
-    TreeNode* left_ = nullptr;
-    TreeNode* right_ = nullptr;
 };
 
 }  // namespace qv

@@ -66,6 +66,7 @@ void VoronoiGenerator::RemoveDuplicateSites() {
 
 bool VoronoiGenerator::QueueSites() {
     siteEvents_.clear();
+    siteKeys_.clear();
     nextSite_ = 0;
     try {
         const SiteList& sites = *nodes_;
@@ -86,20 +87,23 @@ bool VoronoiGenerator::QueueSites() {
         }
         RemoveDuplicateSites();
         siteEvents_.reserve(sortScratch_.size());
+        siteKeys_.reserve(sortScratch_.size());
         for (const SiteKey& key : sortScratch_) {
             key.node->halfEdge = nullptr;
             siteEvents_.emplace_back(key.node);
+            siteKeys_.emplace_back(key.x, key.y);
         }
         return true;
     } catch (const std::exception& e) {
         Fail(std::string("queueing the sites failed: ") + e.what());
         siteEvents_.clear();
+        siteKeys_.clear();
         return false;
     }
 }
 
 bool VoronoiGenerator::Rebuild() {
-    circleQueue_.clear();
+    circleQueue_.Clear();
     eventTree_.Clear();
     circleEvents_.clear();
     sitesQueued_ = QueueSites();
@@ -115,12 +119,12 @@ bool VoronoiGenerator::CreateDiagram() {
         const FloatComparer comparer;
         for (;;) {
             const bool haveSite = nextSite_ < siteEvents_.size();
-            const bool haveCircle = !circleQueue_.empty();
+            const bool haveCircle = !circleQueue_.Empty();
             if (!haveSite && !haveCircle) break;
             bool takeSite = haveSite;
             if (haveSite && haveCircle) {
-                const FloatPair siteKey(siteEvents_[nextSite_]);
-                const int order = comparer.Compare(siteKey, circleQueue_.begin()->first);
+                const FloatPair siteKey = siteKeys_[nextSite_];
+                const int order = comparer.Compare(siteKey, circleQueue_.TopKey());
                 if (order == 0) {
                     Fail("a circle event and a site share the key " + Point(siteKey.x, siteKey.y) + ": build stopped");
                     return false;
@@ -137,8 +141,8 @@ bool VoronoiGenerator::CreateDiagram() {
                     return false;
                 }
             } else {
-                CircleEvent* event = circleQueue_.begin()->second;
-                circleQueue_.erase(circleQueue_.begin());
+                CircleEvent* event = circleQueue_.Top();
+                circleQueue_.Pop();
                 if (!HandleCircleEvent(event)) return false;
                 circleEvents_.push_back(event);
             }
@@ -188,7 +192,7 @@ bool VoronoiGenerator::Enqueue(const EventTree::NewEvents& events) {
             event->GetCenterLeafNode()->SetDisappearEvent(nullptr);
             continue;
         }
-        if (!circleQueue_.emplace(key, event).second) {
+        if (!circleQueue_.Insert(event)) {
             Fail("two circle events share the key " + Point(key.x, key.y) + ": build stopped");
             return false;
         }
@@ -199,9 +203,7 @@ bool VoronoiGenerator::Enqueue(const EventTree::NewEvents& events) {
 void VoronoiGenerator::CancelDisappearEvent(LeafNode* leaf) {
     CircleEvent* event = leaf->GetDisappearEvent();
     if (!event) return;
-    // Found by its key, then checked to be this very event.
-    auto it = circleQueue_.find(FloatPair(*event));
-    if (it != circleQueue_.end() && it->second == event) circleQueue_.erase(it);
+    circleQueue_.Cancel(event);
     leaf->SetDisappearEvent(nullptr);
 }
 

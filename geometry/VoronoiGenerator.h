@@ -13,11 +13,10 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <memory>
-#include <memory_resource>
 #include <vector>
 
+#include "geometry/CircleEventQueue.h"
 #include "geometry/EventTree.h"
 
 namespace qv {
@@ -60,13 +59,13 @@ private:
     float openEdgeLength_ = 1000.0f;
     EventTree eventTree_;
 
-    // The queue is split: the site events sorted once, and the circle events in their own ordered
-    // map. Its head is the first of the two heads.
+    // The queue is split: the site events sorted once, and the circle events in their own queue.
+    // Its head is the first of the two heads.
     std::vector<SiteEvent> siteEvents_;
+    std::vector<FloatPair> siteKeys_;  // beside the events, so that the head is found without a site read
     std::size_t nextSite_ = 0;
     bool sitesQueued_ = false;
-    std::pmr::unsynchronized_pool_resource queuePool_;
-    std::pmr::map<FloatPair, CircleEvent*, FloatComparer> circleQueue_{&queuePool_};
+    CircleEventQueue circleQueue_;
 
     struct SiteKey {
         float x;

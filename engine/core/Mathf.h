@@ -1,6 +1,6 @@
 // Mathf: the engine's float helpers with its exact formulas: SmoothDamp
 // (critically damped spring toward a target, 1/(1+x+0.48x²+0.235x³) approximation, no
-// overshoot), Approximately, Repeat, MoveTowards. Value functions: any thread.
+// overshoot), Approximately, Repeat, MoveTowards, Normalize. Value functions: any thread.
 #pragma once
 
 #include <algorithm>
@@ -38,6 +38,12 @@ struct Mathf {
             currentVelocity = deltaTime > 0 ? (output - originalTo) / deltaTime : 0.0f;
         }
         return output;
+    }
+
+    // The unit vector along v; a vector of length 1e-5 or less gives the zero vector, not NaN.
+    static glm::vec3 Normalize(glm::vec3 v) {
+        float length = glm::length(v);
+        return length > 1e-5f ? v / length : glm::vec3(0.0f);
     }
 
     static glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& currentVelocity, float smoothTime,

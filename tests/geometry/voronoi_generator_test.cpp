@@ -181,6 +181,9 @@ TEST_F(VoronoiGeneratorTest, SiteOutsideTheDomainIsLoggedOnceAndBuilt) {
     VoronoiGenerator g(sites);
     EXPECT_EQ(log.Count("[Voronoi]"), 1u);
     EXPECT_NO_THROW(g.CreateDiagram());
+    EXPECT_FALSE(Edges(g).empty());
+    EXPECT_NO_THROW(g.Rebuild());
+    EXPECT_EQ(log.Count("[Voronoi]"), 2u);  // once per build
 }
 
 TEST_F(VoronoiGeneratorTest, RebuildFollowsMovedSitesLikeAFreshGenerator) {
