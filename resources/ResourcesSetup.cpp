@@ -13,6 +13,7 @@
 #include "frame/Facade.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
+#include "frame/LuaBehaviour.h"
 #include "frame/LuaManager.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/BundleLoadManager.h"
@@ -65,6 +66,7 @@ void RegisterResourcesWithFrame() {
     // from the configuration bundles of that variant.
     resources.getText = [](int id) { return StringConst::GetText(id).value_or(""); };
     resources.languageVariant = [] { return LanguageMgr::Instance().Variant(); };
+    LuaBehaviour::links().bundleManagerExists = [] { return AssetBundleModule::GetInst() != nullptr; };
     LanguageService::links().loadStringFile = [](const std::string& path) {
         return ResourceManager::LoadMultiLngConfigBytes(path);
     };
