@@ -5,12 +5,23 @@
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/FrameRegistry.h"
+#include "frame/LuaBehaviour.h"
 
 namespace qv {
 
 void RegisterActorsWithFrame() {
     FrameRegistry::RegisterManager<InputManager>(ManagerName::UserInput);
     engine::ComponentRegistry::Register<LongPressEventTrigger>("LongPressEventTrigger");
+
+    LuaBehaviour::links().longPressTrigger = [](engine::GameObject* control,
+                                                bool add) -> std::optional<LuaBehaviour::LongPressTrigger> {
+        auto* trigger = control->GetComponent<LongPressEventTrigger>();
+        if (!trigger && add) trigger = control->AddComponent<LongPressEventTrigger>();
+        if (!trigger) return std::nullopt;
+        return LuaBehaviour::LongPressTrigger{engine::Ref<engine::Component>(trigger), &trigger->TimeInterval,
+                                              &trigger->TimeDelay, &trigger->IsRepeat, &trigger->OnLongPress,
+                                              &trigger->OnPress, &trigger->OnDown, &trigger->OnUp};
+    };
 }
 
 }  // namespace qv

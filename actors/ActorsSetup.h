@@ -1,5 +1,6 @@
 // Registers the actors and input subsystem with the frame: its input manager by name and the
-// long-press component for templates. Call once after the runtime is initialised.
+// long-press component for templates and for the panels' long-press bindings. Call once after
+// the runtime is initialised.
 // Main thread only.
 #pragma once
 

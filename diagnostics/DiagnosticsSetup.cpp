@@ -4,13 +4,28 @@
 #include "diagnostics/SoundID.h"
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
+#include "frame/Facade.h"
 #include "frame/FrameRegistry.h"
+#include "frame/LuaBehaviour.h"
 
 namespace qv {
 
 void RegisterDiagnosticsWithFrame() {
     FrameRegistry::RegisterManager<AudioManager>(ManagerName::AudioMgr);
     engine::ComponentRegistry::Register<SoundID>("SoundID");
+
+    // The click sounds of the panels' bound controls.
+    LuaBehaviour::Links& panels = LuaBehaviour::links();
+    panels.playSound = [](int32_t id) {
+        auto* audio = AppFacade::Instance().GetManager<AudioManager>(ManagerName::AudioMgr);
+        if (!audio) return false;
+        audio->Play(SoundType::SE, id);
+        return true;
+    };
+    panels.soundIdOf = [](engine::GameObject* control) -> std::optional<int32_t> {
+        auto* sound = control->GetComponent<SoundID>();
+        return sound ? std::optional<int32_t>(sound->soundID) : std::nullopt;
+    };
 }
 
 }  // namespace qv

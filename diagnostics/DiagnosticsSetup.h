@@ -1,5 +1,6 @@
 // Registers the audio and diagnostics subsystem with the frame: the audio manager by name and
-// the click-sound component for templates. Call once after the runtime is initialised.
+// the click-sound component for templates, and the click sounds of the panels' bound
+// controls. Call once after the runtime is initialised.
 // Main thread only.
 #pragma once
 

@@ -13,6 +13,12 @@ void Read(const nlohmann::json& object, const char* name, T& field) {
     if (it != object.end() && !it->is_null()) it->get_to(field);
 }
 
+template <class T>
+void Read(const nlohmann::json& object, const char* name, std::optional<T>& field) {
+    auto it = object.find(name);
+    if (it != object.end() && !it->is_null()) field = it->get<T>();
+}
+
 }  // namespace
 
 std::string ClientConfig::ToString() const {

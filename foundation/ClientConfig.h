@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ struct ClientConfig {
     int32_t LogoID = 0;
     int32_t LogoType = 0;
     std::string LogoText;
-    std::vector<std::string> Languages;
+    // None when the record names no list; an empty list is kept as such (it chooses no language).
+    std::optional<std::vector<std::string>> Languages;
     int32_t XORKey = 0;
     std::string DESKey;
     std::string ReviewArtContent;

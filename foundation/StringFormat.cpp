@@ -227,15 +227,23 @@ std::string FormatArg::Text(std::string_view formatItem) const {
 
 namespace {
 constexpr int kMaxAlignment = 1000000;
-}  // namespace
 
-std::string StringFormat::Format(std::string_view format, std::span<const FormatArg> args) {
+// Lenient (strict false): what cannot be read is copied unchanged. Strict: it fails with `error`.
+std::optional<std::string> FormatText(std::string_view format, std::span<const FormatArg> args, bool strict,
+                                      std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
     std::string out;
     out.reserve(format.size() + 16 * args.size());
     size_t i = 0;
     while (i < format.size()) {
         char c = format[i];
         if (c == '}') {
+            if (strict && !(i + 1 < format.size() && format[i + 1] == '}')) {
+                return fail("Input string was not in a correct format.");
+            }
             out.push_back('}');
             i += (i + 1 < format.size() && format[i + 1] == '}') ? 2 : 1;
             continue;
@@ -253,6 +261,7 @@ std::string StringFormat::Format(std::string_view format, std::span<const Format
         // A placeholder: {index[,alignment][:format]}
         auto close = format.find('}', i);
         if (close == std::string_view::npos) {
+            if (strict) return fail("Input string was not in a correct format.");
             out.append(format.substr(i));
             break;
         }
@@ -279,6 +288,13 @@ std::string StringFormat::Format(std::string_view format, std::span<const Format
         auto r = std::from_chars(body.data(), body.data() + body.size(), index);
         ok = ok && !body.empty() && r.ec == std::errc{} && r.ptr == body.data() + body.size() && index < args.size();
         if (!ok) {
+            if (strict) {
+                bool parsed = !body.empty() && r.ec == std::errc{} && r.ptr == body.data() + body.size();
+                return fail(parsed && index >= args.size()
+                                ? "Index (zero based) must be greater than or equal to zero and less than the size "
+                                  "of the argument list."
+                                : "Input string was not in a correct format.");
+            }
             out.append(format.substr(i, close + 1 - i));
         } else {
             std::string text = args[index].Text(formatItem);
@@ -294,6 +310,17 @@ std::string StringFormat::Format(std::string_view format, std::span<const Format
         i = close + 1;
     }
     return out;
+}
+
+}  // namespace
+
+std::string StringFormat::Format(std::string_view format, std::span<const FormatArg> args) {
+    return *FormatText(format, args, false, nullptr);
+}
+
+std::optional<std::string> StringFormat::TryFormat(std::string_view format, std::span<const FormatArg> args,
+                                                   std::string* error) {
+    return FormatText(format, args, true, error);
 }
 
 std::string StringFormat::GeneralDouble(double value) {

@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,10 @@ private:
 class StringFormat {
 public:
     static std::string Format(std::string_view format, std::span<const FormatArg> args);
+    // The strict form: a placeholder without its argument, a malformed placeholder or an
+    // unmatched brace fails the whole format; `error` (when given) then says why.
+    static std::optional<std::string> TryFormat(std::string_view format, std::span<const FormatArg> args,
+                                                std::string* error = nullptr);
     static std::string Format(std::string_view format, std::initializer_list<FormatArg> args) {
         return Format(format, std::span<const FormatArg>(args.begin(), args.size()));
     }

@@ -1,5 +1,10 @@
 #include "frame/Main.h"
 
+#include "foundation/LanguageText.h"
+#include "frame/LogoManager.h"
+#include "frame/LuaBehaviour.h"
+#include "frame/LuaHelper.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "foundation/DebugLog.h"
 #include "frame/AppView.h"
@@ -51,6 +56,10 @@ void Main::RegisterComponents() {
     engine::ComponentRegistry::Register<Main>("Main");
     engine::ComponentRegistry::Register<LazyMain>("LazyMain");
     engine::ComponentRegistry::Register<AppView>("AppView");
+    engine::ComponentRegistry::Register<LuaBehaviour>("LuaBehaviour");
+    engine::ComponentRegistry::Register<LogoManager>("LogoManager");
+    LanguageImage::RegisterComponents();
+    LuaHelper::InstallServices();
 }
 
 }  // namespace qv

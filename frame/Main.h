@@ -23,7 +23,8 @@ public:
     // Switches logging on without colour and the file logger to its device mode.
     static void InitLogging();
     // Registers the frame's components that scenes and templates name (Main, LazyMain,
-    // AppView) with the engine's component registry.
+    // AppView, LuaBehaviour, LogoManager, LanguageText, LanguageImage) with the engine's
+    // component registry, and fills the foundation slots the frame serves.
     static void RegisterComponents();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Debug.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "foundation/DebugLog.h"
@@ -12,6 +13,7 @@ namespace {
 struct Target {
     int width = 0;
     int height = 0;
+    int graphicLevel = -1;
 };
 
 Target& T() {
@@ -24,7 +26,17 @@ Target& T() {
 
 }  // namespace
 
-void DeviceTool::SetTargetResolution(int width, int height) { T() = Target{width, height}; }
+void DeviceTool::SetTargetResolution(int width, int height) {
+    T().width = width;
+    T().height = height;
+}
+
+void DeviceTool::ApplyGraphicLevel(int level) {
+    T().graphicLevel = level;
+    engine::Debug::Log("[DeviceTool] ApplyGraphicLevel " + std::to_string(level));
+}
+
+int DeviceTool::GraphicLevel() { return T().graphicLevel; }
 
 void DeviceTool::KeepResolution() {
     const Target& t = T();

@@ -9,6 +9,10 @@ public:
     // from it in width and in height, logs "ResolutionScale:" with the size and sets it.
     static void KeepResolution();
     static void SetTargetResolution(int width, int height);
+    // The device levels of resolution, shader detail and texture quality follow the graphic
+    // level; this platform has none of them, so the level is only logged and kept.
+    static void ApplyGraphicLevel(int level);
+    static int GraphicLevel();
 };
 
 }  // namespace qv

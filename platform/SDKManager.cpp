@@ -1,5 +1,7 @@
 #include "platform/SDKManager.h"
 
+#include "engine/core/Debug.h"
+
 #include <memory>
 #include <mutex>
 
@@ -46,5 +48,16 @@ void SDKManager::Initialize() {
     needNoReply_ = false;
     initializeCalled_ = true;
 }
+
+void SDKManager::Pay(const std::string& productId, const engine::lua::LuaFunction& /*callback*/) {
+    engine::Debug::Log("[SDKManager] Pay " + productId + ": no channel SDK");
+}
+
+// Player names are not logged: only that the change was asked for.
+void SDKManager::OnPlayerNameChange(const std::string& /*name*/) {
+    engine::Debug::Log("[SDKManager] OnPlayerNameChange: no channel SDK");
+}
+
+void SDKManager::OnTutorialComplete() { engine::Debug::Log("[SDKManager] OnTutorialComplete: no channel SDK"); }
 
 }  // namespace qv

@@ -3,6 +3,10 @@
 // instance is created under a lock. The flags are main-thread only.
 #pragma once
 
+#include <string>
+
+#include "engine/lua/LuaFunction.h"
+
 namespace qv {
 
 class SDKManager {
@@ -21,6 +25,14 @@ public:
     // Clears the login state and marks initialisation as called.
     void Initialize();
     bool initializeCalled() const { return initializeCalled_; }
+
+    // Without a channel SDK these are logged only; the payment callback is never called.
+    void Pay(const std::string& productId, const engine::lua::LuaFunction& callback);
+    void OnPlayerNameChange(const std::string& name);
+    void OnTutorialComplete();
+    void OnChangeLanguage(const std::string& /*language*/) {}
+    static bool SupportThirdPay() { return false; }
+    static bool SupportWebActivity() { return false; }
 
 private:
     bool initializeCalled_ = false;

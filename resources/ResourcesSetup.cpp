@@ -6,10 +6,14 @@
 #include "engine/core/Debug.h"
 #include "engine/lua/ScriptLoader.h"
 #include "foundation/BadWordFilter.h"
+#include "foundation/LanguageMgr.h"
+#include "foundation/LanguageService.h"
+#include "foundation/StringConst.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
+#include "frame/LuaBehaviour.h"
 #include "frame/LuaManager.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/BundleLoadManager.h"
@@ -57,6 +61,14 @@ void RegisterResourcesWithFrame() {
     resources.luaIs64 = [] { return LuaLoader::is64; };
     resources.doString = [](const std::string& text) {
         if (LuaManager* host = ScriptHost()) host->DoString(text);
+    };
+    // The languages: the bundles' variant and the built-in texts; the localised texts come
+    // from the configuration bundles of that variant.
+    resources.getText = [](int id) { return StringConst::GetText(id).value_or(""); };
+    resources.languageVariant = [] { return LanguageMgr::Instance().Variant(); };
+    LuaBehaviour::links().bundleManagerExists = [] { return AssetBundleModule::GetInst() != nullptr; };
+    LanguageService::links().loadStringFile = [](const std::string& path) {
+        return ResourceManager::LoadMultiLngConfigBytes(path);
     };
     // Every script the host's loader reads comes from the bundle manager's LoadLua.
     // The source lives in a session slot: a runtime reset removes it with the bundle manager.

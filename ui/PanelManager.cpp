@@ -2,8 +2,13 @@
 
 #include <map>
 
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 #include "engine/runtime/Runtime.h"
+#include "frame/LuaBehaviour.h"
+#include "ui/UIManager.h"
 
 namespace qv {
 namespace {
@@ -22,6 +27,24 @@ PanelTables& Tables() {
 }
 
 }  // namespace
+
+void PanelManager::CreatePanel(const std::string& path, const std::function<void(engine::GameObject*)>& callback,
+                               bool local) {
+    if (auto it = Tables().byPath.find(path); it != Tables().byPath.end() && it->second) {
+        if (callback) callback(it->second.get());
+        return;
+    }
+    std::shared_ptr<engine::Template> prefab = local ? engine::Resources::LoadTemplate(path) : nullptr;
+    if (!prefab) {
+        engine::Debug::LogError("PanelManager::LoadPrefab::InvalidPrefab, path=" + path +
+                                ", local=" + (local ? "True" : "False"));
+        return;
+    }
+    engine::GameObject* panel = prefab->Instantiate(UIManager::GetInst().Root()->transform());
+    if (!panel->GetComponent<LuaBehaviour>()) panel->AddComponent<LuaBehaviour>();
+    AddOpenPanel(path, panel);
+    if (callback) callback(panel);
+}
 
 void PanelManager::Clear() {
     for (auto& [path, panel] : Tables().byPath) {

@@ -1,8 +1,9 @@
 // The panel factory, added at start-up as "PanelManager": keeps one live panel per template
-// path. Panels are not created from templates yet; Clear already closes whatever is listed.
-// Main thread only.
+// path. Panels come from templates shipped in the package so far (the bundles follow with the
+// UI frame); each gets a LuaBehaviour when it has none. Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,12 @@ class PanelManager : public Manager {
 public:
     std::string TypeName() const override { return "PanelManager"; }
 
+    // Creates the panel of the template under the UI root (or hands over the live one) and calls
+    // the callback with it. Only templates of the package (`local`) load yet; one that cannot be
+    // loaded logs "PanelManager::LoadPrefab::InvalidPrefab, path=<path>, local=<local>" and the
+    // callback is never called.
+    static void CreatePanel(const std::string& path, const std::function<void(engine::GameObject*)>& callback,
+                            bool local);
     // Destroys the object of every open panel and empties both panel tables.
     static void Clear();
     // Lists an open panel under its template path (the factory's own bookkeeping).

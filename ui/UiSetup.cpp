@@ -11,8 +11,11 @@
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
+#include "frame/LogoManager.h"
+#include "foundation/LanguageService.h"
 #include "ui/PanelManager.h"
 #include "ui/UI_FadeInOut_Manager.h"
+#include "ui/UIManager.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
 
 namespace qv {
@@ -46,6 +49,18 @@ bool SetImageOverrideSpriteByLocalPath(engine::Object* object, const std::string
     return true;
 }
 
+// UITools.SetImageSprite as far as it goes before the UI frame: the request is logged; the sprite
+// tables of the UI configuration come with the UI frame, so no sprite is loaded yet.
+void SetImageSprite(engine::Image* image, int32_t category, int32_t id, int32_t /*unused*/) {
+    if (!image) {
+        engine::Debug::LogError("ChangeImageSprite error: image is null");
+        if (const auto& run = LanguageService::links().runScript) run("Debug.LogError(debug.traceback())");
+        return;
+    }
+    engine::Debug::Log("[UITools] SetImageSprite " + image->gameObject()->name() + ": category " +
+                       std::to_string(category) + ", id " + std::to_string(id));
+}
+
 }  // namespace
 
 void RegisterUiWithFrame() {
@@ -58,6 +73,13 @@ void RegisterUiWithFrame() {
         if (UI_FadeInOut_Manager::IsExist()) UI_FadeInOut_Manager::GetInst().CloseUI();
     };
     links.clearPanels = [] { PanelManager::Clear(); };
+
+    LogoManager::Links& logo = LogoManager::links();
+    logo.ensureUIRoot = [] { UIManager::GetInst(); };
+    logo.createPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done, bool local) {
+        PanelManager::CreatePanel(path, done, local);
+    };
+    LanguageService::links().setImageSprite = &SetImageSprite;
 
     // The login logo and the review-mode loading picture of the package customisation. The slot
     // lives in a session slot: a runtime reset removes it.

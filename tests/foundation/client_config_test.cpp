@@ -34,7 +34,7 @@ TEST_F(ClientConfigTest, DefaultsOfTheRecord) {
     EXPECT_EQ(c.XORKey, 0);
     EXPECT_FALSE(c.IncludeAssetBundle);
     EXPECT_TRUE(c.FileServerUrl.empty());
-    EXPECT_TRUE(c.Languages.empty());
+    EXPECT_FALSE(c.Languages.has_value());
     // No cipher key is compiled in: the package's configuration sets them.
     EXPECT_TRUE(c.DefaultDESKey.empty());
     EXPECT_TRUE(c.DefaultDESIV.empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Client.h"
+#include "platform/PelkSDKMgr.h"
 #include "platform/PlatformSetup.h"
 #include "platform/SDKManager.h"
 #include "tests/support/EngineTest.h"
@@ -24,6 +25,25 @@ TEST_F(PlatformSetupTest, TheClientChannelsFollowTheChannelIdTheSdkReports) {
     SDKManager::SetChannelId(12);
     EXPECT_EQ(Client::SDKChannel(), 12);
     EXPECT_EQ(Client::ChannelToGetGoodsId(), 50012 + Client::groupSuffix * 100);
+}
+
+}  // namespace
+
+namespace {
+
+class AnalyticsTest : public qvtest::EngineTest {};
+
+TEST_F(AnalyticsTest, PurchaseEventsUploadAndLogsCarryNoText) {
+    qv::PelkSDKMgr& sdk = qv::PelkSDKMgr::Inst();
+    sdk.LogEvents("10004", R"({"price": 6, "item_name": "gems", "game_order_id": "o-1"})");
+    sdk.LogEvents("10004", R"({"item_name": "gems"})");
+    sdk.LogEvents("10005", R"({"price": 6})");
+    EXPECT_EQ(sdk.Uploads(), 1);
+    EXPECT_FALSE(log.Contains("gems"));
+    qv::ThinkingData::SetGroupID(9, true);
+    EXPECT_EQ(qv::ThinkingData::GroupID(), 0);
+    qv::ThinkingData::SetGroupID(9, false);
+    EXPECT_TRUE(log.Contains("[SSTDMgr]SetGroupID,m_groupid:9"));
 }
 
 }  // namespace
