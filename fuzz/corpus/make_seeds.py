@@ -94,6 +94,7 @@ def body_codec():
         body = subprocess.run(["protoc", "--encode=qv.Packet." + name, "-I" + ROOT, proto],
                               input=text.encode(), capture_output=True, check=True).stdout
         put("body_codec", name, bytes([names.index(name)]) + body)
+        put("script_body", name, bytes([names.index(name)]) + body)
     # A known type with an unknown field after its own (kept and written again), and an enum
     # value that is no member (refused).
     put("body_codec", "LoginRep_unknown_field", bytes([names.index("LoginRep")]) + b"\x1a\x01u\x78\x05")
