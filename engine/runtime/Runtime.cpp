@@ -5,7 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/input/Input.h"
@@ -81,6 +84,8 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     UIModule::RegisterComponents();
     TweenComponent::RegisterComponents();
     Physics::RegisterComponents();
+    ComponentRegistry::Register<Animation>("Animation");
+    ComponentRegistry::Register<Animator>("Animator");
     S().initialized = true;
 }
 
@@ -102,6 +107,8 @@ void Runtime::Tick(double dt) {
     Lifecycle::RunStart();
     Lifecycle::RunUpdate();
     TaskScheduler::Instance().RunFrame();
+    Animation::AdvanceAll(Time::deltaTime);
+    Animator::AdvanceAll(Time::deltaTime);
     Lifecycle::RunLateUpdate();
     RunHooks(FramePhase::PostLateUpdate);
     TaskScheduler::Instance().RunEndOfFrame();
