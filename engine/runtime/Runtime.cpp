@@ -13,6 +13,8 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/input/Input.h"
 #include "engine/io/WebRequest.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TriggerContacts.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -84,6 +86,7 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     UIModule::RegisterComponents();
     TweenComponent::RegisterComponents();
     Physics::RegisterComponents();
+    NavMesh::RegisterComponents();
     ComponentRegistry::Register<Animation>("Animation");
     ComponentRegistry::Register<Animator>("Animator");
     S().initialized = true;
@@ -107,6 +110,7 @@ void Runtime::Tick(double dt) {
     Lifecycle::RunStart();
     Lifecycle::RunUpdate();
     TaskScheduler::Instance().RunFrame();
+    NavMeshAgent::UpdateAll(Time::deltaTime);
     Animation::AdvanceAll(Time::deltaTime);
     Animator::AdvanceAll(Time::deltaTime);
     Lifecycle::RunLateUpdate();
