@@ -7,6 +7,8 @@
 #include <functional>
 #include <iterator>
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
@@ -80,6 +82,13 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Clips and state machines travel as JSON descriptions.
+std::shared_ptr<Asset> BuildAnimationAsset(const std::string& type, const std::string& name,
+                                           const nlohmann::json& data) {
+    if (type == "AnimationClip") return AnimationClip::FromJson(name, data);
+    return AnimatorController::FromJson(name, data);
 }
 
 }  // namespace
@@ -297,6 +306,9 @@ std::shared_ptr<Asset> AssetBundle::Build(const Entry& e) {
             material->SetColor(prop, reader.ReadVec4(colors, prop.c_str(), glm::vec4(1)));
         }
         asset = material;
+    } else if (e.type == "AnimationClip" || e.type == "AnimatorController") {
+        asset = BuildAnimationAsset(e.type, e.name, json());
+        if (!asset) return damaged();
     } else if (e.type == "AssetBundleManifest") {
         auto j = json();
         if (j.is_discarded()) return damaged();

@@ -92,9 +92,9 @@ bool LayerMask::SetLayerName(int layer, std::string name) {
 
 bool LayerMask::LoadTable(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    nlohmann::json json = in ? nlohmann::json::parse(std::istreambuf_iterator<char>(in),
-                                                     std::istreambuf_iterator<char>(), nullptr, false)
-                             : nlohmann::json();
+    nlohmann::json json =
+        in ? nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), nullptr, false)
+           : nlohmann::json();
     if (!json.is_object()) {
         Debug::LogError("[LayerMask] unreadable layer table '" + path + "'");
         return false;

@@ -13,6 +13,8 @@
 namespace engine {
 
 class Rigidbody;
+template <class T>
+class ActiveList;
 
 class Collider : public Component {
 public:
@@ -37,8 +39,9 @@ protected:
     void OnDisable() override;
 
 private:
-    void Unlist();
-    int listIndex_ = -1;
+    template <class T>
+    friend class ActiveList;
+    int activeListIndex_ = -1;
 };
 
 }  // namespace engine

@@ -62,9 +62,8 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, fl
 std::vector<RaycastHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                             uint32_t layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
-    Cast(origin, direction, maxDistance, layerMask, triggers, [&](Collider* c, float t, glm::vec3 n, glm::vec3 dir) {
-        hits.push_back(MakeHit(c, origin, dir, t, n));
-    });
+    Cast(origin, direction, maxDistance, layerMask, triggers,
+         [&](Collider* c, float t, glm::vec3 n, glm::vec3 dir) { hits.push_back(MakeHit(c, origin, dir, t, n)); });
     return hits;
 }
 

@@ -180,7 +180,8 @@ Shape Shape::Capsule(const WorldPose& pose, glm::vec3 localCenter, float radius,
 bool Shape::Contains(glm::vec3 p) const {
     if (!valid) return false;
     switch (kind) {
-        case Kind::Box: return PointBoxDist2(p, *this) <= 0;
+        case Kind::Box:
+            return PointBoxDist2(p, *this) <= 0;
         case Kind::Sphere: {
             glm::vec3 d = p - center;
             return glm::dot(d, d) <= radius * radius;
@@ -270,9 +271,12 @@ bool Shape::Overlaps(const Shape& o) const {
     switch (p->kind) {
         case Kind::Box:
             switch (q->kind) {
-                case Kind::Box: return BoxBox(*p, *q);
-                case Kind::Sphere: return within(PointBoxDist2(q->center, *p), q->radius);
-                case Kind::Capsule: return within(SegmentBoxDist2(q->a, q->b, *p), q->radius);
+                case Kind::Box:
+                    return BoxBox(*p, *q);
+                case Kind::Sphere:
+                    return within(PointBoxDist2(q->center, *p), q->radius);
+                case Kind::Capsule:
+                    return within(SegmentBoxDist2(q->a, q->b, *p), q->radius);
             }
             break;
         case Kind::Sphere:
@@ -281,7 +285,8 @@ bool Shape::Overlaps(const Shape& o) const {
                 return within(glm::dot(d, d), p->radius + q->radius);
             }
             return within(SegmentSegmentDist2(p->center, p->center, q->a, q->b), p->radius + q->radius);
-        case Kind::Capsule: return within(SegmentSegmentDist2(p->a, p->b, q->a, q->b), p->radius + q->radius);
+        case Kind::Capsule:
+            return within(SegmentSegmentDist2(p->a, p->b, q->a, q->b), p->radius + q->radius);
     }
     return false;
 }
@@ -293,7 +298,8 @@ Bounds Shape::bounds() const {
             for (int i = 0; i < 3; ++i) e += glm::abs(axes[i]) * half[i];
             return Bounds(center, e * 2.0f);
         }
-        case Kind::Sphere: return Bounds(center, glm::vec3(radius * 2));
+        case Kind::Sphere:
+            return Bounds(center, glm::vec3(radius * 2));
         case Kind::Capsule:
             return Bounds::FromMinMax(glm::min(a, b) - glm::vec3(radius), glm::max(a, b) + glm::vec3(radius));
     }

@@ -27,10 +27,10 @@ struct Shape {
     enum class Kind { Box, Sphere, Capsule };
     Kind kind = Kind::Sphere;
     bool valid = false;
-    glm::vec3 center{0.0f};     // box and sphere
-    glm::mat3 axes{1.0f};       // box: orthonormal columns
-    glm::vec3 half{0.0f};       // box half extents along the axes
-    float radius = 0;           // sphere and capsule
+    glm::vec3 center{0.0f};      // box and sphere
+    glm::mat3 axes{1.0f};        // box: orthonormal columns
+    glm::vec3 half{0.0f};        // box half extents along the axes
+    float radius = 0;            // sphere and capsule
     glm::vec3 a{0.0f}, b{0.0f};  // capsule segment
 
     static Shape Box(const WorldPose& pose, glm::vec3 localCenter, glm::vec3 size);

@@ -55,12 +55,20 @@ void Deliver(GameObject* go, Notice kind, Collider* other) {
         Component* c = ref.get();
         if (!c) continue;
         auto* h = dynamic_cast<ITriggerHandler*>(c);
-        const char* name = kind == Notice::Enter ? "OnTriggerEnter" : kind == Notice::Stay ? "OnTriggerStay" : "OnTriggerExit";
-        Lifecycle::Invoke(c, [&] {
-            if (kind == Notice::Enter) h->OnTriggerEnter(other);
-            else if (kind == Notice::Stay) h->OnTriggerStay(other);
-            else h->OnTriggerExit(other);
-        }, name);
+        const char* name = kind == Notice::Enter  ? "OnTriggerEnter"
+                           : kind == Notice::Stay ? "OnTriggerStay"
+                                                  : "OnTriggerExit";
+        Lifecycle::Invoke(
+            c,
+            [&] {
+                if (kind == Notice::Enter)
+                    h->OnTriggerEnter(other);
+                else if (kind == Notice::Stay)
+                    h->OnTriggerStay(other);
+                else
+                    h->OnTriggerExit(other);
+            },
+            name);
     }
 }
 

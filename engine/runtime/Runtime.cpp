@@ -5,11 +5,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/input/Input.h"
 #include "engine/io/WebRequest.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TriggerContacts.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -81,6 +86,9 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     UIModule::RegisterComponents();
     TweenComponent::RegisterComponents();
     Physics::RegisterComponents();
+    NavMesh::RegisterComponents();
+    ComponentRegistry::Register<Animation>("Animation");
+    ComponentRegistry::Register<Animator>("Animator");
     S().initialized = true;
 }
 
@@ -102,6 +110,9 @@ void Runtime::Tick(double dt) {
     Lifecycle::RunStart();
     Lifecycle::RunUpdate();
     TaskScheduler::Instance().RunFrame();
+    NavMeshAgent::UpdateAll(Time::deltaTime);
+    Animation::AdvanceAll(Time::deltaTime);
+    Animator::AdvanceAll(Time::deltaTime);
     Lifecycle::RunLateUpdate();
     RunHooks(FramePhase::PostLateUpdate);
     TaskScheduler::Instance().RunEndOfFrame();

@@ -27,8 +27,10 @@ enum class Kind { Box, Sphere, Capsule };
 
 Collider* AddShape(GameObject* go, Kind kind) {
     switch (kind) {
-        case Kind::Box: return go->AddComponent<BoxCollider>();
-        case Kind::Sphere: return go->AddComponent<SphereCollider>();
+        case Kind::Box:
+            return go->AddComponent<BoxCollider>();
+        case Kind::Sphere:
+            return go->AddComponent<SphereCollider>();
         case Kind::Capsule: {
             auto* c = go->AddComponent<CapsuleCollider>();
             c->direction = 0;  // along the object's X axis
@@ -53,15 +55,21 @@ struct RayCase {
 // The shape sits at the origin of a child of a parent placed at (0, 0, 10).
 const RayCase kRayCases[] = {
     {"box scaled 2", Kind::Box, {0, 0, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, true, 9, {0, 0, -1}},
-    {"box rotated 30 about Y", Kind::Box, {0, 30, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 1}, true,
-     10 - 0.5f / std::cos(glm::radians(30.0f)), {-0.5f, 0, -std::cos(glm::radians(30.0f))}},
+    {"box rotated 30 about Y",
+     Kind::Box,
+     {0, 30, 0},
+     {1, 1, 1},
+     {0, 0, 0},
+     {0, 0, 1},
+     true,
+     10 - 0.5f / std::cos(glm::radians(30.0f)),
+     {-0.5f, 0, -std::cos(glm::radians(30.0f))}},
     {"box stretched along Z", Kind::Box, {0, 0, 0}, {1, 1, 3}, {0, 0, 0}, {0, 0, 1}, true, 8.5f, {0, 0, -1}},
     {"box side face", Kind::Box, {0, 0, 0}, {2, 2, 2}, {5, 0, 10}, {-1, 0, 0}, true, 4, {1, 0, 0}},
     {"box missed", Kind::Box, {0, 0, 0}, {2, 2, 2}, {0, 3, 0}, {0, 0, 1}, false, 0, {}},
     {"sphere scaled 2", Kind::Sphere, {0, 30, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, true, 9, {0, 0, -1}},
     {"sphere largest axis scales", Kind::Sphere, {0, 0, 0}, {1, 4, 1}, {5, 0, 10}, {-1, 0, 0}, true, 3, {1, 0, 0}},
-    {"sphere unnormalised direction", Kind::Sphere, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 7}, true, 9.5f,
-     {0, 0, -1}},
+    {"sphere unnormalised direction", Kind::Sphere, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 7}, true, 9.5f, {0, 0, -1}},
     {"capsule turned along the ray", Kind::Capsule, {0, 90, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, true, 8, {0, 0, -1}},
     {"capsule across the ray", Kind::Capsule, {0, 0, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, true, 9, {0, 0, -1}},
     {"capsule end cap", Kind::Capsule, {0, 0, 0}, {1, 1, 1}, {5, 0, 10}, {-1, 0, 0}, true, 4, {1, 0, 0}},

@@ -76,6 +76,8 @@ std::string TypeOf(const fs::path& file) {
     if (ext == ".wav") return "AudioClip";
     if (ext == ".mat") return "Material";
     if (ext == ".scene") return "Scene";
+    if (ext == ".anim") return "AnimationClip";
+    if (ext == ".controller") return "AnimatorController";
     return "TextAsset";
 }
 

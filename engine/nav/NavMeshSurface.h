@@ -1,0 +1,60 @@
+// NavMeshSurface: bakes the non-trigger box colliders of its subtree on its layers into a
+// navigation mesh at its first enable (box tops are walkable), together with the footprints of
+// every navigation obstacle. Its mesh is part of the world while the surface is active and
+// enabled (a hidden scene's surface drops out); several surfaces coexist. A bake without
+// geometry or with a Recast error logs "[NavMesh]" and leaves the surface empty.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/LayerMask.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/physics/Shape.h"
+
+class dtNavMeshQuery;
+
+namespace engine {
+
+class NavMeshSurface : public Component {
+public:
+    ~NavMeshSurface() override;
+    std::string TypeName() const override { return "NavMeshSurface"; }
+
+    uint32_t layerMask = LayerMask::kAllLayers;
+
+    bool baked() const { return baked_; }
+    // The query of the baked mesh; null while the surface is empty.
+    dtNavMeshQuery* query() const { return query_.get(); }
+    // Bakes again now (also the first enable's bake).
+    void BuildNavMesh();
+    // The mesh stores heights on its cell grid; this puts a mesh point back on the baked box
+    // top it stands on (unchanged when none is within a cell or two).
+    glm::vec3 OnSurface(glm::vec3 meshPoint) const;
+
+    // The surfaces in the world now.
+    static const std::vector<NavMeshSurface*>& Active();
+
+    void Serialize(nlohmann::json& out, SerializeWriter& writer) const override;
+    void Deserialize(const nlohmann::json& in, SerializeReader& reader) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    template <class T>
+    friend class ActiveList;
+    struct QueryFree {
+        void operator()(dtNavMeshQuery* q) const;
+    };
+    NavMeshPtr mesh_;
+    std::vector<Shape> boxes_;
+    std::unique_ptr<dtNavMeshQuery, QueryFree> query_;
+    bool baked_ = false;
+    int activeListIndex_ = -1;
+};
+
+}  // namespace engine

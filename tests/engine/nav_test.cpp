@@ -1,0 +1,199 @@
+// Navigation over baked box scenes: sampling, paths, agents walking and stopping, warp, move,
+// obstacles closing a doorway, surfaces leaving the world.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using namespace engine;
+
+class NavTest : public qvtest::EngineTest {
+protected:
+    // A box collider under the surface root, given by its centre and size.
+    GameObject* Box(const char* name, glm::vec3 center, glm::vec3 size, Transform* parent) {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetParent(parent, false);
+        go->transform()->SetPosition(center);
+        go->AddComponent<BoxCollider>()->size = size;
+        return go;
+    }
+    // Ground 20 x 20 with its top at y = 0; optionally a wall across z = 0 with a doorway.
+    NavMeshSurface* Scene(bool wall, bool doorway) {
+        root = GameObject::Create("town");
+        root->SetActive(false);  // bake once the boxes are in place
+        Box("ground", {0, -0.5f, 0}, {20, 1, 20}, root->transform());
+        if (wall && !doorway) Box("wall", {0, 1, 0}, {12, 2, 1}, root->transform());
+        if (wall && doorway) {
+            Box("wallL", {-5.75f, 1, 0}, {8.5f, 2, 1}, root->transform());
+            Box("wallR", {5.75f, 1, 0}, {8.5f, 2, 1}, root->transform());
+        }
+        auto* s = root->AddComponent<NavMeshSurface>();
+        return s;
+    }
+    NavMeshAgent* Agent(glm::vec3 at) {
+        auto* go = GameObject::Create("agent");
+        go->transform()->SetPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    }
+    GameObject* root = nullptr;
+};
+
+TEST_F(NavTest, SamplePositionWithinTheDistanceIn3D) {
+    auto* surface = Scene(false, false);
+    root->SetActive(true);
+    ASSERT_TRUE(surface->query());
+    struct Case {
+        float height;
+        bool hit;
+    };
+    for (Case c : {Case{0.9f, true}, Case{1.0f, true}, Case{1.1f, false}}) {
+        SCOPED_TRACE(c.height);
+        NavMeshHit hit;
+        EXPECT_EQ(NavMesh::SamplePosition({2, c.height, 3}, hit, 1.0f, NavMesh::AllAreas), c.hit);
+        EXPECT_EQ(hit.hit, c.hit);
+        if (c.hit) {
+            EXPECT_NEAR(hit.position.y, 0, 1e-4f);
+            EXPECT_NEAR(hit.position.x, 2, 1e-4f);
+            EXPECT_NEAR(hit.distance, c.height, 1e-4f);
+        }
+    }
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 1.0f, 0)) << "no walkable area in the mask";
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 1.0f, 1));
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, NAN, NavMesh::AllAreas));
+    // The edge is eroded by the agent radius: 9.5 from the centre.
+    ASSERT_TRUE(NavMesh::SamplePosition({12, 0, 0}, hit, 5.0f, NavMesh::AllAreas));
+    EXPECT_NEAR(hit.position.x, 9.5f, 0.11f);
+}
+
+TEST_F(NavTest, PathGoesAroundAWallAndTheAgentStopsWithinStoppingDistance) {
+    Scene(true, false);
+    root->SetActive(true);
+    auto* agent = Agent({0, 0, -5});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    agent->stoppingDistance = 1;
+    ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
+    EXPECT_GT(agent->remainingDistance(), 13.0f) << "around the wall's end, not through it";
+    EXPECT_NEAR(glm::length(agent->destination() - glm::vec3(0, 0, 5)), 0, 0.05f);
+    float farthestX = 0;
+    int frames = 0;
+    for (; frames < 1200 && !(agent->remainingDistance() < agent->stoppingDistance); ++frames) {
+        Tick();
+        farthestX = std::max(farthestX, std::fabs(agent->transform()->position().x));
+        ASSERT_LE(glm::length(agent->velocity()), agent->speed + 1e-3f);
+    }
+    EXPECT_LT(frames, 1200);
+    EXPECT_GE(farthestX, 6.4f) << "the agent walked round the wall";
+    TickFrames(30);
+    EXPECT_LT(agent->remainingDistance(), agent->stoppingDistance);
+    EXPECT_GT(agent->remainingDistance(), 0.5f) << "it stops near the edge of the distance, not at the end";
+    EXPECT_EQ(agent->velocity(), glm::vec3(0.0f));
+    EXPECT_LT(glm::length(agent->transform()->position() - glm::vec3(0, 0, 5)), 1.0f);
+    EXPECT_GT(agent->transform()->position().z, 3.5f);
+    // Facing its last motion: toward +z.
+    EXPECT_GT(agent->transform()->forward().z, 0.5f);
+}
+
+TEST_F(NavTest, WarpMoveAtAnEdgeAndStopping) {
+    Scene(false, false);
+    root->SetActive(true);
+    auto* agent = Agent({0, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    EXPECT_TRUE(agent->Warp({-5, 0, 5}));
+    EXPECT_FALSE(agent->hasPath()) << "warping drops the path";
+    EXPECT_EQ(agent->remainingDistance(), 0.0f);
+    EXPECT_NEAR(glm::length(agent->transform()->position() - glm::vec3(-5, 0, 5)), 0, 1e-3f);
+    EXPECT_FALSE(agent->Warp({100, 0, 100}));
+    EXPECT_TRUE(log.Contains("[NavMesh]"));
+
+    ASSERT_TRUE(agent->Warp({9, 0, 0}));
+    agent->Move({3, 0, 0});
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_LE(agent->transform()->position().x, 9.51f) << "Move stops at the mesh edge";
+    EXPECT_GT(agent->transform()->position().x, 9.3f);
+    agent->Move({-1, 0, 0.5f});
+    EXPECT_NEAR(agent->transform()->position().z, 0.5f, 1e-3f);
+
+    ASSERT_TRUE(agent->SetDestination({0, 0, 0}));
+    agent->SetIsStopped(true);
+    glm::vec3 at = agent->transform()->position();
+    TickFrames(20);
+    EXPECT_EQ(agent->transform()->position(), at);
+    EXPECT_TRUE(agent->hasPath());
+    agent->SetIsStopped(false);
+    TickFrames(40);
+    EXPECT_LT(agent->transform()->position().x, at.x - 0.5f);
+    agent->ResetPath();
+    at = agent->transform()->position();
+    Tick();
+    EXPECT_EQ(agent->transform()->position(), at);
+}
+
+TEST_F(NavTest, AnObstacleClosesAndOpensADoorway) {
+    Scene(true, true);
+    auto* door = GameObject::Create("door");
+    door->transform()->SetPosition({0, 1, 0});
+    auto* obstacle = door->AddComponent<NavMeshObstacle>();
+    obstacle->size = {3, 2, 1.2f};
+    root->SetActive(true);
+    auto* agent = Agent({0, 0, -5});
+
+    ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
+    EXPECT_LT(agent->destination().z, 0) << "closed: the path ends on the near side";
+    obstacle->SetEnabled(false);
+    ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
+    EXPECT_NEAR(agent->destination().z, 5, 0.05f) << "open: through the doorway";
+    EXPECT_LT(agent->remainingDistance(), 10.5f);
+
+    // Closing while the agent walks makes it plan again.
+    Tick();
+    obstacle->SetEnabled(true);
+    Tick();
+    EXPECT_LT(agent->destination().z, 0);
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.3f, NavMesh::AllAreas)) << "the door's polygons are out";
+    door->SetActive(false);
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.3f, NavMesh::AllAreas));
+}
+
+TEST_F(NavTest, DisabledSurfaceLeavesTheWorldAndEmptyBakesLog) {
+    auto* surface = Scene(false, false);
+    root->SetActive(true);
+    auto* agent = Agent({0, 0, 0});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    surface->SetEnabled(false);
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 1, NavMesh::AllAreas));
+    EXPECT_FALSE(agent->isOnNavMesh());
+    Tick();
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_FALSE(agent->SetDestination({5, 0, 0}));
+    surface->SetEnabled(true);
+    Tick();
+    EXPECT_TRUE(agent->isOnNavMesh()) << "back on the mesh once it returns";
+
+    // A second surface coexists with the first; an empty one logs and stays empty.
+    auto* other = GameObject::Create("island");
+    Box("rock", {50, -0.5f, 0}, {6, 1, 6}, other->transform());
+    other->AddComponent<NavMeshSurface>();
+    EXPECT_TRUE(NavMesh::SamplePosition({50, 0, 0}, hit, 1, NavMesh::AllAreas));
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 1, NavMesh::AllAreas));
+    log.Clear();
+    auto* empty = GameObject::Create("empty")->AddComponent<NavMeshSurface>();
+    EXPECT_TRUE(empty->baked());
+    EXPECT_EQ(empty->query(), nullptr);
+    EXPECT_TRUE(log.Contains("[NavMesh]"));
+}
+
+}  // namespace
