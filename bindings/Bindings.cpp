@@ -13,6 +13,20 @@ void RegisterBindings() {
     LuaBinder::Add("Transform", BindTransform);
     LuaBinder::Add("Util", BindUtil);
     LuaBinder::Add("LuaManager", BindLuaManager);
+    LuaBinder::Add("AppConst", BindAppConst);
+    LuaBinder::Add("GameManager", BindGameManager);
+    LuaBinder::Add("ThreadManager", BindThreadManager);
+    LuaBinder::Add("Client", BindClient);
+    LuaBinder::Add("DebugConfig", BindDebugConfig);
+    LuaBinder::Add("DESHelper", BindDESHelper);
+    LuaBinder::Add("PlayerPrefsX", BindPlayerPrefsX);
+    LuaBinder::Add("DailyFlag", BindDailyFlag);
+    LuaBinder::Add("ServerTime", BindServerTime);
+    LuaBinder::Add("ResourceManager", BindResourceManager);
+    LuaBinder::Add("PoolCtrl", BindPoolCtrl);
+    LuaBinder::Add("FileCacheManager", BindFileCacheManager);
+    LuaBinder::Add("LuaPlayer", BindLuaPlayer);
+    InstallRecordHooks();
 }
 
 }  // namespace qv

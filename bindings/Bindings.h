@@ -1,7 +1,7 @@
 // The Lua binding classes: one registration unit per exposed native class (the files named
 // after the class + "Wrap"). RegisterBindings adds them all to the binder, so every script
 // state that LuaManager starts has them; call it once at start-up (the executable, tests).
-// Main thread only.
+// RegisterBindings also installs the synced records' hooks into the scripts. Main thread only.
 #pragma once
 
 struct lua_State;
@@ -17,5 +17,22 @@ void BindGameObject(lua_State* L);
 void BindTransform(lua_State* L);
 void BindUtil(lua_State* L);
 void BindLuaManager(lua_State* L);
+void BindAppConst(lua_State* L);
+void BindGameManager(lua_State* L);
+void BindThreadManager(lua_State* L);
+void BindClient(lua_State* L);
+void BindDebugConfig(lua_State* L);
+void BindDESHelper(lua_State* L);
+void BindPlayerPrefsX(lua_State* L);
+void BindDailyFlag(lua_State* L);
+void BindServerTime(lua_State* L);
+void BindResourceManager(lua_State* L);
+void BindPoolCtrl(lua_State* L);
+void BindFileCacheManager(lua_State* L);
+void BindLuaPlayer(lua_State* L);
+
+// Sets the player, guild and script-call hooks of the synced records to the script functions
+// of the running script host (and the SDK manager's value report).
+void InstallRecordHooks();
 
 }  // namespace qv

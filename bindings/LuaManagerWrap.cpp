@@ -1,5 +1,5 @@
-// LuaManager for scripts: running files and chunks, requiring modules, calling functions by
-// path, collecting garbage and the profiler.
+// LuaManager for scripts: starting and closing the state, running files and chunks, requiring
+// modules, calling functions by path, collecting garbage and the profiler; LuaLoader.is64.
 #include <lua.hpp>
 #include <string>
 
@@ -37,12 +37,15 @@ int CallFunction(lua_State* L) {
 void BindLuaManager(lua_State* L) {
     engine::lua::Class<LuaManager>(L, "LuaManager")
         .Base<engine::Component>()
+        .Method("InitStart", [](LuaManager& m) { m.InitStart(); })
+        .Method("Close", [](LuaManager& m) { m.Close(); })
         .Method("DoFile", [](LuaManager& m, const std::string& name) { return m.DoFile(name); })
         .Method("DoString", [](LuaManager& m, const std::string& text) { return m.DoString(text); })
         .Method("Require", [](LuaManager& m, const std::string& name) { return m.Require(name); })
         .Method("LuaGC", [](LuaManager& m) { m.LuaGC(); })
         .Method("AttachProfiler", [](LuaManager& m) { m.AttachProfiler(); })
         .Method("DetachProfiler", [](LuaManager& m) { m.DetachProfiler(); });
+    engine::lua::Class<LuaLoader>(L, "LuaLoader").StaticProperty("is64", [] { return LuaLoader::is64; });
     // A method with variable arguments goes into the instance methods through the metatable.
     if (engine::lua::PushMetatable(L, &engine::lua::ClassOf<LuaManager>())) {
         lua_getfield(L, -1, "__methods");

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "bindings/Bindings.h"
+#include "bindings/ScriptPaths.h"
+#include "engine/bundles/AssetBundle.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -23,25 +25,6 @@ namespace qv {
 namespace {
 
 using engine::lua::LuaValue;
-
-bool Under(const std::filesystem::path& path, const std::string& root) {
-    if (root.empty()) return false;
-    std::error_code ec;
-    auto base = std::filesystem::weakly_canonical(root, ec);
-    if (ec) return false;
-    auto rel = path.lexically_relative(base);
-    return !rel.empty() && *rel.begin() != "..";
-}
-
-// True when a script may touch the path; logged with "[Util]" when not.
-bool ScriptPathAllowed(const std::string& path, bool write, const char* operation) {
-    std::error_code ec;
-    auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
-    bool ok = !ec && (Under(full, engine::Application::persistentDataPath()) ||
-                      (!write && Under(full, engine::Application::dataPath())));
-    if (!ok) engine::Debug::LogError(std::string("[Util] ") + operation + ": path outside the data folders: " + path);
-    return ok;
-}
 
 // Util.CallMethod(module, function, ...): the function's results, or nothing.
 int CallMethod(lua_State* L) {
@@ -63,11 +46,22 @@ int CallMethod(lua_State* L) {
 
 std::string Bytes(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
+using BundleHandle = std::shared_ptr<engine::AssetBundle>;
+
 }  // namespace
 
 void BindUtil(lua_State* L) {
     using engine::GameObject;
     using engine::Transform;
+    // A loaded bundle as scripts hold it (its owner is shared): found by name.
+    engine::lua::Class<BundleHandle>(L, "AssetBundle")
+        .Static("FindLoaded",
+                [](const std::string& name) -> std::optional<BundleHandle> {
+                    auto b = engine::AssetBundle::FindLoaded(name);
+                    if (!b) return std::nullopt;
+                    return b;
+                })
+        .Property("name", [](const BundleHandle& b) { return b ? b->name() : std::string(); });
     engine::lua::Class<Util>(L, "Util")
         .Raw("CallMethod", CallMethod)
         .StaticProperty("DataPath", [] { return Util::DataPath(); })
@@ -151,6 +145,19 @@ void BindUtil(lua_State* L) {
         .Static("SetAllSubNodeComponentsState",
                 [](GameObject* g, bool enabled, const std::string& type) {
                     Util::SetAllSubNodeComponentsState(g, enabled, type);
+                })
+        // Bytes form: ok and the asset's bytes (nil when missing); text form (a text given for
+        // the out value): ok and the text ("" when missing).
+        .Static("ReadAssetFromABFile",
+                [](const std::optional<BundleHandle>& b, const std::string& asset) {
+                    auto bytes = Util::ReadAssetFromABFile(b ? *b : nullptr, asset);
+                    return std::make_tuple(bytes.has_value(), bytes);
+                })
+        .Static("ReadAssetFromABFile",
+                [](const std::optional<BundleHandle>& b, const std::string& asset, const std::string&) {
+                    std::string text;
+                    bool ok = Util::ReadAssetFromABFile(b ? *b : nullptr, asset, text);
+                    return std::make_tuple(ok, text);
                 })
         .Static("TouchObjectbyName",
                 [](float x, float y, const std::string& n) { return Util::TouchObjectbyName(x, y, n); });

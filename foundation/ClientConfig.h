@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/lua/LuaObjects.h"
+
 namespace qv {
 
-struct ClientConfig {
+// Scripts hold the loaded record by reference; a dropped record reads nil-like to them.
+struct ClientConfig : engine::lua::Referenced {
     std::string Version = "1.0.0.1";
     // One base URL or several separated by ";"; each ends with "/".
     std::string FileServerUrl;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/lua/LuaObjects.h"
 #include "net/SyncedTables.h"
 
 namespace Packet {
@@ -33,8 +34,8 @@ public:
     explicit GuildVars(Guild&) {}
 };
 
-// What the scripts may do with the guild record.
-class LuaGuild {
+// What the scripts may do with the guild record; scripts hold it by reference.
+class LuaGuild : public engine::lua::Referenced {
 public:
     explicit LuaGuild(Guild& guild) : guild_(guild) {}
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "engine/lua/LuaObjects.h"
 #include "net/SyncedTables.h"
 
 namespace Packet {
@@ -46,8 +47,8 @@ public:
     explicit PlayerVars(Player&) {}
 };
 
-// What the scripts may do with the player record.
-class LuaPlayer {
+// What the scripts may do with the player record; scripts hold it by reference.
+class LuaPlayer : public engine::lua::Referenced {
 public:
     explicit LuaPlayer(Player& player);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Debug.h"
 #include "engine/runtime/Runtime.h"
 
 namespace qv {
@@ -12,6 +13,12 @@ namespace {
 
 std::mutex instanceLock;
 int channelId = 0;
+std::function<int64_t(uint32_t)> playerValues;
+
+constexpr uint32_t kLevelKey = 5;
+constexpr uint32_t kVipLevelKey = 17;
+
+int64_t PlayerValue(uint32_t key) { return playerValues ? playerValues(key) : 0; }
 
 std::unique_ptr<SDKManager>& Slot() {
     static auto* slot = [] {
@@ -21,6 +28,7 @@ std::unique_ptr<SDKManager>& Slot() {
             SDKManager::isLogoutSucc = false;
             SDKManager::isSwitchAcc = false;
             channelId = 0;
+            playerValues = nullptr;
         });
         return new std::unique_ptr<SDKManager>();
     }();
@@ -39,6 +47,21 @@ SDKManager& SDKManager::Instance() {
 }
 
 int SDKManager::ChannelId() { return channelId; }
+
+void SDKManager::SetPlayerValueSource(std::function<int64_t(uint32_t)> source) {
+    Slot();  // the reset handler clears the source with the rest
+    playerValues = std::move(source);
+}
+
+void SDKManager::OnValueChanged(uint32_t key, int64_t diff, int32_t /*source*/) {
+    if (key == kLevelKey) {
+        if (diff >= 1 && PlayerValue(kLevelKey) - diff >= 1) roleEvents_.push_back("RoleLevelUp");
+    } else if (key == kVipLevelKey && diff >= 1) {
+        engine::Debug::Log("OnValueChanged PLAYER_VALUE_VIP_LEVEL,   curVipLevel:" +
+                           std::to_string(PlayerValue(kVipLevelKey)) + ",value:" + std::to_string(diff));
+        roleEvents_.push_back("RoleVipLevelUp");
+    }
+}
 void SDKManager::SetChannelId(int id) { channelId = id; }
 
 void SDKManager::Initialize() {

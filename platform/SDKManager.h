@@ -3,7 +3,10 @@
 // instance is created under a lock. The flags are main-thread only.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/lua/LuaFunction.h"
 
@@ -22,6 +25,14 @@ public:
     static void SetChannelId(int id);
     int GetGroupChannel() const { return ChannelId() + 50000; }
 
+    // A synced player value changed by `diff`: a level (key 5) or VIP level (key 17) going up
+    // is a role event for the channel SDK. `source` is not used.
+    void OnValueChanged(uint32_t key, int64_t diff, int32_t source);
+    // The player's current synced values, installed by the start-up (0 without a source).
+    static void SetPlayerValueSource(std::function<int64_t(uint32_t)> source);
+    // The role events reported so far ("RoleLevelUp", "RoleVipLevelUp"), oldest first.
+    const std::vector<std::string>& reportedRoleEvents() const { return roleEvents_; }
+
     // Clears the login state and marks initialisation as called.
     void Initialize();
     bool initializeCalled() const { return initializeCalled_; }
@@ -38,6 +49,7 @@ private:
     bool initializeCalled_ = false;
     bool hasCalledLogin_ = false;
     bool needNoReply_ = false;
+    std::vector<std::string> roleEvents_;
 };
 
 }  // namespace qv

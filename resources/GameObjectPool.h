@@ -13,10 +13,12 @@
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/lua/LuaObjects.h"
 
 namespace qv {
 
-class GameObjectPool {
+// Scripts receive pools by reference (in load callbacks); a cleared pool reads nil-like to them.
+class GameObjectPool : public engine::lua::Referenced {
 public:
     using InitializeFunc = std::function<void(engine::GameObject*)>;
     using Excute = std::function<void(engine::GameObject*)>;

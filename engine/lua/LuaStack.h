@@ -15,11 +15,13 @@
 #include <functional>
 #include <limits>
 #include <lua.hpp>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -219,6 +221,46 @@ struct Stack<std::span<const uint8_t>> {
     }
 };
 
+// Key/value lists come from script tables walked as pairs (in the table's own order) and go
+// back as tables.
+template <class K, class V>
+struct Stack<std::vector<std::pair<K, V>>> {
+    static void Push(lua_State* L, const std::vector<std::pair<K, V>>& v) {
+        lua_createtable(L, 0, static_cast<int>(v.size()));
+        for (const auto& [k, val] : v) {
+            Stack<K>::Push(L, k);
+            Stack<V>::Push(L, val);
+            lua_rawset(L, -3);
+        }
+    }
+    static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
+    static std::vector<std::pair<K, V>> Get(lua_State* L, int i) {
+        if (!lua_istable(L, i)) ThrowArg(L, i, "table");
+        const int abs = i > 0 ? i : lua_gettop(L) + i + 1;
+        const int top = lua_gettop(L);
+        std::vector<std::pair<K, V>> out;
+        lua_pushnil(L);
+        while (lua_next(L, abs)) {
+            try {
+                // A number key is read as text when K is a text, without touching the key
+                // lua_next walks with.
+                lua_pushvalue(L, -2);
+                if constexpr (std::is_same_v<K, std::string>) {
+                    if (lua_type(L, -1) == LUA_TNUMBER) lua_tostring(L, -1);
+                }
+                K key = Stack<K>::Get(L, -1);
+                lua_pop(L, 1);
+                out.emplace_back(std::move(key), Stack<V>::Get(L, -1));
+            } catch (const ArgError& e) {
+                lua_settop(L, top);
+                throw ArgError(abs, std::string("entry: ") + e.what());
+            }
+            lua_pop(L, 1);
+        }
+        return out;
+    }
+};
+
 // Arrays travel as sequences (1-based tables).
 template <class T>
 struct Stack<std::vector<T>> {
@@ -320,8 +362,27 @@ struct Stack<T, std::enable_if_t<std::is_class_v<T> && std::is_base_of_v<Object,
     }
 };
 
+// Shared engine objects (assets) travel as the object; reading one back shares its owner.
+template <class T>
+struct Stack<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static void Push(lua_State* L, const std::shared_ptr<T>& v) { Stack<T*>::Push(L, v.get()); }
+    static bool Is(lua_State* L, int i) { return Stack<T*>::Is(L, i); }
+    static std::shared_ptr<T> Get(lua_State* L, int i) {
+        T* p = Stack<T*>::Get(L, i);
+        if (!p) return nullptr;
+        if constexpr (requires { p->weak_from_this(); }) {
+            if (auto owner = p->weak_from_this().lock()) return std::shared_ptr<T>(owner, p);
+        }
+        throw ArgError(i, "shared " + ClassOf<T>().name + " expected");
+    }
+};
+
 template <class T>
 struct IsWrapper : std::false_type {};
+template <class T>
+struct IsWrapper<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Object, T>> {};
+template <class K, class V>
+struct IsWrapper<std::vector<std::pair<K, V>>> : std::true_type {};
 template <class T>
 struct IsWrapper<std::optional<T>> : std::true_type {};
 template <class T>
