@@ -7,10 +7,12 @@
 //     the traceback handler and converts every result into the list it returns.
 //   native -> script by a held handle: LuaFunction::Call against lua_rawgeti of a registry
 //     reference + lua_pcall; both sides hold a cached reference to the function.
-//   script -> native: a bound method called from a Lua loop, against a raw C function method.
+//   script -> native: a bound method called from a Lua loop, against a raw C function method;
+//     a bound property read against a raw C __index function that serves the same field.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstring>
 #include <lua.hpp>
 
 #include "bindings/Bindings.h"
@@ -44,7 +46,28 @@ int RawAdd(lua_State* L) {
     return 1;
 }
 
+// The raw counterpart of a property read: an __index C function that knows the field.
+int RawIndex(lua_State* L) {
+    auto* acc = static_cast<Accumulator*>(luaL_checkudata(L, 1, "RawTally"));
+    const char* key = luaL_checkstring(L, 2);
+    if (std::strcmp(key, "total") == 0) {
+        lua_pushnumber(L, acc->total);
+        return 1;
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
 void SetUpRaw(lua_State* L) {
+    luaL_newmetatable(L, "RawTally");
+    lua_pushcfunction(L, RawIndex);
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
+    new (lua_newuserdata(L, sizeof(Accumulator))) Accumulator{7};
+    luaL_getmetatable(L, "RawTally");
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "rawTally");
+
     luaL_newmetatable(L, "RawAccumulator");
     lua_newtable(L);
     lua_pushcfunction(L, RawAdd);
@@ -135,12 +158,24 @@ BENCHMARK_REGISTER_F(HostFixture, NativeToScript_RawHeldRef);
 // Script -> native: 1000 method calls per iteration from a Lua loop.
 constexpr const char* kBoundLoop = "local o = bound; local s = 0 for i = 1, 1000 do s = o:Add(1) end return s";
 constexpr const char* kRawLoop = "local o = raw; local s = 0 for i = 1, 1000 do s = o:Add(1) end return s";
+constexpr const char* kBoundRead = "local o = tally; local s = 0 for i = 1, 1000 do s = o.total end return s";
+constexpr const char* kRawRead = "local o = rawTally; local s = 0 for i = 1, 1000 do s = o.total end return s";
+
+// The same field as a bound property of a class with a method beside it.
+struct Tally {
+    double total = 0;
+    double Add(double v) { return total += v; }
+};
 
 void RunLoop(benchmark::State& state, const char* code) {
     engine::lua::LuaState lua;
     engine::lua::Class<Accumulator>(lua.L(), "Accumulator").Constructor<>().Method("Add", &Accumulator::Add);
+    engine::lua::Class<Tally>(lua.L(), "Tally")
+        .Constructor<>()
+        .Method("Add", &Tally::Add)
+        .Field("total", &Tally::total);
     SetUpRaw(lua.L());
-    lua.DoString("bound = Accumulator()");
+    lua.DoString("bound = Accumulator() tally = Tally() tally:Add(7)");
     lua_State* L = lua.L();
     luaL_loadstring(L, code);
     int ref = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -154,8 +189,12 @@ void RunLoop(benchmark::State& state, const char* code) {
 
 void ScriptToNative_BoundMethod(benchmark::State& state) { RunLoop(state, kBoundLoop); }
 void ScriptToNative_RawCFunction(benchmark::State& state) { RunLoop(state, kRawLoop); }
+void ScriptToNative_BoundProperty(benchmark::State& state) { RunLoop(state, kBoundRead); }
+void ScriptToNative_RawIndexFunction(benchmark::State& state) { RunLoop(state, kRawRead); }
 BENCHMARK(ScriptToNative_BoundMethod);
 BENCHMARK(ScriptToNative_RawCFunction);
+BENCHMARK(ScriptToNative_BoundProperty);
+BENCHMARK(ScriptToNative_RawIndexFunction);
 
 }  // namespace
 

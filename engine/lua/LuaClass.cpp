@@ -13,9 +13,8 @@ namespace {
 char kFunctionMeta;
 char kIndexFactory;
 
-// Builds the __index/__newindex pair of a class: methods first, then property getters, so a
-// method call costs one table lookup in the VM. Static tables call their accessors without
-// the receiver.
+// Builds the __index/__newindex pair of a class table (its accessors called without a
+// receiver), or the __newindex of the instances (their __index is the C function Index).
 constexpr const char* kFactory = R"(
 local methods, getters, setters, cname, static = ...
 local error, tostring = error, tostring
@@ -30,13 +29,7 @@ if static then
     rawset(t, k, v)
   end
 end
-return function(self, k)
-  local m = methods[k]
-  if m ~= nil then return m end
-  local g = getters[k]
-  if g ~= nil then return g(self) end
-  return nil
-end, function(self, k, v)
+return function(self, k, v)
   local s = setters[k]
   if s ~= nil then s(self, v) return end
   error("cannot set field '" .. tostring(k) .. "' of " .. cname, 2)
@@ -52,10 +45,31 @@ int FunctionGc(lua_State* L) {
     return 0;
 }
 
+// Pushes "<where>: <message>" as the error of a failed bound call.
+int Fail(lua_State* L, const std::string& message) {
+    luaL_where(L, 1);
+    lua_pushlstring(L, message.data(), message.size());
+    lua_concat(L, 2);
+    return -1;
+}
+
+// The overload the arguments match, or a ScriptError naming their kinds.
+Callable* Choose(lua_State* L, Function* fn) {
+    if (fn->overloads.size() == 1) return fn->overloads.front().get();
+    for (auto& c : fn->overloads) {
+        if (c->Matches(L)) return c.get();
+    }
+    std::string kinds;
+    for (int i = 1; i <= lua_gettop(L); ++i) {
+        if (i > 1) kinds += ", ";
+        kinds += luaL_typename(L, i);
+    }
+    throw ScriptError("no overload of '" + fn->name + "' takes (" + kinds + ")");
+}
+
 // Runs the chosen overload; every native exception stops here. Returns the result count, or
-// -1 with the error text pushed.
+// -1 with the error text pushed. A property read of a destroyed receiver gives nil.
 int InvokeGuarded(lua_State* L, Function* fn) {
-    std::string message;
     try {
         if (fn->getter) {
             Box* box = ToBox(L, 1);
@@ -64,39 +78,10 @@ int InvokeGuarded(lua_State* L, Function* fn) {
                 return 1;
             }
         }
-        Callable* chosen = nullptr;
-        if (fn->overloads.size() == 1) {
-            chosen = fn->overloads.front().get();
-        } else {
-            for (auto& c : fn->overloads) {
-                if (c->Matches(L)) {
-                    chosen = c.get();
-                    break;
-                }
-            }
-        }
-        if (!chosen) {
-            std::string kinds;
-            for (int i = 1; i <= lua_gettop(L); ++i) {
-                if (i > 1) kinds += ", ";
-                kinds += luaL_typename(L, i);
-            }
-            throw ScriptError("no overload of '" + fn->name + "' takes (" + kinds + ")");
-        }
-        return chosen->Invoke(L);
-    } catch (const ArgError& e) {
-        if (std::strncmp(e.what(), "attempt to use a destroyed", 26) == 0) {
-            message = fn->name + ": " + e.what();
-        } else {
-            message = "bad argument #" + std::to_string(e.index) + " to '" + fn->name + "' (" + e.what() + ")";
-        }
-    } catch (const std::exception& e) {
-        message = fn->name + ": " + e.what();
+        return Choose(L, fn)->Invoke(L);
+    } catch (...) {
+        return PushCallFailure(L, fn);
     }
-    luaL_where(L, 1);
-    lua_pushlstring(L, message.data(), message.size());
-    lua_concat(L, 2);
-    return -1;
 }
 
 int Dispatch(lua_State* L) {
@@ -104,6 +89,65 @@ int Dispatch(lua_State* L) {
     int n = InvokeGuarded(L, fn);
     if (n < 0) return lua_error(L);  // no native frame with live objects is left here
     return n;
+}
+
+// The __index of a class with properties. Methods and getters share one table (methods as
+// closures, getters as function slots), so a read costs one lookup. Upvalues: that table and
+// the class metatable. The table is out of the scripts' reach (the metatable is hidden), so
+// its slots are ours.
+int Index(lua_State* L) {
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(1));
+    // The table holds closures and full-userdata slots only, so no userdata is a method or nil.
+    auto** slot = static_cast<Function**>(lua_touserdata(L, -1));
+    if (!slot) return 1;
+    Function* fn = *slot;
+    if (!fn) {
+        lua_pushnil(L);
+        return 1;
+    }
+    int n;
+    // Reached through the metatable, the receiver is a box of this very class.
+    if (fn->overloads.size() == 1 && lua_getmetatable(L, 1) && lua_rawequal(L, -1, lua_upvalueindex(2))) {
+        auto* box = static_cast<Box*>(lua_touserdata(L, 1));
+        if (IsDeadBox(box)) {
+            lua_pushnil(L);
+            return 1;
+        }
+        try {
+            n = fn->overloads.front()->InvokeOn(L, box);
+        } catch (...) {
+            n = PushCallFailure(L, fn);
+        }
+    } else {
+        lua_settop(L, 1);  // the getter sees only its receiver
+        n = InvokeGuarded(L, fn);
+    }
+    if (n < 0) return lua_error(L);
+    return n;
+}
+
+void PushFunctionMeta(lua_State* L) {
+    lua_pushlightuserdata(L, &kFunctionMeta);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushcfunction(L, FunctionGc);
+    lua_setfield(L, -2, "__gc");
+    lua_pushlightuserdata(L, &kFunctionMeta);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// The Function of the slot userdata at `index`, or null when it is no slot.
+Function* SlotFunction(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
+    PushFunctionMeta(L);
+    bool ours = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    if (!ours) return nullptr;
+    return *static_cast<Function**>(lua_touserdata(L, index));
 }
 
 int DefaultToString(lua_State* L) {
@@ -153,31 +197,53 @@ int NewRef(lua_State* L) { return luaL_ref(L, LUA_REGISTRYINDEX); }
 
 }  // namespace
 
-void PushFunction(lua_State* L, std::unique_ptr<Function> fn) {
+void PushFunctionSlot(lua_State* L, std::unique_ptr<Function> fn) {
     auto** slot = static_cast<Function**>(lua_newuserdata(L, sizeof(Function*)));
     *slot = nullptr;
-    lua_pushlightuserdata(L, &kFunctionMeta);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_pushcfunction(L, FunctionGc);
-        lua_setfield(L, -2, "__gc");
-        lua_pushlightuserdata(L, &kFunctionMeta);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
+    PushFunctionMeta(L);
     lua_setmetatable(L, -2);
     *slot = fn.release();
-    lua_pushcclosure(L, Dispatch, 1);
+}
+
+void PushClosureOf(lua_State* L, int slot, int meta) {
+    Function* fn = SlotFunction(L, slot);
+    lua_CFunction entry = Dispatch;
+    if (fn && fn->overloads.size() == 1 && !fn->getter) {
+        if (lua_CFunction direct = fn->overloads.front()->Direct()) entry = direct;
+    }
+    lua_pushvalue(L, slot);
+    if (meta)
+        lua_pushvalue(L, meta);
+    else
+        lua_pushnil(L);
+    lua_pushcclosure(L, entry, 2);
+}
+
+void PushFunction(lua_State* L, std::unique_ptr<Function> fn) {
+    PushFunctionSlot(L, std::move(fn));
+    PushClosureOf(L, lua_gettop(L));
+    lua_remove(L, -2);
 }
 
 Function* ToFunction(lua_State* L, int index) {
-    if (lua_tocfunction(L, index) != Dispatch) return nullptr;
-    if (!lua_getupvalue(L, index, 1)) return nullptr;
-    auto** slot = static_cast<Function**>(lua_touserdata(L, -1));
+    if (lua_type(L, index) == LUA_TUSERDATA) return SlotFunction(L, index);
+    if (!lua_iscfunction(L, index) || !lua_getupvalue(L, index, 1)) return nullptr;
+    Function* fn = SlotFunction(L, -1);
     lua_pop(L, 1);
-    return slot ? *slot : nullptr;
+    return fn;
+}
+
+int PushCallFailure(lua_State* L, const Function* fn) {
+    try {
+        throw;
+    } catch (const ArgError& e) {
+        if (std::strncmp(e.what(), "attempt to use a destroyed", 26) == 0) return Fail(L, fn->name + ": " + e.what());
+        return Fail(L, "bad argument #" + std::to_string(e.index) + " to '" + fn->name + "' (" + e.what() + ")");
+    } catch (const std::exception& e) {
+        return Fail(L, fn->name + ": " + e.what());
+    } catch (...) {
+        return Fail(L, fn->name + ": unknown native failure");
+    }
 }
 
 namespace detail {
@@ -199,13 +265,15 @@ bool DestroyHolder(Box* box) {
 ClassBuilder::ClassBuilder(lua_State* L, ClassInfo* info, const char* name, Holding holding, lua_CFunction gc)
     : L_(L), info_(info) {
     if (info->name.empty()) info->name = name;
+    // Unique per native type, whatever names the scripts see.
+    static int serial = 0;
+    // Short: a type check interns it on every call.
+    if (info->metaName.empty()) info->metaName = "qv" + std::to_string(++serial);
     // A class registered as living with the state keeps that rule in later states.
     if (!info->livesWithState) info->holding = holding;
     const bool isObject = holding == Holding::Object;
     if (PushMetatable(L, info)) {
         int meta = lua_gettop(L);
-        info->meta = lua_topointer(L, meta);
-        info->metaGeneration = StateGeneration();
         const char* fields[] = {"__methods", "__getters", "__setters", "__class", "__sgetters", "__ssetters"};
         lua_pushvalue(L, meta);
         refs_[kMeta] = NewRef(L);
@@ -248,14 +316,20 @@ ClassBuilder::ClassBuilder(lua_State* L, ClassInfo* info, const char* name, Hold
     push(kSetters);
     lua_pushstring(L, name);
     lua_pushboolean(L, 0);
-    lua_call(L, 5, 2);
+    lua_call(L, 5, 1);
     lua_setfield(L, meta, "__newindex");
+    push(kMethods);
+    lua_pushvalue(L, meta);
+    lua_pushcclosure(L, Index, 2);
     lua_setfield(L, meta, "__indexfn");
+    // Scripts see no metatable, so the method and getter tables stay ours.
+    lua_pushboolean(L, 0);
+    lua_setfield(L, meta, "__metatable");
     lua_pushlightuserdata(L, info);
     lua_pushvalue(L, meta);
     lua_rawset(L, LUA_REGISTRYINDEX);
-    info->meta = lua_topointer(L, meta);
-    info->metaGeneration = StateGeneration();
+    lua_pushvalue(L, meta);
+    lua_setfield(L, LUA_REGISTRYINDEX, info->metaName.c_str());
     lua_pop(L, 1);
 
     // The class table: static functions and constants, static properties through its metatable.
@@ -296,12 +370,21 @@ ClassBuilder::~ClassBuilder() {
 }
 
 void ClassBuilder::Add(TableId table, const std::string& name, std::unique_ptr<Callable> c, bool getter) {
-    lua_rawgeti(L_, LUA_REGISTRYINDEX, refs_[table]);
+    // Getters live beside the methods (see Index); the getter table only marks their names.
+    const TableId store = table == kGetters ? kMethods : table;
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, refs_[store]);
     lua_getfield(L_, -1, name.c_str());
     Function* existing = ToFunction(L_, -1);
     // A function inherited from a base class is replaced, never extended.
-    if (existing && existing->name == info_->name + "." + name) {
+    if (existing && existing->name == info_->name + "." + name && existing->getter == getter) {
         existing->overloads.push_back(std::move(c));
+        if (!getter) {
+            // A second overload needs the dispatcher: close over the same slot again.
+            lua_getupvalue(L_, -1, 1);
+            PushClosureOf(L_, lua_gettop(L_));
+            lua_setfield(L_, -4, name.c_str());
+            lua_pop(L_, 1);
+        }
         lua_pop(L_, 2);
         return;
     }
@@ -310,9 +393,25 @@ void ClassBuilder::Add(TableId table, const std::string& name, std::unique_ptr<C
     fn->name = info_->name + "." + name;
     fn->getter = getter;
     fn->overloads.push_back(std::move(c));
-    PushFunction(L_, std::move(fn));
+    PushFunctionSlot(L_, std::move(fn));
+    if (!getter) {
+        int meta = 0;
+        if (table == kMethods) {
+            lua_rawgeti(L_, LUA_REGISTRYINDEX, refs_[kMeta]);
+            meta = lua_gettop(L_);
+        }
+        PushClosureOf(L_, meta ? meta - 1 : lua_gettop(L_), meta);
+        lua_replace(L_, meta ? meta - 1 : -2);
+        if (meta) lua_pop(L_, 1);
+    }
     lua_setfield(L_, -2, name.c_str());
     lua_pop(L_, 1);
+    if (table == kGetters) {
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, refs_[kGetters]);
+        lua_pushboolean(L_, 1);
+        lua_setfield(L_, -2, name.c_str());
+        lua_pop(L_, 1);
+    }
 }
 
 void ClassBuilder::SetRaw(TableId table, const std::string& name) {

@@ -49,6 +49,11 @@ public:
     // Reads its arguments, calls, pushes results; returns their count. May throw ScriptError.
     virtual int Invoke(lua_State* L) = 0;
     virtual bool Matches(lua_State* L) const = 0;
+    // A C function that calls this callable alone, for functions with one overload: it reads
+    // the Function from its first upvalue and skips the overload dispatch.
+    virtual lua_CFunction Direct() const { return nullptr; }
+    // Invoke with the receiver (argument 1) already known to be the box `self` of its class.
+    virtual int InvokeOn(lua_State* L, Box* /*self*/) { return Invoke(L); }
 };
 
 // A named bound function with its overloads; owned by its Lua closure.
@@ -60,8 +65,18 @@ struct Function {
 
 // Pushes a closure that dispatches to `fn`; Lua owns it from then on.
 void PushFunction(lua_State* L, std::unique_ptr<Function> fn);
-// The function behind a closure pushed by PushFunction, or null.
+// Pushes the userdata that owns `fn` without a closure (property getters, called from the
+// class's C __index).
+void PushFunctionSlot(lua_State* L, std::unique_ptr<Function> fn);
+// Pushes a closure over the function slot at `slot` (the direct entry of a lone overload, or
+// the dispatcher); `meta`, when not 0, is the index of the metatable of the class whose method
+// it is, kept as the second upvalue so the receiver's check is one compare.
+void PushClosureOf(lua_State* L, int slot, int meta = 0);
+// The function behind a closure or slot pushed by the functions above, or null.
 Function* ToFunction(lua_State* L, int index);
+// Turns the exception being handled into the error text of a failed call of `fn`, pushed;
+// returns -1. Call only inside a catch block.
+int PushCallFailure(lua_State* L, const Function* fn);
 
 namespace detail {
 
@@ -90,14 +105,54 @@ int PushResult(lua_State* L, R&& r) {
     }
 }
 
-// A native callable with arguments read from stack index `First` on.
-template <int First, class R, class... A>
+// True when the first argument is a bound class object (a method's receiver).
+template <int First, class... A>
+constexpr bool HasReceiver() {
+    if constexpr (First == 1 && sizeof...(A) >= 1) {
+        using S = Bare<std::tuple_element_t<0, std::tuple<A...>>>;
+        return kIsValueClass<S> || std::is_base_of_v<Object, S>;
+    } else {
+        return false;
+    }
+}
+
+// A native callable with arguments read from stack index `First` on. The callable object is
+// held as it is (no std::function in between), so a call costs one virtual dispatch.
+template <int First, class F, class R, class... A>
 class Native final : public Callable {
+    static constexpr bool kHasReceiver = HasReceiver<First, A...>();
+
 public:
-    explicit Native(std::function<R(A...)> f) : f_(std::move(f)) {}
+    explicit Native(F f) : f_(std::move(f)) {}
     int Invoke(lua_State* L) override { return Call(L, std::index_sequence_for<A...>{}); }
     bool Matches(lua_State* L) const override {
         return lua_gettop(L) == First - 1 + static_cast<int>(sizeof...(A)) && Match(L, std::index_sequence_for<A...>{});
+    }
+    lua_CFunction Direct() const override { return &Entry; }
+    int InvokeOn(lua_State* L, Box* self) override {
+        if constexpr (kHasReceiver) {
+            using S = Bare<std::tuple_element_t<0, std::tuple<A...>>>;
+            bool dead = false;
+            if (S* p = FromBox<S>(self, dead)) return CallOn(L, *p, std::make_index_sequence<sizeof...(A) - 1>{});
+        }
+        return Invoke(L);  // reports a released receiver as Invoke does
+    }
+    // The Lua error is raised only once no native frame with live objects is left.
+    static int Entry(lua_State* L) {
+        auto* fn = *static_cast<Function**>(lua_touserdata(L, lua_upvalueindex(1)));
+        auto* self = static_cast<Native*>(fn->overloads.front().get());
+        int n;
+        try {
+            // A receiver whose metatable is the method's own class is its box.
+            if (kHasReceiver && lua_getmetatable(L, 1) && lua_rawequal(L, -1, lua_upvalueindex(2)))
+                n = self->InvokeOn(L, static_cast<Box*>(lua_touserdata(L, 1)));
+            else
+                n = self->Call(L, std::index_sequence_for<A...>{});
+        } catch (...) {
+            n = PushCallFailure(L, fn);
+        }
+        if (n < 0) return lua_error(L);
+        return n;
     }
 
 private:
@@ -111,60 +166,75 @@ private:
             return PushResult<R>(L, f_(Arg<A>(L, First + static_cast<int>(I))...));
         }
     }
+    // The receiver given, the other arguments read from index 2 on.
+    template <class S, size_t... I>
+    int CallOn(lua_State* L, S& self, std::index_sequence<I...>) {
+        (void)L;
+        using Args = std::tuple<A...>;
+        if constexpr (std::is_void_v<R>) {
+            f_(self, Arg<std::tuple_element_t<I + 1, Args>>(L, 2 + static_cast<int>(I))...);
+            return 0;
+        } else {
+            return PushResult<R>(L, f_(self, Arg<std::tuple_element_t<I + 1, Args>>(L, 2 + static_cast<int>(I))...));
+        }
+    }
     template <size_t... I>
     bool Match(lua_State* L, std::index_sequence<I...>) const {
         (void)L;
         return (Stack<Bare<A>>::Is(L, First + static_cast<int>(I)) && ...);
     }
-    std::function<R(A...)> f_;
+    F f_;
 };
 
-// Deduces std::function types from function pointers, member pointers and lambdas.
+// The signature of function pointers, member pointers and lambdas.
+template <class R, class... A>
+struct SigOf {
+    using Fn = std::function<R(A...)>;
+    template <int First, class F>
+    static std::unique_ptr<Callable> Make(F f) {
+        return std::make_unique<Native<First, F, R, A...>>(std::move(f));
+    }
+};
 template <class F>
 struct Sig : Sig<decltype(&F::operator())> {};
 template <class R, class... A>
-struct Sig<R (*)(A...)> {
-    using Fn = std::function<R(A...)>;
-};
+struct Sig<R (*)(A...)> : SigOf<R, A...> {};
 template <class R, class... A>
-struct Sig<R(A...)> {
-    using Fn = std::function<R(A...)>;
-};
+struct Sig<R(A...)> : SigOf<R, A...> {};
 template <class R, class... A>
-struct Sig<std::function<R(A...)>> {
-    using Fn = std::function<R(A...)>;
-};
+struct Sig<std::function<R(A...)>> : SigOf<R, A...> {};
 template <class C, class R, class... A>
-struct Sig<R (C::*)(A...) const> {
-    using Fn = std::function<R(A...)>;
-};
+struct Sig<R (C::*)(A...) const> : SigOf<R, A...> {};
 template <class C, class R, class... A>
-struct Sig<R (C::*)(A...)> {
-    using Fn = std::function<R(A...)>;
-};
+struct Sig<R (C::*)(A...)> : SigOf<R, A...> {};
 
 template <int First, class R, class... A>
 std::unique_ptr<Callable> MakeNative(std::function<R(A...)> f) {
-    return std::make_unique<Native<First, R, A...>>(std::move(f));
+    return std::make_unique<Native<First, std::function<R(A...)>, R, A...>>(std::move(f));
 }
 
 // Free functions and lambdas.
 template <int First, class F>
 std::unique_ptr<Callable> Wrap(F f) {
-    using Fn = typename Sig<std::decay_t<F>>::Fn;
-    return MakeNative<First>(Fn(std::move(f)));
+    using D = std::decay_t<F>;
+    return Sig<D>::template Make<First, D>(std::move(f));
 }
 
 // Member functions become functions of the receiver first.
+template <class Self, class M, class R, class... A>
+struct MemberCall {
+    M m;
+    R operator()(Self& self, A... a) const { return (self.*m)(std::forward<A>(a)...); }
+};
 template <class C, class R, class... A>
 std::unique_ptr<Callable> WrapMember(R (C::*m)(A...)) {
-    return MakeNative<1>(
-        std::function<R(C&, A...)>([m](C& self, A... a) -> R { return (self.*m)(std::forward<A>(a)...); }));
+    using Call = MemberCall<C, R (C::*)(A...), R, A...>;
+    return std::make_unique<Native<1, Call, R, C&, A...>>(Call{m});
 }
 template <class C, class R, class... A>
 std::unique_ptr<Callable> WrapMember(R (C::*m)(A...) const) {
-    return MakeNative<1>(
-        std::function<R(const C&, A...)>([m](const C& self, A... a) -> R { return (self.*m)(std::forward<A>(a)...); }));
+    using Call = MemberCall<const C, R (C::*)(A...) const, R, A...>;
+    return std::make_unique<Native<1, Call, R, const C&, A...>>(Call{m});
 }
 
 template <class T, class F>
@@ -286,10 +356,8 @@ public:
     }
     template <class M>
     Class& Field(const char* name, M T::*field) {
-        Add(kGetters, name, detail::MakeNative<1>(std::function<M(const T&)>([field](const T& t) { return t.*field; })),
-            true);
-        Add(kSetters, name,
-            detail::MakeNative<1>(std::function<void(T&, const M&)>([field](T& t, const M& v) { t.*field = v; })));
+        Add(kGetters, name, detail::Wrap<1>([field](const T& t) -> M { return t.*field; }), true);
+        Add(kSetters, name, detail::Wrap<1>([field](T& t, const M& v) { t.*field = v; }));
         return *this;
     }
     template <class G>

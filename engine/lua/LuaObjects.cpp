@@ -14,9 +14,6 @@ namespace {
 char kCacheKey;
 char kRefCacheKey;
 char kBoxMarker;
-char kCloseSentinel;
-
-uint64_t gGeneration = 1;
 
 std::unordered_map<std::type_index, const ClassInfo*>& ObjectTypes() {
     static std::unordered_map<std::type_index, const ClassInfo*> types;
@@ -31,12 +28,6 @@ int IsNull(lua_State* L) {
     }
     lua_pushboolean(L, null);
     return 1;
-}
-
-// Runs when the state closes: metatable pointers cached from it must never match again.
-int CloseSentinelGc(lua_State*) {
-    ++gGeneration;
-    return 0;
 }
 
 // A weak-valued table in the registry under `key`.
@@ -95,7 +86,6 @@ int DeepestBound(lua_State* L, const Step* path, int n) {
 }  // namespace
 
 const void* BoxMarkerKey() { return &kBoxMarker; }
-uint64_t StateGeneration() { return gGeneration; }
 
 bool PushMetatable(lua_State* L, const ClassInfo* info) {
     lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
@@ -118,16 +108,8 @@ void RegisterDerived(const ClassInfo* base, ClassInfo* info) {
 }
 
 void OpenObjects(lua_State* L) {
-    ++gGeneration;
     NewWeakCache(L, &kCacheKey);
     NewWeakCache(L, &kRefCacheKey);
-    lua_pushlightuserdata(L, &kCloseSentinel);
-    lua_newuserdata(L, 1);
-    lua_newtable(L);
-    lua_pushcfunction(L, CloseSentinelGc);
-    lua_setfield(L, -2, "__gc");
-    lua_setmetatable(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
 
     Class<Object>(L, "Object")
         // A component answers with the name of its object, as the engine shows it.
@@ -152,11 +134,8 @@ Box* ToBox(lua_State* L, int index) {
 }
 
 Box* ToExactBox(lua_State* L, int index, const ClassInfo* info) {
-    if (info->metaGeneration != gGeneration || lua_type(L, index) != LUA_TUSERDATA) return nullptr;
-    if (!lua_getmetatable(L, index)) return nullptr;
-    const bool same = lua_topointer(L, -1) == info->meta;
-    lua_pop(L, 1);
-    return same ? static_cast<Box*>(lua_touserdata(L, index)) : nullptr;
+    if (info->metaName.empty()) return nullptr;
+    return static_cast<Box*>(luaL_testudata(L, index, info->metaName.c_str()));
 }
 
 bool IsBoundObject(lua_State* L, int index) {
@@ -168,18 +147,6 @@ Object* ToObject(lua_State* L, int index) {
     Box* box = ToBox(L, index);
     if (!box || box->holding != Holding::Object) return nullptr;
     return static_cast<ObjectBox*>(box)->ref.get();
-}
-
-bool IsDeadBox(const Box* box) {
-    switch (box->holding) {
-        case Holding::Object:
-            return static_cast<const ObjectBox*>(box)->ref.get() == nullptr;
-        case Holding::Reference:
-            return static_cast<const RefBox*>(box)->Get() == nullptr;
-        case Holding::Value:
-            return false;
-    }
-    return false;
 }
 
 void* CastReference(const RefBox* box, const ClassInfo* want) {

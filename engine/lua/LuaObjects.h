@@ -48,9 +48,9 @@ struct ClassInfo {
     void* (*fromBase)(void*) = nullptr;
     // Classes registered with this one as their base.
     std::vector<const ClassInfo*> derived;
-    // The class's metatable in the state that bound it last, for the one-compare type check.
-    mutable const void* meta = nullptr;
-    mutable uint64_t metaGeneration = 0;
+    // The registry name of the class's metatable in every state that binds it, so a type
+    // check is one lookup and a compare of metatables.
+    std::string metaName;
 
     bool IsA(const ClassInfo* other) const {
         for (const ClassInfo* c = this; c; c = c->base) {
@@ -60,10 +60,12 @@ struct ClassInfo {
     }
 };
 
+// A variable rather than a function-local static, so reaching it costs no guard check.
+template <class T>
+inline ClassInfo kClassInfo{};
 template <class T>
 ClassInfo& ClassOf() {
-    static ClassInfo info;
-    return info;
+    return kClassInfo<T>;
 }
 
 // A script error raised from inside a bound function: caught at the boundary and turned into
@@ -126,13 +128,11 @@ void OpenObjects(lua_State* L);
 void RegisterObjectType(const std::type_info& type, const ClassInfo* info);
 // Records `info` as a class derived from `base`, so pushes of a base pointer can find it.
 void RegisterDerived(const ClassInfo* base, ClassInfo* info);
-// Bumped by every new state: metatable pointers cached from an older state never match.
-uint64_t StateGeneration();
 
 // The box at `index`, or null when the value is not a bound userdata.
 Box* ToBox(lua_State* L, int index);
-// The box at `index` when its metatable is the one of `info` in this state (one pointer compare
-// in the common case), else null.
+// The box at `index` when its metatable is the one of `info` in this state (a compare of
+// metatables), else null.
 Box* ToExactBox(lua_State* L, int index, const ClassInfo* info);
 bool IsBoundObject(lua_State* L, int index);
 // The live engine object at `index`; null for nil, destroyed objects and other values.
@@ -150,7 +150,17 @@ void PushReference(lua_State* L, void* ptr, const void* identity, const ClassInf
 // box's class is not a `want`.
 void* CastReference(const RefBox* box, const ClassInfo* want);
 // True when the box's native object is gone (a destroyed engine object or a released reference).
-bool IsDeadBox(const Box* box);
+inline bool IsDeadBox(const Box* box) {
+    switch (box->holding) {
+        case Holding::Object:
+            return static_cast<const ObjectBox*>(box)->ref.get() == nullptr;
+        case Holding::Reference:
+            return static_cast<const RefBox*>(box)->Get() == nullptr;
+        case Holding::Value:
+            return false;
+    }
+    return false;
+}
 
 // Allocates a value box of T in this state's metatable of T; throws ScriptError when T is
 // not registered here.

@@ -413,26 +413,38 @@ const void* IdentityOf(const T* v) {
         return v;
 }
 
+// The native T behind a box, or null when it holds none; `dead` tells a T that is gone.
+template <class T>
+T* FromBox(Box* box, bool& dead) {
+    const ClassInfo* want = &ClassOf<T>();
+    if constexpr (std::is_base_of_v<Object, T>) {
+        if (box->holding != Holding::Object) return nullptr;
+        T* t = CastObject<T>(box);
+        dead = !t && !static_cast<ObjectBox*>(box)->ref.get();
+        return t;
+    } else {
+        if (box->holding == Holding::Reference) {
+            auto* ref = static_cast<RefBox*>(box);
+            if (!ref->Get()) {
+                dead = box->info->IsA(want);
+                return nullptr;
+            }
+            return static_cast<T*>(CastReference(ref, want));
+        }
+        if constexpr (kCanBox<T>) {
+            // A value box is read only as its own class.
+            if (box->holding == Holding::Value && box->info == want) return &static_cast<ValueBox<T>*>(box)->value;
+        }
+        return nullptr;
+    }
+}
+
 // The native T behind the box at `i`, or null when it is none; `dead` tells a T that is gone.
 template <class T>
 T* ClassPointer(lua_State* L, int i, bool& dead) {
-    const ClassInfo* want = &ClassOf<T>();
-    Box* box = ToExactBox(L, i, want);
+    Box* box = ToExactBox(L, i, &ClassOf<T>());
     if (!box) box = ToBox(L, i);
-    if (!box) return nullptr;
-    if (box->holding == Holding::Reference) {
-        auto* ref = static_cast<RefBox*>(box);
-        if (!ref->Get()) {
-            dead = box->info->IsA(want);
-            return nullptr;
-        }
-        return static_cast<T*>(CastReference(ref, want));
-    }
-    if constexpr (kCanBox<T>) {
-        // A value box is read only as its own class.
-        if (box->holding == Holding::Value && box->info == want) return &static_cast<ValueBox<T>*>(box)->value;
-    }
-    return nullptr;
+    return box ? FromBox<T>(box, dead) : nullptr;
 }
 
 // Other classes: value types (vectors, colours, records) are copied in on push and read in

@@ -224,6 +224,8 @@ TEST_F(LuaBindingTest, ValueClassesFromScripts) {
         {"return Mode.Auto + Mode.On", "6"},
         {"return Callbacks.Twice(int64.new('4611686018427387903'))", "9223372036854775806"},
         {"return Callbacks.Twice(21)", "42"},
+        {"return getmetatable(Counter(1))", "false"},  // the binding's tables stay out of reach
+        {"local c = Counter(2); local add = c.AddTwice; return add(c, 1)", "7"},
     };
     for (const Case& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
 }
@@ -238,6 +240,8 @@ TEST_F(LuaBindingTest, BadCallsRaiseClearErrors) {
         {"local c = Counter(1); c.nothing = 1", "cannot set field 'nothing' of Counter"},
         {"Counter.Parse('x')", "Counter.Parse: stoi"},
         {"Callbacks.Twice(1.5)", "bad argument #1 to 'Callbacks.Twice' (integer expected, got number)"},
+        {"Counter(1).AddTwice('x', 1)", "bad argument #1 to 'Counter.AddTwice' (Counter expected, got string)"},
+        {"Counter(1).AddTwice(Probe.Make('p'), 1)", "bad argument #1 to 'Counter.AddTwice' (Counter expected, got userdata)"},
     };
     for (const Case& c : cases) {
         std::string e = ErrorOf(c.code);
