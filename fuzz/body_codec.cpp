@@ -55,7 +55,7 @@ void CheckType(std::span<const uint8_t> body) {
 // Every top-level message of the protocol file, listed from it at configure time.
 const std::vector<Check>& Checks() {
     static const std::vector<Check> checks = {
-#define QV_MESSAGE(Name) &CheckType<qv::Packet::Name>,
+#define QV_MESSAGE(Name) &CheckType<Packet::Name>,
 #include "PacketMessages.inc"
 #undef QV_MESSAGE
     };
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::EnsureEngine();
     static const bool complete = [] {
         // A message the list missed would go unfuzzed without anyone noticing.
-        const int declared = qv::Packet::Token::descriptor()->file()->message_type_count();
+        const int declared = Packet::Token::descriptor()->file()->message_type_count();
         QV_FUZZ_CHECK(static_cast<int>(Checks().size()) == declared, "the message list misses types");
         return true;
     }();

@@ -15,7 +15,7 @@ namespace {
 // Every top-level message of the protocol file, listed from it at configure time.
 const std::vector<std::string>& Types() {
     static const std::vector<std::string> types = {
-#define QV_MESSAGE(Name) "qv.Packet." #Name,
+#define QV_MESSAGE(Name) "Packet." #Name,
 #include "PacketMessages.inc"
 #undef QV_MESSAGE
     };

@@ -91,7 +91,7 @@ def body_codec():
         "ServerTimeSync": "time: 1700000000000 local_time: -1",
     }
     for name, text in bodies.items():
-        body = subprocess.run(["protoc", "--encode=qv.Packet." + name, "-I" + ROOT, proto],
+        body = subprocess.run(["protoc", "--encode=Packet." + name, "-I" + ROOT, proto],
                               input=text.encode(), capture_output=True, check=True).stdout
         put("body_codec", name, bytes([names.index(name)]) + body)
         put("script_body", name, bytes([names.index(name)]) + body)
