@@ -2,13 +2,15 @@
 // subsystems with the application frame, loads the launcher scene, starts the facade with its
 // managers and runs the main loop.
 //
-//   qvclient [--package DIR] [--data DIR] [--frames N]
+//   qvclient [--package DIR] [--data DIR] [--frames N] [--help]
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
-// the application quits.
+// the application quits. At the end a short summary of the run goes to standard output.
 #include "frame/Main.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "actors/ActorsSetup.h"
@@ -31,6 +33,8 @@
 #include "net/NetSetup.h"
 #include "platform/PlatformSetup.h"
 #include "render/RenderSetup.h"
+#include "resources/AssetBundleModule.h"
+#include "resources/BundleLoadManager.h"
 #include "resources/ResourcesSetup.h"
 #include "scenes/ScenesSetup.h"
 #include "ui/UiSetup.h"
@@ -41,11 +45,36 @@ struct Options {
     std::string package = "package";
     std::string data = "persistent";
     int frames = 0;
+    bool help = false;
 };
+
+constexpr const char* kUsage =
+    "usage: qvclient [--package DIR] [--data DIR] [--frames N] [--help]\n"
+    "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
+    "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
+    "  --frames N     stop after N frames; without it the client runs until it quits\n"
+    "  --help         print this and exit\n";
+
+// What the run did, printed when it ends.
+struct RunSummary {
+    std::string scene = "not loaded";
+    std::string managers = "none";
+    std::atomic<int> errors{0};
+    std::atomic<int> warnings{0};
+};
+
+RunSummary& Summary() {
+    static RunSummary summary;
+    return summary;
+}
 
 bool ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
         auto next = [&](std::string& out) {
             if (i + 1 >= argc) return false;
             out = argv[++i];
@@ -60,6 +89,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.frames = std::atoi(value.c_str());
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
+            std::cerr << kUsage;
             return false;
         }
     }
@@ -100,6 +130,7 @@ protected:
         for (const std::string& name : facade.ManagerNames()) names += (names.empty() ? "" : ", ") + name;
         engine::Debug::Log("[qvclient] facade started " + std::to_string(facade.ManagerNames().size()) +
                            " managers: " + names);
+        Summary().managers = std::to_string(facade.ManagerNames().size()) + " (" + names + ")";
         if (auto* game = facade.GetManager<qv::GameManager>(qv::ManagerName::Game)) {
             std::string modules;
             for (const std::string& name : game->GameModuleNames()) modules += (modules.empty() ? "" : ", ") + name;
@@ -128,13 +159,42 @@ void RegisterSubsystems() {
     qv::RegisterDiagnosticsWithFrame();
 }
 
+void PrintSummary() {
+    const RunSummary& s = Summary();
+    std::string steps = "no game manager";
+    if (auto* game = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game)) {
+        steps = std::to_string(game->unscaledStepCount()) + " unscaled and " +
+                std::to_string(game->scaledStepCount()) + " scaled steps, logic frame " +
+                std::to_string(game->GetLogicFrame());
+    }
+    std::cout << "qvclient summary\n"
+              << "  frames run:      " << engine::Time::frameCount << "\n"
+              << "  launcher scene:  " << s.scene << "\n"
+              << "  managers:        " << s.managers << "\n"
+              << "  bundles open:    " << qv::AssetBundleModule::LoadedBundles().size()
+              << (qv::BundleLoadManager::IsBundleInitOk() ? " (bundle start-up finished)"
+                                                          : " (bundle start-up not finished)")
+              << "\n"
+              << "  game manager:    " << steps << "\n"
+              << "  script game:     " << (qv::GameManager::initialize ? "started" : "not started") << "\n"
+              << "  log:             " << s.errors.load() << " errors, " << s.warnings.load() << " warnings\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseArgs(argc, argv, options)) return 2;
+    if (options.help) {
+        std::cout << kUsage;
+        return 0;
+    }
 
     engine::Runtime::Initialize(engine::RuntimeOptions{false});
+    engine::Debug::AddHandler([](engine::LogType type, const std::string&) {
+        if (type == engine::LogType::Error || type == engine::LogType::Exception) ++Summary().errors;
+        if (type == engine::LogType::Warning) ++Summary().warnings;
+    });
     engine::Application::SetPackagePath(options.package);
     engine::Application::SetPersistentDataPath(options.data);
     engine::Debug::Log("[qvclient] runtime started, package '" + options.package + "'");
@@ -149,6 +209,7 @@ int main(int argc, char** argv) {
         }
         engine::Debug::Log("[qvclient] launcher scene loaded with " + std::to_string(op->scene.rootCount()) +
                            " root objects");
+        Summary().scene = "Scenes_Launcher, " + std::to_string(op->scene.rootCount()) + " root objects";
         // The update check is not built yet: the launcher hands over to the frame at once.
         qv::Main::CreateGameManagerObj();
         auto* driver = engine::GameObject::Create("LoginRoadDriver");
@@ -159,6 +220,7 @@ int main(int argc, char** argv) {
     int code = engine::Runtime::Run(options.frames);
     LogGameManagerSteps();
     engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");
+    PrintSummary();
     engine::Runtime::Shutdown();
     return code;
 }
