@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PacketMessages.h"
 #include "engine/lua/LuaState.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -14,11 +15,9 @@ namespace {
 
 // Every top-level message of the protocol file, listed from it at configure time.
 const std::vector<std::string>& Types() {
-    static const std::vector<std::string> types = {
-#define QV_MESSAGE(Name) "Packet." #Name,
-#include "PacketMessages.inc"
-#undef QV_MESSAGE
-    };
+#define QV_NAME_OF(Name) QV_PACKET_PREFIX #Name,
+    static const std::vector<std::string> types = {QV_PACKET_MESSAGES(QV_NAME_OF)};
+#undef QV_NAME_OF
     return types;
 }
 
