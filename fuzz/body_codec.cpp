@@ -4,12 +4,14 @@
 // same bytes.
 //
 // Input: one byte choosing the message type, then the body.
+#include <google/protobuf/descriptor.h>
 #include <google/protobuf/util/message_differencer.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PacketMessages.h"
 #include "fuzz/FuzzSupport.h"
 #include "net/ProtoCodec.h"
 #include "net/proto/Packet.pb.h"
@@ -54,11 +56,9 @@ void CheckType(std::span<const uint8_t> body) {
 
 // Every top-level message of the protocol file, listed from it at configure time.
 const std::vector<Check>& Checks() {
-    static const std::vector<Check> checks = {
-#define QV_MESSAGE(Name) &CheckType<Packet::Name>,
-#include "PacketMessages.inc"
-#undef QV_MESSAGE
-    };
+#define QV_CHECK_OF(Name) &CheckType<QV_PACKET_NAMESPACE::Name>,
+    static const std::vector<Check> checks = {QV_PACKET_MESSAGES(QV_CHECK_OF)};
+#undef QV_CHECK_OF
     return checks;
 }
 
@@ -68,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::EnsureEngine();
     static const bool complete = [] {
         // A message the list missed would go unfuzzed without anyone noticing.
-        const int declared = Packet::Token::descriptor()->file()->message_type_count();
+        const auto* file = google::protobuf::DescriptorPool::generated_pool()->FindFileByName("net/proto/Packet.proto");
+        QV_FUZZ_CHECK(file != nullptr, "the protocol file is not compiled in");
+        const int declared = file->message_type_count();
         QV_FUZZ_CHECK(static_cast<int>(Checks().size()) == declared, "the message list misses types");
         return true;
     }();

@@ -4,9 +4,11 @@
 //
 // Input: one byte choosing the message type, then the body.
 #include <lua.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "PacketMessages.h"
 #include "engine/lua/LuaState.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -14,11 +16,9 @@ namespace {
 
 // Every top-level message of the protocol file, listed from it at configure time.
 const std::vector<std::string>& Types() {
-    static const std::vector<std::string> types = {
-#define QV_MESSAGE(Name) "Packet." #Name,
-#include "PacketMessages.inc"
-#undef QV_MESSAGE
-    };
+#define QV_NAME_OF(Name) QV_PACKET_PREFIX #Name,
+    static const std::vector<std::string> types = {QV_PACKET_MESSAGES(QV_NAME_OF)};
+#undef QV_NAME_OF
     return types;
 }
 
@@ -44,18 +44,15 @@ function __fuzz_check(name, bytes)
 end
 )";
 
-// One state for the whole run, closed at exit (what it holds lives in Lua's own memory, which
-// the leak checker cannot see into).
-engine::lua::LuaState& State() {
-    static engine::lua::LuaState state;
-    static const bool ready = [] {
-        state.OpenNativeLibraries();
-        QV_FUZZ_CHECK(state.DoString(kCheck, "fuzz"), "the check does not load");
-        QV_FUZZ_CHECK(state.DoString("assert(require('pb').loadfile('" QV_FUZZ_PROTO "'))", "fuzz"),
-                      "the protocol file does not load");
-        return true;
-    }();
-    (void)ready;
+// A fresh state for each input: the leak checker cannot see into Lua's own memory, so native
+// objects a long-lived state holds (its bound classes, module buffers) would read as leaks
+// whenever an input makes the protocol library cache something new.
+std::unique_ptr<engine::lua::LuaState> NewState() {
+    auto state = std::make_unique<engine::lua::LuaState>();
+    state->OpenNativeLibraries();
+    QV_FUZZ_CHECK(state->DoString(kCheck, "fuzz"), "the check does not load");
+    QV_FUZZ_CHECK(state->DoString("assert(require('pb').loadfile('" QV_FUZZ_PROTO "'))", "fuzz"),
+                  "the protocol file does not load");
     return state;
 }
 
@@ -64,7 +61,8 @@ engine::lua::LuaState& State() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::EnsureEngine();
     if (size == 0) return 0;
-    lua_State* L = State().L();
+    auto state = NewState();
+    lua_State* L = state->L();
     const std::string& type = Types()[data[0] % Types().size()];
     const int top = lua_gettop(L);
     lua_getglobal(L, "__fuzz_check");

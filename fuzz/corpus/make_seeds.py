@@ -81,7 +81,9 @@ def frame_decoder():
 
 def body_codec():
     proto = os.path.join(ROOT, "net", "proto", "Packet.proto")
-    names = re.findall(r"^message ([A-Za-z0-9_]+)", open(proto).read(), re.M)
+    text = open(proto).read()
+    package = re.search(r"^package ([A-Za-z0-9_.]+);", text, re.M).group(1)
+    names = re.findall(r"^message ([A-Za-z0-9_]+)", text, re.M)
     bodies = {
         "LoginRep": 'errcode: PARAM_ERROR token { signature: "s" accid: 7 zone: 1 } username: "u"',
         "ListRoleRep": 'rolelist { id: 1 nickname: "a" role: 2 } rolelist { id: 0 nickname: "" }',
@@ -91,7 +93,7 @@ def body_codec():
         "ServerTimeSync": "time: 1700000000000 local_time: -1",
     }
     for name, text in bodies.items():
-        body = subprocess.run(["protoc", "--encode=Packet." + name, "-I" + ROOT, proto],
+        body = subprocess.run(["protoc", "--encode=" + package + "." + name, "-I" + ROOT, proto],
                               input=text.encode(), capture_output=True, check=True).stdout
         put("body_codec", name, bytes([names.index(name)]) + body)
         put("script_body", name, bytes([names.index(name)]) + body)
@@ -212,6 +214,10 @@ def script_chunk():
         "json_and_bits.lua": "local cjson = require 'cjson.safe' local t = cjson.decode('[1,2,{\"a\":null}]')\n"
                              "local s = cjson.encode(t) local b = bit.band(0xff, 0x0f)",
         "returns_values.lua": "return 1, 'two', {}, nil",
+        "destroys_its_host.lua": "GameObject.DestroyImmediate(GameObject.Find('GameManager')) local x = 1",
+        "deep_recursion.lua": "function Deep() Util.CallMethod('_G', 'Deep') end Deep()",
+        "random_out_of_range.lua": "pcall(Util.Random, 1e10, 0/0) pcall(Util.Random, -1/0, 1/0)",
+        "removed_functions.lua": "pcall(function() return io.open('x', 'w') end) pcall(dofile, 'x')",
     }
     for name, text in chunks.items():
         put("script_chunk", name, text)

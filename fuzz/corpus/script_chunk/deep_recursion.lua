@@ -1,0 +1,1 @@
+function Deep() Util.CallMethod('_G', 'Deep') end Deep()

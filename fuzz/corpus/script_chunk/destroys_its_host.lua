@@ -1,0 +1,1 @@
+GameObject.DestroyImmediate(GameObject.Find('GameManager')) local x = 1

@@ -1,0 +1,1 @@
+pcall(Util.Random, 1e10, 0/0) pcall(Util.Random, -1/0, 1/0)

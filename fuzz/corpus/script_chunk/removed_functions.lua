@@ -1,0 +1,1 @@
+pcall(function() return io.open('x', 'w') end) pcall(dofile, 'x')
