@@ -2,64 +2,192 @@
 
 #include <map>
 
-#include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Debug.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SessionSlot.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/LuaBehaviour.h"
+#include "resources/BundleLoadManager.h"
+#include "resources/MyComponentCtrl.h"
+#include "resources/ResourceManager.h"
+#include "ui/AutoAdjustAllScreen.h"
 #include "ui/UIManager.h"
 
 namespace qv {
 namespace {
 
 struct PanelTables {
-    std::map<std::string, engine::Ref<engine::GameObject>> byPath;
-    std::map<int, std::string> pathById;
+    engine::Ref<PanelManager> instance;
+    engine::Ref<engine::Transform> parent;
+    std::map<std::string, engine::Ref<engine::GameObject>> panelByPath;
+    std::map<int, std::string> pathByPanel;  // by instance id: a destroyed key stays comparable
+    void reset() { *this = PanelTables(); }
 };
 
-PanelTables& Tables() {
-    static auto* tables = [] {
-        engine::Runtime::AddResetHandler([] { Tables() = PanelTables(); });
-        return new PanelTables();
-    }();
-    return *tables;
+PanelTables& T() { return engine::SessionSlot<PanelTables>(); }
+
+// A panel destroyed by other means no longer holds its path.
+void DropDeadEntry(const std::string& path) {
+    auto it = T().panelByPath.find(path);
+    if (it == T().panelByPath.end() || it->second) return;
+    for (auto p = T().pathByPanel.begin(); p != T().pathByPanel.end(); ++p) {
+        if (p->second == path) {
+            T().pathByPanel.erase(p);
+            break;
+        }
+    }
+    T().panelByPath.erase(it);
+}
+
+// On screens wider than 2:1 the panel keeps a centred 1500 x 750 frame; marked elements move
+// back out towards the real screen edges.
+void FitWideScreen(engine::GameObject* panel, engine::RectTransform* rect) {
+    const float width = static_cast<float>(engine::Screen::width);
+    const float height = static_cast<float>(engine::Screen::height);
+    if (height <= 0 || width / height <= 2.0f) return;
+    const float inset = (width - 2.0f * height) * 0.5f * 750.0f / height;
+    rect->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Left, inset, 1500.0f);
+    for (AutoAdjustAllScreen* adjust : panel->GetComponentsInChildren<AutoAdjustAllScreen>(true)) {
+        auto* element = dynamic_cast<engine::RectTransform*>(adjust->transform());
+        if (!element) continue;
+        glm::vec2 min = element->offsetMin();
+        glm::vec2 max = element->offsetMax();
+        switch (adjust->Align) {
+            case AllScreenAlignment::LEFT: min.x -= inset; max.x -= inset; break;
+            case AllScreenAlignment::RIGHT: min.x += inset; max.x += inset; break;
+            case AllScreenAlignment::LEFT_AND_RIGHT: min.x -= inset; max.x += inset; break;
+            default: continue;
+        }
+        element->SetOffsetMin(min);
+        element->SetOffsetMax(max);
+    }
 }
 
 }  // namespace
 
-void PanelManager::CreatePanel(const std::string& path, const std::function<void(engine::GameObject*)>& callback,
-                               bool local) {
-    if (auto it = Tables().byPath.find(path); it != Tables().byPath.end() && it->second) {
-        if (callback) callback(it->second.get());
+PanelManager* PanelManager::GetInst(engine::GameObject* host) {
+    if (T().instance) return T().instance.get();
+    T().instance = MyComponentCtrl::Attach<PanelManager>("_PanelManager", false, host, true, true);
+    if (!Parent()) engine::Debug::LogError("PanelManager Error: Parent = null");
+    return T().instance.get();
+}
+
+engine::Transform* PanelManager::Parent() {
+    if (!T().parent) {
+        UIManager::GetInst();
+        if (engine::GameObject* root = engine::GameObject::FindWithTag("GUIRoot")) T().parent = root->transform();
+    }
+    return T().parent.get();
+}
+
+void PanelManager::CreatePanel(const std::string& path, const Callback& callback, bool local) {
+    LoadPrefab(
+        path, [path, callback](const std::shared_ptr<engine::Template>& prefab) { InstantiatePanel(prefab, path, callback); },
+        local);
+}
+
+void PanelManager::CreatePanel(const std::string& path, const engine::lua::LuaFunction& function,
+                               const engine::lua::LuaTable& self) {
+    Callback step = [function, self](engine::GameObject* panel) {
+        auto* canvas = panel->GetComponent<engine::Canvas>();
+        if (!canvas) canvas = panel->AddComponent<engine::Canvas>();
+        canvas->overrideSorting = true;
+        if (!panel->GetComponent<engine::GraphicRaycaster>()) panel->AddComponent<engine::GraphicRaycaster>();
+        if (function.IsAlive()) {
+            engine::lua::LuaValue selfValue =
+                self.IsAlive() ? engine::lua::LuaValue(static_cast<const engine::lua::LuaRef&>(self))
+                               : engine::lua::LuaValue();
+            function.Call({selfValue, engine::lua::LuaValue(static_cast<engine::Object*>(panel))});
+        }
+    };
+    LoadPrefab(
+        path, [path, step](const std::shared_ptr<engine::Template>& prefab) { InstantiatePanel(prefab, path, step); },
+        false);
+}
+
+void PanelManager::LoadPrefab(const std::string& path, const TemplateStep& step, bool local) {
+    if (local) {
+        std::shared_ptr<engine::Template> prefab = ResourceManager::LoadPrefabFromResource(path);
+        if (!prefab) {
+            engine::Debug::LogError("PanelManager::LoadPrefab::InvalidPrefab, path=" + path + ", local=True");
+            return;
+        }
+        step(prefab);
         return;
     }
-    std::shared_ptr<engine::Template> prefab = local ? engine::Resources::LoadTemplate(path) : nullptr;
-    if (!prefab) {
-        engine::Debug::LogError("PanelManager::LoadPrefab::InvalidPrefab, path=" + path +
-                                ", local=" + (local ? "True" : "False"));
+    ResourceManager::LoadPrefabAsync(path, [path, step](std::shared_ptr<engine::Template> prefab) {
+        if (!prefab) {
+            engine::Debug::LogError("PanelManager::LoadPrefab::InvalidPrefab, path=" + path + ", local=False");
+            return;
+        }
+        step(prefab);
+    });
+}
+
+void PanelManager::InstantiatePanel(const std::shared_ptr<engine::Template>& prefab, const std::string& path,
+                                    const Callback& callback) {
+    DropDeadEntry(path);
+    if (T().panelByPath.count(path)) {
+        engine::Debug::LogError(prefab->name() + " panel has existed that can NOT create again");
         return;
     }
-    engine::GameObject* panel = prefab->Instantiate(UIManager::GetInst().Root()->transform());
+    engine::GameObject* panel = prefab->Instantiate();
+    if (!panel) return;  // the template's data was refused (logged by the engine)
+    panel->SetActive(true);
+    T().panelByPath[path] = panel;
+    T().pathByPanel[panel->GetInstanceID()] = path;
+    panel->SetName(BundleLoadManager::FullABNameToShortABName(path));
+    panel->SetLayer(engine::LayerMask::NameToLayer("UI"));
+    panel->transform()->SetParent(Parent(), true);
+    panel->transform()->SetLocalScale(glm::vec3(1));
+    panel->transform()->SetLocalPosition(glm::vec3(0));
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(panel->transform())) {
+        rect->SetSizeDelta(glm::vec2(0));
+        FitWideScreen(panel, rect);
+    }
     if (!panel->GetComponent<LuaBehaviour>()) panel->AddComponent<LuaBehaviour>();
-    AddOpenPanel(path, panel);
     if (callback) callback(panel);
 }
 
+void PanelManager::ClosePanelUI(engine::GameObject* panel, bool keep) {
+    if (!engine::Ref<engine::GameObject>(panel)) return;
+    auto it = T().pathByPanel.find(panel->GetInstanceID());
+    if (it != T().pathByPanel.end()) {
+        const std::string path = it->second;
+        T().pathByPanel.erase(it);
+        T().panelByPath.erase(path);
+        if (!keep) ResourceManager::ReleaseResource(path);
+    }
+    engine::Object::Destroy(panel);
+}
+
 void PanelManager::Clear() {
-    for (auto& [path, panel] : Tables().byPath) {
+    for (auto& [path, panel] : T().panelByPath) {
         if (panel) engine::Object::Destroy(panel.get());
     }
-    Tables().byPath.clear();
-    Tables().pathById.clear();
+    T().panelByPath.clear();
+    T().pathByPanel.clear();
 }
 
-void PanelManager::AddOpenPanel(const std::string& path, engine::GameObject* panel) {
-    if (!panel) return;
-    Tables().byPath[path] = panel;
-    Tables().pathById[panel->GetInstanceID()] = path;
+engine::Camera* PanelManager::UICamera() {
+    UIManager* ui = UIManager::GetInst();
+    return ui ? ui->UICamera() : nullptr;
 }
 
-size_t PanelManager::OpenPanelCount() { return Tables().byPath.size(); }
+engine::GameObject* PanelManager::OpenPanel(const std::string& path) {
+    auto it = T().panelByPath.find(path);
+    return it == T().panelByPath.end() ? nullptr : it->second.get();
+}
+
+size_t PanelManager::OpenPanelCount() {
+    size_t n = 0;
+    for (const auto& [path, panel] : T().panelByPath) n += panel ? 1 : 0;
+    return n;
+}
 
 }  // namespace qv

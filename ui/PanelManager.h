@@ -1,31 +1,62 @@
-// The panel factory, added at start-up as "PanelManager": keeps one live panel per template
-// path. Panels come from templates shipped in the package so far (the bundles follow with the
-// UI frame); each gets a LuaBehaviour when it has none. Main thread only.
+// The panel factory: every panel is created and closed here, one live copy per template path.
+// A template comes from the package's resources (local, synchronously) or from the bundles
+// through the resource manager (on a later frame); the copy is named after the path's short
+// bundle name, hung under "GUIRoot", fitted to screens wider than 2:1 and given its
+// LuaBehaviour before the caller hears of it. The tables are process-wide for one runtime
+// session. Main thread only.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
+#include "engine/lua/LuaFunction.h"
 #include "frame/Base.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace qv {
 
 class PanelManager : public Manager {
 public:
+    using Callback = std::function<void(engine::GameObject*)>;
+
     std::string TypeName() const override { return "PanelManager"; }
 
-    // Creates the panel of the template under the UI root (or hands over the live one) and calls
-    // the callback with it. Only templates of the package (`local`) load yet; one that cannot be
-    // loaded logs "PanelManager::LoadPrefab::InvalidPrefab, path=<path>, local=<local>" and the
-    // callback is never called.
-    static void CreatePanel(const std::string& path, const std::function<void(engine::GameObject*)>& callback,
-                            bool local);
-    // Destroys the object of every open panel and empties both panel tables.
+    // The instance, attached to "_PanelManager" (or to the host) on first use.
+    static PanelManager* GetInst(engine::GameObject* host = nullptr);
+    // The transform of "GUIRoot" (building the UI root when needed); null when there is none.
+    static engine::Transform* Parent();
+
+    // Local: the package template at once, the callback inside this call. Otherwise the
+    // bundle template on a later frame. A template that cannot be loaded logs
+    // "PanelManager::LoadPrefab::InvalidPrefab, path=<path>, local=<True|False>"; a path that
+    // has a live panel logs "<name> panel has existed that can NOT create again"; neither calls
+    // back.
+    static void CreatePanel(const std::string& path, const Callback& callback, bool local);
+    // The script form: always from the bundles; the panel gets its own sorting canvas and a
+    // ray caster, then `function`(self, panel) runs (self nil when not given).
+    static void CreatePanel(const std::string& path, const engine::lua::LuaFunction& function,
+                            const engine::lua::LuaTable& self);
+    // Forgets the panel (releasing its template unless `keep`) and destroys it, also when the
+    // factory did not make it. Nothing for a null or destroyed panel.
+    static void ClosePanelUI(engine::GameObject* panel, bool keep = false);
+    // Destroys every open panel and empties the tables; releases nothing.
     static void Clear();
-    // Lists an open panel under its template path (the factory's own bookkeeping).
-    static void AddOpenPanel(const std::string& path, engine::GameObject* panel);
+    static engine::Camera* UICamera();
+
+    // The live panel of a path, or null.
+    static engine::GameObject* OpenPanel(const std::string& path);
     static size_t OpenPanelCount();
+
+private:
+    using TemplateStep = std::function<void(const std::shared_ptr<engine::Template>&)>;
+    static void LoadPrefab(const std::string& path, const TemplateStep& step, bool local);
+    static void InstantiatePanel(const std::shared_ptr<engine::Template>& prefab, const std::string& path,
+                                 const Callback& callback);
 };
 
 }  // namespace qv

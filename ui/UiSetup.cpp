@@ -13,7 +13,17 @@
 #include "frame/FrameRegistry.h"
 #include "frame/LogoManager.h"
 #include "foundation/LanguageService.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/tween/TweenColorBinding.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/Util.h"
+#include "resources/ResourcesLinks.h"
+#include "ui/AutoAdjustAllScreen.h"
+#include "ui/FloatDelayCtrl.h"
 #include "ui/PanelManager.h"
+#include "ui/UI_FadeInOut_Update.h"
+#include "ui/UI_MessageBox_Manager.h"
+#include "ui/UI_MessageBox_Update.h"
 #include "ui/UI_FadeInOut_Manager.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
@@ -63,7 +73,30 @@ void SetImageSprite(engine::Image* image, int32_t category, int32_t id, int32_t 
 
 }  // namespace
 
+void RegisterUiComponents() {
+    engine::ComponentRegistry::Register<UIManager>("UIManager");
+    engine::ComponentRegistry::Register<PanelManager>("PanelManager");
+    engine::ComponentRegistry::Register<AutoAdjustAllScreen>("AutoAdjustAllScreen");
+    engine::ComponentRegistry::Register<UIButtonHelper>("UIButtonHelper");
+    engine::ComponentRegistry::Register<UI_MessageBox_Update>("UI_MessageBox_Update");
+    engine::ComponentRegistry::Register<FloatDelayCtrl>("FloatDelayCtrl");
+    engine::ComponentRegistry::Register<UI_FadeInOut_Update>("UI_FadeInOut_Update");
+}
+
 void RegisterUiWithFrame() {
+    RegisterUiComponents();
+    // Colour tweens (the fade) reach the colour a UI graphic shows.
+    engine::TweenColorBinding::Install(
+        [](engine::GameObject* go, engine::Color& out) {
+            auto* graphic = go ? go->GetComponent<engine::Graphic>() : nullptr;
+            if (graphic) out = graphic->color();
+            return graphic != nullptr;
+        },
+        [](engine::GameObject* go, const engine::Color& color) {
+            auto* graphic = go ? go->GetComponent<engine::Graphic>() : nullptr;
+            if (graphic) graphic->SetColor(color);
+            return graphic != nullptr;
+        });
     FrameRegistry::RegisterManager<PanelManager>(ManagerName::Panel);
 
     FrameLinks& links = FrameLinks::Get();
@@ -76,6 +109,27 @@ void RegisterUiWithFrame() {
 
     LogoManager::Links& logo = LogoManager::links();
     logo.ensureUIRoot = [] { UIManager::GetInst(); };
+    Util::SetUICameraSource([]() -> engine::Camera* {
+        UIManager* ui = UIManager::GetInst();
+        return ui ? ui->UICamera() : nullptr;
+    });
+
+    ResourcesLinks& resources = ResourcesLinks::Get();
+    resources.showOkBox = [](const std::string& text, std::function<void()> onOk) {
+        UI_MessageBox_Manager::GetInst().ShowMessageBox_OK("", text, std::move(onOk), "", "", true, true, true);
+    };
+    resources.closeMessageBox = [] {
+        if (UI_MessageBox_Manager::IsExist()) UI_MessageBox_Manager::GetInst().CloseUI();
+    };
+    resources.getUIConfigRow = [](int type, int id) -> std::optional<UIABConfigRow> {
+        UIManager* ui = UIManager::GetInst();
+        const UIABConfigClass* row = ui ? ui->GetUIConfig(type, id) : nullptr;
+        if (!row) return std::nullopt;
+        return UIABConfigRow{row->ABName, row->AssetName, UIManager::TypeText(type)};
+    };
+    resources.loadUIConfig = [] {
+        if (UIManager* ui = UIManager::GetInst()) ui->LoadUIConfig();
+    };
     logo.createPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done, bool local) {
         PanelManager::CreatePanel(path, done, local);
     };

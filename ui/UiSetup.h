@@ -7,5 +7,7 @@
 namespace qv {
 
 void RegisterUiWithFrame();
+// The UI frame's component types, by name for templates; RegisterUiWithFrame calls it.
+void RegisterUiComponents();
 
 }  // namespace qv

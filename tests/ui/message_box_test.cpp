@@ -1,0 +1,162 @@
+// The shared message box: the package panel, the stack of replaced requests, the unique
+// filter, the tips layout, the captions and the button actions, driven by taps.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/LanguageMgr.h"
+#include "tests/ui/UiFixture.h"
+#include "ui/UI_MessageBox_Manager.h"
+
+namespace {
+
+using qv::UI_MessageBox_Manager;
+
+class MessageBoxTest : public qvtest::UiTest {
+protected:
+    UI_MessageBox_Manager& Box() { return UI_MessageBox_Manager::GetInst(); }
+    void Ok(const std::string& text, std::function<void()> action = nullptr) {
+        Box().ShowMessageBox_OK("", text, std::move(action), "", "", true, true, true);
+    }
+    std::string Shown() {
+        auto* view = Box().View();
+        return view && view->text_content ? view->text_content->text() : "<none>";
+    }
+    bool Active(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+};
+
+TEST_F(MessageBoxTest, ShowsBeforeAnyBundleWithTheOkLayout) {
+    Ok("No network");
+    auto* view = Box().View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->gameObject()->name(), "UI_MessageBox_Local");
+    EXPECT_EQ(Shown(), "No network");
+    EXPECT_TRUE(Active(view->btn_ok));
+    EXPECT_FALSE(Active(view->btn_cancel));
+    EXPECT_FALSE(Active(view->btn_bg));
+    EXPECT_FALSE(Active(view->btn_close));
+    EXPECT_FALSE(Active(view->text_title_obj));
+    EXPECT_TRUE(Active(view->image_btn_icon_obj));
+
+    Box().ShowMessageBox_OKCancel("", "Both", nullptr, nullptr, nullptr, nullptr, true, "Yes", "", false, true, true);
+    view = Box().View();
+    EXPECT_TRUE(Active(view->btn_ok));
+    EXPECT_TRUE(Active(view->btn_cancel));
+    EXPECT_FALSE(Active(view->btn_bg));
+    EXPECT_FALSE(Active(view->image_btn_icon_obj));
+    EXPECT_EQ(view->text_btn_ok->text(), "Yes");
+}
+
+TEST_F(MessageBoxTest, ReplacedBoxesComeBackNewestFirst) {
+    Ok("A");
+    Ok("B");
+    Ok("C");
+    Tick();
+    EXPECT_EQ(Shown(), "C");
+    EXPECT_EQ(UI_MessageBox_Manager::WaitingCount(), 2u);
+    EXPECT_EQ(qv::PanelManager::OpenPanelCount(), 1u);
+    Box().CloseUI();
+    EXPECT_EQ(Shown(), "B");
+    Box().CloseUI();
+    EXPECT_EQ(Shown(), "A");
+    Box().CloseUI();
+    EXPECT_FALSE(UI_MessageBox_Manager::IsExist());
+    Tick();
+    EXPECT_EQ(qv::PanelManager::OpenPanelCount(), 0u);
+    EXPECT_TRUE(Box().UniqueList().empty());
+}
+
+TEST_F(MessageBoxTest, UniqueContentIsDroppedWhileListed) {
+    Ok("A");
+    Ok("A");
+    EXPECT_EQ(UI_MessageBox_Manager::WaitingCount(), 0u);
+    Ok("B");
+    Ok("A");  // still waiting: dropped
+    EXPECT_EQ(Shown(), "B");
+    EXPECT_EQ(UI_MessageBox_Manager::WaitingCount(), 1u);
+    Box().CloseUI();
+    Box().CloseUI();
+    Ok("A");  // closed: shows again
+    EXPECT_EQ(Shown(), "A");
+
+    // Texts that differ are never taken for each other.
+    Ok("Aa");
+    EXPECT_EQ(Shown(), "Aa");
+
+    // A box replaced without being kept is gone: its content may show again.
+    Box().ShowMessageBox_OK("", "D", nullptr, "", "", true, true, false);
+    EXPECT_EQ(Shown(), "D");
+    Ok("Aa");
+    EXPECT_EQ(Shown(), "Aa");
+}
+
+TEST_F(MessageBoxTest, TappedButtonRunsOnlyItsOwnAction) {
+    Tick();  // the root's first frame
+    std::vector<std::string> ran;
+    Box().ShowMessageBox_OKCancel(
+        "", "Quit?", [&] { ran.push_back("ok"); }, [&] { ran.push_back("cancel"); }, [&] { ran.push_back("close"); },
+        [&] { ran.push_back("bg"); }, true, "", "", true, true, true);
+    Tick();
+    Tap(ScreenCentre(Box().View()->btn_cancel.get()));
+    EXPECT_EQ(ran, std::vector<std::string>{"cancel"});
+    EXPECT_EQ(Shown(), "Quit?");  // a box never closes by itself
+    Tap(ScreenCentre(Box().View()->btn_ok.get()));
+    EXPECT_EQ(ran, (std::vector<std::string>{"cancel", "ok"}));
+}
+
+TEST_F(MessageBoxTest, RestoredTipsBoxKeepsItsBackgroundButtonAndAction) {
+    Tick();
+    int bg = 0;
+    Box().ShowMessageBox_Tips("Tip", [&] { ++bg; });
+    auto* view = Box().View();
+    EXPECT_FALSE(Active(view->btn_ok));
+    EXPECT_FALSE(Active(view->btn_cancel));
+    EXPECT_TRUE(Active(view->btn_bg));
+    Ok("Over the tip");
+    Box().CloseUI();
+    view = Box().View();
+    ASSERT_EQ(Shown(), "Tip");
+    EXPECT_FALSE(Active(view->btn_ok));
+    EXPECT_FALSE(Active(view->btn_cancel));
+    EXPECT_TRUE(Active(view->btn_bg));
+    Tick();
+    Tap(glm::vec2(20, 20));  // outside the dialog, on the background button
+    EXPECT_EQ(bg, 1);
+}
+
+TEST_F(MessageBoxTest, ClearAllForgetsTheWaitingRequests) {
+    int ran = 0;
+    Ok("A", [&] { ++ran; });
+    Ok("B", [&] { ++ran; });
+    Ok("C");
+    Box().ClearAll();
+    EXPECT_FALSE(UI_MessageBox_Manager::IsExist());
+    EXPECT_EQ(UI_MessageBox_Manager::WaitingCount(), 0u);
+    Ok("A");
+    EXPECT_EQ(Shown(), "A");
+    EXPECT_EQ(ran, 0);
+}
+
+TEST_F(MessageBoxTest, EmptyCaptionsShowTheBuiltInTextsOfTheLanguage) {
+    const std::map<std::string, std::pair<std::string, std::string>> want = {
+        {"cn", {"确定", "取消"}},       {"en", {"CONFIRM", "CANCEL"}},   {"tw", {"確定", "取消"}},
+        {"kr", {"확인", "취소"}},       {"de", {"Bestätigen", "Abbrechen"}}, {"th", {"ยืนยัน", "ยกเลิก"}},
+        {"fr", {"Déterminer", "Annuler"}}, {"vi", {"Xác nhận", "Hủy"}},
+    };
+    std::map<std::string, bool> seen;
+    for (const auto& row : qv::LanguageMgr::Instance().Configs()) {
+        auto it = want.find(row.Variant);
+        if (it == want.end() || seen[row.Variant]) continue;
+        seen[row.Variant] = true;
+        qv::LanguageMgr::Instance().SetSavedLanguage(row.LanguageName());
+        Box().ShowMessageBox_OKCancel("", "Caption " + row.Variant, nullptr, nullptr, nullptr, nullptr, true, "", "",
+                                      true, true, false);
+        EXPECT_EQ(Box().View()->text_btn_ok->text(), it->second.first) << row.Variant;
+        EXPECT_EQ(Box().View()->text_btn_cancel->text(), it->second.second) << row.Variant;
+    }
+    EXPECT_EQ(seen.size(), want.size());
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#include "ui/UiLinks.h"
+
+namespace qv {
+
+UiLinks& UiLinks::Get() {
+    static UiLinks links;
+    return links;
+}
+
+}  // namespace qv
