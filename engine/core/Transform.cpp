@@ -14,7 +14,14 @@ namespace engine {
 Transform::Transform() = default;
 Transform::~Transform() = default;
 
+namespace {
+uint64_t g_poseVersion = 1;
+}  // namespace
+
+uint64_t Transform::PoseVersion() { return g_poseVersion; }
+
 void Transform::MarkChanged() {
+    ++g_poseVersion;
     hasChanged = true;
     for (Transform* c : children_) c->MarkChanged();
 }

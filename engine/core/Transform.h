@@ -3,6 +3,7 @@
 // children. Euler angles are degrees applied Z, then X, then Y. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -77,6 +78,9 @@ public:
     void SetForward(const glm::vec3& direction, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     bool hasChanged = true;
+    // Moves whenever any transform's pose or parent changes: caches of world-space data
+    // compare it to know they are still current.
+    static uint64_t PoseVersion();
 
     // Euler conversions used throughout: degrees, rotation applied Z, then X, then Y.
     static glm::quat FromEuler(const glm::vec3& degrees);

@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ActiveList.h"
@@ -70,6 +71,7 @@ void NavMeshSurface::BuildNavMesh() {
         f.bit = o->flagBit();
         input.obstacles.push_back(f);
     }
+    BuildGrid();
     mesh_ = NavMeshBuilder::Bake(input, "surface '" + objectName() + "'");
     if (!mesh_) return;
     query_.reset(dtAllocNavMeshQuery());
@@ -80,12 +82,42 @@ void NavMeshSurface::BuildNavMesh() {
     }
 }
 
+void NavMeshSurface::BuildGrid() {
+    grid_ = BoxGrid();
+    if (boxes_.empty()) return;
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (const Shape& b : boxes_) {
+        lo = glm::min(lo, b.bounds().min());
+        hi = glm::max(hi, b.bounds().max());
+    }
+    constexpr int kMaxCells = 128;
+    grid_.origin = {lo.x, lo.z};
+    grid_.cell = std::fmax(1.0f, std::fmax(hi.x - lo.x, hi.z - lo.z) / kMaxCells);
+    grid_.width = std::min(kMaxCells, static_cast<int>((hi.x - lo.x) / grid_.cell) + 1);
+    grid_.depth = std::min(kMaxCells, static_cast<int>((hi.z - lo.z) / grid_.cell) + 1);
+    grid_.cells.assign(static_cast<size_t>(grid_.width) * grid_.depth, {});
+    auto cellOf = [&](float v, float o, int n) { return std::clamp(static_cast<int>((v - o) / grid_.cell), 0, n - 1); };
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        Bounds b = boxes_[i].bounds();
+        int x0 = cellOf(b.min().x, grid_.origin.x, grid_.width), x1 = cellOf(b.max().x, grid_.origin.x, grid_.width);
+        int z0 = cellOf(b.min().z, grid_.origin.y, grid_.depth), z1 = cellOf(b.max().z, grid_.origin.y, grid_.depth);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                grid_.cells[static_cast<size_t>(z) * grid_.width + x].push_back(static_cast<int>(i));
+    }
+}
+
 glm::vec3 NavMeshSurface::OnSurface(glm::vec3 p) const {
     const float reach = 1.5f * NavMeshBuilder::kCellHeight;
     const float minUp = std::cos(glm::radians(NavMeshBuilder::kSlope));
     float best = reach;
     glm::vec3 out = p;
-    for (const Shape& b : boxes_) {
+    if (grid_.cells.empty() || !std::isfinite(p.x) || !std::isfinite(p.z)) return out;
+    int cx = static_cast<int>(std::floor((p.x - grid_.origin.x) / grid_.cell));
+    int cz = static_cast<int>(std::floor((p.z - grid_.origin.y) / grid_.cell));
+    if (cx < 0 || cz < 0 || cx >= grid_.width || cz >= grid_.depth) return out;
+    for (int index : grid_.cells[static_cast<size_t>(cz) * grid_.width + cx]) {
+        const Shape& b = boxes_[index];
         int k = 0;
         for (int i = 1; i < 3; ++i) {
             if (std::fabs(b.axes[i].y) > std::fabs(b.axes[k].y)) k = i;

@@ -52,6 +52,15 @@ private:
     };
     NavMeshPtr mesh_;
     std::vector<Shape> boxes_;
+    // The boxes by cell of a coarse grid over x and z, so height fixes look at a few boxes.
+    struct BoxGrid {
+        glm::vec2 origin{0.0f};
+        float cell = 1;
+        int width = 0, depth = 0;
+        std::vector<std::vector<int>> cells;
+    };
+    BoxGrid grid_;
+    void BuildGrid();
     std::unique_ptr<dtNavMeshQuery, QueryFree> query_;
     bool baked_ = false;
     int activeListIndex_ = -1;

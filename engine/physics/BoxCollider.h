@@ -12,10 +12,12 @@ public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
 
-    Shape WorldShape() const override { return Shape::Box(WorldPose::Of(transform()), center, size); }
-
     void Serialize(nlohmann::json& out, SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, SerializeReader& reader) override;
+
+protected:
+    Shape BuildShape(const WorldPose& pose) const override { return Shape::Box(pose, center, size); }
+    ShapeParams Params() const override { return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0}; }
 };
 
 }  // namespace engine

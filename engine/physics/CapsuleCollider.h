@@ -17,12 +17,16 @@ public:
     float height = 2.0f;
     int direction = 1;
 
-    Shape WorldShape() const override {
-        return Shape::Capsule(WorldPose::Of(transform()), center, radius, height, direction);
-    }
-
     void Serialize(nlohmann::json& out, SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, SerializeReader& reader) override;
+
+protected:
+    Shape BuildShape(const WorldPose& pose) const override {
+        return Shape::Capsule(pose, center, radius, height, direction);
+    }
+    ShapeParams Params() const override {
+        return {center.x, center.y, center.z, radius, height, static_cast<float>(direction), 0, 0};
+    }
 };
 
 }  // namespace engine

@@ -12,9 +12,22 @@ Collider::~Collider() { ActiveList<Collider>::Remove(this, activeListIndex_); }
 Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? GetComponentInParent<Rigidbody>() : nullptr; }
 
 Bounds Collider::bounds() const {
-    Shape s = WorldShape();
+    const Shape& s = WorldShape();
     if (!s.valid) return Bounds(transform() ? transform()->position() : glm::vec3(0.0f), glm::vec3(0.0f));
     return s.bounds();
+}
+
+const Shape& Collider::WorldShape() const {
+    const Transform* t = gameObject()->transform();
+    ShapeParams params = Params();
+    uint64_t version = Transform::PoseVersion();
+    if (version != cachedVersion_ || t != cachedTransform_ || params != cachedParams_) {
+        cached_ = BuildShape(WorldPose::Of(t));
+        cachedVersion_ = version;
+        cachedTransform_ = t;
+        cachedParams_ = params;
+    }
+    return cached_;
 }
 
 const std::vector<Collider*>& Collider::ActiveColliders() { return ActiveList<Collider>::Items(); }

@@ -4,6 +4,8 @@
 // Main thread only.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,8 +27,15 @@ public:
     Rigidbody* attachedRigidbody() const;
     // The world bounds of the shape (empty bounds at the object for a degenerate shape).
     Bounds bounds() const;
-    // The shape placed in world space now.
-    virtual Shape WorldShape() const = 0;
+    // The shape placed in world space now (kept until a pose or a shape setting changes).
+    const Shape& WorldShape() const;
+
+    // Hints the memory of this collider, its object and its shape to the cache ahead of a scan.
+    void Prefetch() const {
+        __builtin_prefetch(gameObject());
+        __builtin_prefetch(&cached_);
+        __builtin_prefetch(reinterpret_cast<const char*>(&cached_) + 64);
+    }
 
     // Every collider that is active and enabled, in the order they were enabled.
     static const std::vector<Collider*>& ActiveColliders();
@@ -35,6 +44,11 @@ public:
     void Deserialize(const nlohmann::json& in, SerializeReader& reader) override;
 
 protected:
+    using ShapeParams = std::array<float, 8>;
+    // The shape for a world pose, and the settings it is built from.
+    virtual Shape BuildShape(const WorldPose& pose) const = 0;
+    virtual ShapeParams Params() const = 0;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -42,6 +56,10 @@ private:
     template <class T>
     friend class ActiveList;
     int activeListIndex_ = -1;
+    mutable Shape cached_;
+    mutable ShapeParams cachedParams_{};
+    mutable uint64_t cachedVersion_ = 0;
+    mutable const Transform* cachedTransform_ = nullptr;
 };
 
 }  // namespace engine

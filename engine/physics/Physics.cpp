@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
@@ -34,7 +35,16 @@ void Cast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t lay
     if (!(len > 0) || !std::isfinite(len) || !(maxDistance >= 0)) return;
     glm::vec3 dir = direction / len;
     bool triggers = HitTriggers(q);
-    for (Collider* c : Collider::ActiveColliders()) {
+    const auto& colliders = Collider::ActiveColliders();
+    const size_t n = colliders.size();
+    // Colliders live apart in memory: ask for the ones a few steps ahead so the scan does not
+    // wait on each in turn.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(colliders[i]);
+    for (size_t i = 0; i < n; ++i) {
+        Collider* c = colliders[i];
+        if (i + kAhead < n) __builtin_prefetch(colliders[i + kAhead]);
+        if (i + kAhead / 2 < n) colliders[i + kAhead / 2]->Prefetch();
         if (!Usable(c, layerMask, triggers)) continue;
         float t;
         glm::vec3 n;

@@ -13,10 +13,12 @@ public:
     glm::vec3 center{0.0f};
     float radius = 0.5f;
 
-    Shape WorldShape() const override { return Shape::Sphere(WorldPose::Of(transform()), center, radius); }
-
     void Serialize(nlohmann::json& out, SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, SerializeReader& reader) override;
+
+protected:
+    Shape BuildShape(const WorldPose& pose) const override { return Shape::Sphere(pose, center, radius); }
+    ShapeParams Params() const override { return {center.x, center.y, center.z, radius, 0, 0, 0, 0}; }
 };
 
 }  // namespace engine

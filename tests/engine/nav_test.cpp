@@ -5,12 +5,15 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTree.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -194,6 +197,54 @@ TEST_F(NavTest, DisabledSurfaceLeavesTheWorldAndEmptyBakesLog) {
     EXPECT_TRUE(empty->baked());
     EXPECT_EQ(empty->query(), nullptr);
     EXPECT_TRUE(log.Contains("[NavMesh]"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+class WorldComponentsTest : public qvtest::EngineTest {};
+
+TEST_F(WorldComponentsTest, TemplatesCarryShapesAgentsObstaclesAndSurfaces) {
+    auto* go = GameObject::Create("holder");
+    go->SetActive(false);  // written as data, never baked or placed
+    auto* capsule = go->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.4f;
+    capsule->height = 1.7f;
+    capsule->direction = 2;
+    capsule->center = {0, 0.85f, 0};
+    capsule->isTrigger = true;
+    go->AddComponent<SphereCollider>()->radius = 3;
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    agent->speed = 5;
+    agent->stoppingDistance = 1.5f;
+    agent->angularSpeed = 1000;
+    agent->obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
+    agent->updateRotation = false;
+    go->AddComponent<NavMeshObstacle>()->size = {3, 2, 1};
+    go->AddComponent<NavMeshSurface>()->layerMask = 0x401;
+
+    GameObject* copy = ObjectTree::Build(ObjectTree::Write(go));
+    ASSERT_TRUE(copy);
+    auto* c = copy->GetComponent<CapsuleCollider>();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->radius, 0.4f);
+    EXPECT_EQ(c->height, 1.7f);
+    EXPECT_EQ(c->direction, 2);
+    EXPECT_EQ(c->center, glm::vec3(0, 0.85f, 0));
+    EXPECT_TRUE(c->isTrigger);
+    EXPECT_EQ(copy->GetComponent<SphereCollider>()->radius, 3);
+    auto* a = copy->GetComponent<NavMeshAgent>();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->speed, 5);
+    EXPECT_EQ(a->stoppingDistance, 1.5f);
+    EXPECT_EQ(a->angularSpeed, 1000);
+    EXPECT_EQ(a->obstacleAvoidanceType, ObstacleAvoidanceType::LowQualityObstacleAvoidance);
+    EXPECT_FALSE(a->updateRotation);
+    EXPECT_EQ(copy->GetComponent<NavMeshObstacle>()->size, glm::vec3(3, 2, 1));
+    EXPECT_EQ(copy->GetComponent<NavMeshSurface>()->layerMask, 0x401u);
 }
 
 }  // namespace

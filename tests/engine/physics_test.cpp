@@ -163,6 +163,17 @@ TEST_F(PhysicsTest, RaycastNearestAmongSeveralAndAllHits) {
     EXPECT_EQ(hit.transform->gameObject()->name(), "at10");
     EXPECT_EQ(Physics::RaycastAll(glm::vec3(0.0f), {0, 0, 1}).size(), 3u);
     EXPECT_EQ(Physics::RaycastAll(glm::vec3(0.0f), {0, 0, 1}, 20.0f).size(), 2u);
+
+    // Shapes follow later changes of their settings and of their parents' poses.
+    auto* box = hit.collider->gameObject()->GetComponent<BoxCollider>();
+    box->size = {4, 4, 4};
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), {0, 0, 1}, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 8);
+    auto* parent = GameObject::Create("mover");
+    box->transform()->SetParent(parent->transform());
+    parent->transform()->SetPosition({0, 0, -2});
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0.0f), {0, 0, 1}, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 6);
 }
 
 // --- trigger notices ---------------------------------------------------------------------
