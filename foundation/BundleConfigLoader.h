@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/io/JsonReader.h"
 #include "foundation/JsonManager.h"
 
 namespace qv {
@@ -36,12 +37,13 @@ public:
         auto text = LoadBundleConfigText(fileName, error);
         if (!text) return std::nullopt;
         try {
-            auto json = nlohmann::json::parse(*text, nullptr, true, false);
-            if (json.is_null()) {
+            auto json = engine::JsonReader::Parse(*text, &error);
+            if (!json) return std::nullopt;
+            if (json->is_null()) {
                 engine::Debug::LogError(JsonManager::kNullMessage);
                 return std::nullopt;
             }
-            return json.get<T>();
+            return json->get<T>();
         } catch (const std::exception& e) {
             error = e.what();
             return std::nullopt;

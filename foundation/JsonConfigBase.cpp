@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonReader.h"
 #include "foundation/JsonManager.h"
 #include "foundation/StringFormat.h"
 
@@ -18,12 +19,18 @@ std::string_view WithoutBom(std::string_view text) {
 
 [[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
 
+nlohmann::json ParseOrFail(std::string_view text) {
+    std::string error;
+    auto root = engine::JsonReader::Parse(WithoutBom(text), &error);
+    if (!root) Fail(error);
+    return std::move(*root);
+}
+
 }  // namespace
 
 bool JsonConfigBase::Load(std::span<const uint8_t> bytes) {
     try {
-        const auto root = nlohmann::json::parse(
-            WithoutBom(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+        const auto root = ParseOrFail(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         return Run(root, bytes, true);
     } catch (const std::exception& e) {
         engine::Debug::LogException(e);
@@ -42,7 +49,7 @@ bool JsonConfigBase::LoadFile(const std::string& path) {
         return false;
     }
     try {
-        return Run(nlohmann::json::parse(WithoutBom(*text)), {}, false);
+        return Run(ParseOrFail(*text), {}, false);
     } catch (const std::exception& e) {
         engine::Debug::LogError("[JsonConfigBase] " + path + " is not readable JSON");
         engine::Debug::LogException(e);

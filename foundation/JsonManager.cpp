@@ -1,6 +1,7 @@
 #include "foundation/JsonManager.h"
 
 #include "engine/io/Files.h"
+#include "engine/io/JsonReader.h"
 
 namespace qv {
 namespace {
@@ -27,17 +28,12 @@ std::optional<json> Parse(std::string_view text, std::string& error) {
         engine::Debug::LogError(JsonManager::kNullMessage);
         return std::nullopt;
     }
-    try {
-        json value = json::parse(text.begin(), text.end());
-        if (value.is_null()) {
-            engine::Debug::LogError(JsonManager::kNullMessage);
-            return std::nullopt;
-        }
-        return value;
-    } catch (const std::exception& e) {
-        error = e.what();
+    auto value = engine::JsonReader::Parse(text, &error);
+    if (value && value->is_null()) {
+        engine::Debug::LogError(JsonManager::kNullMessage);
         return std::nullopt;
     }
+    return value;
 }
 
 std::string_view AsText(std::span<const uint8_t> bytes) {

@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonReader.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/SessionSlot.h"
 #include "engine/runtime/Time.h"
@@ -136,9 +137,13 @@ void ResourceUpdateModule::TryDownloadFileTxt(bool /*flag*/) {
         engine::Debug::LogError("[ResourceUpdateModule]FileList.json does not match FileList.json.md5");
         return;
     }
-    auto json = nlohmann::json::parse(list->begin(), list->end(), nullptr, false);
-    if (!json.is_object()) return;
-    for (const auto& [name, entry] : json.items()) {
+    std::string error;
+    auto json = engine::JsonReader::Parse(std::span<const uint8_t>(*list), &error);
+    if (!json || !json->is_object()) {
+        engine::Debug::LogError("[ResourceUpdateModule]FileList.json is not a JSON object " + error);
+        return;
+    }
+    for (const auto& [name, entry] : json->items()) {
         if (auto e = AssetBundleMD5::FromJson(entry); e && BundlePath::IsSafeRelative(name))
             fileList_[name] = *e;
         else
@@ -239,9 +244,9 @@ std::optional<std::string> ResourceUpdateModule::LoadVersionFileFromCacheJsonFil
     std::string path = CacheFolder() + "client.json";
     if (!engine::Files::FileExists(path)) return std::nullopt;
     auto text = engine::Files::ReadAllText(path);
-    auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!json.is_object() || !json.value("version", nlohmann::json()).is_string()) return std::nullopt;
-    return json["version"].get<std::string>();
+    auto json = text ? engine::JsonReader::Parse(*text) : std::nullopt;
+    if (!json || !json->is_object() || !json->value("version", nlohmann::json()).is_string()) return std::nullopt;
+    return (*json)["version"].get<std::string>();
 }
 
 void ResourceUpdateModule::ChangeUIState(UIResUpdateStateEnum state) {

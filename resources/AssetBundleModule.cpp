@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
+#include "engine/io/JsonReader.h"
 #include "engine/runtime/SessionSlot.h"
 #include "engine/runtime/Time.h"
 #include "foundation/Client.h"
@@ -540,9 +541,9 @@ const std::map<std::string, std::string>& AssetBundleModule::TemplateTable() con
 void AssetBundleModule::LoadTemplateTable() {
     std::map<std::string, std::string> table;
     if (auto text = LoadConfigString("client/PrefabDict", ".json")) {
-        auto json = nlohmann::json::parse(*text, nullptr, false);
-        if (json.is_object()) {
-            for (const auto& [key, value] : json.items()) {
+        auto json = engine::JsonReader::Parse(*text);
+        if (json && json->is_object()) {
+            for (const auto& [key, value] : json->items()) {
                 if (value.is_string()) table[BundlePath::Lower(key)] = value.get<std::string>();
             }
         } else {

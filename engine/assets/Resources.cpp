@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/core/Debug.h"
+#include "engine/io/JsonReader.h"
 #include "engine/runtime/Application.h"
 
 namespace engine {
@@ -83,12 +84,12 @@ std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path) {
         std::string file = FindFile(path, {".prefab"});
         std::vector<uint8_t> bytes;
         if (file.empty() || !ReadBytes(file, bytes)) return nullptr;
-        auto tree = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-        if (tree.is_discarded() || !tree.is_object()) {
+        auto tree = JsonReader::Parse(std::span<const uint8_t>(bytes));
+        if (!tree || !tree->is_object()) {
             Debug::LogError("[Resources] damaged template '" + path + "'");
             return nullptr;
         }
-        return std::make_shared<Template>(NameOf(path), std::move(tree));
+        return std::make_shared<Template>(NameOf(path), std::move(*tree));
     });
 }
 

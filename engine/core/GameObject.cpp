@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
@@ -15,6 +16,22 @@ namespace {
 std::vector<std::unique_ptr<GameObject>>& Store() {
     static auto* store = new std::vector<std::unique_ptr<GameObject>>();
     return *store;
+}
+
+// Visits `root` and its subtree, parents first and siblings in order, on a stack of its own:
+// hierarchies built from outside data may nest deeper than the C stack allows. `visit` answers
+// whether to go on below the object; the children are read after their parent's visit, as hooks
+// run there may change them. Objects destroyed on the way are skipped.
+template <class Visit>
+void WalkTree(GameObject* root, Visit visit) {
+    std::vector<Ref<GameObject>> stack{Ref<GameObject>(root)};
+    while (!stack.empty()) {
+        GameObject* go = stack.back().get();
+        stack.pop_back();
+        if (!go || !visit(go)) continue;
+        const auto children = go->ChildObjects();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it);
+    }
 }
 
 }  // namespace
@@ -91,7 +108,8 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) 
     for (auto& slot : components_) {
         if (slot.get() == old) slot = std::move(replacement);
     }
-    std::replace(componentView_.begin(), componentView_.end(), static_cast<Component*>(old), static_cast<Component*>(t));
+    std::replace(componentView_.begin(), componentView_.end(), static_cast<Component*>(old),
+                 static_cast<Component*>(t));
     t->awoken_ = true;
     return t;
 }
@@ -123,23 +141,28 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-    bool now = activeSelf_ && parentActive;
-    if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
-    // Copies: hooks may add components or reparent children.
-    auto comps = componentView_;
-    for (Component* c : comps) {
-        Ref<Component> alive(c);
-        if (!alive) continue;
-        c->RefreshActiveState();
-        if (!now) TaskScheduler::Instance().StopAll(c);
-    }
-    for (GameObject* child : ChildObjects()) child->UpdateActiveInHierarchy(now);
+    WalkTree(this, [&](GameObject* go) {
+        GameObject* parent = go->ParentObject();
+        const bool now = go->activeSelf_ && (go == this ? parentActive : parent && parent->activeInHierarchy_);
+        if (now == go->activeInHierarchy_) return false;
+        go->activeInHierarchy_ = now;
+        // Copies: hooks may add components or reparent children.
+        auto comps = go->componentView_;
+        for (Component* c : comps) {
+            Ref<Component> alive(c);
+            if (!alive) continue;
+            c->RefreshActiveState();
+            if (!now) TaskScheduler::Instance().StopAll(c);
+        }
+        return true;
+    });
 }
 
 void GameObject::SetSceneRecursive(int handle) {
-    sceneHandle_ = handle;
-    for (GameObject* child : ChildObjects()) child->SetSceneRecursive(handle);
+    WalkTree(this, [handle](GameObject* go) {
+        go->sceneHandle_ = handle;
+        return true;
+    });
 }
 
 void GameObject::RemoveComponent(Component* component) {
@@ -159,19 +182,24 @@ void GameObject::RemoveComponent(Component* component) {
 }
 
 void GameObject::DisableTree() {
-    for (Component* c : std::vector<Component*>(componentView_)) {
-        if (c->enabledState_) {
-            c->enabledState_ = false;
-            Lifecycle::Invoke(c, [c] { c->OnDisable(); }, "OnDisable");
+    WalkTree(this, [](GameObject* go) {
+        for (Component* c : std::vector<Component*>(go->componentView_)) {
+            if (c->enabledState_) {
+                c->enabledState_ = false;
+                Lifecycle::Invoke(
+                    c, [c] { c->OnDisable(); }, "OnDisable");
+            }
         }
-    }
-    for (GameObject* child : ChildObjects()) child->DisableTree();
+        return true;
+    });
 }
 
 void GameObject::DestroyTree() {
-    destroying_ = true;
-    for (Component* c : std::vector<Component*>(componentView_)) c->RunDestroyHooks();
-    for (GameObject* child : ChildObjects()) child->DestroyTree();
+    WalkTree(this, [](GameObject* go) {
+        go->destroying_ = true;
+        for (Component* c : std::vector<Component*>(go->componentView_)) c->RunDestroyHooks();
+        return true;
+    });
 }
 
 void GameObject::DestroySelf() {
@@ -191,10 +219,11 @@ void GameObject::DestroySelf() {
         for (GameObject* child : go->ChildObjects()) stack.push_back(child);
     }
     for (GameObject* go : doomed) go->Invalidate();
+    const std::unordered_set<GameObject*> doomedSet(doomed.begin(), doomed.end());
     auto& store = Store();
     std::vector<std::unique_ptr<GameObject>> owned;
     std::erase_if(store, [&](std::unique_ptr<GameObject>& p) {
-        if (std::find(doomed.begin(), doomed.end(), p.get()) == doomed.end()) return false;
+        if (!doomedSet.contains(p.get())) return false;
         owned.push_back(std::move(p));
         return true;
     });

@@ -54,12 +54,15 @@ void ReadId(const nlohmann::json& node, Object* obj, SerializeReader& r) {
     if (it != node.end() && it->is_number_integer()) r.objects[it->get<int>()] = obj;
 }
 
+// One node without its children.
 GameObject* CreateNode(const nlohmann::json& node, Transform* parent, Scene scene, SerializeReader& r,
                        std::vector<Pending>& built) {
     if (!node.is_object()) throw std::runtime_error("node is not an object");
     GameObject* go = GameObject::Create(node.value("name", std::string("GameObject")), scene);
-    if (!parent) go->SetActive(false);  // the root stays inactive until the tree is complete
-    else go->transform()->SetParent(parent, false);
+    if (!parent)
+        go->SetActive(false);  // the root stays inactive until the tree is complete
+    else
+        go->transform()->SetParent(parent, false);
     go->SetLayer(node.value("layer", 0));
     go->SetTag(node.value("tag", std::string("Untagged")));
     ReadId(node, go, r);
@@ -96,10 +99,24 @@ GameObject* CreateNode(const nlohmann::json& node, Transform* parent, Scene scen
         }
     }
     built.push_back(std::move(p));
-    if (auto children = node.find("children"); children != node.end() && children->is_array()) {
-        for (const auto& child : *children) CreateNode(child, go->transform(), scene, r, built);
-    }
     return go;
+}
+
+// The whole tree, parents before children and siblings in order. The walk keeps its own stack:
+// a tree from outside data may nest deeper than the C stack allows.
+GameObject* CreateTree(const nlohmann::json& root, Scene scene, SerializeReader& r, std::vector<Pending>& built) {
+    std::vector<std::pair<const nlohmann::json*, Transform*>> todo{{&root, nullptr}};
+    GameObject* top = nullptr;
+    while (!todo.empty()) {
+        auto [node, parent] = todo.back();
+        todo.pop_back();
+        GameObject* go = CreateNode(*node, parent, scene, r, built);
+        if (!top) top = go;
+        auto children = node->find("children");
+        if (children == node->end() || !children->is_array()) continue;
+        for (auto it = children->rbegin(); it != children->rend(); ++it) todo.emplace_back(&*it, go->transform());
+    }
+    return top;
 }
 
 }  // namespace
@@ -118,7 +135,7 @@ GameObject* ObjectTree::Build(const nlohmann::json& node, Transform* parent, Sce
     std::vector<Pending> built;
     GameObject* root = nullptr;
     try {
-        root = CreateNode(node, nullptr, scene, r, built);
+        root = CreateTree(node, scene, r, built);
     } catch (const std::exception& e) {
         Debug::LogError(std::string("[ObjectTree] malformed object tree: ") + e.what());
         if (!built.empty()) Object::DestroyImmediate(built.front().go);
@@ -129,7 +146,8 @@ GameObject* ObjectTree::Build(const nlohmann::json& node, Transform* parent, Sce
             try {
                 comp->Deserialize(*data, r);
             } catch (const std::exception& e) {
-                Debug::LogError("[ObjectTree] bad data for " + comp->TypeName() + " on '" + p.go->name() + "': " + e.what());
+                Debug::LogError("[ObjectTree] bad data for " + comp->TypeName() + " on '" + p.go->name() +
+                                "': " + e.what());
             }
         }
     }

@@ -36,7 +36,9 @@ void Transform::RemoveChild(Transform* child) { std::erase(children_, child); }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    if (parent && (parent == this || parent->IsChildOf(this))) return;  // no cycles
+    // No cycles. A transform without children is no ancestor of anything, which spares the walk
+    // up a deep parent chain for every node added to a tree.
+    if (parent && (parent == this || (!children_.empty() && parent->IsChildOf(this)))) return;
     glm::vec3 worldPos{};
     glm::quat worldRot{};
     glm::vec3 worldScale{};
@@ -46,8 +48,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldScale = lossyScale();
     }
     bool wasRoot = parent_ == nullptr;
-    if (parent_) parent_->RemoveChild(this);
-    else if (gameObject()) SceneManager::Internal_RemoveRoot(gameObject());
+    if (parent_)
+        parent_->RemoveChild(this);
+    else if (gameObject())
+        SceneManager::Internal_RemoveRoot(gameObject());
     parent_ = parent;
     GameObject* go = gameObject();
     if (parent_) {
@@ -67,7 +71,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        safeDiv(worldScale.z, parentScale.z)};
     }
     MarkChanged();
-    if (go && !go->destroying_) go->UpdateActiveInHierarchy(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
+    if (go && !go->destroying_)
+        go->UpdateActiveInHierarchy(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
     OnParentChanged();
 }
 
@@ -166,9 +171,7 @@ void Transform::SetPosition(const glm::vec3& p) {
     MarkChanged();
 }
 
-glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
@@ -180,9 +183,7 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetRotation(q);
 }
 
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -205,8 +206,10 @@ void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     glm::quat q = FromEuler(eulerDegrees);
-    if (worldSpace) SetRotation(q * rotation());
-    else SetLocalRotation(localRotation_ * q);
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) { SetForward(target - position(), worldUp); }
@@ -262,8 +265,10 @@ void Transform::Serialize(nlohmann::json& out, SerializeWriter&) const {
 
 void Transform::Deserialize(const nlohmann::json& in, SerializeReader& reader) {
     localPosition_ = reader.ReadVec3(in, "position", localPosition_);
-    if (in.contains("euler")) localRotation_ = FromEuler(reader.ReadVec3(in, "euler", glm::vec3(0)));
-    else localRotation_ = reader.ReadQuat(in, "rotation", localRotation_);
+    if (in.contains("euler"))
+        localRotation_ = FromEuler(reader.ReadVec3(in, "euler", glm::vec3(0)));
+    else
+        localRotation_ = reader.ReadQuat(in, "rotation", localRotation_);
     localScale_ = reader.ReadVec3(in, "scale", localScale_);
     MarkChanged();
 }

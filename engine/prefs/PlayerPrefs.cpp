@@ -10,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonReader.h"
 #include "engine/runtime/Application.h"
 
 namespace engine {
@@ -119,7 +120,8 @@ void LoadFromDisk(PrefsState& s) {
         Debug::LogError("[PlayerPrefs] cannot read '" + s.path + "': starting empty");
         return;
     }
-    json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    auto parsed = JsonReader::Parse(*text);
+    json doc = parsed ? std::move(*parsed) : json(json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
         Debug::LogError("[PlayerPrefs] damaged file '" + s.path + "' (not a JSON object): starting empty");
         return;

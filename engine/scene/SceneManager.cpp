@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTree.h"
+#include "engine/io/JsonReader.h"
 #include "engine/runtime/Application.h"
 
 namespace engine {
@@ -90,12 +91,11 @@ std::string PackageScenePath(const std::string& name) { return Application::data
 std::optional<nlohmann::json> ReadPackageScene(const std::string& name) {
     std::ifstream in(PackageScenePath(name), std::ios::binary);
     if (!in) return std::nullopt;
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        Debug::LogError("[SceneManager] damaged scene file '" + name + "': " + e.what());
-        return std::nullopt;
-    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto scene = JsonReader::Parse(text, &error);
+    if (!scene) Debug::LogError("[SceneManager] damaged scene file '" + name + "': " + error);
+    return scene;
 }
 
 std::optional<nlohmann::json> Lookup(const std::string& name) {
@@ -312,8 +312,10 @@ void SceneManager::Update() {
         auto op = s.ops.front();
         if (op->unload) {
             s.ops.pop_front();
-            if (SceneData* d = Find(op->scene.handle()); d && d->loaded) UnloadData(d);
-            else op->failed = true;
+            if (SceneData* d = Find(op->scene.handle()); d && d->loaded)
+                UnloadData(d);
+            else
+                op->failed = true;
             op->Complete();
             continue;
         }

@@ -13,9 +13,7 @@
 
 namespace {
 
-bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    return glm::all(glm::epsilonEqual(a, b, eps));
-}
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
 
 // A component with data and a reference, for templates and Instantiate.
 class Pointer : public engine::Component {
@@ -171,7 +169,7 @@ TEST_F(ObjectsTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
     auto* copyInner = copy->GetComponent<Pointer>();
     ASSERT_NE(copyInner, nullptr);
     EXPECT_EQ(copyInner->value, 7);
-    EXPECT_EQ(copyInner->target.get(), copyChild->gameObject());  // inside the copy
+    EXPECT_EQ(copyInner->target.get(), copyChild->gameObject());                         // inside the copy
     EXPECT_EQ(copyChild->gameObject()->GetComponent<Pointer>()->target.get(), outside);  // kept
     // Awake saw the complete data.
     EXPECT_EQ(copyInner->awakeSawValue, 7);
@@ -234,6 +232,31 @@ TEST_F(WorldMathTest, SetForwardAndRandomInsideShapes) {
     EXPECT_GT(farthest, 0.95f);
     EXPECT_GT(farthest2, 0.95f);
     EXPECT_LT(glm::length(mean / 2000.0f), 0.1f) << "no side favoured";
+}
+
+}  // namespace
+
+namespace {
+
+// A chain of single children far deeper than a recursive walk survives, built from data; the
+// object tree's reader and the activation pass keep their own stacks.
+TEST_F(ObjectsTest, DeeplyNestedTreeBuildsWithoutRecursion) {
+    constexpr int kDepth = 30000;
+    nlohmann::json node = {{"name", "leaf"}};
+    for (int i = 0; i < kDepth; ++i) node = {{"name", "n"}, {"children", nlohmann::json::array({std::move(node)})}};
+    auto* root = engine::ObjectTree::Build(node);
+    ASSERT_NE(root, nullptr);
+    engine::Transform* t = root->transform();
+    int depth = 0;
+    while (t->childCount() > 0) {
+        t = t->GetChild(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ(t->gameObject()->name(), "leaf");
+    EXPECT_TRUE(t->gameObject()->activeInHierarchy());
+    engine::Object::DestroyImmediate(root);
+    EXPECT_EQ(engine::GameObject::Find("leaf"), nullptr);
 }
 
 }  // namespace

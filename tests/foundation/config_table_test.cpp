@@ -207,6 +207,21 @@ TEST_F(ConfigTableTest, MalformedOrNullJsonGivesNoTable) {
     EXPECT_TRUE(log.Contains(JsonManager::kNullMessage));
 }
 
+// A cell of nested lists is copied whenever a row is read; the reader bounds its depth, so a
+// hostile table fails to load instead of overflowing the stack later.
+TEST_F(ConfigTableTest, DeeplyNestedCellGivesNoTable) {
+    const auto table = [](int depth) {
+        return R"({"id": [1], "cell": [)" + std::string(depth, '[') + std::string(depth, ']') + "]}";
+    };
+    EXPECT_EQ(JsonManager::Parse2Table(table(200000)), nullptr);
+    EXPECT_TRUE(log.Contains("nested deeper than 512 levels"));
+    auto shallow = JsonManager::Parse2Table(table(100));
+    ASSERT_NE(shallow, nullptr);
+    auto* row = shallow->UseRow(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->Get<nlohmann::json>("cell").has_value());
+}
+
 TEST_F(ConfigTableTest, ParseConfigRowsSharesOneRefilledRow) {
     const std::string text = Fixture("items.json");
     auto rows = JsonManager::ParseConfigRows(text);

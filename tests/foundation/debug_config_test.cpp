@@ -180,6 +180,15 @@ TEST_F(DebugConfigTest, NullFileKeepsTheEarlierSettings) {
     EXPECT_EQ(c.ConfigStr(), "null");
 }
 
+// A switch file nested far deeper than any real one is refused by the reader, not walked.
+TEST_F(DebugConfigTest, DeeplyNestedFileIsAFailedLoad) {
+    DebugConfig& c = Load(R"({"gm_view_flag": 3})");
+    const std::string deep = R"({"gm_view_flag": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    EXPECT_FALSE(c.Load(std::string_view(deep)));
+    EXPECT_TRUE(log.Contains("nested deeper than 512 levels"));
+    EXPECT_EQ(c.GMViewFlag(), 3);
+}
+
 class PayCallbackTest : public DebugConfigTest {
 protected:
     void SetUp() override {
