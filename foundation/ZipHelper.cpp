@@ -10,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
+#include "engine/io/ZipReader.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
 #include "foundation/BlockCipher.h"
@@ -27,11 +28,6 @@ struct ArchiveCloser {
     void operator()(zip_t* za) const { zip_discard(za); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
-
-struct EntryCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
-using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
 
 // A read-only archive over bytes the caller keeps alive.
 Archive OpenBuffer(std::span<const uint8_t> bytes) {
@@ -65,24 +61,10 @@ std::string LastComponent(const std::string& name) {
 }
 
 // Inflates one entry, refusing more than `size` bytes however the data runs on.
-std::optional<std::vector<uint8_t>> ReadEntry(zip_t* za, zip_uint64_t index, uint64_t size) {
-    Entry file(zip_fopen_index(za, index, 0));
-    if (!file) {
-        LogError(std::string("can't open an entry: ") + zip_strerror(za));
-        return std::nullopt;
-    }
-    std::vector<uint8_t> data(size);
-    uint64_t got = 0;
-    while (got < size) {
-        const zip_int64_t n = zip_fread(file.get(), data.data() + got, size - got);
-        if (n < 0) {
-            LogError(std::string("can't inflate an entry: ") + zip_file_strerror(file.get()));
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        got += static_cast<uint64_t>(n);
-    }
-    if (got != size) return std::nullopt;  // shorter than its header says
+std::optional<std::vector<uint8_t>> ReadEntry(zip_t* za, zip_uint64_t index, const std::string& name, uint64_t size) {
+    std::string error;
+    auto data = engine::ZipReader::ReadEntry(za, index, size, error);
+    if (!data) LogError("entry " + name + ": " + error);
     return data;
 }
 
@@ -110,7 +92,7 @@ ZipHelper::UnzipResult FindEntry(zip_t* za, const std::string& name) {
             LogError("entry " + info->name + " inflates to " + std::to_string(info->size) + " bytes, above the limit");
             continue;
         }
-        auto data = ReadEntry(za, static_cast<zip_uint64_t>(i), info->size);
+        auto data = ReadEntry(za, static_cast<zip_uint64_t>(i), info->name, info->size);
         if (data) return {true, std::move(*data)};
     }
     return {false, {}};
@@ -132,6 +114,12 @@ bool UnZipArchive(zip_t* za, std::string folder, bool overwrite) {
     if (folder.empty()) folder = ".";
     if (folder.back() != '/') folder += "/";
     const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count < 0 || static_cast<uint64_t>(count) > ZipHelper::MaxEntryCount) {
+        LogError("the archive has " + std::to_string(count) + " entries, above the limit of " +
+                 std::to_string(ZipHelper::MaxEntryCount));
+        return false;
+    }
+    uint64_t written = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         auto info = Stat(za, static_cast<zip_uint64_t>(i));
         if (!info) continue;
@@ -151,11 +139,18 @@ bool UnZipArchive(zip_t* za, std::string folder, bool overwrite) {
                      " bytes, above the limit");
             continue;
         }
-        auto data = info->size == 0 ? std::vector<uint8_t>() : ReadEntry(za, static_cast<zip_uint64_t>(i), info->size);
+        // The sum is checked before inflating, so the limit holds however the entries are built.
+        if (info->size > ZipHelper::MaxTotalSize - written) {
+            LogError("stopped at entry " + info->name + ": the archive inflates to more than " +
+                     std::to_string(ZipHelper::MaxTotalSize) + " bytes");
+            return false;
+        }
+        auto data = ReadEntry(za, static_cast<zip_uint64_t>(i), info->name, info->size);
         if (!data) {
             LogError("skipped entry " + info->name + ": its data does not match its header");
             continue;
         }
+        written += info->size;
         engine::Files::WriteFileAtomic(target, std::span<const uint8_t>(*data));
     }
     return true;
@@ -307,7 +302,13 @@ ZipHelper::UnzipResult ZipHelper::UnZipToBytesFromLocalServerJsonZipFile(const s
 
 bool ZipHelper::UnZip(std::span<const uint8_t> archive, const std::string& folder, bool overwrite) {
     Archive za = OpenBuffer(archive);
-    return za && UnZipArchive(za.get(), folder, overwrite);
+    if (!za) return false;
+    std::string error;
+    if (!engine::ZipReader::EntriesAreDisjoint(archive, error)) {
+        LogError("refused the archive: " + error);
+        return false;
+    }
+    return UnZipArchive(za.get(), folder, overwrite);
 }
 
 bool ZipHelper::UnZip(const std::string& zipPath, const std::string& folder, bool overwrite) {

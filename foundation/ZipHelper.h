@@ -22,6 +22,9 @@ public:
 
     // Entries whose inflated size is above this are never inflated (a zip bomb stops here).
     static inline uint64_t MaxEntrySize = 64ull << 20;
+    // UnZip writes no more than this in all, and refuses archives of more entries.
+    static inline uint64_t MaxTotalSize = 1ull << 30;
+    static inline uint64_t MaxEntryCount = 65535;
 
     // The first entry, in archive order, whose last path component is exactly `name` and which
     // inflates to 1 to MaxEntrySize bytes, as many as its header records.
@@ -32,9 +35,11 @@ public:
     static UnzipResult UnZipToBytesFromLocalServerJsonZipFile(const std::string& nameOrUrl);
 
     // Unpacks every entry under `folder` ("" is the working folder). Entries with an absolute
-    // name or a name that climbs out of the folder, and entries above MaxEntrySize, are skipped
-    // (logged). An existing file is kept unless `overwrite`. Files are written atomically.
-    // False when the archive cannot be read.
+    // name or a name that climbs out of the folder, entries above MaxEntrySize and entries
+    // whose data fails its CRC or length are skipped (logged). An existing file is kept unless
+    // `overwrite`. Files are written atomically. False (logged) when the archive cannot be
+    // read, holds more than MaxEntryCount entries or entries sharing bytes, or would inflate to
+    // more than MaxTotalSize (the entries before the one that passes it are written).
     static bool UnZip(std::span<const uint8_t> archive, const std::string& folder, bool overwrite);
     static bool UnZip(const std::string& zipPath, const std::string& folder, bool overwrite);
 

@@ -2,6 +2,7 @@
 
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/core/Debug.h"
+#include "engine/io/Files.h"
 #include "foundation/Client.h"
 #include "foundation/JsonManager.h"
 #include "resources/AssetBundleMD5.h"
@@ -27,6 +28,14 @@ std::optional<std::string> BundleFilePath(const std::string& folder, const std::
     std::optional<std::string> file = inPackage ? BundleLoadTask::GetPackageFileName(name) : name;
     if (!file) return std::nullopt;
     return BundlePath::Resolve(folder, *file, "[AssetBundleLoad]");
+}
+
+// A cached bundle that does not read is removed, so the next update check finds it missing and
+// downloads it again instead of failing on it at every start.
+void DropDamagedCacheCopy(const std::string& path, engine::OpenFailure failure) {
+    if (failure != engine::OpenFailure::Damaged || !engine::Files::FileExists(path)) return;
+    engine::Debug::LogError("[AssetBundleLoad]dropped the damaged cached bundle " + path);
+    engine::Files::Delete(path);
 }
 
 }  // namespace
@@ -77,7 +86,10 @@ std::shared_ptr<engine::AssetBundle> BundleLoadTask::LoadAssetbundleSync(const s
     if (!path) return nullptr;
     const int32_t key = Client::Settings().XORKey;
     if (inPackage && key != 0) return StreamingAssetsLoader::LoadXORBundleSync(*path, key);
-    return engine::AssetBundle::LoadFromFile(*path);
+    engine::OpenFailure failure = engine::OpenFailure::None;
+    auto bundle = engine::AssetBundle::LoadFromFile(*path, &failure);
+    if (!bundle && !inPackage) DropDamagedCacheCopy(*path, failure);
+    return bundle;
 }
 
 BundleLoadTask::BundleLoadTask(const std::string& n, const std::string& r, LoadedABType t,
@@ -86,7 +98,19 @@ BundleLoadTask::BundleLoadTask(const std::string& n, const std::string& r, Loade
     AddCallBack(std::move(callback));
     std::string root = ResourceUpdateModuleLink::SPath_Url();
     if (IResourceUpdateModule* update = ResourceUpdateModuleLink::GetInst()) root = update->GetDataReadPath(name);
-    if (!root.empty()) request = LoadAssetbundleAsync(root + Utility::GetPlatformName() + "/", name);
+    if (!root.empty()) {
+        const std::string folder = root + Utility::GetPlatformName() + "/";
+        request = LoadAssetbundleAsync(folder, name);
+        bool inPackage = false;
+        auto path = BundleFilePath(folder, name, inPackage);
+        if (request && path && !inPackage) {
+            // On completion, so that a failed dependency's load still drops its damaged file.
+            request->AddCompleted([file = *path](engine::AsyncOperation& op) {
+                auto& done = static_cast<engine::AssetBundleCreateRequest&>(op);
+                if (!done.assetBundle) DropDamagedCacheCopy(file, done.failure);
+            });
+        }
+    }
     AssetBundleModule* module = AssetBundleModule::GetInst();
     if (module && module->AssetBundleManifestObject()) {
         for (const auto& dep : module->AssetBundleManifestObject()->GetDirectDependencies(name)) {

@@ -30,7 +30,8 @@ public:
 
     // Done also when no open could start (the task then fails).
     bool IsDone() const { return !request || request->isDone(); }
-    // The new record, or null when the bundle could not be opened (logged).
+    // The new record, or null when the bundle could not be opened (logged). A damaged cached
+    // file is deleted as soon as its open fails, so that the next update check downloads it again.
     std::shared_ptr<LoadedAB> OnFinish();
     void AddCallBack(AssetBundleLoadCallBack callback);
     const std::vector<AssetBundleLoadCallBack>& callbacks() const { return callbacks_; }
@@ -38,7 +39,8 @@ public:
     // The package file name of a bundle: the name itself unless enciphered names are in force;
     // empty (logged) when the name table lacks it.
     static std::optional<std::string> GetPackageFileName(const std::string& name);
-    // Null (logged) when the path can't be made or the file can't be opened.
+    // Null (logged) when the path can't be made or the file can't be opened; the sync form
+    // deletes a damaged file of the cache, as OnFinish does.
     static std::shared_ptr<engine::AssetBundleCreateRequest> LoadAssetbundleAsync(const std::string& folder,
                                                                                   const std::string& name);
     static std::shared_ptr<engine::AssetBundle> LoadAssetbundleSync(const std::string& folder, const std::string& name);

@@ -17,6 +17,8 @@
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Serialization.h"
+#include "engine/io/JsonReader.h"
+#include "engine/io/ZipReader.h"
 #include "engine/runtime/SessionSlot.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
@@ -97,23 +99,26 @@ AssetBundle::~AssetBundle() {
     if (archive_) zip_discard(archive_);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, OpenFailure* failure) {
+    if (failure) *failure = OpenFailure::None;
     auto bytes = ReadFile(path);
     if (!bytes) {
         Debug::LogError("[AssetBundle] can't read bundle file '" + path + "'");
+        if (failure) *failure = OpenFailure::Unreadable;
         return nullptr;
     }
-    return Open(std::move(*bytes), path);
+    return Open(std::move(*bytes), path, failure);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes) {
-    return Open(std::move(bytes), "memory");
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, OpenFailure* failure) {
+    if (failure) *failure = OpenFailure::None;
+    return Open(std::move(bytes), "memory", failure);
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
     auto request = std::make_shared<AssetBundleCreateRequest>();
     Defer([request, path] {
-        request->assetBundle = LoadFromFile(path);
+        request->assetBundle = LoadFromFile(path, &request->failure);
         request->SetProgress(1);
         request->Complete();
     });
@@ -124,14 +129,15 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::
     auto request = std::make_shared<AssetBundleCreateRequest>();
     auto shared = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
     Defer([request, shared] {
-        request->assetBundle = LoadFromMemory(std::move(*shared));
+        request->assetBundle = LoadFromMemory(std::move(*shared), &request->failure);
         request->SetProgress(1);
         request->Complete();
     });
     return request;
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const std::string& origin) {
+std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const std::string& origin,
+                                               OpenFailure* failure) {
     std::shared_ptr<AssetBundle> bundle(new AssetBundle());
     bundle->bytes_ = std::move(bytes);
     zip_error_t error;
@@ -144,47 +150,75 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<uint8_t> bytes, const
     if (!bundle->archive_) {
         Debug::LogError("[AssetBundle] '" + origin + "' is not a bundle archive: " + zip_error_strerror(&error));
         zip_error_fini(&error);
+        if (failure) *failure = OpenFailure::Damaged;
         return nullptr;
     }
     zip_error_fini(&error);
 
     auto header = bundle->ReadEntry(kHeaderEntry);
-    nlohmann::json json =
-        header ? nlohmann::json::parse(header->begin(), header->end(), nullptr, false) : nlohmann::json();
-    if (!json.is_object() || !json.value("name", nlohmann::json()).is_string() ||
-        !json.value("assets", nlohmann::json()).is_array()) {
-        Debug::LogError("[AssetBundle] '" + origin + "' has no readable bundle.json");
+    std::string reason;
+    auto json = header ? JsonReader::Parse(std::span<const uint8_t>(*header), &reason) : std::nullopt;
+    if (!json || !bundle->ReadHeader(*json, reason)) {
+        Debug::LogError("[AssetBundle] '" + origin + "' has no readable bundle.json" +
+                        (reason.empty() ? "" : ": " + reason));
+        if (failure) *failure = OpenFailure::Damaged;
         return nullptr;
-    }
-    if (json.value("format", 0) != kFormatVersion) {
-        Debug::LogError("[AssetBundle] '" + origin + "' has format " + json.value("format", nlohmann::json()).dump() +
-                        ", this reader knows " + std::to_string(kFormatVersion));
-        return nullptr;
-    }
-    bundle->name_ = Lower(json["name"].get<std::string>());
-    bundle->variant_ = json.value("variant", "");
-    bundle->streamedScene_ = json.value("streamedScene", false);
-    for (const auto& a : json["assets"]) {
-        if (!a.is_object() || !a.value("name", nlohmann::json()).is_string() ||
-            !a.value("type", nlohmann::json()).is_string() || !a.value("entry", nlohmann::json()).is_string()) {
-            Debug::LogError("[AssetBundle] '" + origin + "' has a damaged asset table");
-            return nullptr;
-        }
-        Entry e{a["name"].get<std::string>(), a["type"].get<std::string>(), a["entry"].get<std::string>()};
-        // The first asset of a name wins, as lookups are by name.
-        if (bundle->byLowerName_.emplace(Lower(e.name), bundle->entries_.size()).second) {
-            bundle->entries_.push_back(std::move(e));
-        }
     }
 
     auto& open = Session().open;
     if (auto it = open.find(bundle->name_); it != open.end() && !it->second.expired()) {
         Debug::LogError("[AssetBundle] the bundle '" + bundle->name_ + "' (" + origin + ") is already loaded");
+        if (failure) *failure = OpenFailure::AlreadyOpen;
         return nullptr;
     }
     open[bundle->name_] = bundle;
     if (bundle->streamedScene_) EnsureSceneSource();
     return bundle;
+}
+
+// Every member is checked for its type before it is read: a header from a damaged or hostile
+// download must fail the open, never throw out of it.
+bool AssetBundle::ReadHeader(const nlohmann::json& json, std::string& error) {
+    if (!json.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    const auto member = [&](const char* key) -> const nlohmann::json* {
+        auto it = json.find(key);
+        return it == json.end() ? nullptr : &*it;
+    };
+    const nlohmann::json* format = member("format");
+    if (!format || !format->is_number_integer() || *format != kFormatVersion) {
+        error = "format " + (format ? format->dump() : std::string("missing")) + ", this reader knows " +
+                std::to_string(kFormatVersion);
+        return false;
+    }
+    const nlohmann::json* name = member("name");
+    const nlohmann::json* assets = member("assets");
+    const nlohmann::json* variant = member("variant");
+    const nlohmann::json* streamedScene = member("streamedScene");
+    if (!name || !name->is_string() || !assets || !assets->is_array() || (variant && !variant->is_string()) ||
+        (streamedScene && !streamedScene->is_boolean())) {
+        error = "a member is missing or of the wrong type";
+        return false;
+    }
+    name_ = Lower(name->get<std::string>());
+    variant_ = variant ? variant->get<std::string>() : "";
+    streamedScene_ = streamedScene && streamedScene->get<bool>();
+    for (const auto& a : *assets) {
+        const auto text = [&](const char* key) {
+            auto it = a.find(key);
+            return it != a.end() && it->is_string();
+        };
+        if (!a.is_object() || !text("name") || !text("type") || !text("entry")) {
+            error = "a damaged asset table";
+            return false;
+        }
+        Entry e{a["name"].get<std::string>(), a["type"].get<std::string>(), a["entry"].get<std::string>()};
+        // The first asset of a name wins, as lookups are by name.
+        if (byLowerName_.emplace(Lower(e.name), entries_.size()).second) entries_.push_back(std::move(e));
+    }
+    return true;
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::FindLoaded(const std::string& name) {
@@ -209,15 +243,17 @@ std::optional<std::vector<uint8_t>> AssetBundle::ReadEntry(const std::string& en
     if (!archive_) return std::nullopt;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(archive_, entry.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxEntryBytes) {
+    if (zip_stat(archive_, entry.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_INDEX)) {
         return std::nullopt;
     }
-    zip_file_t* file = zip_fopen(archive_, entry.c_str(), 0);
-    if (!file) return std::nullopt;
-    std::vector<uint8_t> out(static_cast<size_t>(st.size));
-    zip_int64_t n = out.empty() ? 0 : zip_fread(file, out.data(), out.size());
-    zip_fclose(file);
-    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) return std::nullopt;
+    if (st.size > kMaxEntryBytes) {
+        Debug::LogError("[AssetBundle] " + name_ + ": entry '" + entry + "' inflates to " + std::to_string(st.size) +
+                        " bytes, above the limit");
+        return std::nullopt;
+    }
+    std::string error;
+    auto out = ZipReader::ReadEntry(archive_, st.index, st.size, error);
+    if (!out) Debug::LogError("[AssetBundle] " + name_ + ": entry '" + entry + "': " + error);
     return out;
 }
 
@@ -255,7 +291,10 @@ std::shared_ptr<Asset> AssetBundle::Build(const Entry& e) {
         Debug::LogError("[AssetBundle] " + name_ + ": can't read the entry of asset '" + e.name + "'");
         return nullptr;
     }
-    auto json = [&]() { return nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false); };
+    // A damaged entry reads as a discarded value, which every branch below refuses.
+    auto json = [&]() {
+        return JsonReader::Parse(std::span<const uint8_t>(*bytes)).value_or(nlohmann::json::value_t::discarded);
+    };
     auto damaged = [&]() -> std::shared_ptr<Asset> {
         Debug::LogError("[AssetBundle] " + name_ + ": damaged " + e.type + " '" + e.name + "'");
         return nullptr;
@@ -286,7 +325,9 @@ std::shared_ptr<Asset> AssetBundle::Build(const Entry& e) {
     } else if (e.type == "Material") {
         auto j = json();
         if (!j.is_object()) return damaged();
-        auto material = std::make_shared<Material>(e.name, j.value("shader", ""));
+        const auto shader = j.find("shader");
+        auto material = std::make_shared<Material>(
+            e.name, shader != j.end() && shader->is_string() ? shader->get<std::string>() : std::string());
         SerializeReader reader;
         const nlohmann::json textures = j.value("textures", nlohmann::json::object());
         const nlohmann::json floats = j.value("floats", nlohmann::json::object());
@@ -378,11 +419,9 @@ std::optional<nlohmann::json> AssetBundle::LoadSceneData(const std::string& scen
     if (!e || e->type != "Scene") return std::nullopt;
     auto bytes = ReadEntry(e->entry);
     if (!bytes) return std::nullopt;
-    auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (json.is_discarded()) {
-        Debug::LogError("[AssetBundle] " + name_ + ": damaged scene '" + sceneName + "'");
-        return std::nullopt;
-    }
+    std::string error;
+    auto json = JsonReader::Parse(std::span<const uint8_t>(*bytes), &error);
+    if (!json) Debug::LogError("[AssetBundle] " + name_ + ": damaged scene '" + sceneName + "': " + error);
     return json;
 }
 

@@ -47,9 +47,14 @@ namespace engine {
 
 class AssetBundle;
 
+// Why a bundle did not open. Damaged covers an archive or header that does not read: a cached
+// copy of such a file is worth fetching again, an already open name is not.
+enum class OpenFailure { None, Unreadable, Damaged, AlreadyOpen };
+
 class AssetBundleCreateRequest : public AsyncOperation {
 public:
     std::shared_ptr<AssetBundle> assetBundle;  // null when the bundle could not be opened
+    OpenFailure failure = OpenFailure::None;
 };
 
 class AssetBundleRequest : public AsyncOperation {
@@ -64,9 +69,10 @@ public:
     static constexpr const char* kHeaderEntry = "bundle.json";
 
     // Null (logged "[AssetBundle]") when the file is missing or damaged, or a bundle of the same
-    // name is open.
-    static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
-    static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<uint8_t> bytes);
+    // name is open; the reason goes to `failure` when given. Any bytes may be passed: a damaged
+    // archive or header is a failed open, never a throw.
+    static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, OpenFailure* failure = nullptr);
+    static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<uint8_t> bytes, OpenFailure* failure = nullptr);
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(std::vector<uint8_t> bytes);
 
@@ -111,7 +117,10 @@ private:
     };
 
     AssetBundle() = default;
-    static std::shared_ptr<AssetBundle> Open(std::vector<uint8_t> bytes, const std::string& origin);
+    static std::shared_ptr<AssetBundle> Open(std::vector<uint8_t> bytes, const std::string& origin,
+                                             OpenFailure* failure);
+    // Fills name, variant and asset table from bundle.json; false with the reason in `error`.
+    bool ReadHeader(const nlohmann::json& json, std::string& error);
     std::optional<std::vector<uint8_t>> ReadEntry(const std::string& entry) const;
     std::shared_ptr<Asset> Build(const Entry& e);
     const Entry* FindEntry(const std::string& assetName) const;

@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RawZip.h"
 
 namespace {
 
@@ -160,6 +161,82 @@ TEST_F(BundleFormatTest, DamagedOrMissingFilesGiveNull) {
     Tick();
     EXPECT_TRUE(failed->isDone());
     EXPECT_EQ(failed->assetBundle, nullptr);
+}
+
+std::vector<uint8_t> BundleWithHeader(const std::string& header,
+                                      qvtest::RawZipEntry asset = {"assets/a.txt", "alpha"}) {
+    return qvtest::RawZip({{AssetBundle::kHeaderEntry, header}, std::move(asset)});
+}
+
+const char* const kAssets = R"("assets": [{"name": "a.txt", "type": "TextAsset", "entry": "assets/a.txt"}])";
+
+// A header member of the wrong type is a failed open reported as damage, never a throw.
+TEST_F(BundleFormatTest, HeaderMembersOfTheWrongTypeAreADamagedBundle) {
+    const std::string deep = std::string(600, '[') + std::string(600, ']');
+    const std::vector<std::string> members = {
+        R"("format": 1, "name": "b", "variant": 5)",
+        R"("format": "1", "name": "b")",
+        R"("format": 1e300, "name": "b")",
+        R"("format": 1.0, "name": "b")",
+        R"("name": "b")",
+        R"("format": 1, "name": "b", "streamedScene": 1)",
+        R"("format": 1, "name": "b", "streamedScene": "true")",
+        R"("format": 1, "name": ["b"])",
+        R"("format": 1, "name": "b", "variant": )" + deep,
+    };
+    for (const auto& m : members) {
+        log.Clear();
+        engine::OpenFailure failure = engine::OpenFailure::None;
+        EXPECT_EQ(AssetBundle::LoadFromMemory(BundleWithHeader("{" + m + ", " + kAssets + "}"), &failure), nullptr)
+            << m;
+        EXPECT_EQ(failure, engine::OpenFailure::Damaged) << m;
+        EXPECT_TRUE(log.Contains("has no readable bundle.json")) << m;
+    }
+    const std::vector<std::string> tables = {R"("assets": {})", R"("assets": [5])",
+                                             R"("assets": [{"name": "a", "type": 1, "entry": "e"}])"};
+    for (const auto& t : tables) {
+        engine::OpenFailure failure = engine::OpenFailure::None;
+        EXPECT_EQ(AssetBundle::LoadFromMemory(BundleWithHeader(R"({"format": 1, "name": "b", )" + t + "}"), &failure),
+                  nullptr)
+            << t;
+        EXPECT_EQ(failure, engine::OpenFailure::Damaged) << t;
+    }
+
+    engine::OpenFailure failure = engine::OpenFailure::Damaged;
+    auto good = AssetBundle::LoadFromMemory(
+        BundleWithHeader(std::string(R"({"format": 1, "name": "B", "variant": "v", "streamedScene": false, )") +
+                         kAssets + "}"),
+        &failure);
+    ASSERT_TRUE(good);
+    EXPECT_EQ(failure, engine::OpenFailure::None);
+    EXPECT_EQ(good->name(), "b");
+    EXPECT_EQ(good->variant(), "v");
+    EXPECT_EQ(AssetBundle::LoadFromMemory(
+                  BundleWithHeader(std::string(R"({"format": 1, "name": "b", )") + kAssets + "}"), &failure),
+              nullptr);
+    EXPECT_EQ(failure, engine::OpenFailure::AlreadyOpen);
+}
+
+// An asset entry whose header understates its data or carries a wrong checksum does not load.
+TEST_F(BundleFormatTest, AssetEntriesAreReadToTheirEndAndChecked) {
+    const std::string header = std::string(R"({"format": 1, "name": "b", )") + kAssets + "}";
+    auto shortEntry = AssetBundle::LoadFromMemory(BundleWithHeader(header, {"assets/a.txt", "alpha and more", 5}));
+    ASSERT_TRUE(shortEntry);
+    EXPECT_EQ(shortEntry->LoadAsset("a.txt"), nullptr);
+    EXPECT_TRUE(log.Contains("more data than its header says"));
+    shortEntry->Unload(true);
+
+    auto badCrc = AssetBundle::LoadFromMemory(BundleWithHeader(header, {"assets/a.txt", "alpha", {}, 7}));
+    ASSERT_TRUE(badCrc);
+    EXPECT_EQ(badCrc->LoadAsset("a.txt"), nullptr);
+    EXPECT_TRUE(log.Contains("fails its check"));
+    badCrc->Unload(true);
+
+    auto good = AssetBundle::LoadFromMemory(BundleWithHeader(header));
+    ASSERT_TRUE(good);
+    auto text = std::dynamic_pointer_cast<engine::TextAsset>(good->LoadAsset("a.txt"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "alpha");
 }
 
 TEST_F(BundleFormatTest, MaskedPackageFileOpensAfterUnmasking) {

@@ -11,6 +11,7 @@
 #include "foundation/ZipHelper.h"
 #include "tests/foundation/test_files.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RawZip.h"
 
 namespace {
 
@@ -180,6 +181,66 @@ TEST_F(ZipTest, UnzipToFolderCapsTheInflatedSize) {
     EXPECT_FALSE(engine::Files::Exists(target + "/bomb.bin"));
     EXPECT_EQ(Read(target + "/small.txt"), "s");
     EXPECT_TRUE(log.Contains("skipped entry bomb.bin"));
+}
+
+// Limits changed for one test and put back after it, however it ends.
+struct LimitScope {
+    uint64_t total = ZipHelper::MaxTotalSize, count = ZipHelper::MaxEntryCount;
+    ~LimitScope() {
+        ZipHelper::MaxTotalSize = total;
+        ZipHelper::MaxEntryCount = count;
+    }
+};
+
+TEST_F(ZipTest, UnzipToFolderCapsTheSumOfEntriesAndTheirCount) {
+    LimitScope restore;
+    const auto zip = qvtest::RawZip({{"a.bin", "aaaaaa"}, {"b.bin", "bbbbbb"}, {"c.bin", "cccccc"}});
+    ZipHelper::MaxTotalSize = 10;
+    EXPECT_FALSE(ZipHelper::UnZip(zip, tempDir + "/sum", true));
+    EXPECT_EQ(Read(tempDir + "/sum/a.bin"), "aaaaaa");
+    EXPECT_FALSE(engine::Files::Exists(tempDir + "/sum/b.bin"));
+    EXPECT_TRUE(log.Contains("the archive inflates to more than 10 bytes"));
+
+    ZipHelper::MaxTotalSize = restore.total;
+    ZipHelper::MaxEntryCount = 2;
+    EXPECT_FALSE(ZipHelper::UnZip(zip, tempDir + "/count", true));
+    EXPECT_FALSE(engine::Files::Exists(tempDir + "/count"));
+    EXPECT_TRUE(log.Contains("3 entries, above the limit of 2"));
+}
+
+TEST_F(ZipTest, UnzipToFolderRefusesEntriesSharingData) {
+    // Two directory records over one stored entry: each would be written in full.
+    const auto zip = qvtest::RawZip({{"a.bin", std::string(100, 'x')}, {"b.bin", "", {}, {}, 0}});
+    EXPECT_FALSE(ZipHelper::UnZip(zip, tempDir + "/shared", true));
+    EXPECT_FALSE(engine::Files::Exists(tempDir + "/shared"));
+    EXPECT_TRUE(log.Contains("two entries share bytes of the archive"));
+    // The same entries laid out apart unpack.
+    ASSERT_TRUE(ZipHelper::UnZip(qvtest::RawZip({{"a.bin", "x"}, {"b.bin", "y"}}), tempDir + "/apart", true));
+    EXPECT_EQ(Read(tempDir + "/apart/b.bin"), "y");
+}
+
+// Entries whose data disagrees with their header are never handed out: the data is read to its
+// end, where the checksum and the length are compared.
+TEST_F(ZipTest, EntriesThatFailTheirChecksAreRefused) {
+    struct Case {
+        const char* name;
+        qvtest::RawZipEntry entry;
+        const char* reason;
+    } cases[] = {
+        {"declared shorter than its data", {"cfg.json", "{\"a\":1}trailing", 7}, "more data than its header says"},
+        {"declared size zero", {"cfg.json", "hidden", 0}, "more data than its header says"},
+        {"wrong checksum", {"cfg.json", "{\"a\":1}", {}, 0x12345678}, "fails its check"},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        const auto zip = qvtest::RawZip({c.entry, {"ok.txt", "fine"}});
+        const std::string target = tempDir + "/" + c.name;
+        EXPECT_TRUE(ZipHelper::UnZip(zip, target, true)) << c.name;
+        EXPECT_FALSE(engine::Files::Exists(target + "/cfg.json")) << c.name;
+        EXPECT_EQ(Read(target + "/ok.txt"), "fine") << c.name;
+        EXPECT_TRUE(log.Contains(c.reason)) << c.name;
+        EXPECT_FALSE(ZipHelper::UnZipToBuffer(zip, "cfg.json").first) << c.name;
+    }
 }
 
 TEST_F(ZipTest, PackOneFile) {

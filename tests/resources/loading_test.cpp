@@ -9,6 +9,7 @@
 #include "foundation/Client.h"
 #include "resources/LoadedAB.h"
 #include "tests/resources/BundleFixture.h"
+#include "tests/support/RawZip.h"
 
 namespace {
 
@@ -185,6 +186,31 @@ TEST_F(LoadingTest, AFailedOpenFailsItsRequestersAndDependantsAndLoadingClears) 
     // Names are free again: a later request starts a new task.
     module->LoadAssetBundle("mid.vanta3d", "Again", LoadedABType::UNLOAD_BY_DEPENDENCES, nullptr);
     EXPECT_EQ(AssetBundleModule::LoadTaskCount(), 2u);
+}
+
+// A damaged bundle in the cache would fail again at every start: it is deleted so that the next
+// update check downloads it. A damaged package file stays (the package is read-only).
+TEST_F(LoadingTest, ADamagedCachedBundleIsDroppedFromTheCache) {
+    const std::string cache = qv::ResourceUpdateModuleLink::DPath_Url() + "Linux/";
+    engine::Files::CreateDirectories(cache);
+    const auto damaged = qvtest::RawZip({{"bundle.json", R"({"format": 1, "name": "base.vanta3d", "variant": 5,
+                                                           "assets": []})"}});
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(cache + "base.vanta3d", damaged));
+    std::filesystem::remove(packageDir + "/base.vanta3d");
+    bool none = false;
+    module->LoadAssetBundle("base.vanta3d", "Direct", LoadedABType::UNLOAD_BY_DEPENDENCES,
+                            [&](qv::LoadedAB* r) { none = !r; });
+    Settle();
+    EXPECT_TRUE(none);
+    EXPECT_TRUE(log.Contains("has no readable bundle.json"));
+    EXPECT_TRUE(log.Contains("[AssetBundleLoad]dropped the damaged cached bundle"));
+    EXPECT_FALSE(engine::Files::Exists(cache + "base.vanta3d"));
+
+    engine::Files::WriteFileAtomic(packageDir + "/mid.vanta3d", damaged);
+    module->LoadAssetBundle("mid.vanta3d", "Direct", LoadedABType::UNLOAD_BY_DEPENDENCES, nullptr);
+    Settle();
+    EXPECT_TRUE(engine::Files::Exists(packageDir + "/mid.vanta3d"));
+    EXPECT_EQ(log.Count("dropped the damaged cached bundle"), 1u);
 }
 
 TEST_F(LoadingTest, ListenerIsRefusedWhenNothingLoads) {
