@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/assets/ImageDecoder.h"
 #include "engine/core/Debug.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#include <stb/stb_image.h>
 
 namespace engine {
 
 Texture2D::Texture2D(std::string name, int width, int height)
-    : Asset(std::move(name)), width_(std::max(0, width)), height_(std::max(0, height)),
+    : Asset(std::move(name)),
+      width_(std::max(0, width)),
+      height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
 
 glm::vec4 Texture2D::GetPixel(int x, int y) const {
@@ -29,20 +26,19 @@ void Texture2D::SetPixel(int x, int y, const glm::vec4& rgba) {
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    if (bytes.empty()) {
         Debug::LogError("[Texture2D] no image data for '" + name() + "'");
         return false;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!data) {
-        Debug::LogError("[Texture2D] can't decode '" + name() + "': " + stbi_failure_reason());
+    std::string error;
+    auto image = ImageDecoder::Decode(bytes, error);
+    if (!image) {
+        Debug::LogError("[Texture2D] can't decode '" + name() + "': " + error);
         return false;
     }
-    width_ = w;
-    height_ = h;
-    pixels_.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
+    width_ = image->width;
+    height_ = image->height;
+    pixels_ = std::move(image->rgba);
     return true;
 }
 

@@ -5,13 +5,17 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#include <zlib.h>
 
+#include "engine/assets/ImageDecoder.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
+
+using engine::ImageDecoder;
 
 class AssetsTest : public qvtest::EngineTest {
 protected:
@@ -28,9 +32,11 @@ protected:
 
 std::string EncodePng(int w, int h, const std::vector<uint8_t>& rgba) {
     std::string out;
-    stbi_write_png_to_func([](void* ctx, void* data, int size) {
-        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size);
-    }, &out, w, h, 4, rgba.data(), w * 4);
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size);
+        },
+        &out, w, h, 4, rgba.data(), w * 4);
     return out;
 }
 
@@ -72,6 +78,88 @@ TEST_F(AssetsTest, TexturesDecodeAndSpritesCoverThem) {
     EXPECT_EQ(engine::Resources::LoadTexture("UIPrefab/broken"), nullptr);
     EXPECT_TRUE(log.Contains("[Texture2D] can't decode 'broken'"));
     EXPECT_EQ(engine::Sprite::Create(tex, engine::Rect{1, 1, 2, 2}), nullptr);
+}
+
+std::string EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgb) {
+    std::string out;
+    stbi_write_jpg_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size);
+        },
+        &out, w, h, 3, rgb.data(), 100);
+    return out;
+}
+
+std::string Be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// One PNG chunk with its CRC; `length` overrides the length field.
+std::string PngChunk(const std::string& type, const std::string& data, std::optional<uint32_t> length = {}) {
+    const std::string body = type + data;
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    return Be32(length.value_or(static_cast<uint32_t>(data.size()))) + body + Be32(static_cast<uint32_t>(crc));
+}
+
+std::string PngHeader(uint32_t w, uint32_t h) {
+    return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", Be32(w) + Be32(h) + std::string("\x08\x06\x00\x00\x00", 5));
+}
+
+std::string Be16(uint16_t v) { return {char(v >> 8), char(v)}; }
+
+// Start of image, then a baseline frame of one component and its scan header.
+std::string JpegHeader(uint16_t w, uint16_t h) {
+    return std::string("\xFF\xD8", 2) + "\xFF\xC0" + Be16(11) + "\x08" + Be16(h) + Be16(w) +
+           std::string("\x01\x01\x11\x00", 4) + "\xFF\xDA" + Be16(8) + std::string("\x01\x01\x00\x00\x3F\x00", 6);
+}
+
+// Hostile images are a logged failed load, whatever the library finds wrong; none is decoded
+// into memory it did not size.
+TEST_F(AssetsTest, DamagedAndOversizedImagesAreFailedLoads) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        // Huffman table whose sixteen counts sum to 4080 symbols, past the 256 a table can hold.
+        {"huffman", std::string("\xFF\xD8\xFF\xC4", 4) + Be16(19) + std::string(1, '\0') + std::string(16, '\xFF'),
+         "Huffman"},
+        // A chunk length of 2^32 - 1 after a valid header.
+        {"chunk", PngHeader(1, 1) + PngChunk("tEXt", "k", 0xFFFFFFFFu), "out of range"},
+        {"wide_png", PngHeader(ImageDecoder::kMaxSide + 1, 1) + PngChunk("IDAT", "") + PngChunk("IEND", ""),
+         "above the limit of 16384 a side"},
+        {"tall_png", PngHeader(1, 20000) + PngChunk("IDAT", "") + PngChunk("IEND", ""), "above the limit"},
+        {"big_jpeg", JpegHeader(20000, 20000), "20000 x 20000 pixels, above the limit"},
+        {"cut_png", PngHeader(2, 2).substr(0, 20), ""},
+        {"bmp", "BM\x36\x00\x00\x00", "not a PNG or JPEG image"},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        Write(std::string("UIPrefab/") + c.name + ".png", c.bytes);
+        EXPECT_EQ(engine::Resources::LoadTexture(std::string("UIPrefab/") + c.name), nullptr) << c.name;
+        EXPECT_TRUE(log.Contains(std::string("[Texture2D] can't decode '") + c.name + "': ")) << c.name;
+        EXPECT_TRUE(log.Contains(c.reason)) << c.name;
+    }
+}
+
+TEST_F(AssetsTest, JpegTexturesDecodeTopRowFirst) {
+    // Top half red, bottom half blue, in 8 x 8 blocks so the colours survive compression.
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool top = y < 8;
+            rgb.insert(rgb.end(), {uint8_t(top ? 250 : 0), 0, uint8_t(top ? 0 : 250)});
+        }
+    }
+    Write("UIPrefab/photo.jpg", EncodeJpeg(8, 16, rgb));
+    auto tex = engine::Resources::LoadTexture("UIPrefab/photo");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 8);
+    EXPECT_EQ(tex->height(), 16);
+    const glm::vec4 top = tex->GetPixel(3, 3), bottom = tex->GetPixel(3, 12);
+    EXPECT_GT(top.r, 0.9f);
+    EXPECT_LT(top.b, 0.1f);
+    EXPECT_GT(bottom.b, 0.9f);
+    EXPECT_LT(bottom.r, 0.1f);
+    EXPECT_EQ(top.a, 1.0f);
 }
 
 TEST_F(AssetsTest, TemplatesInstantiateUnderAParent) {
