@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <variant>
 
 #include "engine/core/Debug.h"
@@ -22,6 +23,8 @@ using json = nlohmann::json;
 struct PrefsState {
     std::map<std::string, Value> values;
     std::string path;  // the file read at load time; Save writes back to it
+    // The text of a file that did not read whole, kept beside it before Save replaces it.
+    std::optional<std::string> damaged;
     bool loaded = false;
     bool dirty = false;
 };
@@ -106,6 +109,7 @@ void LoadFromDisk(PrefsState& s) {
     s.loaded = true;
     s.dirty = false;
     s.values.clear();
+    s.damaged.reset();
     const std::string& folder = Application::persistentDataPath();
     if (folder.empty()) {
         s.path.clear();
@@ -120,22 +124,33 @@ void LoadFromDisk(PrefsState& s) {
         Debug::LogError("[PlayerPrefs] cannot read '" + s.path + "': starting empty");
         return;
     }
-    auto parsed = JsonReader::Parse(*text);
-    json doc = parsed ? std::move(*parsed) : json(json::value_t::discarded);
-    if (doc.is_discarded() || !doc.is_object()) {
+    auto doc = JsonReader::Parse(*text);
+    if (!doc || !doc->is_object()) {
         Debug::LogError("[PlayerPrefs] damaged file '" + s.path + "' (not a JSON object): starting empty");
+        s.damaged = std::move(*text);
         return;
     }
-    std::map<std::string, Value> values;
-    for (const auto& [key, entry] : doc.items()) {
+    // Every entry that reads is kept: one bad entry must not cost the remembered logins.
+    for (const auto& [key, entry] : doc->items()) {
         Value v;
         if (!EntryFromJson(entry, v)) {
-            Debug::LogError("[PlayerPrefs] damaged file '" + s.path + "' (bad entry '" + key + "'): starting empty");
-            return;
+            Debug::LogError("[PlayerPrefs] damaged file '" + s.path + "': dropped the bad entry '" + key + "'");
+            s.damaged = *text;
+            continue;
         }
-        values.emplace(key, std::move(v));
+        s.values.emplace(key, std::move(v));
     }
-    s.values = std::move(values);
+}
+
+// The damaged file is kept as it was, once, before the first save overwrites it.
+void KeepDamagedFile(PrefsState& s) {
+    if (!s.damaged) return;
+    const std::string bad = s.path + PlayerPrefs::kDamagedSuffix;
+    if (Files::WriteFileAtomic(bad, *s.damaged))
+        Debug::LogWarning("[PlayerPrefs] kept the damaged file as '" + bad + "'");
+    else
+        Debug::LogError("[PlayerPrefs] cannot keep the damaged file as '" + bad + "'");
+    s.damaged.reset();
 }
 
 PrefsState& Loaded() {
@@ -205,6 +220,7 @@ bool PlayerPrefs::Save() {
         Debug::LogError("[PlayerPrefs] cannot save: no persistent data folder");
         return false;
     }
+    KeepDamagedFile(s);
     try {
         json doc = json::object();
         for (const auto& [key, value] : s.values) {
@@ -233,6 +249,7 @@ void PlayerPrefs::Reset() {
     auto& s = State();
     s.values.clear();
     s.path.clear();
+    s.damaged.reset();
     s.loaded = false;
     s.dirty = false;
 }

@@ -10,8 +10,10 @@ namespace engine {
 // another type returns its default (a key stored as int reads the default through GetString).
 //
 // The file is read on the first call of any function and written only by Save (the runtime
-// also saves at quit). A damaged or unreadable file is logged with "[PlayerPrefs]" and read
-// as empty; it is replaced by the next Save. File layout, one member per key:
+// also saves at quit). An unreadable file, or one that is not a JSON object, is logged with
+// "[PlayerPrefs]" and read as empty; an entry of the wrong shape is logged and dropped, the
+// other entries kept. A file that did not read whole is first kept as "PlayerPrefs.json.bad"
+// by the next Save, which then replaces it. File layout, one member per key:
 //   { "volume": {"float": 0.5}, "level": {"int": 3}, "name": {"string": "Ana"} }
 // Floats are written with enough digits to read back bit for bit; NaN and the infinities
 // are written as the strings "NaN", "Infinity" and "-Infinity". Strings are UTF-8; bytes
@@ -38,6 +40,7 @@ public:
     static void Reset();
 
     static constexpr const char* kFileName = "PlayerPrefs.json";
+    static constexpr const char* kDamagedSuffix = ".bad";
 };
 
 }  // namespace engine

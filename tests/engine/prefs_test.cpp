@@ -231,6 +231,44 @@ TEST_F(PrefsTest, DamagedFileReadsAsEmptyAndIsReplacedOnSave) {
     }
 }
 
+// Bad entries cost only themselves; the damaged file is kept byte for byte before the next
+// save replaces it.
+TEST_F(PrefsTest, BadEntriesAreDroppedAndTheDamagedFileIsKept) {
+    const std::string content =
+        R"({"Account": {"string": "ana"}, "a": 5, "LastServer": {"int": 12}, "b": {"int": 1.5},)"
+        R"( "volume": {"float": 0.5}, "c": {"bool": true}})";
+    PlantFile(content);
+    EXPECT_EQ(PlayerPrefs::GetString("Account"), "ana");
+    EXPECT_EQ(PlayerPrefs::GetInt("LastServer"), 12);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+    for (const char* bad : {"a", "b", "c"}) {
+        EXPECT_FALSE(PlayerPrefs::HasKey(bad)) << bad;
+        EXPECT_TRUE(log.Contains("dropped the bad entry '"s + bad + "'")) << bad;
+    }
+    const std::string kept = file + PlayerPrefs::kDamagedSuffix;
+    EXPECT_FALSE(engine::Files::Exists(kept));
+
+    PlayerPrefs::SetInt("fresh", 1);
+    SaveAndReload();
+    EXPECT_EQ(engine::Files::ReadAllText(kept), content);
+    EXPECT_TRUE(log.Contains("kept the damaged file as"));
+    EXPECT_EQ(PlayerPrefs::GetString("Account"), "ana");
+    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+
+    // A file that reads whole leaves the kept copy alone.
+    log.Clear();
+    PlayerPrefs::SetInt("fresh", 2);
+    SaveAndReload();
+    EXPECT_EQ(engine::Files::ReadAllText(kept), content);
+    EXPECT_FALSE(log.Contains("[PlayerPrefs]"));
+
+    // So does an unparsable file: it is kept whole.
+    PlantFile("{\"Account\": ");
+    PlayerPrefs::SetInt("fresh", 3);
+    SaveAndReload();
+    EXPECT_EQ(engine::Files::ReadAllText(kept), "{\"Account\": ");
+}
+
 TEST_F(PrefsTest, InvalidUtf8IsSavedAsReplacementCharacter) {
     PlayerPrefs::SetString("bad",
                            "a\xFF"
