@@ -11,6 +11,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/ProtobufLog.h"
 #include "engine/input/Input.h"
 #include "engine/io/WebRequest.h"
 #include "engine/nav/NavMesh.h"
@@ -65,6 +66,7 @@ void ResetEngineState() {
     WebRequest::AbortAll();
     PlayerPrefs::Reset();
     Physics::Reset();
+    ProtobufLog::Reset();
     for (auto& handler : S().resetHandlers) handler();
 }
 
@@ -73,8 +75,11 @@ void ResetEngineState() {
 void Runtime::Initialize(const RuntimeOptions& options) {
     ResetEngineState();
     S().hooks.clear();
-    if (options.manualClock) Clock::InstallManual();
-    else Clock::Install(nullptr);
+    ProtobufLog::Install();
+    if (options.manualClock)
+        Clock::InstallManual();
+    else
+        Clock::Install(nullptr);
     Time::Reset(Clock::MonotonicSeconds());
     Application::Reset();
     Screen::Reset();

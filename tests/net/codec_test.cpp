@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ProtobufLog.h"
+#include "engine/runtime/Clock.h"
 #include "net/ProtoCodec.h"
 #include "net/proto/Packet.pb.h"
 #include "tests/support/LogCapture.h"
@@ -210,6 +212,34 @@ TEST(ProtoCodec, DynamicMessagesFollowTheSameRulesPerType) {
         auto token = make(P::Token::descriptor(), Fixture("token_extras"));
         EXPECT_EQ(Encode(*token), Fixture("token_extras"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// protobuf logs a line for every string field that is not UTF-8; a peer sending many of them
+// gets a bounded number of lines into the client's log, and a count of the rest.
+TEST(ProtoCodec, InvalidUtf8InStringFieldsLogsAtALimitedRate) {
+    engine::ProtobufLog::Install();
+    engine::ProtobufLog::Reset();
+    auto clock = engine::Clock::InstallManual();
+    qvtest::LogCapture log;
+    const Bytes body = {0x0A, 0x02, 0xFF, 0xFE};  // Token.signature = the bytes FF FE
+    constexpr int kBodies = 100;
+    for (int i = 0; i < kBodies; ++i) qv::ProtoCodec::Deserialize<P::Token>(body);
+    const size_t lines = log.Count("[protobuf]");
+    EXPECT_GT(lines, 0u);
+    EXPECT_LE(lines, static_cast<size_t>(engine::ProtobufLog::kLinesPerWindow));
+    EXPECT_TRUE(log.Contains("invalid UTF-8"));
+
+    log.Clear();
+    clock->Advance(engine::ProtobufLog::kWindowSeconds);
+    qv::ProtoCodec::Deserialize<P::Token>(body);
+    EXPECT_TRUE(log.Contains("more lines were held back"));
+    EXPECT_TRUE(log.Contains("invalid UTF-8"));
+    engine::Clock::Install(nullptr);
+    engine::ProtobufLog::Reset();
 }
 
 }  // namespace
