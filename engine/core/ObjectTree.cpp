@@ -1,5 +1,6 @@
 #include "engine/core/ObjectTree.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,21 @@
 namespace engine {
 namespace {
 
-void AssignIds(const GameObject* go, SerializeWriter& w, int& next) {
-    w.localIds[go] = next++;
-    for (const Component* c : go->components()) w.localIds[c] = next++;
-    for (GameObject* child : go->ChildObjects()) AssignIds(child, w, next);
+// The subtree in preorder (parents first, siblings in order), walked without recursion.
+std::vector<const GameObject*> Preorder(const GameObject* root) {
+    std::vector<const GameObject*> order;
+    std::vector<const GameObject*> todo{root};
+    while (!todo.empty()) {
+        const GameObject* go = todo.back();
+        todo.pop_back();
+        order.push_back(go);
+        const auto children = go->ChildObjects();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) todo.push_back(*it);
+    }
+    return order;
 }
 
+// One node without its children.
 nlohmann::json WriteNode(const GameObject* go, SerializeWriter& w) {
     nlohmann::json node;
     node["name"] = go->name();
@@ -37,9 +47,7 @@ nlohmann::json WriteNode(const GameObject* go, SerializeWriter& w) {
         comps.push_back({{"type", c->TypeName()}, {"enabled", c->enabled()}, {"id", w.localIds.at(c)}, {"data", data}});
     }
     node["components"] = std::move(comps);
-    nlohmann::json children = nlohmann::json::array();
-    for (GameObject* child : go->ChildObjects()) children.push_back(WriteNode(child, w));
-    node["children"] = std::move(children);
+    node["children"] = nlohmann::json::array();
     return node;
 }
 
@@ -123,10 +131,29 @@ GameObject* CreateTree(const nlohmann::json& root, Scene scene, SerializeReader&
 
 nlohmann::json ObjectTree::Write(const GameObject* root) {
     if (!root) return nullptr;
+    const std::vector<const GameObject*> order = Preorder(root);
     SerializeWriter w;
     int next = 1;
-    AssignIds(root, w, next);
-    return WriteNode(root, w);
+    for (const GameObject* go : order) {
+        w.localIds[go] = next++;
+        for (const Component* c : go->components()) w.localIds[c] = next++;
+    }
+    std::vector<nlohmann::json> nodes;
+    nodes.reserve(order.size());
+    std::map<const GameObject*, size_t> index;
+    for (const GameObject* go : order) {
+        index[go] = nodes.size();
+        nodes.push_back(WriteNode(go, w));
+    }
+    // Last node first: each one is complete when it moves into its parent, whose children array
+    // is then filled back to front.
+    for (size_t i = nodes.size(); i-- > 1;) {
+        const GameObject* parent = order[i]->transform()->parent()->gameObject();
+        // The array itself: nlohmann's insert copies even a moved value, deeply.
+        auto& children = nodes[index.at(parent)]["children"].get_ref<nlohmann::json::array_t&>();
+        children.insert(children.begin(), std::move(nodes[i]));
+    }
+    return std::move(nodes.front());
 }
 
 GameObject* ObjectTree::Build(const nlohmann::json& node, Transform* parent, Scene scene,

@@ -21,9 +21,15 @@ uint64_t g_poseVersion = 1;
 uint64_t Transform::PoseVersion() { return g_poseVersion; }
 
 void Transform::MarkChanged() {
-    ++g_poseVersion;
-    hasChanged = true;
-    for (Transform* c : children_) c->MarkChanged();
+    // Its own stack: a hierarchy from outside data may nest deeper than the C stack allows.
+    std::vector<Transform*> todo{this};
+    while (!todo.empty()) {
+        Transform* t = todo.back();
+        todo.pop_back();
+        ++g_poseVersion;
+        t->hasChanged = true;
+        todo.insert(todo.end(), t->children_.begin(), t->children_.end());
+    }
 }
 
 void Transform::CopyPoseFrom(const Transform& other) {
@@ -270,7 +276,11 @@ void Transform::Deserialize(const nlohmann::json& in, SerializeReader& reader) {
     else
         localRotation_ = reader.ReadQuat(in, "rotation", localRotation_);
     localScale_ = reader.ReadVec3(in, "scale", localScale_);
-    MarkChanged();
+    // Data is read only while a tree is built, when this transform and everything below it are
+    // new and already marked changed; walking the subtree again from every node of a deep tree
+    // would cost the square of its depth.
+    ++g_poseVersion;
+    hasChanged = true;
 }
 
 }  // namespace engine

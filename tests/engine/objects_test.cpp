@@ -255,7 +255,17 @@ TEST_F(ObjectsTest, DeeplyNestedTreeBuildsWithoutRecursion) {
     EXPECT_EQ(depth, kDepth);
     EXPECT_EQ(t->gameObject()->name(), "leaf");
     EXPECT_TRUE(t->gameObject()->activeInHierarchy());
+
+    // A copy goes through writing the tree as data and building it again.
+    auto* copy = engine::Object::Instantiate(root);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "n(Clone)");
     engine::Object::DestroyImmediate(root);
+    engine::Transform* c = copy->transform();
+    for (depth = 0; c->childCount() > 0; ++depth) c = c->GetChild(0);
+    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ(c->gameObject()->name(), "leaf");
+    engine::Object::DestroyImmediate(copy);
     EXPECT_EQ(engine::GameObject::Find("leaf"), nullptr);
 }
 
