@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
+#include "engine/io/JsonReader.h"
 #include "engine/runtime/SessionSlot.h"
 
 namespace qv {
@@ -19,8 +20,9 @@ AnalyticsSlot& Slot() { return engine::SessionSlot<AnalyticsSlot>(); }
 }  // namespace
 
 void PelkSDKMgr::PelkBaseData::StringToData(const std::string& json) {
-    auto parsed = nlohmann::json::parse(json.empty() ? "{}" : json, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = engine::JsonReader::Parse(json.empty() ? std::string_view("{}") : std::string_view(json))
+                      .value_or(nlohmann::json());
+    if (!parsed.is_object()) {
         engine::Debug::LogError("[PelkSDKMgr] analytics data is no JSON object (" + std::to_string(json.size()) +
                                 " bytes)");
         data_ = nlohmann::json::object();
@@ -37,8 +39,8 @@ PelkSDKMgr& PelkSDKMgr::Inst() {
 
 void PelkSDKMgr::LogEvents(const std::string& eventName, const std::string& json) {
     if (eventName != "10004") return;
-    auto parsed = nlohmann::json::parse(json, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("price")) return;
+    auto parsed = engine::JsonReader::Parse(json).value_or(nlohmann::json());
+    if (!parsed.is_object() || !parsed.contains("price")) return;
     PelkBaseData bag;
     nlohmann::json purchase = {{"price", parsed["price"]},
                                {"item_name", parsed.value("item_name", nlohmann::json())},

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/io/JsonReader.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/SessionSlot.h"
 
@@ -92,9 +93,9 @@ bool LayerMask::SetLayerName(int layer, std::string name) {
 
 bool LayerMask::LoadTable(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    nlohmann::json json =
-        in ? nlohmann::json::parse(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), nullptr, false)
-           : nlohmann::json();
+    const std::string text =
+        in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
+    const nlohmann::json json = JsonReader::Parse(text).value_or(nlohmann::json());
     if (!json.is_object()) {
         Debug::LogError("[LayerMask] unreadable layer table '" + path + "'");
         return false;
