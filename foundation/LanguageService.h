@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/lua/LuaObjects.h"
+
 #include "foundation/StringFormat.h"
 #include "foundation/TextType.h"
 
@@ -22,7 +24,7 @@ class Image;
 
 namespace qv {
 
-class LanguageService {
+class LanguageService : public engine::lua::Referenced {
 public:
     // What the service needs of higher subsystems, filled at start-up; the runtime reset empties
     // them. An empty slot behaves as noted.
