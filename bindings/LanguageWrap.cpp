@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bindings/Bindings.h"
+#include "engine/core/Debug.h"
 #include "engine/lua/LuaClass.h"
 #include "foundation/LanguageMgr.h"
 #include "foundation/LanguageService.h"
@@ -23,6 +24,55 @@ FormatArg ToFormatArg(const LuaValue& v) {
     if (v.IsNumber()) return FormatArg(v.AsNumber());
     if (v.IsBool()) return FormatArg(v.AsBool());
     return FormatArg(v.ToString());
+}
+
+// Scripts look texts up in their innermost loops, so GetFromFile keeps what it found in a table
+// per service instance: a repeated lookup is two table reads instead of a native call. The
+// service drops every cache whenever its texts reload or the instance goes (textsDropped), so
+// a service held past Clear reads as gone again; misses ("ERROR_TEXT", with their warning and
+// traceback) are never kept.
+constexpr const char* kMemoise = R"(
+local meta = ...
+local methods = meta.__methods
+local native = methods.GetFromFile
+local caches = setmetatable({}, {__mode = 'k'})
+methods.GetFromFile = function(self, t, id, extra)
+  local byType = caches[self]
+  if byType == nil then byType = {} caches[self] = byType end
+  local texts = byType[t]
+  if texts == nil then texts = {} byType[t] = texts end
+  local s = texts[id]
+  if s == nil then
+    s = native(self, t, id)
+    if s ~= 'ERROR_TEXT' then texts[id] = s end
+  end
+  return s
+end
+return function() caches = setmetatable({}, {__mode = 'k'}) end
+)";
+
+void MemoiseGetFromFile(lua_State* L) {
+    if (!engine::lua::PushMetatable(L, &engine::lua::ClassOf<LanguageService>())) return;
+    if (luaL_loadstring(L, kMemoise) != 0) {
+        engine::Debug::LogError(std::string("[LanguageService] ") + lua_tostring(L, -1));
+        lua_pop(L, 2);
+        return;
+    }
+    lua_insert(L, -2);
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        engine::Debug::LogError(std::string("[LanguageService] ") + lua_tostring(L, -1));
+        lua_pop(L, 1);
+        return;
+    }
+    // The drop hook of this state joins those of earlier states; a closed state's handle is dead
+    // and its call does nothing.
+    engine::lua::LuaFunction drop(engine::lua::LuaRef::FromStack(L, -1));
+    lua_pop(L, 1);
+    auto& hook = LanguageService::links().textsDropped;
+    hook = [earlier = hook, drop] {
+        if (earlier) earlier();
+        if (drop.IsAlive()) drop.Call();
+    };
 }
 
 }  // namespace
@@ -76,6 +126,7 @@ void BindLanguages(lua_State* L) {
                     for (const LuaValue& v : args) formatArgs.push_back(ToFormatArg(v));
                     return s.GetFromFileWithParam(type, id, formatArgs);
                 });
+    MemoiseGetFromFile(L);
 }
 
 }  // namespace qv

@@ -37,6 +37,9 @@ public:
         std::function<void(const std::string& chunk)> runScript;
         // UITools.SetImageSprite(image, category, id, 0), for LanguageImage; empty: nothing.
         std::function<void(engine::Image* image, int32_t category, int32_t id, int32_t unused)> setImageSprite;
+        // Run when the texts an instance answered may change or go (a reload, Clear), so copies
+        // kept elsewhere (the scripts' lookup caches) are dropped. Empty: nothing.
+        std::function<void()> textsDropped;
     };
     static Links& links();
 
