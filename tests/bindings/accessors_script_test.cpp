@@ -132,6 +132,14 @@ TEST_F(AccessorsScriptTest, LanguagesFromScripts) {
     EXPECT_TRUE(log.Contains("stack traceback"));
     EXPECT_TRUE(log.Contains("caller"));
 
+    // Found texts are kept by the scripts' lookups until the texts reload.
+    files["string/StringConfig_Hint"] = R"({"id": [1], "string": ["reloaded"]})";
+    EXPECT_TRUE(Lua("assert(LanguageService.Instance:GetFromFile(TextType.HINT, 1) == 'hello')"));
+    EXPECT_TRUE(Lua("LanguageService.Instance.Language = 'Chinese'; "
+                    "assert(LanguageService.Instance:GetFromFile(TextType.HINT, 1) == 'reloaded')"));
+    files["string/StringConfig_Hint"] = R"({"id": [1], "string": ["hello"]})";
+    qv::LanguageService::Clear();
+
     // A service held by a script reads as gone once dropped.
     EXPECT_TRUE(Lua("held = LanguageService.Instance; LanguageService.Clear(); "
                     "assert(not pcall(function() return held:GetFromFile(TextType.HINT, 1) end)); "
