@@ -18,6 +18,8 @@
 #include "frame/LuaHelper.h"
 #include "frame/LuaManager.h"
 #include "login/ServerListConfig.h"
+#include "net/Guild.h"
+#include "net/Player.h"
 #include "platform/PelkSDKMgr.h"
 #include "platform/SDKManager.h"
 #include "render/GameTownShaderControl.h"
@@ -92,6 +94,8 @@ void BindLuaHelper(lua_State* L) {
         .Static("GetGameTownShaderControl",
                 [] { return static_cast<engine::Object*>(GameTownShaderControl::GetInst()); })
         .Static("GetDialogueMgr", [] { return static_cast<engine::Object*>(DialogueMgr::GetInst()); })
+        .Static("GetMe", [] { return &Player::Self().GetLua(); })
+        .Static("GetMyGuild", [] { return &Guild::Self().GetLua(); })
         .Static("OnCallLuaFunc",
                 [](const std::vector<uint8_t>& bytes, LuaFunction f) { H::OnCallLuaFunc(bytes, f); })
         .Static("OnJsonCallFunc", [](const std::string& text, LuaFunction f) { H::OnJsonCallFunc(text, f); })

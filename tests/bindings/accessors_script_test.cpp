@@ -81,6 +81,9 @@ TEST_F(AccessorsScriptTest, NamesTypesAndTheCustomDispatcher) {
     EXPECT_TRUE(Lua("assert(LuaHelper.GetSystemLanguageName() == 'English'); "
                     "assert(LuaHelper.GetCSLangTypeList() == nil); assert(LuaHelper.GetPlatformFlag() == 2); "
                     "assert(LuaHelper.IsReviewMode() == false)"));
+    // The local player and guild go out as their bound views, the same view every time.
+    EXPECT_TRUE(Lua("local me = LuaHelper.GetMe(); assert(me == LuaHelper.GetMe()); assert(me.Id ~= nil); "
+                    "assert(LuaHelper.GetMyGuild().Name ~= nil)"));
 
     struct Case {
         const char* call;
