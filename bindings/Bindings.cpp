@@ -26,6 +26,10 @@ void RegisterBindings() {
     LuaBinder::Add("PoolCtrl", BindPoolCtrl);
     LuaBinder::Add("FileCacheManager", BindFileCacheManager);
     LuaBinder::Add("LuaPlayer", BindLuaPlayer);
+    LuaBinder::Add("LuaBehaviour", BindLuaBehaviour);
+    LuaBinder::Add("DelayLuaFun", BindDelayLuaFun);
+    LuaBinder::Add("LanguageMgr", BindLanguages);
+    LuaBinder::Add("LuaHelper", BindLuaHelper);
     InstallRecordHooks();
 }
 

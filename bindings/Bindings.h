@@ -30,6 +30,10 @@ void BindResourceManager(lua_State* L);
 void BindPoolCtrl(lua_State* L);
 void BindFileCacheManager(lua_State* L);
 void BindLuaPlayer(lua_State* L);
+void BindLuaBehaviour(lua_State* L);
+void BindDelayLuaFun(lua_State* L);
+void BindLanguages(lua_State* L);
+void BindLuaHelper(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).

@@ -2,7 +2,7 @@
 // variants, the languages this build supports (from the client configuration or the debug
 // switches), the current language and its variant. The resources load the language bundles and
 // the built-in texts are chosen under `Variant`. One instance per runtime session, created on
-// first use; the runtime reset drops it. Main thread only.
+// first use; the runtime reset drops it (scripts then read it as gone). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/lua/LuaObjects.h"
+
 namespace qv {
 
-class LanguageMgr {
+class LanguageMgr : public engine::lua::Referenced {
 public:
     struct Config {
         // A code of the engine's system-language enumeration.

@@ -62,7 +62,10 @@ LanguageService& LanguageService::Instance() {
     return *slot;
 }
 
-void LanguageService::Clear() { State().instance.reset(); }
+void LanguageService::Clear() {
+    State().instance.reset();
+    if (links().textsDropped) links().textsDropped();
+}
 
 bool LanguageService::Exists() { return State().instance != nullptr; }
 
@@ -87,6 +90,7 @@ void LanguageService::SetLanguage(const std::string& value) {
 
 void LanguageService::LoadAllStringFiles() {
     StringsByFile.clear();
+    if (links().textsDropped) links().textsDropped();
     for (TextType type : kLoadOrder) LoadStringFile(type);
     const Links& l = links();
     if (l.isReviewMode && l.isReviewMode()) LoadStringFile(TextType::REVIEW);

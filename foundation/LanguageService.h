@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/lua/LuaObjects.h"
+
 #include "foundation/StringFormat.h"
 #include "foundation/TextType.h"
 
@@ -22,7 +24,7 @@ class Image;
 
 namespace qv {
 
-class LanguageService {
+class LanguageService : public engine::lua::Referenced {
 public:
     // What the service needs of higher subsystems, filled at start-up; the runtime reset empties
     // them. An empty slot behaves as noted.
@@ -35,6 +37,9 @@ public:
         std::function<void(const std::string& chunk)> runScript;
         // UITools.SetImageSprite(image, category, id, 0), for LanguageImage; empty: nothing.
         std::function<void(engine::Image* image, int32_t category, int32_t id, int32_t unused)> setImageSprite;
+        // Run when the texts an instance answered may change or go (a reload, Clear), so copies
+        // kept elsewhere (the scripts' lookup caches) are dropped. Empty: nothing.
+        std::function<void()> textsDropped;
     };
     static Links& links();
 

@@ -10,12 +10,11 @@
 
 #include "engine/core/Component.h"
 #include "foundation/TextType.h"
+#include "foundation/UIConfigTypeEnum.h"
 
 namespace qv {
 
 class LanguageService;
-
-enum class UIConfigTypeEnum : int32_t { Head = 0, Icon = 1, Skill = 2, UIOther = 3, Review = 4, Num = 5 };
 
 class LanguageText : public engine::Component {
 public:

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
@@ -10,6 +11,7 @@
 #include "launch/HttpDownloader.h"
 #include "launch/LaunchManager.h"
 #include "launch/ResourceUpdateModule.h"
+#include "launch/UI_ResUpdate_Panel_Update.h"
 
 namespace qv {
 
@@ -19,6 +21,7 @@ void RegisterLaunchWithFrame() {
     ResourceUpdateModule::Create();
 
     FrameRegistry::RegisterManager<DownloadManager>(ManagerName::DownloadManager);
+    engine::ComponentRegistry::Register<UI_ResUpdate_Panel_Update>("UI_ResUpdate_Panel_Update");
 
     FrameLinks& links = FrameLinks::Get();
     links.checkAppState = [](std::function<void()> done) {

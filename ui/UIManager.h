@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "foundation/UIConfigTypeEnum.h"
 
 namespace engine {
 class Camera;
@@ -21,8 +22,6 @@ class EventSystem;
 }  // namespace engine
 
 namespace qv {
-
-enum class UIConfigTypeEnum { Head = 0, Icon = 1, Skill = 2, UIOther = 3, Review = 4, Num = 5 };
 
 // One row of a UI bundle configuration table.
 struct UIABConfigClass {

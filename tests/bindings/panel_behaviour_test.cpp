@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 namespace {
 
 using engine::lua::LuaFunction;
+using engine::lua::LuaValue;
 using engine::lua::LuaTable;
 using qv::DelayLuaFun;
 using qv::LuaBehaviour;
@@ -352,6 +354,122 @@ TEST_F(PanelBehaviourTest, ModuleNamesDropTheReviewSuffixInReviewMode) {
         EXPECT_TRUE(log.Contains(std::string(c.module) + ".Awake(Panel_Shop_rv)"));
         log.Clear();
     }
+}
+
+// ---- the same component driven from scripts
+
+class PanelScriptTest : public PanelBehaviourTest {
+protected:
+    // Runs `code` with `lb` the component and `b`, `t` a button and a toggle.
+    void Run(const std::string& code) {
+        ASSERT_TRUE(host->DoString("function __run(lb, b, t) " + code + " end"));
+        LuaValue args[] = {LuaValue(behaviour), LuaValue(button->gameObject()), LuaValue(toggle->gameObject())};
+        ASSERT_TRUE(host->CallFunction("__run", args)) << code;
+    }
+    void SetUp() override {
+        PanelBehaviourTest::SetUp();
+        button = Button("B", {0, 0});
+        toggle = Toggle("T", {200, 0});
+    }
+    engine::Button* button = nullptr;
+    engine::Toggle* toggle = nullptr;
+};
+
+TEST_F(PanelScriptTest, ClickFormsChosenByCountAndKindsWithNilSlots) {
+    struct Case {
+        const char* call;
+        const char* button;
+        const char* toggle;
+    } cases[] = {
+        {"lb:AddClick(%s, click)", "click(B)", "click(T,true)"},
+        {"lb:AddClick(%s, click, false)", "click(B)", "click(T,false)"},
+        {"lb:AddClick(%s, click, selfT)", "click(self,B)", "click(self,T,true)"},
+        {"lb:AddClick(%s, click, nil)", "click(nil,B)", "click(nil,T,false)"},
+        {"lb:AddClick(%s, click, selfT, true)", "click(self,B)", "click(self,T,true)"},
+        {"lb:AddClick(%s, click, selfT, dataT)", "click(self,B,data)", "click(self,T,data,false)"},
+        {"lb:AddClick(%s, click, selfT, nil)", "click(self,B,nil)", "click(self,T,nil,true)"},
+        {"lb:AddClick(%s, click, nil, nil)", "click(nil,B,nil)", "click(nil,T,nil,false)"},
+        {"lb:AddClick(%s, click, nil, dataT, false)", "click(nil,B,data)", "click(nil,T,data,true)"},
+    };
+    for (const auto& c : cases) {
+        char code[160];
+        std::snprintf(code, sizeof code, c.call, "b");
+        std::string both = code;
+        std::snprintf(code, sizeof code, c.call, "t");
+        Run(both + "; " + code);
+        Wait(0.25);
+        log.Clear();
+        Tap({50, 50});
+        Wait(0.25);
+        Tap({250, 50});
+        auto events = Events();
+        ASSERT_EQ(events.size(), 6u) << c.call;
+        EXPECT_EQ(events[1], c.button) << c.call;
+        EXPECT_EQ(events[3], c.toggle) << c.call;
+    }
+    // A function slot that is no function is refused by the binding, not crashed on.
+    Run("assert(not pcall(lb.AddClick, lb, b, 42)); assert(not pcall(lb.AddClick, lb, b, click, 'x'))");
+}
+
+TEST_F(PanelScriptTest, LongClickFormsSetTheTriggerAndPassTheirArguments) {
+    struct Case {
+        const char* call;
+        bool repeat;
+        const char* tap;  // what a 0.1 s tap reports
+    } cases[] = {
+        {"lb:AddLongClick(b, 0.5, long)", false, ""},
+        {"lb:AddLongClick(b, 0.5, 0.1, long)", true, ""},
+        {"lb:AddLongClick(b, 0.5, long, press, up, dataT)", false, "press(B,data) up(B,data)"},
+        {"lb:AddLongClick(b, 0.5, 0.1, long, press, up, dataT)", true, "up(B,data)"},
+        {"lb:AddLongClick(b, 0.5, long, press, down, up, dataT)", false, "down(B,data) press(B,data) up(B,data)"},
+        {"lb:AddLongClick(b, 0.5, long, press, down, up, nil)", false, "down(B,nil) press(B,nil) up(B,nil)"},
+        {"lb:AddLongClick(b, 0.5, long, press, down, up, false)", false, "down(B) press(B) up(B)"},
+        {"lb:AddLongClick(b, 0.5, nil, press, nil, nil, dataT)", false, "press(B,data)"},
+    };
+    behaviour->AfterTrigger = nullptr;
+    for (const auto& c : cases) {
+        Run(c.call);
+        auto* trigger = button->gameObject()->GetComponent<qv::LongPressEventTrigger>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->IsRepeat, c.repeat) << c.call;
+        EXPECT_FLOAT_EQ(trigger->TimeDelay, 0.5f);
+        Wait(0.25);
+        log.Clear();
+        Hold({50, 50}, 0.1);
+        std::string tap;
+        for (const auto& e : Events()) tap += (tap.empty() ? "" : " ") + e;
+        EXPECT_EQ(tap, c.tap) << c.call;
+    }
+    // All functions nil: nothing is bound, the earlier binding stays.
+    Run("lb:AddLongClick(b, 0.5, nil, nil, nil, nil, dataT)");
+    EXPECT_EQ(behaviour->BoundClickCount(), 1u);
+}
+
+TEST_F(PanelScriptTest, AfterTriggerAndRemovalFromScripts) {
+    Run("lb.AfterTrigger = function(go) Debug.Log('script-after(' .. go.name .. ')') end; "
+        "lb:AddClick(b, click); lb:AddValueChange(b, slide)");
+    Run("assert(type(lb.AfterTrigger) == 'function')");
+    Tap({50, 50});
+    EXPECT_EQ(Events(), (std::vector<std::string>{"PressButtonSound", "click(B)", "script-after(B)"}));
+    Run("lb.AfterTrigger = nil; lb:RemoveClick(b); lb:RemoveValueChange(b)");
+    Run("assert(lb.AfterTrigger == nil)");
+    Wait(0.25);
+    Tap({50, 50});
+    EXPECT_EQ(Events(), (std::vector<std::string>{}));
+    EXPECT_EQ(behaviour->BoundClickCount() + behaviour->BoundFunctionCount(), 0u);
+    Run("lb:AddClick(b, click); lb:ClearClick()");
+    Tap({50, 50});
+    EXPECT_EQ(Events(), (std::vector<std::string>{}));
+}
+
+TEST_F(PanelScriptTest, ThrottleFromScripts) {
+    Run("DelayLuaFun.SetNow(); assert(DelayLuaFun.IsInCountDown())");
+    Run("lb:AddClick(b, click)");
+    Tap({50, 50});
+    EXPECT_EQ(Events(), (std::vector<std::string>{}));
+    Run("DelayLuaFun.ClearTime(); assert(not DelayLuaFun.IsInCountDown())");
+    Tap({50, 50});
+    EXPECT_EQ(Events(), (std::vector<std::string>{"PressButtonSound", "click(B)", "after(B)"}));
 }
 
 }  // namespace

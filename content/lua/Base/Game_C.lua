@@ -13,3 +13,12 @@ function Game.Clear()
 end
 
 Debug.Log("[script] Base/Game_C")
+
+-- The accessors the game leans on from its first frame: a time point and a localised hint.
+function Game.OnTimePoint(point, scalable)
+  Debug.Log("[sample] time point " .. tostring(point) .. (scalable and " (scaled)" or ""))
+end
+LuaHelper.RegesiterTimerCallBack(Game.OnTimePoint)
+local point = LuaHelper.RegisterNormalTimePoint(10)
+Debug.Log("[sample] time point registered: " .. tostring(point))
+Debug.Log("[sample] hint: " .. LanguageService.Instance:GetFromFile(TextType.HINT, 1))
