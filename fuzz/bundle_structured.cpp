@@ -27,12 +27,6 @@ namespace {
 using nlohmann::json;
 using qvfuzz::Input;
 
-// Header members of the wrong type ("variant": 5, "format": "1" or 1e300, a non-boolean
-// "streamedScene") still end the reader itself; while they do, every few inputs would restart the
-// fuzzer and it would hardly get past the header. Set to true once the reader checks the member
-// types, so those shapes are generated again.
-constexpr bool kMistypedHeaderMembers = false;
-
 const char* const kTypes[] = {"TextAsset", "Template", "Texture2D",           "Sprite", "AudioClip",
                               "Material",  "Scene",    "AssetBundleManifest", "Shader"};
 
@@ -184,9 +178,7 @@ Plan Build(Input& in) {
     if (plan.opens) plan.name = Lower(header["name"].get<std::string>());
     // An index into the formats, or past their end for none; the first three open.
     const json formats[] = {1, 1, 1, 2, -1, "1", 1e300, true, nullptr};
-    constexpr size_t kIntegers = 5;
-    size_t format = in.Below(kMistypedHeaderMembers ? std::size(formats) + 1 : kIntegers + 1);
-    if (!kMistypedHeaderMembers && format == kIntegers) format = std::size(formats);
+    size_t format = in.Below(std::size(formats) + 1);
     if (format < std::size(formats)) header["format"] = formats[format];
     plan.opens &= format <= 2;
     switch (in.Below(4)) {
@@ -197,7 +189,7 @@ Plan Build(Input& in) {
             header["variant"] = plan.variant;
             break;
         case 2:
-            header["variant"] = kMistypedHeaderMembers ? Value(in) : json(Name(in, 2));
+            header["variant"] = Value(in);
             plan.opens &= header["variant"].is_string();
             if (header["variant"].is_string()) plan.variant = header["variant"].get<std::string>();
             break;
@@ -213,7 +205,7 @@ Plan Build(Input& in) {
             header["streamedScene"] = plan.streamed;
             break;
         default:
-            header["streamedScene"] = kMistypedHeaderMembers ? Value(in) : json(in.Bool());
+            header["streamedScene"] = Value(in);
             plan.opens &= header["streamedScene"].is_boolean();
             if (header["streamedScene"].is_boolean()) plan.streamed = header["streamedScene"].get<bool>();
             break;
