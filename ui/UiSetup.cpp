@@ -106,6 +106,12 @@ void RegisterUiWithFrame() {
         if (UI_FadeInOut_Manager::IsExist()) UI_FadeInOut_Manager::GetInst().CloseUI();
     };
     links.clearPanels = [] { PanelManager::Clear(); };
+    // The overlay keeps one count for both kinds until it distinguishes them.
+    links.showWaiting = [](int) { UI_Waiting_Panel_Manager::GetInstance().Show(); };
+    links.hideWaiting = [](int) { UI_Waiting_Panel_Manager::GetInstance().Hide(); };
+    links.createPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done, bool local) {
+        PanelManager::CreatePanel(path, done, local);
+    };
 
     LogoManager::Links& logo = LogoManager::links();
     logo.ensureUIRoot = [] { UIManager::GetInst(); };
