@@ -77,11 +77,13 @@ void FileServer::SetFault(const std::string& path, FileFault fault, int count, b
 void FileServer::ClearFault(const std::string& path) {
     std::lock_guard lock(mutex_);
     faults_.erase(path);
+    gates_.erase(path);
 }
 
 void FileServer::ClearFaults() {
     std::lock_guard lock(mutex_);
     faults_.clear();
+    gates_.clear();
 }
 
 void FileServer::ReleaseGate(const std::string& key, size_t bytes) {
@@ -165,8 +167,11 @@ void FileServer::Handle(const std::string& method, const std::string& path, cons
     std::string key;
     bool faulty = false;
     std::vector<std::pair<std::string, std::string>> substitutions;
+    // Read with the hit, so a release that follows the hit always reaches this answer.
+    uint64_t generation = 0;
     {
         std::lock_guard lock(mutex_);
+        generation = stallGeneration_;
         const size_t q = target.find('?');
         log_.push_back({method, path, q == std::string::npos ? std::string() : target.substr(q + 1)});
         ++hits_[{method, path}];
@@ -211,10 +216,6 @@ void FileServer::Handle(const std::string& method, const std::string& path, cons
 
     // The streamed kinds: `next(offset)` blocks as the fault asks and answers how many bytes may
     // go out from `offset`, 0 to close the connection.
-    const uint64_t generation = [this] {
-        std::lock_guard lock(mutex_);
-        return stallGeneration_;
-    }();
     bool released = false;
     auto next = [this, fault, key, body, generation, released](size_t offset) mutable -> size_t {
         const size_t remaining = body->size() - offset;
