@@ -9,9 +9,7 @@ namespace qv {
 HttpDownloader::HttpDownloader(std::vector<std::string> baseUrls, uint64_t maxBodyBytes)
     : baseUrls_(baseUrls.begin(), baseUrls.end()), maxBodyBytes_(maxBodyBytes) {}
 
-uint64_t HttpDownloader::TickCount() {
-    return static_cast<uint64_t>(engine::Clock::MonotonicSeconds() * 1000.0);
-}
+uint64_t HttpDownloader::TickCount() { return static_cast<uint64_t>(engine::Clock::MonotonicSeconds() * 1000.0); }
 
 engine::Task HttpDownloader::Download(std::string file) {
     // The task may outlive its owner's handle: keep the downloader alive until it ends.

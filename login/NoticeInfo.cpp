@@ -30,19 +30,25 @@ int32_t Clamp32(double v) {
 
 std::string NoticeInfoTypeName(NoticeInfoType type) {
     switch (type) {
-        case NoticeInfoType::None: return "None";
-        case NoticeInfoType::CloseServerNotice: return "CloseServerNotice";
-        case NoticeInfoType::UpdateNotice: return "UpdateNotice";
-        case NoticeInfoType::LoginNotice: return "LoginNotice";
-        case NoticeInfoType::ForceUpdateNotice: return "ForceUpdateNotice";
-        case NoticeInfoType::Num: return "Num";
+        case NoticeInfoType::None:
+            return "None";
+        case NoticeInfoType::CloseServerNotice:
+            return "CloseServerNotice";
+        case NoticeInfoType::UpdateNotice:
+            return "UpdateNotice";
+        case NoticeInfoType::LoginNotice:
+            return "LoginNotice";
+        case NoticeInfoType::ForceUpdateNotice:
+            return "ForceUpdateNotice";
+        case NoticeInfoType::Num:
+            return "Num";
     }
     return std::to_string(static_cast<int32_t>(type));
 }
 
 const char* NoticeInfoKey(NoticeInfoValueEnum key) {
-    static const char* const kKeys[] = {"type",    "show",       "skip",       "title",
-                                        "content", "btntext",    "multilingual", "url",
+    static const char* const kKeys[] = {"type",       "show",       "skip",          "title",
+                                        "content",    "btntext",    "multilingual",  "url",
                                         "onceoneday", "messagebox", "noticeversion", "stringconst"};
     const auto i = static_cast<size_t>(key);
     return i < std::size(kKeys) ? kKeys[i] : "";

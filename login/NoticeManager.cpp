@@ -84,8 +84,7 @@ std::map<NoticeInfoType, std::string> NoticeManager::LoadNoticeVersions() {
 void NoticeManager::SetNoticeVersion(NoticeInfoType type, const std::string& version) {
     Versions()[type] = version;
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& [kind, v] : Versions())
-        list.push_back({{"type", static_cast<int32_t>(kind)}, {"version", v}});
+    for (const auto& [kind, v] : Versions()) list.push_back({{"type", static_cast<int32_t>(kind)}, {"version", v}});
     PlayerPrefsX::Set(kNoticePrefsKey, list);
 }
 
@@ -166,7 +165,7 @@ bool NoticeManager::ShowNoticeUI(NoticeInfoType type, Action kFunc, const std::s
 
 bool NoticeManager::ShowNoticeBox(const NoticeInfo& info, Action kFunc, const std::string& btnUrl) {
     std::string format = info.GetInt(Key::stringconst) != 0 ? info.GetString(Key::content)
-                                                             : StringConst::GetText(kSizeTextId).value_or("");
+                                                            : StringConst::GetText(kSizeTextId).value_or("");
     const auto number = AsNumber(btnUrl);
     const std::string text =
         number ? StringFormat::Format(format, {FormatArg(*number)}) : StringFormat::Format(format, {FormatArg(btnUrl)});
@@ -188,10 +187,11 @@ bool NoticeManager::ShowNoticeBox(const NoticeInfo& info, Action kFunc, const st
     return true;
 }
 
-void NoticeManager::ShowNoticeUICustom(const std::string& title, const std::string& content,
-                                       const std::string& btnStr, const std::string& btnUrl, Action kFunc, bool skip) {
-    WithPanel("UIPrefab/UI_ServerNotice_Panel", true,
-              [=](UI_LoginNotice_Panel_Update& panel) { panel.ShowByCustom(title, content, btnStr, btnUrl, kFunc, skip); });
+void NoticeManager::ShowNoticeUICustom(const std::string& title, const std::string& content, const std::string& btnStr,
+                                       const std::string& btnUrl, Action kFunc, bool skip) {
+    WithPanel("UIPrefab/UI_ServerNotice_Panel", true, [=](UI_LoginNotice_Panel_Update& panel) {
+        panel.ShowByCustom(title, content, btnStr, btnUrl, kFunc, skip);
+    });
 }
 
 bool NoticeManager::WithPanel(const std::string& path, bool local,
@@ -205,11 +205,14 @@ bool NoticeManager::WithPanel(const std::string& path, bool local,
         engine::Debug::LogError("[NoticeManager]no panel factory for " + path);
         return false;
     }
-    links.createPanel(path, [fill](engine::GameObject* go) {
-        auto* panel = go ? go->GetComponent<UI_LoginNotice_Panel_Update>() : nullptr;
-        NoticeManager::Instance().m_NoticePanel = panel;
-        if (panel) fill(*panel);
-    }, local);
+    links.createPanel(
+        path,
+        [fill](engine::GameObject* go) {
+            auto* panel = go ? go->GetComponent<UI_LoginNotice_Panel_Update>() : nullptr;
+            NoticeManager::Instance().m_NoticePanel = panel;
+            if (panel) fill(*panel);
+        },
+        local);
     return true;
 }
 

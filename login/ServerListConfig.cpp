@@ -30,7 +30,8 @@ bool IsDottedVersion(const std::string& text) {
 
 std::string RequiredString(const nlohmann::json& object, const char* name) {
     auto it = object.find(name);
-    if (it == object.end() || it->is_null()) throw std::runtime_error(std::string("member \"") + name + "\" is missing");
+    if (it == object.end() || it->is_null())
+        throw std::runtime_error(std::string("member \"") + name + "\" is missing");
     if (!it->is_string()) throw std::runtime_error(std::string("member \"") + name + "\" is not a text");
     return it->get<std::string>();
 }

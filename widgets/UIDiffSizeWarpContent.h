@@ -5,10 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

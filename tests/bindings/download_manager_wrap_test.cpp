@@ -1,8 +1,8 @@
 // DownloadManager from a script: a script function receives the downloaded text, ids count up,
 // and CloseCallBack from the script drops the delivery.
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
+#include <lua.hpp>
 #include <memory>
 
 #include "bindings/Bindings.h"
@@ -44,11 +44,11 @@ protected:
 };
 
 TEST_F(DownloadManagerWrapTest, ScriptCallbackGetsTheText) {
-    ASSERT_TRUE(state->DoString(
-        "got = {} "
-        "first = dm:HttpDownload(base, 'notice/a.txt', function(t) got[#got + 1] = 'a:' .. t end, 7) "
-        "second = dm:HttpDownload(base, 'notice/a.txt', function(t) got[#got + 1] = 'b:' .. t end, 7) "
-        "dm:CloseCallBack(second)"));
+    ASSERT_TRUE(
+        state->DoString("got = {} "
+                        "first = dm:HttpDownload(base, 'notice/a.txt', function(t) got[#got + 1] = 'a:' .. t end, 7) "
+                        "second = dm:HttpDownload(base, 'notice/a.txt', function(t) got[#got + 1] = 'b:' .. t end, 7) "
+                        "dm:CloseCallBack(second)"));
     EXPECT_EQ(Global("first"), "1");
     EXPECT_EQ(Global("second"), "2");
     ASSERT_TRUE(Drive([&] { return server->Hits("/notice/a.txt") == 2 && engine::WebRequest::InFlightCount() == 0; }));

@@ -157,7 +157,8 @@ TEST_F(FileServerFaultTest, SubstitutesTextInJsonFilesOnly) {
 TEST_F(FileServerFaultTest, PathsOutsideTheFolderAreNotFound) {
     std::ofstream(tempDir + "/secret.txt") << "secret";
     std::filesystem::create_symlink(tempDir + "/secret.txt", filesDir + "/link.txt");
-    for (const char* path : {"%2e%2e/secret.txt", "dir/%2e%2e/%2e%2e/secret.txt", "link.txt", "dir", "..%5csecret.txt"}) {
+    for (const char* path :
+         {"%2e%2e/secret.txt", "dir/%2e%2e/%2e%2e/secret.txt", "link.txt", "dir", "..%5csecret.txt"}) {
         SCOPED_TRACE(path);
         auto r = Fetch(path);
         EXPECT_EQ(r->responseCode(), 404);

@@ -43,9 +43,11 @@ protected:
         size_t seen = server->RequestLog().size();
         std::vector<double> starts;
         host->StartCoroutine(d.Download(file));
-        EXPECT_TRUE(Drive([&] { return d.isDone; }, step, [&] {
-            for (const size_t n = server->RequestLog().size(); seen < n; ++seen) starts.push_back(Now());
-        }));
+        EXPECT_TRUE(Drive([&] { return d.isDone; }, step,
+                          [&] {
+                              for (const size_t n = server->RequestLog().size(); seen < n; ++seen)
+                                  starts.push_back(Now());
+                          }));
         return starts;
     }
     std::string Bytes(const HttpDownloader& d) { return std::string(d.bytes.begin(), d.bytes.end()); }
@@ -59,8 +61,8 @@ TEST_F(HttpDownloaderTest, DeadMirrorGetsFiveAttemptsThenMovesToTheBack) {
     server->SetFault("/a/", FileFault::WithStatus(500), -1, true);
     auto d = std::make_shared<HttpDownloader>(std::vector<std::string>{urlA, urlB});
     // A wall clock set back must not stretch the waits.
-    static_cast<engine::ManualClock&>(engine::Clock::Source()).SetUtcTicks(engine::ManualClock::kDefaultUtcTicks -
-                                                                          3600 * engine::Clock::kTicksPerSecond);
+    static_cast<engine::ManualClock&>(engine::Clock::Source())
+        .SetUtcTicks(engine::ManualClock::kDefaultUtcTicks - 3600 * engine::Clock::kTicksPerSecond);
     EXPECT_EQ(Run(*d, "f.txt"), (std::vector<double>{0, 1, 3, 7, 15, 15}));
     EXPECT_TRUE(d->error.empty());
     EXPECT_EQ(Bytes(*d), kBody);

@@ -32,8 +32,7 @@ protected:
         qv::FrameLinks& links = qv::FrameLinks::Get();
         links.showMessageBox = [this](qv::MessageBoxRequest box) { boxes.push_back(std::move(box)); };
         links.closeMessageBox = [this] { ++boxCloses; };
-        links.createPanel = [this](const std::string& path, std::function<void(engine::GameObject*)> done,
-                                   bool local) {
+        links.createPanel = [this](const std::string& path, std::function<void(engine::GameObject*)> done, bool local) {
             panelRequests.push_back({path, local});
             done(MakePanel(withList)->gameObject());
         };

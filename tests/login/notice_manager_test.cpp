@@ -22,15 +22,14 @@ using qv::NoticeManager;
 
 std::string Entry(int type, const std::string& extra = "") {
     return R"({"type": )" + std::to_string(type) + R"(, "show": 1, "messagebox": 1, "stringconst": 1,
-               "content": "notice )" + std::to_string(type) + R"(", "onceoneday": 1)" + extra + "}";
+               "content": "notice )" +
+           std::to_string(type) + R"(", "onceoneday": 1)" + extra + "}";
 }
 
 class NoticeManagerTest : public NoticeTest {
 protected:
     bool Load(const std::string& text) { return notices().Load(text); }
-    bool Show(NoticeInfoType type, bool force = false) {
-        return notices().ShowNoticeUI(type, nullptr, "", "", force);
-    }
+    bool Show(NoticeInfoType type, bool force = false) { return notices().ShowNoticeUI(type, nullptr, "", "", force); }
     // A day and a second: the clock starts at a midnight, and only a time after the next one
     // is a new day.
     void NextDay() { static_cast<engine::ManualClock&>(engine::Clock::Source()).Advance(86401); }
@@ -59,8 +58,8 @@ TEST_F(NoticeManagerTest, OnceADayAndVersionRulesOverDays) {
         {"older version next day", true, "", NoticeInfoType::LoginNotice, false, true},
         {"0.0.0 shows on every call", false, login("0.0.0"), NoticeInfoType::LoginNotice, false, true},
         {"0.0.0 again", false, "", NoticeInfoType::LoginNotice, false, true},
-        {"a version that is no dotted number counts as none", true, login("1.x"), NoticeInfoType::LoginNotice,
-         false, true},
+        {"a version that is no dotted number counts as none", true, login("1.x"), NoticeInfoType::LoginNotice, false,
+         true},
         {"... and is held back that day", false, "", NoticeInfoType::LoginNotice, false, false},
     };
     for (const Step& s : steps) {

@@ -122,8 +122,8 @@ TEST_F(NoticePanelTest, TextLinksOpenOnlyWhileEnabledAndOnlyWebUrls) {
 }
 
 TEST_F(NoticePanelTest, EntryFillsWithOverridesAndForceUpdateTexts) {
-    ASSERT_TRUE(qv::ServerListConfig::Instance().Load(std::string_view(
-        R"({"id": 1, "name": "n", "version_min": "1.0.3", "version_max": "1.0.8", "servers": []})")));
+    ASSERT_TRUE(qv::ServerListConfig::Instance().Load(
+        std::string_view(R"({"id": 1, "name": "n", "version_min": "1.0.3", "version_max": "1.0.8", "servers": []})")));
     ASSERT_TRUE(notices().Load(R"([
         {"type": 3, "title": "Login", "content": "Body", "btntext": "Enter", "url": "http://entry/", "skip": 1},
         {"type": 4, "stringconst": 0, "title": "ignored", "content": "ignored", "btntext": "ignored"},
@@ -137,8 +137,8 @@ TEST_F(NoticePanelTest, EntryFillsWithOverridesAndForceUpdateTexts) {
         {qv::NoticeInfoType::LoginNotice, "", "", "Login", "Body", "Enter", "http://entry/", true},
         {qv::NoticeInfoType::LoginNotice, "Now", "http://given/", "Login", "Body", "Now", "http://given/", true},
         {qv::NoticeInfoType::ForceUpdateNotice, "", "http://store/", *qv::StringConst::GetText(302),
-         qv::StringFormat::Format(*qv::StringConst::GetText(303),
-                                  {qv::FormatArg(qv::Client::Version()), qv::FormatArg("1.0.3"), qv::FormatArg("1.0.8")}),
+         qv::StringFormat::Format(*qv::StringConst::GetText(303), {qv::FormatArg(qv::Client::Version()),
+                                                                   qv::FormatArg("1.0.3"), qv::FormatArg("1.0.8")}),
          *qv::StringConst::GetText(304), "http://store/", false},
         // With its own texts a force-update entry keeps them: no versions filled in.
         {qv::NoticeInfoType::CloseServerNotice, "", "", "Own", "Own body", "Own button", "", false},

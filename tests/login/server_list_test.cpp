@@ -69,8 +69,7 @@ TEST_F(ServerListTest, NeverLoadedAnswersNothing) {
 TEST_F(ServerListTest, EachFileLoadsOrLeavesTheEarlierList) {
     const std::string server = R"({"id": 1, "state": 1, "urls_login": ["h:1"], "urls_game": ["h:2"]})";
     auto file = [&](const std::string& extra, const std::string& servers) {
-        return R"({"id": 2, "name": "Other", "version_min": "2.0.0", "version_max": "2.0.5")" + extra +
-               servers + "}";
+        return R"({"id": 2, "name": "Other", "version_min": "2.0.0", "version_max": "2.0.5")" + extra + servers + "}";
     };
     struct Case {
         const char* name;
@@ -79,8 +78,8 @@ TEST_F(ServerListTest, EachFileLoadsOrLeavesTheEarlierList) {
     } cases[] = {
         {"no patch_url", file("", R"(, "servers": [)" + server + "]"), true},
         {"null patch_url", file(R"(, "patch_url": null)", R"(, "servers": [)" + server + "]"), true},
-        {"server without name",
-         file("", R"(, "servers": [{"id": 1, "state": 1, "urls_login": [], "urls_game": []}])"), true},
+        {"server without name", file("", R"(, "servers": [{"id": 1, "state": 1, "urls_login": [], "urls_game": []}])"),
+         true},
         {"server without state", file("", R"(, "servers": [{"id": 1, "urls_login": [], "urls_game": []}])"), false},
         {"no servers", file("", ""), false},
         {"servers not a list", file("", R"(, "servers": {})"), false},
@@ -90,12 +89,12 @@ TEST_F(ServerListTest, EachFileLoadsOrLeavesTheEarlierList) {
         {"broken JSON", R"({"id": 2, "name": )", false},
         {"null root", "null", false},
         {"array root", "[]", false},
-        {"bad version text",
-         R"({"id": 2, "name": "x", "version_min": "2.a.0", "version_max": "2.0.5", "servers": []})", false},
+        {"bad version text", R"({"id": 2, "name": "x", "version_min": "2.a.0", "version_max": "2.0.5", "servers": []})",
+         false},
         {"empty version part",
          R"({"id": 2, "name": "x", "version_min": "2..0", "version_max": "2.0.5", "servers": []})", false},
-        {"version not a text",
-         R"({"id": 2, "name": "x", "version_min": 2, "version_max": "2.0.5", "servers": []})", false},
+        {"version not a text", R"({"id": 2, "name": "x", "version_min": 2, "version_max": "2.0.5", "servers": []})",
+         false},
         {"id not an integer",
          R"({"id": "2", "name": "x", "version_min": "2.0.0", "version_max": "2.0.5", "servers": []})", false},
     };
@@ -167,11 +166,7 @@ TEST_F(ServerListTest, OptionToggleAndServerItem) {
         int sounds;
         int optionId;
     } cases[] = {
-        {"3", true, 1, 3},
-        {"5", false, 1, 3},
-        {"mine", true, 2, 3},
-        {"0", true, 3, 0},
-        {"4x", true, 4, 0},
+        {"3", true, 1, 3}, {"5", false, 1, 3}, {"mine", true, 2, 3}, {"0", true, 3, 0}, {"4x", true, 4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

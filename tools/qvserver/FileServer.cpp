@@ -19,8 +19,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 // A request path that stays inside the served folder: absolute, no "..", no backslash.
 bool IsContainedPath(const std::string& path) {
-    if (path.empty() || path[0] != '/' || path.find('\\') != std::string::npos ||
-        path.find('\0') != std::string::npos)
+    if (path.empty() || path[0] != '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
         return false;
     std::stringstream parts(path);
     std::string part;
@@ -230,7 +229,8 @@ void FileServer::Handle(const std::string& method, const std::string& path, cons
                 }
                 return stopping_ ? 0 : remaining;
             case FileFault::Kind::Drip:
-                if (wake_.wait_for(lock, std::chrono::milliseconds(fault.periodMs), [&] { return stopping_; })) return 0;
+                if (wake_.wait_for(lock, std::chrono::milliseconds(fault.periodMs), [&] { return stopping_; }))
+                    return 0;
                 return std::min(remaining, std::max<size_t>(fault.bytes, 1));
             case FileFault::Kind::Gate: {
                 wake_.wait(lock, [&] { return stopping_ || gates_[key].credit > 0; });
