@@ -30,6 +30,7 @@ void RegisterBindings() {
     LuaBinder::Add("DelayLuaFun", BindDelayLuaFun);
     LuaBinder::Add("LanguageMgr", BindLanguages);
     LuaBinder::Add("LuaHelper", BindLuaHelper);
+    LuaBinder::Add("DownloadManager", BindDownloadManager);
     InstallRecordHooks();
 }
 

@@ -281,26 +281,38 @@ void DebugConfig::Parse(const nlohmann::json& root) {
         DebugLog::LogE("Debug Parse Error:base node is not dictionary");
         return;
     }
-    Clear();
+    // The new switches replace the held ones only once the whole file reads, and only then do
+    // they reach the other subsystems: a damaged download leaves the earlier switches in force.
+    std::optional<nlohmann::json> previous = std::move(settings);
     settings = root;
     const Links& l = links();
-    const std::optional<std::string> configType = ConfigTypeOrThrow();
-    if (configType && configType->find("ios_sp") != std::string::npos && l.setIOSSPMode) l.setIOSSPMode();
-    if (ResLoadingShowOrThrow() && l.playLoadingImages) {
-        int32_t type = 0;
-        std::string url1, url2;
-        BtnStateOrThrow(type, url1, url2);
-        l.playLoadingImages(type, url1, url2, NextImgTimeOrThrow());
-    }
-    if (const auto* languages = Find("languages")) {
-        if (!languages->is_array()) Fail("\"languages\" is not a list");
-        std::vector<std::string> names;
-        for (const auto& v : *languages) {
-            if (!v.is_string()) Fail("\"languages\" holds a value that is not a text");
-            names.push_back(v.get<std::string>());
+    std::optional<std::string> configType;
+    bool playImages = false;
+    int32_t type = 0, seconds = 0;
+    std::string url1, url2;
+    std::optional<std::vector<std::string>> names;
+    try {
+        configType = ConfigTypeOrThrow();
+        if (ResLoadingShowOrThrow() && l.playLoadingImages) {
+            playImages = true;
+            BtnStateOrThrow(type, url1, url2);
+            seconds = NextImgTimeOrThrow();
         }
-        if (l.setLanguageSupport) l.setLanguageSupport(names);
+        if (const auto* languages = Find("languages")) {
+            if (!languages->is_array()) Fail("\"languages\" is not a list");
+            names.emplace();
+            for (const auto& v : *languages) {
+                if (!v.is_string()) Fail("\"languages\" holds a value that is not a text");
+                names->push_back(v.get<std::string>());
+            }
+        }
+    } catch (...) {
+        settings = std::move(previous);
+        throw;
     }
+    if (configType && configType->find("ios_sp") != std::string::npos && l.setIOSSPMode) l.setIOSSPMode();
+    if (playImages) l.playLoadingImages(type, url1, url2, seconds);
+    if (names && l.setLanguageSupport) l.setLanguageSupport(*names);
 }
 
 }  // namespace qv

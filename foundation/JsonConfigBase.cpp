@@ -64,7 +64,7 @@ bool JsonConfigBase::Run(const nlohmann::json& root, std::span<const uint8_t> by
             if (Root() == RootKind::List) Fail("the root of the file is null, a list was expected");
         } else if (Root() == RootKind::List) {
             if (!root.is_array()) Fail("the root of the file is not a list");
-        } else {
+        } else if (Root() != RootKind::Any) {
             if (!root.is_object()) Fail("the root of the file is not an object");
             if (Root() == RootKind::TextMap) {
                 for (const auto& [name, value] : root.items()) {

@@ -33,8 +33,9 @@ public:
     static std::string TextForm(const nlohmann::json& value);
 
 protected:
-    // What the file's root must be: a list, an object of texts or an object of any values.
-    enum class RootKind { List, TextMap, ValueMap };
+    // What the file's root must be: a list, an object of texts or an object of any values; Any
+    // leaves the check to Parse.
+    enum class RootKind { List, TextMap, ValueMap, Any };
     virtual RootKind Root() const = 0;
     // `root` is null or of the record's kind. Throws to fail the load.
     virtual void Parse(const nlohmann::json& root) = 0;

@@ -10,9 +10,28 @@
 
 #include "engine/tasks/Task.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace qv {
 
 class GameModule;
+
+// A message box as UI_MessageBox_Manager.ShowMessageBox_OKCancel takes it. Empty button texts
+// give the default labels; the button actions do not close the box themselves.
+struct MessageBoxRequest {
+    std::string title;
+    std::string content;
+    std::function<void()> onOk;
+    std::function<void()> onCancel;
+    bool showCancel = false;
+    std::string okText;
+    std::string cancelText;
+    bool okIcon = true;
+    bool needUnique = true;  // a box whose content is already queued is dropped
+    bool stackCurrent = true;
+};
 
 struct FrameLinks {
     // Resources and bundles.
@@ -27,6 +46,17 @@ struct FrameLinks {
     std::function<void(bool)> setWaitingPanelForceSilent;
     std::function<void()> closeFadePanel;                       // closes the fade panel when it exists
     std::function<void()> clearPanels;                          // PanelManager.Clear
+    // UI_Waiting_Panel_Manager ShowUI / HideUI with a FloatType (NETCONNECTING 0,
+    // NORMALWAITTING 1); empty: no overlay.
+    std::function<void(int)> showWaiting;
+    std::function<void(int)> hideWaiting;
+    // UI_MessageBox_Manager; empty: the caller logs and takes the box as answered with Cancel.
+    std::function<void(MessageBoxRequest)> showMessageBox;
+    std::function<void()> closeMessageBox;                      // UI_MessageBox_Manager.CloseUI
+    // PanelManager.CreatePanel (template path, callback, local) and ClosePanelUI (object, keep
+    // template); empty: no panel opens.
+    std::function<void(const std::string&, std::function<void(engine::GameObject*)>, bool)> createPanel;
+    std::function<void(engine::GameObject*, bool)> closePanel;
 
     // Launch.
     std::function<bool()> isReviewMode;                         // the update module's IsIOSSPMode

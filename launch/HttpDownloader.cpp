@@ -2,59 +2,87 @@
 
 #include "engine/core/Debug.h"
 #include "engine/io/WebRequest.h"
-#include "engine/runtime/Time.h"
+#include "engine/runtime/Clock.h"
 
 namespace qv {
 
-engine::Task HttpDownloader::Download(std::string fileName) {
+HttpDownloader::HttpDownloader(std::vector<std::string> baseUrls, uint64_t maxBodyBytes)
+    : baseUrls_(baseUrls.begin(), baseUrls.end()), maxBodyBytes_(maxBodyBytes) {}
+
+uint64_t HttpDownloader::TickCount() { return static_cast<uint64_t>(engine::Clock::MonotonicSeconds() * 1000.0); }
+
+engine::Task HttpDownloader::Download(std::string file) {
     // The task may outlive its owner's handle: keep the downloader alive until it ends.
     std::shared_ptr<IHttpDownloader> keep = shared_from_this();
-    static const float kWaits[kAttempts] = {0, 1, 2, 4, 8};
-    isDone = false;
-    error.clear();
-    for (size_t u = 0; u < urls_.size(); ++u) {
-        const std::string url = urls_.front() + fileName;
-        for (int k = 1; k <= kAttempts; ++k) {
-            if (kWaits[k - 1] > 0) {
-                engine::WaitForSecondsRealtime wait{kWaits[k - 1]};
-                co_await wait;
-            }
-            progress = 0;
-            auto request = engine::WebRequest::Get(url);
-            request->SendWebRequest();
-            uint64_t lastBytes = 0;
-            float lastGrowth = engine::Time::realtimeSinceStartup();
-            bool stalled = false;
-            while (!request->isDone()) {
-                co_await engine::NextFrame{};
-                float now = engine::Time::realtimeSinceStartup();
-                if (request->downloadedBytes() > lastBytes) {
-                    lastBytes = request->downloadedBytes();
-                    lastGrowth = now;
-                }
-                progress = request->downloadProgress();
-                if (!request->isDone() && now - lastGrowth > kStallSeconds) {
-                    request->Abort();
-                    stalled = true;
-                    break;
-                }
-            }
-            std::string failure = stalled ? "HttpDownloader timeout" : request->error();
-            if (failure.empty()) {
-                bytes = request->data();
-                progress = 1;
-                error.clear();
-                isDone = true;
-                co_return;
-            }
-            engine::Debug::LogWarning("[HttpDownloader]" + url + ",error:" + failure + ",retry:" + std::to_string(k));
-            error = failure;
-        }
-        urls_.push_back(urls_.front());
-        urls_.pop_front();
+    if (baseUrls_.empty()) {
+        error = "HttpDownloader has no base URL";
+        engine::Debug::LogError("[HttpDownloader]" + file + ",error:" + error);
+        isDone = true;
+        co_return;
     }
-    if (error.empty()) error = "HttpDownloader no base URL";
-    isDone = true;
+    size_t triedBaseUrls = 0;
+    attempt_ = 0;
+    std::string url = baseUrls_.front() + file;
+    for (;;) {
+        const uint64_t waitTimeout = kRetryDelays[attempt_] * 1000;
+        ++attempt_;
+        waitStartTick_ = TickCount();
+        while (TickCount() < waitStartTick_ + waitTimeout) co_await engine::NextFrame{};
+
+        error.clear();
+        isDone = false;
+        auto request = engine::WebRequest::Get(url);
+        request->maxBodyBytes = maxBodyBytes_;
+        idleTime_ = 0;
+        progress = 0;
+        timedOut_ = false;
+        receivedBytes_ = 0;
+        request->SendWebRequest();
+        // The stall check counts received bytes, since the progress fraction stays 0 for an
+        // answer without Content-Length.
+        double lastGrowth = engine::Clock::MonotonicSeconds();
+        for (;;) {
+            co_await engine::NextFrame{};
+            const double now = engine::Clock::MonotonicSeconds();
+            progress = request->downloadProgress();
+            if (request->downloadedBytes() > receivedBytes_) {
+                receivedBytes_ = request->downloadedBytes();
+                lastGrowth = now;
+            }
+            idleTime_ = now - lastGrowth;
+            if (request->isDone()) break;
+            if (idleTime_ > kStallSeconds) {
+                timedOut_ = true;
+                break;
+            }
+        }
+        if (timedOut_) {
+            error = "HttpDownloader timeout";
+        } else if (request->error().empty()) {
+            bytes = request->data();
+            isDone = true;
+        } else {
+            error = request->error();
+            // A transfer to memory fails to store only when the body outgrows the limit.
+            if (request->result() == engine::WebRequestResult::DataProcessingError)
+                engine::Debug::LogError("[HttpDownloader]" + url + " body beyond the limit of " +
+                                        std::to_string(maxBodyBytes_) + " bytes");
+        }
+        request->Abort();
+        if (isDone) co_return;
+        engine::Debug::LogWarning("[HttpDownloader]" + url + ",error:" + error + ",retry:" + std::to_string(attempt_));
+        if (attempt_ < kAttempts) continue;
+
+        // The failing mirror moves to the back, so the next download starts with one that works.
+        baseUrls_.push_back(baseUrls_.front());
+        baseUrls_.pop_front();
+        if (++triedBaseUrls >= baseUrls_.size()) {
+            isDone = true;
+            co_return;
+        }
+        attempt_ = 0;
+        url = baseUrls_.front() + file;
+    }
 }
 
 }  // namespace qv

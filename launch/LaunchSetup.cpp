@@ -17,7 +17,9 @@ namespace qv {
 
 void RegisterLaunchWithFrame() {
     HttpDownloaderLink::SetFactory(
-        [](std::vector<std::string> urls) { return std::make_shared<HttpDownloader>(std::move(urls)); });
+        [](std::vector<std::string> urls, uint64_t maxBodyBytes) {
+            return std::make_shared<HttpDownloader>(std::move(urls), maxBodyBytes);
+        });
     ResourceUpdateModule::Create();
 
     FrameRegistry::RegisterManager<DownloadManager>(ManagerName::DownloadManager);

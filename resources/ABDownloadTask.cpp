@@ -15,7 +15,12 @@ ABDownloadTask::ABDownloadTask(const std::string& n, DownloadCallBack downloadCa
 }
 
 void ABDownloadTask::Start() {
-    downloader_ = HttpDownloaderLink::Create({baseUrl_});
+    // A bundle may not be larger than its verified file list says.
+    IResourceUpdateModule* update = ResourceUpdateModuleLink::GetInst();
+    auto entry = update ? update->GetVerifiedFileListEntry(name) : std::nullopt;
+    uint64_t limit = HttpDownloaderLink::kDefaultBodyLimit;
+    if (entry && entry->size > 0) limit = static_cast<uint64_t>(entry->size);
+    downloader_ = HttpDownloaderLink::Create({baseUrl_}, limit);
     if (!downloader_) {
         engine::Debug::LogError("[ABDownloadTask]no downloader for " + name);
         return;

@@ -10,8 +10,9 @@ HttpDownloaderLink::Factory& Slot() {
 
 void HttpDownloaderLink::SetFactory(Factory factory) { Slot() = std::move(factory); }
 
-std::shared_ptr<IHttpDownloader> HttpDownloaderLink::Create(std::vector<std::string> baseUrls) {
-    return Slot() ? Slot()(std::move(baseUrls)) : nullptr;
+std::shared_ptr<IHttpDownloader> HttpDownloaderLink::Create(std::vector<std::string> baseUrls,
+                                                           uint64_t maxBodyBytes) {
+    return Slot() ? Slot()(std::move(baseUrls), maxBodyBytes) : nullptr;
 }
 
 }  // namespace qv

@@ -26,10 +26,15 @@ public:
 
 class HttpDownloaderLink {
 public:
-    using Factory = std::function<std::shared_ptr<IHttpDownloader>(std::vector<std::string> baseUrls)>;
+    // The body limit of launch files and script downloads.
+    static constexpr uint64_t kDefaultBodyLimit = 16u << 20;
+    using Factory =
+        std::function<std::shared_ptr<IHttpDownloader>(std::vector<std::string> baseUrls, uint64_t maxBodyBytes)>;
     static void SetFactory(Factory factory);
-    // Null when no factory is registered.
-    static std::shared_ptr<IHttpDownloader> Create(std::vector<std::string> baseUrls);
+    // A downloader whose attempts abort on a body of more than `maxBodyBytes` bytes. Null when no
+    // factory is registered.
+    static std::shared_ptr<IHttpDownloader> Create(std::vector<std::string> baseUrls,
+                                                   uint64_t maxBodyBytes = kDefaultBodyLimit);
 };
 
 }  // namespace qv

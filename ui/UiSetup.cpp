@@ -106,6 +106,24 @@ void RegisterUiWithFrame() {
         if (UI_FadeInOut_Manager::IsExist()) UI_FadeInOut_Manager::GetInst().CloseUI();
     };
     links.clearPanels = [] { PanelManager::Clear(); };
+    links.showWaiting = [](int kind) {
+        UI_Waiting_Panel_Manager::GetInstance().ShowUI(static_cast<UI_Waiting_Panel_Manager::FloatType>(kind));
+    };
+    links.hideWaiting = [](int kind) {
+        UI_Waiting_Panel_Manager::GetInstance().HideUI(static_cast<UI_Waiting_Panel_Manager::FloatType>(kind));
+    };
+    links.showMessageBox = [](MessageBoxRequest box) {
+        UI_MessageBox_Manager::GetInst().ShowMessageBox_OKCancel(
+            box.title, box.content, std::move(box.onOk), std::move(box.onCancel), nullptr, nullptr, box.showCancel,
+            box.okText, box.cancelText, box.okIcon, box.needUnique, box.stackCurrent);
+    };
+    links.closeMessageBox = [] {
+        if (UI_MessageBox_Manager::IsExist()) UI_MessageBox_Manager::GetInst().CloseUI();
+    };
+    links.createPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done, bool local) {
+        PanelManager::CreatePanel(path, done, local);
+    };
+    links.closePanel = [](engine::GameObject* panel, bool keep) { PanelManager::ClosePanelUI(panel, keep); };
 
     LogoManager::Links& logo = LogoManager::links();
     logo.ensureUIRoot = [] { UIManager::GetInst(); };

@@ -142,6 +142,11 @@ struct WebRequestRegistry {
         auto* request = static_cast<WebRequest*>(user);
         auto& t = *request->transfer_;
         size_t len = size * count;
+        if (request->maxBodyBytes > 0 && request->downloadedBytes_ + len > request->maxBodyBytes) {
+            t.writeFailed = true;
+            t.writeError = "the body exceeds " + std::to_string(request->maxBodyBytes) + " bytes";
+            return 0;
+        }
         if (t.file) {
             if (std::fwrite(data, 1, len, t.file) != len) {
                 t.writeFailed = true;

@@ -79,7 +79,22 @@ void Application::Quit(int code) {
 bool Application::quitRequested() { return g_quit; }
 int Application::exitCode() { return g_exitCode; }
 
+namespace {
+std::vector<std::string>& OpenedURLs() {
+    static auto* urls = new std::vector<std::string>();
+    return *urls;
+}
+}  // namespace
+
+void Application::OpenURL(const std::string& url) {
+    Debug::Log("[Application] OpenURL " + url);
+    OpenedURLs().push_back(url);
+}
+
+const std::vector<std::string>& Application::openedURLs() { return OpenedURLs(); }
+
 void Application::Reset() {
+    OpenedURLs().clear();
     platform = RuntimePlatform::LinuxPlayer;
     isPlaying = true;
     isFocused = true;

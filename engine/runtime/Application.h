@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/SystemLanguage.h"
 
@@ -44,6 +45,11 @@ public:
     static void NotifyPause(bool paused);
     static void NotifyFocus(bool focused);
     // Asks the runtime to end after the current frame; OnApplicationQuit runs first.
+    // Opens the URL with the platform's link opener (the system browser). Headless there is
+    // none: the URL is logged and kept in openedURLs.
+    static void OpenURL(const std::string& url);
+    static const std::vector<std::string>& openedURLs();
+
     static void Quit(int exitCode = 0);
     static bool quitRequested();
     static int exitCode();

@@ -429,6 +429,34 @@ TEST_F(WebRequestTest, DownloadFileThatCannotBeCreatedIsADataProcessingError) {
     EXPECT_NE(request->error(), "");
 }
 
+TEST_F(WebRequestTest, BodyLimitEndsTheTransferAsADataProcessingError) {
+    const std::string dir = tempDir + "/limited";
+    struct Case {
+        uint64_t limit;
+        bool toFile;
+        WebRequestResult result;
+    };
+    // "/hello" answers 11 bytes.
+    const Case cases[] = {
+        {0, false, WebRequestResult::Success},  {11, false, WebRequestResult::Success},
+        {10, false, WebRequestResult::DataProcessingError}, {10, true, WebRequestResult::DataProcessingError},
+        {1, false, WebRequestResult::DataProcessingError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << c.limit << " file " << c.toFile);
+        auto request = WebRequest::Get(Url("/hello"));
+        request->maxBodyBytes = c.limit;
+        if (c.toFile) request->SetDownloadFile(dir + "/body.bin");
+        Run(request);
+        EXPECT_EQ(request->result(), c.result) << request->error();
+        EXPECT_LE(request->downloadedBytes(), c.limit == 0 ? 11u : c.limit);
+        if (c.result != WebRequestResult::Success) {
+            EXPECT_NE(request->error().find("exceeds"), std::string::npos) << request->error();
+            EXPECT_FALSE(engine::Files::Exists(dir + "/body.bin"));
+        }
+    }
+}
+
 TEST_F(WebRequestTest, ReadsPackageFilesThroughFileUrls) {
     const std::string path = tempDir + "/package/data.bin";
     std::filesystem::create_directories(tempDir + "/package");

@@ -147,25 +147,31 @@ TEST_F(DebugConfigTest, LoadingSetsReviewModeLoadingPicturesAndLanguages) {
     EXPECT_TRUE(languages.empty());
 }
 
-TEST_F(DebugConfigTest, FailuresInsideParseFailTheLoadAfterReplacingTheSettings) {
-    DebugConfig::links().playLoadingImages = [](int32_t, const std::string&, const std::string&, int32_t) {};
+TEST_F(DebugConfigTest, FailuresInsideParseLeaveTheEarlierSettingsAndApplyNothing) {
+    int pictureCalls = 0, languageCalls = 0;
+    DebugConfig::links().playLoadingImages = [&](int32_t, const std::string&, const std::string&, int32_t) {
+        ++pictureCalls;
+    };
+    DebugConfig::links().setLanguageSupport = [&](const std::vector<std::string>&) { ++languageCalls; };
     struct Case {
         const char* text;
     };
     const Case cases[] = {
-        {R"({"config_type": 5})"},
+        {R"({"config_type": 5, "languages": ["en"]})"},
         {R"({"languages": "en"})"},
         {R"({"languages": ["en", 2]})"},
-        {R"({"Res_loading_show_img_type": 1, "Res_loading_show_button_type": "x"})"},
+        {R"({"Res_loading_show_img_type": 1, "Res_loading_show_button_type": "x", "languages": ["en"]})"},
+        {R"({"Res_loading_show_img_type": 1, "Res_loading_show_next_img_time": "soon"})"},
         {R"([1, 2])"},
     };
-    DebugConfig& c = DebugConfig::Instance();
+    DebugConfig& c = Load(R"({"gm_view_flag": 3})");
     for (const Case& k : cases) {
         EXPECT_FALSE(c.Load(std::string_view(k.text))) << k.text;
+        EXPECT_EQ(c.GMViewFlag(), 3) << k.text;
+        EXPECT_EQ(c.ConfigStr(), R"({"gm_view_flag": 3})") << k.text;
     }
-    // The map of a failed parse has replaced the earlier one.
-    ASSERT_TRUE(c.settings.has_value());
-    EXPECT_TRUE(c.settings->contains("Res_loading_show_button_type"));
+    EXPECT_EQ(pictureCalls, 0);
+    EXPECT_EQ(languageCalls, 0);
 }
 
 TEST_F(DebugConfigTest, NullFileKeepsTheEarlierSettings) {

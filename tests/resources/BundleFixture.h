@@ -164,7 +164,7 @@ protected:
         };
         qv::ResourcesLinks::Get().closeMessageBox = [this] { ++boxCloses; };
         qv::ResourcesLinks::Get().doString = [this](const std::string& text) { scripts.push_back(text); };
-        qv::HttpDownloaderLink::SetFactory([this](std::vector<std::string> urls) {
+        qv::HttpDownloaderLink::SetFactory([this](std::vector<std::string> urls, uint64_t) {
             auto d = std::make_shared<FakeDownloader>();
             downloads.push_back(d);
             baseUrls.push_back(urls.empty() ? "" : urls.front());

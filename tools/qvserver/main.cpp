@@ -1,18 +1,22 @@
-// qvserver: a local login server and game server for the demo.
-//   qvserver (--key HEX | --config ClientConfig.json) [--login-port N] [--game-port N] [--roles N]
-// The key must be the client configuration's NetCipherKey: given as text, or read from the
-// package's configuration file (the demo does that). Ports default to ephemeral ones;
-// the chosen ones are printed. Runs until SIGINT or SIGTERM.
+// qvserver: a local file server, login server and game server for the demo.
+//   qvserver [--files DIR [--file-port N]] [(--key HEX | --config ClientConfig.json) [--login-port N]
+//            [--game-port N] [--roles N]]
+// The file server serves DIR read-only. The key must be the client configuration's NetCipherKey:
+// given as text, or read from the package's configuration file (the demo does that); without one
+// only the file server runs. Ports default to ephemeral ones; the chosen ones are printed. Runs
+// until SIGINT or SIGTERM.
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
 #include "net/NetSettings.h"
+#include "tools/qvserver/FileServer.h"
 #include "tools/qvserver/ProtocolServer.h"
 
 namespace {
@@ -21,8 +25,8 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
-    std::cerr << "usage: qvserver (--key HEX | --config ClientConfig.json) [--login-port N] [--game-port N] "
-                 "[--roles N]\n";
+    std::cerr << "usage: qvserver [--files DIR [--file-port N]] [(--key HEX | --config ClientConfig.json) "
+                 "[--login-port N] [--game-port N] [--roles N]]\n";
     return 2;
 }
 
@@ -41,7 +45,8 @@ std::string KeyFromConfig(const std::string& path) {
 
 int main(int argc, char** argv) {
     std::string keyText;
-    int loginPort = 0, gamePort = 0, roles = 1;
+    std::string filesDir;
+    int loginPort = 0, gamePort = 0, filePort = 0, roles = 1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -54,11 +59,32 @@ int main(int argc, char** argv) {
             loginPort = std::atoi(value.c_str());
         else if (arg == "--game-port")
             gamePort = std::atoi(value.c_str());
+        else if (arg == "--files")
+            filesDir = value;
+        else if (arg == "--file-port")
+            filePort = std::atoi(value.c_str());
         else if (arg == "--roles")
             roles = std::atoi(value.c_str());
         else
             return Usage();
     }
+    if (filePort < 0 || filePort > 65535 || (filesDir.empty() && keyText.empty())) return Usage();
+    std::unique_ptr<qvserver::FileServer> files;
+    if (!filesDir.empty()) {
+        files = std::make_unique<qvserver::FileServer>(filesDir);
+        if (!files->Start(filePort)) {
+            std::cerr << "qvserver: cannot bind the file server\n";
+            return 1;
+        }
+        std::cout << "file server on 127.0.0.1:" << files->port() << std::endl;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (keyText.empty()) {
+        while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return 0;
+    }
+
     auto key = qv::NetSettings::ParseHexKey(keyText);
     if (!key || loginPort < 0 || loginPort > 65535 || gamePort < 0 || gamePort > 65535) return Usage();
 
@@ -80,8 +106,6 @@ int main(int argc, char** argv) {
     std::cout << "login server on 127.0.0.1:" << login.port() << "\n"
               << "game server on 127.0.0.1:" << game.port() << std::endl;
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     game.Stop();
     login.Stop();
