@@ -4,7 +4,10 @@
 #include "engine/scene/SceneManager.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
+#include "foundation/LanguageService.h"
+#include "frame/FrameLinks.h"
 #include "frame/GameManager.h"
+#include "net/Net.h"
 
 namespace qv {
 
@@ -32,6 +35,38 @@ void LoginManager::ShowLoginPanel() {
     } else {
         engine::Debug::LogError("[LoginManager] no game manager to initialise");
     }
+}
+
+void LoginManager::OnLoginVerifyRep(bool ok, const Packet::Token* token) {
+    if (ok && token) {
+        token_ = *token;
+    } else {
+        token_.reset();
+    }
+    if (LoginVerifiedHandler) LoginVerifiedHandler(ok);
+}
+
+void LoginManager::OnLogout(int32_t reason) {
+    Net::Instance().Disconnect();
+    int32_t hint = 0;
+    switch (reason) {
+        case Packet::LogoutNtf::LOGOUT_KICKOUT: hint = 15; break;
+        case Packet::LogoutNtf::LOGOUT_REPLACE: hint = 11; break;
+        case Packet::LogoutNtf::LOGOUT_CLOSE: hint = 32; break;
+        default: JumpToCheckUpdate(); return;
+    }
+    const FrameLinks& links = FrameLinks::Get();
+    if (!links.showMessageBox) {
+        Logout();
+        return;
+    }
+    MessageBoxRequest box;
+    box.content = LanguageService::Instance().GetFromFileWithParam(TextType::HINT, hint, {});
+    box.onOk = [] {
+        if (const auto& close = FrameLinks::Get().closeMessageBox) close();
+        if (LoginManager* login = Instance()) login->Logout();
+    };
+    links.showMessageBox(std::move(box));
 }
 
 }  // namespace qv

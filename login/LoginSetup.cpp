@@ -5,6 +5,7 @@
 #include "frame/FrameRegistry.h"
 #include "login/LoginManager.h"
 #include "login/RoleController.h"
+#include "net/HandlerLinks.h"
 
 namespace qv {
 
@@ -23,6 +24,19 @@ void RegisterLoginWithFrame() {
     links.jumpToCheckUpdate = [] {
         if (LoginManager* login = LoginManager::Instance()) login->JumpToCheckUpdate();
     };
+
+    HandlerLinks& handlers = HandlerLinks::Get();
+    handlers.onLoginVerifyRep = [](bool ok, const Packet::Token* token) {
+        if (LoginManager* login = LoginManager::Instance()) login->OnLoginVerifyRep(ok, token);
+    };
+    handlers.setErrorCodeVerify = [](int32_t code) {
+        if (LoginManager* login = LoginManager::Instance())
+            login->errorcode_verify = static_cast<LoginManager::ErrorCodeVerify>(code);
+    };
+    handlers.onLogout = [](int32_t reason) {
+        if (LoginManager* login = LoginManager::Instance()) login->OnLogout(reason);
+    };
+    handlers.onCreateRoleResponse = [](uint64_t roleId) { RoleController::Instance()->OnCreateRoleResponse(roleId); };
 }
 
 }  // namespace qv

@@ -83,4 +83,23 @@ void SDKManager::OnPlayerNameChange(const std::string& /*name*/) {
 
 void SDKManager::OnTutorialComplete() { engine::Debug::Log("[SDKManager] OnTutorialComplete: no channel SDK"); }
 
+void SDKManager::OnSDKLoginGame(const std::string& userId, const std::string& userName,
+                                const std::string& userToken) {
+    engine::Debug::Log("[SDKManager] OnSDKLoginGame userid:" + userId + " username:" + userName +
+                       " usertoken length:" + std::to_string(userToken.size()));
+    user_ = UserRecord{userId, userName, userToken};
+    hasCalledLogin_ = false;
+    needNoReply_ = false;
+}
+
+void SDKManager::OnRoleCreate(uint64_t roleId, const std::string& nickname, uint64_t createTime) {
+    role_ = RoleRecord{roleId, 1, nickname, std::to_string(createTime), ""};
+    roleEvents_.push_back("CreateRole");
+}
+
+void SDKManager::OnPlyerLogin(uint64_t createTime) {
+    if (!role_) role_ = RoleRecord();
+    role_->createTime = std::to_string(createTime);
+}
+
 }  // namespace qv

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ public:
     void OnValueChanged(uint32_t key, int64_t diff, int32_t source);
     // The player's current synced values, installed by the start-up (0 without a source).
     static void SetPlayerValueSource(std::function<int64_t(uint32_t)> source);
-    // The role events reported so far ("RoleLevelUp", "RoleVipLevelUp"), oldest first.
+    // The role events reported so far ("CreateRole", "RoleLevelUp", "RoleVipLevelUp"), oldest
+    // first.
     const std::vector<std::string>& reportedRoleEvents() const { return roleEvents_; }
 
     // Clears the login state and marks initialisation as called.
@@ -45,7 +47,29 @@ public:
     static bool SupportThirdPay() { return false; }
     static bool SupportWebActivity() { return false; }
 
+    // The SDK user and role records this manager keeps for the channel SDK's reports.
+    struct UserRecord {
+        std::string id;
+        std::string name;
+        std::string token;
+    };
+    struct RoleRecord {
+        uint64_t id = 0;
+        int64_t level = 1;
+        std::string name;
+        std::string createTime;  // decimal seconds
+        std::string time;        // the server time of the report, decimal seconds
+    };
+    // The login server accepted the SDK user (the token is logged by its length only).
+    void OnSDKLoginGame(const std::string& userId, const std::string& userName, const std::string& userToken);
+    void OnRoleCreate(uint64_t roleId, const std::string& nickname, uint64_t createTime);
+    void OnPlyerLogin(uint64_t createTime);
+    const std::optional<UserRecord>& User() const { return user_; }
+    const std::optional<RoleRecord>& Role() const { return role_; }
+
 private:
+    std::optional<UserRecord> user_;
+    std::optional<RoleRecord> role_;
     bool initializeCalled_ = false;
     bool hasCalledLogin_ = false;
     bool needNoReply_ = false;

@@ -136,9 +136,7 @@ void RegisterUiWithFrame() {
     resources.showOkBox = [](const std::string& text, std::function<void()> onOk) {
         UI_MessageBox_Manager::GetInst().ShowMessageBox_OK("", text, std::move(onOk), "", "", true, true, true);
     };
-    resources.closeMessageBox = [] {
-        if (UI_MessageBox_Manager::IsExist()) UI_MessageBox_Manager::GetInst().CloseUI();
-    };
+    resources.closeMessageBox = links.closeMessageBox;
     resources.getUIConfigRow = [](int type, int id) -> std::optional<UIABConfigRow> {
         UIManager* ui = UIManager::GetInst();
         const UIABConfigClass* row = ui ? ui->GetUIConfig(type, id) : nullptr;
