@@ -1,0 +1,94 @@
+// The UI frame for scripts: the panel factory, the waiting overlay and the fade service. The
+// overlay and the fade are dropped and rebuilt by native code (logout, scene loads), so scripts
+// hold a handle that reaches the current instance on every call instead of the instance
+// itself.
+#include <lua.hpp>
+
+#include "bindings/Bindings.h"
+#include "engine/lua/LuaClass.h"
+#include "ui/PanelManager.h"
+#include "ui/UI_FadeInOut_Manager.h"
+#include "ui/UI_Waiting_Panel_Manager.h"
+
+namespace qv {
+namespace {
+
+using engine::lua::LuaFunction;
+using engine::lua::LuaTable;
+using Waiting = UI_Waiting_Panel_Manager;
+
+struct WaitingHandle {
+    static Waiting& Get() { return Waiting::GetInstance(); }
+};
+struct FadeHandle {
+    static UI_FadeInOut_Manager& Get() { return UI_FadeInOut_Manager::GetInst(); }
+};
+
+// ClassName.Field = {Name = value, ...} on the class table.
+void SetEnumTable(lua_State* L, const char* className, const char* field,
+                  std::initializer_list<std::pair<const char*, int>> values) {
+    lua_getglobal(L, className);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_newtable(L);
+    for (const auto& [name, value] : values) {
+        lua_pushinteger(L, value);
+        lua_setfield(L, -2, name);
+    }
+    lua_setfield(L, -2, field);
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+void BindPanelManager(lua_State* L) {
+    engine::lua::Class<PanelManager>(L, "PanelManager")
+        .Base<engine::Component>()
+        .Static("GetInst", [] { return PanelManager::GetInst(); })
+        .Static("GetInst", [](engine::GameObject* host) { return PanelManager::GetInst(host); })
+        .Method("CreatePanel",
+                [](PanelManager&, const std::string& path, const LuaFunction& fn, const LuaTable& self) {
+                    PanelManager::CreatePanel(path, fn, self);
+                })
+        .Method("CreatePanel",
+                [](PanelManager&, const std::string& path, const LuaFunction& fn) {
+                    PanelManager::CreatePanel(path, fn, LuaTable());
+                })
+        .Method("ClosePanelUI", [](PanelManager&, engine::GameObject* panel) { PanelManager::ClosePanelUI(panel); });
+
+    engine::lua::Class<WaitingHandle>(L, "UI_Waiting_Panel_Manager")
+        .Static("GetInstance", [] { return WaitingHandle(); })
+        .Method("ShowUI", [](WaitingHandle&, int type) { WaitingHandle::Get().ShowUI(static_cast<Waiting::FloatType>(type)); })
+        .Method("ShowUI",
+                [](WaitingHandle&, int type, float delay) {
+                    WaitingHandle::Get().ShowUI(static_cast<Waiting::FloatType>(type), delay);
+                })
+        .Method("HideUI", [](WaitingHandle&, int type) { WaitingHandle::Get().HideUI(static_cast<Waiting::FloatType>(type)); })
+        .Method("CheckAndHideFloatUI", [](WaitingHandle&) { WaitingHandle::Get().CheckAndHideFloatUI(); })
+        .Method("ClosedUI", [](WaitingHandle&) { WaitingHandle::Get().ClosedUI(); })
+        .Method("SetSilentMode", [](WaitingHandle&, bool on) { WaitingHandle::Get().SetSilentMode(on); })
+        .Method("SetForceSilentMode", [](WaitingHandle&, bool on) { WaitingHandle::Get().SetForceSilentMode(on); })
+        .Method("ShowImageBG", [](WaitingHandle&) { return WaitingHandle::Get().ShowImageBG(); })
+        .Property(
+            "_netConnectingState", [](WaitingHandle&) { return static_cast<int>(WaitingHandle::Get()._netConnectingState); },
+            [](WaitingHandle&, int state) {
+                WaitingHandle::Get()._netConnectingState = static_cast<Waiting::NetConnectingState>(state);
+            });
+    SetEnumTable(L, "UI_Waiting_Panel_Manager", "FloatType", {{"NETCONNECTING", 0}, {"NORMALWAITTING", 1}});
+    SetEnumTable(L, "UI_Waiting_Panel_Manager", "NetConnectingState",
+                 {{"NONE", 0}, {"SHOW", 1}, {"HIDE", 2}, {"CLOSED", 3}});
+
+    engine::lua::Class<FadeHandle>(L, "UI_FadeInOut_Manager")
+        .Static("GetInst", [] { return FadeHandle(); })
+        .Static("IsExist", [] { return UI_FadeInOut_Manager::IsExist(); })
+        .Property("PanelName", [](FadeHandle&) { return FadeHandle::Get().PanelName(); })
+        .Method("FadeIn", [](FadeHandle&, float d, const LuaFunction& fn) { FadeHandle::Get().FadeIn(d, fn, nullptr); })
+        .Method("FadeOut", [](FadeHandle&, float d, const LuaFunction& fn) { FadeHandle::Get().FadeOut(d, fn, nullptr); })
+        .Method("CloseUI", [](FadeHandle&) {
+            if (UI_FadeInOut_Manager::IsExist()) UI_FadeInOut_Manager::GetInst().CloseUI();
+        });
+}
+
+}  // namespace qv
