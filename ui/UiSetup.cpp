@@ -19,60 +19,19 @@
 #include "foundation/Util.h"
 #include "resources/ResourcesLinks.h"
 #include "ui/AutoAdjustAllScreen.h"
+#include "ui/EventForward.h"
 #include "ui/FloatDelayCtrl.h"
+#include "ui/HpBarFollow3DGameObject.h"
 #include "ui/PanelManager.h"
 #include "ui/UI_FadeInOut_Update.h"
 #include "ui/UI_MessageBox_Manager.h"
 #include "ui/UI_MessageBox_Update.h"
 #include "ui/UI_FadeInOut_Manager.h"
 #include "ui/UIManager.h"
+#include "ui/UITools.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
 
 namespace qv {
-namespace {
-
-// UITools.SetImageOverrideSpriteByLocalPath: the picture file at the path (the package
-// customisation passes the raw-file folder + the file name) as a sprite over the whole texture,
-// pivot at the centre, set as the image's override sprite and then as its sprite. False when
-// the file is missing or no picture, or the object is no image (logged).
-bool SetImageOverrideSpriteByLocalPath(engine::Object* object, const std::string& path) {
-    const std::string failed = "SetImageSprite  error,can't load LoadBundleTexture form " + path;
-    auto* image = dynamic_cast<engine::Image*>(object);
-    if (!image) {
-        engine::Debug::LogError(failed);
-        return false;
-    }
-    auto bytes = engine::Files::FileExists(path) ? engine::Files::ReadAllBytes(path) : std::nullopt;
-    if (!bytes) {
-        engine::Debug::LogError("加载包体图片失败，路径：" + path + "，错误：file not found");
-        engine::Debug::LogError(failed);
-        return false;
-    }
-    engine::Debug::Log("加载包体图片成功，路径：" + path);
-    std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::Decode(path, *bytes);
-    if (!texture) return false;
-    auto sprite = engine::Sprite::Create(
-        texture, engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
-        {0.5f, 0.5f});
-    image->SetOverrideSprite(sprite);
-    image->SetSprite(sprite);
-    return true;
-}
-
-// UITools.SetImageSprite as far as it goes before the UI frame: the request is logged; the sprite
-// tables of the UI configuration come with the UI frame, so no sprite is loaded yet.
-void SetImageSprite(engine::Image* image, int32_t category, int32_t id, int32_t /*unused*/) {
-    if (!image) {
-        engine::Debug::LogError("ChangeImageSprite error: image is null");
-        if (const auto& run = LanguageService::links().runScript) run("Debug.LogError(debug.traceback())");
-        return;
-    }
-    engine::Debug::Log("[UITools] SetImageSprite " + image->gameObject()->name() + ": category " +
-                       std::to_string(category) + ", id " + std::to_string(id));
-}
-
-}  // namespace
-
 void RegisterUiComponents() {
     engine::ComponentRegistry::Register<UIManager>("UIManager");
     engine::ComponentRegistry::Register<PanelManager>("PanelManager");
@@ -81,6 +40,8 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<UI_MessageBox_Update>("UI_MessageBox_Update");
     engine::ComponentRegistry::Register<FloatDelayCtrl>("FloatDelayCtrl");
     engine::ComponentRegistry::Register<UI_FadeInOut_Update>("UI_FadeInOut_Update");
+    engine::ComponentRegistry::Register<EventForward>("EventForward");
+    engine::ComponentRegistry::Register<HpBarFollow3DGameObject>("HpBarFollow3DGameObject");
 }
 
 void RegisterUiWithFrame() {
@@ -149,11 +110,13 @@ void RegisterUiWithFrame() {
     logo.createPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done, bool local) {
         PanelManager::CreatePanel(path, done, local);
     };
-    LanguageService::links().setImageSprite = &SetImageSprite;
+    LanguageService::links().setImageSprite = [](engine::Image* image, int32_t type, int32_t id, int32_t unused) {
+        UITools::SetImageSprite(image, type, id, unused);
+    };
 
     // The login logo and the review-mode loading picture of the package customisation. The slot
     // lives in a session slot: a runtime reset removes it.
-    PackageCustomSystem::PackageCustomCfgMgr::SetImageByLocalPath() = &SetImageOverrideSpriteByLocalPath;
+    PackageCustomSystem::PackageCustomCfgMgr::SetImageByLocalPath() = &UITools::SetImageOverrideSpriteByLocalPath;
 }
 
 }  // namespace qv

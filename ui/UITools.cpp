@@ -1,0 +1,223 @@
+#include "ui/UITools.h"
+
+#include <map>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Ref.h"
+#include "engine/graphics/Camera.h"
+#include "engine/io/Files.h"
+#include "engine/runtime/SessionSlot.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/Util.h"
+#include "resources/AssetBundleModule.h"
+#include "resources/ResourcesLinks.h"
+#include "ui/AutoAdjustAllScreen.h"
+#include "ui/UIManager.h"
+
+namespace qv {
+namespace {
+
+struct ImageData {
+    int type;
+    int id;
+};
+
+struct Pending {
+    // By instance id: an entry of a destroyed image never matches a newer image.
+    std::map<int, ImageData> images;
+    std::map<std::pair<int, int>, ImageData> buttons;
+    void reset() { *this = Pending(); }
+};
+
+Pending& P() { return engine::SessionSlot<Pending>(); }
+
+void LogWithTraceback(const std::string& message) {
+    engine::Debug::LogError(message);
+    ResourcesLinks::LogScriptStack(true);
+}
+
+}  // namespace
+
+bool UITools::IsPassedEvent = false;
+
+size_t UITools::PendingImageCount() { return P().images.size(); }
+size_t UITools::PendingButtonCount() { return P().buttons.size(); }
+
+void UITools::SetImageSpriteWithCallback(engine::Image* image, int type, int id, std::function<void()> callback) {
+    if (!engine::Ref<engine::Image>(image)) {
+        LogWithTraceback("ChangeImageSprite error: image is null");
+        return;
+    }
+    const int key = image->GetInstanceID();
+    P().images[key] = ImageData{type, id};
+    engine::Ref<engine::Image> target(image);
+    LoadSpriteAsync(
+        type, id,
+        [target, key, type, id, callback](std::shared_ptr<engine::Sprite> sprite) {
+            if (!target || !sprite) return;
+            auto it = P().images.find(key);
+            if (it == P().images.end() || it->second.type != type || it->second.id != id) return;
+            ChangeImageSprite(target.get(), std::move(sprite));
+            P().images.erase(it);
+            if (callback) callback();
+        },
+        true);
+}
+
+void UITools::SetImageSprite(engine::Image* image, int type, int id, int) {
+    SetImageSpriteWithCallback(image, type, id, nullptr);
+}
+
+void UITools::SetImageSpriteGo(engine::GameObject* go, int type, int id, int unused, const std::string& childPath) {
+    engine::GameObject* owner = go;
+    if (go && !childPath.empty()) {
+        engine::Transform* child = go->transform()->Find(childPath);
+        owner = child ? child->gameObject() : nullptr;
+    }
+    SetImageSprite(owner ? owner->GetComponent<engine::Image>() : nullptr, type, id, unused);
+}
+
+void UITools::LoadSpriteAsync(int type, int id, SpriteCallback callback, bool unloadObjects) {
+    AssetBundleModule* bundles = AssetBundleModule::GetInst();
+    if (!bundles) return;
+    bundles->LoadSprite(type, id, std::move(callback), unloadObjects);
+}
+
+bool UITools::ChangeImageSprite(engine::Image* image, std::shared_ptr<engine::Sprite> sprite) {
+    if (!engine::Ref<engine::Image>(image)) {
+        LogWithTraceback("ChangeImageSprite error: image is null");
+        return false;
+    }
+    image->SetSprite(std::move(sprite));
+    return true;
+}
+
+void UITools::SetButtonGray(engine::GameObject* go, bool gray) {
+    if (!engine::Ref<engine::GameObject>(go)) return;
+    auto* image = go->GetComponent<engine::Image>();
+    auto* button = go->GetComponent<engine::Button>();
+    if (!image || !button) return;
+    auto* helper = go->GetComponent<UIButtonHelper>();
+    if (!helper) {
+        std::shared_ptr<engine::Sprite> normal = image->sprite();
+        std::shared_ptr<engine::Sprite> grey = button->spriteState.disabledSprite;
+        if (!normal) {
+            engine::Debug::LogError("Please Set Source Image for " + go->name());
+            return;
+        }
+        if (!grey) {
+            engine::Debug::LogError("Please Set Disabled Sprite for " + go->name());
+            return;
+        }
+        helper = go->AddComponent<UIButtonHelper>();
+        helper->normal = normal;
+        helper->gray = grey;
+    }
+    image->SetSprite(gray ? helper->gray : helper->normal);
+}
+
+void UITools::SetButtonSpriteState(engine::GameObject* go, int type, int id, int state) {
+    if (!engine::Ref<engine::GameObject>(go)) {
+        LogWithTraceback("SetButtonSpriteState error: button gameobject is null");
+        return;
+    }
+    auto* button = go->GetComponent<engine::Button>();
+    if (!button || button->transition != engine::Selectable::Transition::SpriteSwap) {
+        LogWithTraceback("SetButtonSpriteState error: button component is null or transition error");
+        return;
+    }
+    const std::pair<int, int> key{button->GetInstanceID(), state};
+    P().buttons[key] = ImageData{type, id};
+    engine::Ref<engine::Button> target(button);
+    LoadSpriteAsync(
+        type, id,
+        [target, key, type, id, state](std::shared_ptr<engine::Sprite> sprite) {
+            if (!sprite) return;
+            auto it = P().buttons.find(key);
+            if (it == P().buttons.end() || it->second.type != type || it->second.id != id) return;
+            if (engine::Button* b = target.get()) {
+                engine::SpriteState set = b->spriteState;
+                switch (static_cast<ButtonSpriteState>(state)) {
+                    case ButtonSpriteState::Highlighted: set.highlightedSprite = sprite; break;
+                    case ButtonSpriteState::Pressed: set.pressedSprite = sprite; break;
+                    case ButtonSpriteState::Disabled: set.disabledSprite = sprite; break;
+                }
+                b->spriteState = set;
+            }
+            P().buttons.erase(it);
+        },
+        true);
+}
+
+bool UITools::SetImageOverrideSpriteByLocalPath(engine::Object* object, const std::string& path) {
+    const std::string failed = "SetImageSprite  error,can't load LoadBundleTexture form " + path;
+    auto* image = dynamic_cast<engine::Image*>(object);
+    if (!image) {
+        engine::Debug::LogError(failed);
+        return false;
+    }
+    auto bytes = engine::Files::FileExists(path) ? engine::Files::ReadAllBytes(path) : std::nullopt;
+    if (!bytes) {
+        engine::Debug::LogError("加载包体图片失败，路径：" + path + "，错误：file not found");
+        engine::Debug::LogError(failed);
+        return false;
+    }
+    engine::Debug::Log("加载包体图片成功，路径：" + path);
+    std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::Decode(path, *bytes);
+    if (!texture) return false;
+    auto sprite = engine::Sprite::Create(
+        texture, engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
+        {0.5f, 0.5f});
+    image->SetOverrideSprite(sprite);
+    image->SetSprite(sprite);
+    return true;
+}
+
+void UITools::SetRectSize(engine::GameObject* go, float width, float height) {
+    if (!engine::Ref<engine::GameObject>(go)) return;
+    auto* rect = dynamic_cast<engine::RectTransform*>(go->transform());
+    if (!rect) return;
+    rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, width);
+    rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, height);
+}
+
+engine::GameObject* UITools::GetObjByFindChild(engine::Transform* parent, const std::string& path) {
+    if (!parent) return engine::GameObject::Find(path);
+    engine::Transform* child = parent->Find(path);
+    return child ? child->gameObject() : nullptr;
+}
+
+engine::GameObject* UITools::GetObjByFindChild(engine::Transform* parent, const std::string& path, bool active) {
+    engine::GameObject* go = GetObjByFindChild(parent, path);
+    if (go) go->SetActive(active);
+    return go;
+}
+
+engine::Component* UITools::GetComponentByFindChild(engine::Transform* parent, const std::string& path,
+                                                    const std::string& typeName) {
+    engine::GameObject* go = GetObjByFindChild(parent, path);
+    return go ? go->GetComponent(typeName) : nullptr;
+}
+
+void UITools::SetImagesColorInChildren(engine::GameObject* go, float r, float g, float b, float a) {
+    if (!engine::Ref<engine::GameObject>(go)) return;
+    for (engine::Image* image : go->GetComponentsInChildren<engine::Image>()) image->SetColor(engine::Color(r, g, b, a));
+}
+
+void UITools::HideAllUI(bool hide) {
+    engine::Camera* camera = Util::GetUICamera();
+    if (!camera) return;
+    camera->SetEnabled(!hide);
+    EnableUIEvent(!hide);
+}
+
+void UITools::EnableUIEvent(bool enable) {
+    engine::EventSystem* events = UIManager::UIEventSystem();
+    if (!events) events = engine::GameObject::FindObjectOfType<engine::EventSystem>(true);
+    if (events) events->SetEnabled(enable);
+}
+
+}  // namespace qv

@@ -1,0 +1,54 @@
+// Static helpers panels use (mostly their scripts): configured sprites into images and button
+// sprite-swap slots, where a later request for the same image or slot wins over one still
+// loading and a sprite arriving for a superseded request is dropped; grey buttons; package
+// pictures as sprites; sizes, colours, child lookups; the whole UI off and on. The pending
+// requests are process-wide for one runtime session and keyed by live handles. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+
+namespace qv {
+
+class UITools {
+public:
+    enum class ButtonSpriteState { Highlighted = 0, Pressed = 1, Disabled = 2 };
+    using SpriteCallback = std::function<void(std::shared_ptr<engine::Sprite>)>;
+
+    static void SetImageSpriteWithCallback(engine::Image* image, int type, int id, std::function<void()> callback);
+    static void SetImageSprite(engine::Image* image, int type, int id, int /*unused*/ = 0);
+    static void SetImageSpriteGo(engine::GameObject* go, int type, int id, int unused, const std::string& childPath);
+    // The sprite of UI configuration row (type, id), delivered later; never for a missing row.
+    static void LoadSpriteAsync(int type, int id, SpriteCallback callback, bool unloadObjects);
+    static bool ChangeImageSprite(engine::Image* image, std::shared_ptr<engine::Sprite> sprite);
+    // Swaps the image between the sprite it had and the button's disabled sprite, the pair kept
+    // in a UIButtonHelper from the first call that found both.
+    static void SetButtonGray(engine::GameObject* go, bool gray);
+    static void SetButtonSpriteState(engine::GameObject* go, int type, int id, int state);
+    // The picture file at the path as the image's override sprite and sprite; false when the
+    // file is missing or no picture, or the object is no image (logged).
+    static bool SetImageOverrideSpriteByLocalPath(engine::Object* image, const std::string& path);
+    static void SetRectSize(engine::GameObject* go, float width, float height);
+    static engine::GameObject* GetObjByFindChild(engine::Transform* parent, const std::string& path);
+    static engine::GameObject* GetObjByFindChild(engine::Transform* parent, const std::string& path, bool active);
+    static engine::Component* GetComponentByFindChild(engine::Transform* parent, const std::string& path,
+                                                      const std::string& typeName);
+    static void SetImagesColorInChildren(engine::GameObject* go, float r, float g, float b, float a);
+    // The UI camera and the UI event system off (hide) or on; nothing without a UI camera.
+    static void HideAllUI(bool hide);
+    // The UI root's event system, or the scene's when the root did not make one.
+    static void EnableUIEvent(bool enable);
+
+    // A flag owned by the scripts.
+    static bool IsPassedEvent;
+
+    // Requests still waiting for their sprite.
+    static size_t PendingImageCount();
+    static size_t PendingButtonCount();
+};
+
+}  // namespace qv
