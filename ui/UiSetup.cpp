@@ -26,6 +26,7 @@
 #include "ui/UI_FadeInOut_Update.h"
 #include "ui/UI_MessageBox_Manager.h"
 #include "ui/UI_MessageBox_Update.h"
+#include "ui/UI_MessageInfo_Update.h"
 #include "ui/UI_FadeInOut_Manager.h"
 #include "ui/UIManager.h"
 #include "ui/UITools.h"
@@ -41,6 +42,7 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<FloatDelayCtrl>("FloatDelayCtrl");
     engine::ComponentRegistry::Register<UI_FadeInOut_Update>("UI_FadeInOut_Update");
     engine::ComponentRegistry::Register<EventForward>("EventForward");
+    engine::ComponentRegistry::Register<UI_MessageInfo_Update>("UI_MessageInfo_Update");
     engine::ComponentRegistry::Register<HpBarFollow3DGameObject>("HpBarFollow3DGameObject");
 }
 

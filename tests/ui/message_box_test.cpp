@@ -8,7 +8,9 @@
 
 #include "foundation/LanguageMgr.h"
 #include "tests/ui/UiFixture.h"
+#include "engine/animation/AnimationClip.h"
 #include "ui/UI_MessageBox_Manager.h"
+#include "ui/UI_MessageInfo_Update.h"
 
 namespace {
 
@@ -157,6 +159,57 @@ TEST_F(MessageBoxTest, EmptyCaptionsShowTheBuiltInTextsOfTheLanguage) {
         EXPECT_EQ(Box().View()->text_btn_cancel->text(), it->second.second) << row.Variant;
     }
     EXPECT_EQ(seen.size(), want.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The floating message item ends as its completion type says once its animation stops.
+TEST_F(MessageBoxTest, FloatingItemEndsThreeWays) {
+    engine::lua::LuaState state;
+    ASSERT_TRUE(state.DoString("done = 0 function finished() done = done + 1 end"));
+    using Type = qv::UI_MessageInfo_Update::CompleteEventTypeEnum;
+    struct Case {
+        Type type;
+        bool activeAfter, aliveAfter;
+        bool finishesEveryFrame;
+    } cases[] = {
+        {Type::Hide, false, true, false},
+        {Type::Destory, false, false, false},
+        {Type::None, true, true, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(state.DoString("done = 0"));
+        auto* go = engine::GameObject::Create("Float");
+        auto* ani = go->AddComponent<engine::Animation>();
+        ani->clip = std::make_shared<engine::AnimationClip>("float", 0.5f);
+        ani->AddClip(ani->clip);
+        auto* text = engine::GameObject::Create("Text")->AddComponent<engine::Text>();
+        text->transform()->SetParent(go->transform(), false);
+        auto* item = go->AddComponent<qv::UI_MessageInfo_Update>();
+        item->m_ani = ani;
+        item->m_Text = text;
+        item->m_CompleteType = c.type;
+        item->SetCompleteFunc(state.GetFunction("finished"));
+        engine::Ref<engine::GameObject> ref(go);
+        item->SetMessageInfoText("+100 gold");
+        EXPECT_EQ(text->text(), "+100 gold");
+        TickFrames(20);  // a third of the clip
+        EXPECT_EQ(state.GetTable("_G").Get("done").AsInteger(), 0);
+        TickFrames(40);
+        const int64_t done = state.GetTable("_G").Get("done").AsInteger();
+        if (c.finishesEveryFrame) {
+            EXPECT_GT(done, 5);
+        } else {
+            EXPECT_EQ(done, 1);
+        }
+        EXPECT_EQ(static_cast<bool>(ref), c.aliveAfter);
+        if (ref) {
+            EXPECT_EQ(ref->activeSelf(), c.activeAfter);
+            engine::Object::DestroyImmediate(ref.get());
+        }
+    }
 }
 
 }  // namespace
