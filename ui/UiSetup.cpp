@@ -22,6 +22,7 @@
 #include "ui/EventForward.h"
 #include "ui/FloatDelayCtrl.h"
 #include "ui/HpBarFollow3DGameObject.h"
+#include "ui/TweenAdditions.h"
 #include "ui/PanelManager.h"
 #include "ui/UI_FadeInOut_Update.h"
 #include "ui/UI_MessageBox_Manager.h"
@@ -42,6 +43,11 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<FloatDelayCtrl>("FloatDelayCtrl");
     engine::ComponentRegistry::Register<UI_FadeInOut_Update>("UI_FadeInOut_Update");
     engine::ComponentRegistry::Register<EventForward>("EventForward");
+    engine::ComponentRegistry::Register<TweenObjectTranslate>("TweenObjectTranslate");
+    engine::ComponentRegistry::Register<TweenObjectTranslatePosToScreen>("TweenObjectTranslatePosToScreen");
+    engine::ComponentRegistry::Register<TweenBezierPath>("TweenBezierPath");
+    engine::ComponentRegistry::Register<TweenScrollbarSize>("TweenScrollbarSize");
+    engine::ComponentRegistry::Register<TweenShake>("TweenShake");
     engine::ComponentRegistry::Register<UI_MessageInfo_Update>("UI_MessageInfo_Update");
     engine::ComponentRegistry::Register<HpBarFollow3DGameObject>("HpBarFollow3DGameObject");
 }
