@@ -31,6 +31,7 @@
 #include "ui/UI_FadeInOut_Manager.h"
 #include "ui/UIManager.h"
 #include "ui/UITools.h"
+#include "ui/UI_Logo_Panel.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
 
 namespace qv {
@@ -43,6 +44,8 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<FloatDelayCtrl>("FloatDelayCtrl");
     engine::ComponentRegistry::Register<UI_FadeInOut_Update>("UI_FadeInOut_Update");
     engine::ComponentRegistry::Register<EventForward>("EventForward");
+    engine::ComponentRegistry::Register<UI_Logo_Panel>("UI_Logo_Panel");
+    engine::ComponentRegistry::Register<UI_Loading_Update>("UI_Loading_Update");
     engine::ComponentRegistry::Register<TweenObjectTranslate>("TweenObjectTranslate");
     engine::ComponentRegistry::Register<TweenObjectTranslatePosToScreen>("TweenObjectTranslatePosToScreen");
     engine::ComponentRegistry::Register<TweenBezierPath>("TweenBezierPath");
