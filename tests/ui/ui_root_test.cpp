@@ -171,9 +171,6 @@ TEST_F(UIRootTest, TablesLoadWithTheResourcesAndLookupsLogTheirReason) {
     EXPECT_EQ(ui->GetUIConfig("icon_green")->ID, 2);
     EXPECT_EQ(ui->GetUIConfig("nothing"), nullptr);
     const bool logged = log.Contains("repeats id 1") && log.Contains("has no asset_name");
-    // The missing tables keep their positions (as empty maps): the UI table still answers to
-    // its own type.
-    EXPECT_TRUE(log.Contains("LoadUIConfigByName error,[client/ABFileConfigHead] Can't find !"));
 
     struct Case {
         int type, id;
@@ -182,7 +179,7 @@ TEST_F(UIRootTest, TablesLoadWithTheResourcesAndLookupsLogTheirReason) {
         {5, 1, "GetUIConfig error: type [Num] < UIConfigTypeEnum.Num[Num]"},
         {4, 1, "GetUIConfig error: type [Review] < configDicList.Count[4]"},
         {3, 99, "dic not ContainsKey type[UIOther],id[99]"},
-        {0, 1, "dic not ContainsKey type[Head],id[1]"},
+        {0, 99, "dic not ContainsKey type[Head],id[99]"},
         {-1, 1, "GetUIConfig error: type [-1] is negative"},
         {7, 1, "GetUIConfig error: type [7] < UIConfigTypeEnum.Num[Num]"},
     };
@@ -202,6 +199,16 @@ TEST_F(UIRootTest, TablesLoadWithTheResourcesAndLookupsLogTheirReason) {
     EXPECT_EQ(ui->GetUIConfig(""), nullptr);
     EXPECT_EQ(ui->GetUIConfigName(3, 99), "");
     EXPECT_EQ(ui->GetUIConfigName(3, 2), "icon_green");
+
+    // In review mode the review table is read too; the sample has none: logged, and its
+    // position is kept as an empty map.
+    qv::FrameLinks::Get().isReviewMode = [] { return true; };
+    ui->LoadUIConfig();
+    EXPECT_TRUE(log.Contains("LoadUIConfigByName error,[client/ABFileConfigReview] Can't find !"));
+    log.Clear();
+    EXPECT_EQ(ui->GetUIConfig(4, 1), nullptr);
+    EXPECT_TRUE(log.Contains("dic not ContainsKey type[Review],id[1]"));
+    EXPECT_NE(ui->GetUIConfig(3, 1), nullptr);
 }
 
 }  // namespace
