@@ -21,6 +21,7 @@
 #include "ui/AutoAdjustAllScreen.h"
 #include "ui/EventForward.h"
 #include "ui/FloatDelayCtrl.h"
+#include "ui/HollowOutMask.h"
 #include "ui/HpBarFollow3DGameObject.h"
 #include "ui/TweenAdditions.h"
 #include "ui/PanelManager.h"
@@ -44,6 +45,7 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<FloatDelayCtrl>("FloatDelayCtrl");
     engine::ComponentRegistry::Register<UI_FadeInOut_Update>("UI_FadeInOut_Update");
     engine::ComponentRegistry::Register<EventForward>("EventForward");
+    engine::ComponentRegistry::Register<HollowOutMask>("HollowOutMask");
     engine::ComponentRegistry::Register<UI_Logo_Panel>("UI_Logo_Panel");
     engine::ComponentRegistry::Register<UI_Loading_Update>("UI_Loading_Update");
     engine::ComponentRegistry::Register<TweenObjectTranslate>("TweenObjectTranslate");
