@@ -11,6 +11,7 @@
 #include "frame/Facade.h"
 #include "frame/LuaManager.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/HollowOutMask.h"
 #include "ui/UI_FadeInOut_Manager.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
 
@@ -30,6 +31,11 @@ function connect()
 end
 function stop() UI_Waiting_Panel_Manager.GetInstance():HideUI(UI_Waiting_Panel_Manager.FloatType.NETCONNECTING) end
 function fade() UI_FadeInOut_Manager.GetInst():FadeIn(0, function() Debug.Log('faded') end) end
+function shake(go)
+  local t = TweenShake.Begin(go, Vector3.New(2, 2, 2), 0, 0)
+  return t.enabled, TweenBezierPath.GetQuadraticPoint(0.5, Vector3.New(0, 0, 0), Vector3.New(2, 2, 0), Vector3.New(4, 0, 0)).y
+end
+function hole(mask, target) mask:SetTarget(target) mask.IsHollowEvent = true return HollowOutMask.Sqrt2 end
 )";
 
 class UiFrameBindingTest : public qvtest::UiTest {
@@ -79,6 +85,28 @@ TEST_F(UiFrameBindingTest, ScriptsDriveTheOverlayAndTheFade) {
 
     Call("fade");
     ASSERT_TRUE(TickUntil([&] { return log.Contains("faded"); }));
+}
+
+TEST_F(UiFrameBindingTest, ScriptsStartTweensAndPlaceTheHole) {
+    auto* go = engine::GameObject::Create("Shaken");
+    go->transform()->SetLocalPosition({1, 2, 3});
+    auto results = host->LuaVM()->GetFunction("shake").Call({engine::lua::LuaValue(static_cast<engine::Object*>(go))});
+    ASSERT_TRUE(results && results->size() == 2);
+    EXPECT_FALSE((*results)[0].AsBool());  // a zero duration ends at once, disabled
+    EXPECT_DOUBLE_EQ((*results)[1].AsNumber(), 1.0);
+    EXPECT_EQ(go->transform()->localPosition(), glm::vec3(1, 2, 3));
+
+    auto* maskObject = engine::GameObject::Create("Mask");
+    engine::RectTransform::Ensure(maskObject);
+    auto* mask = maskObject->AddComponent<qv::HollowOutMask>();
+    auto* target = engine::RectTransform::Ensure(engine::GameObject::Create("Target"));
+    target->SetSizeDelta({10, 10});
+    auto hole = host->LuaVM()->GetFunction("hole").Call(
+        {engine::lua::LuaValue(static_cast<engine::Object*>(mask)), engine::lua::LuaValue(static_cast<engine::Object*>(target))});
+    ASSERT_TRUE(hole && hole->size() == 1);
+    EXPECT_NEAR((*hole)[0].AsNumber(), 1.4142135, 1e-6);
+    EXPECT_TRUE(mask->IsHollowEvent);
+    EXPECT_EQ(mask->HoleMax(), glm::vec2(5, 5));
 }
 
 }  // namespace
