@@ -41,6 +41,18 @@ void SetEnumTable(lua_State* L, const char* className, const char* field,
     lua_pop(L, 1);
 }
 
+// LuaHelper.<alias> = Class.<function>, for the helper's accessors of these services.
+void Alias(lua_State* L, const char* alias, const char* className, const char* function) {
+    lua_getglobal(L, "LuaHelper");
+    if (lua_istable(L, -1)) {
+        lua_getglobal(L, className);
+        lua_getfield(L, -1, function);
+        lua_setfield(L, -3, alias);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
 }  // namespace
 
 void BindPanelManager(lua_State* L) {
@@ -89,6 +101,9 @@ void BindPanelManager(lua_State* L) {
         .Method("CloseUI", [](FadeHandle&) {
             if (UI_FadeInOut_Manager::IsExist()) UI_FadeInOut_Manager::GetInst().CloseUI();
         });
+
+    Alias(L, "GetNetConnectingControl", "UI_Waiting_Panel_Manager", "GetInstance");
+    Alias(L, "GetFadeInOutControl", "UI_FadeInOut_Manager", "GetInst");
 }
 
 }  // namespace qv

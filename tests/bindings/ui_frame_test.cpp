@@ -29,8 +29,8 @@ function connect()
   w:ShowUI(UI_Waiting_Panel_Manager.FloatType.NETCONNECTING, 0)
   return w._netConnectingState
 end
-function stop() UI_Waiting_Panel_Manager.GetInstance():HideUI(UI_Waiting_Panel_Manager.FloatType.NETCONNECTING) end
-function fade() UI_FadeInOut_Manager.GetInst():FadeIn(0, function() Debug.Log('faded') end) end
+function stop() LuaHelper.GetNetConnectingControl():HideUI(UI_Waiting_Panel_Manager.FloatType.NETCONNECTING) end
+function fade() LuaHelper.GetFadeInOutControl():FadeIn(0, function() Debug.Log('faded') end) end
 function shake(go)
   local t = TweenShake.Begin(go, Vector3.New(2, 2, 2), 0, 0)
   return t.enabled, TweenBezierPath.GetQuadraticPoint(0.5, Vector3.New(0, 0, 0), Vector3.New(2, 2, 0), Vector3.New(4, 0, 0)).y
