@@ -25,6 +25,7 @@
 #include "engine/graphics/SystemInfo.h"
 #include "engine/graphics/TrailRenderer.h"
 #include "engine/runtime/Application.h"
+#include "engine/ui/Canvas.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -292,8 +293,14 @@ TEST_F(RenderTest, TemplatesCarryRenderersParticlesAndProjectors) {
     cam->depthTextureMode = DepthTextureMode::Depth | DepthTextureMode::DepthNormals;
     auto* skinned = go->AddComponent<SkinnedMeshRenderer>();
     skinned->SetSortingLayerName("Effects");
-    SortingLayer::Add("Effects");
+    EXPECT_EQ(skinned->sortingLayerID, 0) << "an unknown layer is the default one";
+    int effects = SortingLayer::Add("Effects");
     skinned->SetSortingLayerName("Effects");
+    EXPECT_EQ(skinned->sortingLayerID, effects);
+    auto* canvas = GameObject::Create("hud")->AddComponent<Canvas>();
+    canvas->SetSortingLayerName("Effects");
+    EXPECT_EQ(canvas->sortingLayerID, effects);
+    EXPECT_EQ(canvas->sortingLayerName(), "Effects");
     skinned->sortingOrder = 7;
     skinned->updateWhenOffscreen = true;
     skinned->localBounds = Bounds({0, 1, 0}, {2, 2, 2});
