@@ -1,23 +1,33 @@
 #include "engine/graphics/RenderSettings.h"
 
 namespace engine {
+namespace {
 
-Color RenderSettings::ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
+constexpr Color kAmbientLight{0.2f, 0.2f, 0.2f, 1.0f};
+constexpr FogMode kFogMode = FogMode::ExponentialSquared;
+constexpr Color kFogColor{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr float kFogDensity = 0.01f;
+constexpr float kFogStart = 0.0f;
+constexpr float kFogEnd = 300.0f;
+
+}  // namespace
+
+Color RenderSettings::ambientLight = kAmbientLight;
 bool RenderSettings::fog = false;
-FogMode RenderSettings::fogMode = FogMode::ExponentialSquared;
-Color RenderSettings::fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-float RenderSettings::fogDensity = 0.01f;
-float RenderSettings::fogStartDistance = 0.0f;
-float RenderSettings::fogEndDistance = 300.0f;
+FogMode RenderSettings::fogMode = kFogMode;
+Color RenderSettings::fogColor = kFogColor;
+float RenderSettings::fogDensity = kFogDensity;
+float RenderSettings::fogStartDistance = kFogStart;
+float RenderSettings::fogEndDistance = kFogEnd;
 
 void RenderSettings::Reset() {
-    ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
+    ambientLight = kAmbientLight;
     fog = false;
-    fogMode = FogMode::ExponentialSquared;
-    fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
-    fogDensity = 0.01f;
-    fogStartDistance = 0.0f;
-    fogEndDistance = 300.0f;
+    fogMode = kFogMode;
+    fogColor = kFogColor;
+    fogDensity = kFogDensity;
+    fogStartDistance = kFogStart;
+    fogEndDistance = kFogEnd;
 }
 
 }  // namespace engine

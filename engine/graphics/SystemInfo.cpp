@@ -1,18 +1,27 @@
 #include "engine/graphics/SystemInfo.h"
 
 namespace engine {
+namespace {
 
-GraphicsDeviceType SystemInfo::graphicsDeviceType = GraphicsDeviceType::OpenGLCore;
+constexpr GraphicsDeviceType kDevice = GraphicsDeviceType::OpenGLCore;
+
+std::set<RenderTextureFormat> AllFormats() {
+    return {RenderTextureFormat::ARGB32, RenderTextureFormat::Depth, RenderTextureFormat::ARGB4444,
+            RenderTextureFormat::ARGB1555, RenderTextureFormat::Default};
+}
+
+}  // namespace
+
+GraphicsDeviceType SystemInfo::graphicsDeviceType = kDevice;
 bool SystemInfo::supportsImageEffects = true;
 bool SystemInfo::supportsRenderTextures = true;
-std::set<RenderTextureFormat> SystemInfo::renderTextureFormats;
+std::set<RenderTextureFormat> SystemInfo::renderTextureFormats = AllFormats();
 
 void SystemInfo::Reset() {
-    graphicsDeviceType = GraphicsDeviceType::OpenGLCore;
+    graphicsDeviceType = kDevice;
     supportsImageEffects = true;
     supportsRenderTextures = true;
-    renderTextureFormats = {RenderTextureFormat::ARGB32, RenderTextureFormat::Depth, RenderTextureFormat::ARGB4444,
-                            RenderTextureFormat::ARGB1555, RenderTextureFormat::Default};
+    renderTextureFormats = AllFormats();
 }
 
 }  // namespace engine
