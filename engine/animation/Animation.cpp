@@ -187,6 +187,8 @@ void Animation::Advance(float dt) {
         // Once ends at (or past) either end of the clip, in the direction it plays.
         bool atEnd = s->speed_ >= 0 ? s->time_ >= length : s->time_ <= 0;
         if (mode == WrapMode::Once && atEnd) {
+            // The last frame shows the end pose before the state rewinds.
+            if (s->clip_) s->clip_->SampleAnimation(gameObject(), s->speed_ >= 0 ? length : 0.0f);
             StopState(s);
             continue;
         }
@@ -208,6 +210,7 @@ void Animation::Advance(float dt) {
         queue_.erase(queue_.begin());
         CrossFade(q.state->name(), q.fade, q.mode);
     }
+    Sample();
 }
 
 void Animation::AdvanceAll(float dt) {

@@ -2,7 +2,8 @@
 // CrossFade start a state and stop (or fade out) the others of its layer or of every layer;
 // CrossFadeQueued waits until the others have completed. The player loop advances every active
 // and enabled player once a frame after the navigation agents, by scaled time times each
-// state's speed; a disabled player stands still. Once (and Default resolving to it) stops and
+// state's speed, then samples the playing states onto the objects; a disabled player stands
+// still. Once (and Default resolving to it) stops and
 // rewinds at the clip's end; Loop and PingPong run on; ClampForever holds the end and keeps
 // playing. Main thread only.
 #pragma once

@@ -1,12 +1,50 @@
 #include "engine/animation/AnimationClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
 
 namespace engine {
+namespace {
+
+template <class T>
+T Lerp(const T& a, const T& b, float t) {
+    return a + (b - a) * t;
+}
+glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) { return Mathf::QuatLerp(a, b, t); }
+
+// The keys' value at time: held outside them, linear between; keys at the same time (or a
+// clip of no length) never divide by zero.
+template <class T>
+T Evaluate(const std::vector<AnimationClip::Key<T>>& keys, float time) {
+    if (time <= keys.front().time) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const auto& a = keys[i - 1];
+        const auto& b = keys[i];
+        if (time > b.time) continue;
+        float span = b.time - a.time;
+        return span > 0 ? Lerp(a.value, b.value, (time - a.time) / span) : b.value;
+    }
+    return keys.back().value;
+}
+
+template <class T>
+void Insert(std::vector<AnimationClip::Key<T>>& keys, float time, const T& value) {
+    if (!std::isfinite(time)) return;
+    auto it = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.time >= time; });
+    if (it != keys.end() && it->time == time)
+        it->value = value;
+    else
+        keys.insert(it, {time, value});
+}
+
+}  // namespace
 
 AnimationClip::AnimationClip(std::string name, float length, float frameRate, WrapMode wrap)
     : Asset(std::move(name)),
@@ -18,6 +56,39 @@ void AnimationClip::SampleAnimation(GameObject* go, float time) {
     sampledObject_ = go;
     sampledTime_ = ClipTime::Sanitize(time);
     ++sampleCount_;
+    if (!go) return;
+    for (const Track& track : tracks_) {
+        Transform* t = track.path.empty() ? go->transform() : go->transform()->Find(track.path);
+        if (!t) continue;
+        if (!track.position.empty()) t->SetLocalPosition(Evaluate(track.position, sampledTime_));
+        if (!track.rotation.empty()) t->SetLocalRotation(Evaluate(track.rotation, sampledTime_));
+        if (!track.scale.empty()) t->SetLocalScale(Evaluate(track.scale, sampledTime_));
+        if (!track.fieldOfView.empty()) {
+            if (auto* camera = t->GetComponent<Camera>())
+                camera->fieldOfView = Evaluate(track.fieldOfView, sampledTime_);
+        }
+    }
+}
+
+AnimationClip::Track& AnimationClip::TrackAt(const std::string& path) {
+    for (Track& t : tracks_) {
+        if (t.path == path) return t;
+    }
+    tracks_.push_back(Track{path, {}, {}, {}, {}});
+    return tracks_.back();
+}
+
+void AnimationClip::AddPositionKey(float time, const glm::vec3& v, const std::string& path) {
+    Insert(TrackAt(path).position, time, v);
+}
+void AnimationClip::AddRotationKey(float time, const glm::quat& v, const std::string& path) {
+    Insert(TrackAt(path).rotation, time, glm::normalize(v));
+}
+void AnimationClip::AddScaleKey(float time, const glm::vec3& v, const std::string& path) {
+    Insert(TrackAt(path).scale, time, v);
+}
+void AnimationClip::AddFieldOfViewKey(float time, float degrees, const std::string& path) {
+    Insert(TrackAt(path).fieldOfView, time, degrees);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string name, const nlohmann::json& data) {
@@ -30,8 +101,33 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string name, const n
         Debug::LogError("[AnimationClip] '" + name + "' has the unknown wrap mode " + std::to_string(wrap));
         return nullptr;
     }
-    return std::make_shared<AnimationClip>(std::move(name), data["length"].get<float>(), data.value("frameRate", 30.0f),
-                                           static_cast<WrapMode>(wrap));
+    auto clip = std::make_shared<AnimationClip>(std::move(name), data["length"].get<float>(),
+                                                data.value("frameRate", 30.0f), static_cast<WrapMode>(wrap));
+    // Keys are rows of numbers: the time, then the value's components.
+    auto rows = [](const nlohmann::json& track, const char* key, size_t width, auto add) {
+        auto it = track.find(key);
+        if (it == track.end() || !it->is_array()) return;
+        for (const auto& row : *it) {
+            if (!row.is_array() || row.size() != width + 1) continue;
+            float v[5] = {};
+            bool numbers = true;
+            for (size_t i = 0; i <= width; ++i) {
+                numbers = numbers && row[i].is_number();
+                if (numbers) v[i] = row[i].get<float>();
+            }
+            if (numbers) add(v);
+        }
+    };
+    for (const auto& track : data.value("tracks", nlohmann::json::array())) {
+        if (!track.is_object()) continue;
+        std::string path = track.value("path", std::string());
+        rows(track, "position", 3, [&](float* v) { clip->AddPositionKey(v[0], {v[1], v[2], v[3]}, path); });
+        rows(track, "rotation", 4,
+             [&](float* v) { clip->AddRotationKey(v[0], glm::quat(v[4], v[1], v[2], v[3]), path); });
+        rows(track, "scale", 3, [&](float* v) { clip->AddScaleKey(v[0], {v[1], v[2], v[3]}, path); });
+        rows(track, "fieldOfView", 1, [&](float* v) { clip->AddFieldOfViewKey(v[0], v[1], path); });
+    }
+    return clip;
 }
 
 float ClipTime::Wrapped(float time, float length, WrapMode mode) {

@@ -1,13 +1,20 @@
-// AnimationClip: a named clip with its length, frame rate and wrap mode. The headless runtime
-// keeps no pose keys: sampling a clip onto an object is recorded (object and time) so callers
-// can see what was asked. Loaded from bundles as "AnimationClip" ({"length": s, "frameRate": f,
-// "wrapMode": n}). Main thread only.
+// AnimationClip: a named clip with its length, frame rate, wrap mode and keys. Keys move the
+// local position, rotation and scale of the object or of a child found by slash path, and the
+// field of view of a camera there; each is interpolated linearly between its keys (rotations by
+// normalised lerp on the shorter arc) and held before the first and after the last. Sampling
+// poses the objects and is recorded (object and time) so callers can see what was asked.
+// Loaded from bundles as "AnimationClip" ({"length": s, "frameRate": f, "wrapMode": n,
+// "tracks": [{"path": "", "position": [[t, x, y, z]...], "rotation": [[t, x, y, z, w]...],
+// "scale": [[t, x, y, z]...], "fieldOfView": [[t, v]...]}]}). Main thread only.
 #pragma once
 
 #include <cmath>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Ref.h"
@@ -30,6 +37,25 @@ public:
 
     // Poses the object as at `time` (recorded: the object and the time).
     void SampleAnimation(GameObject* go, float time);
+
+    // Keys on the object at the path ("" for the object the clip plays on).
+    template <class T>
+    struct Key {
+        float time;
+        T value;
+    };
+    struct Track {
+        std::string path;
+        std::vector<Key<glm::vec3>> position;
+        std::vector<Key<glm::quat>> rotation;
+        std::vector<Key<glm::vec3>> scale;
+        std::vector<Key<float>> fieldOfView;
+    };
+    void AddPositionKey(float time, const glm::vec3& value, const std::string& path = {});
+    void AddRotationKey(float time, const glm::quat& value, const std::string& path = {});
+    void AddScaleKey(float time, const glm::vec3& value, const std::string& path = {});
+    void AddFieldOfViewKey(float time, float degrees, const std::string& path = {});
+    const std::vector<Track>& tracks() const { return tracks_; }
     GameObject* lastSampledObject() const { return sampledObject_.get(); }
     float lastSampledTime() const { return sampledTime_; }
     int sampleCount() const { return sampleCount_; }
@@ -38,6 +64,9 @@ public:
     static std::shared_ptr<AnimationClip> FromJson(std::string name, const nlohmann::json& data);
 
 private:
+    Track& TrackAt(const std::string& path);
+
+    std::vector<Track> tracks_;
     float length_;
     float frameRate_;
     Ref<GameObject> sampledObject_;

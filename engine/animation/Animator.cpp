@@ -82,7 +82,7 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
 
 void Animator::Advance(float dt) {
     if (!controller_) return;
-    dt = ClipTime::Sanitize(dt);
+    dt = ClipTime::Sanitize(dt * ClipTime::Sanitize(speed));
     for (size_t i = 0; i < layers_.size(); ++i) {
         const auto& data = controller_->layers[i];
         LayerState& l = layers_[i];

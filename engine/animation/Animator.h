@@ -31,6 +31,9 @@ public:
     ~Animator() override;
     std::string TypeName() const override { return "Animator"; }
 
+    // Multiplies the animator's time: states and transitions alike; 0 freezes it.
+    float speed = 1;
+
     const std::shared_ptr<AnimatorController>& runtimeAnimatorController() const { return controller_; }
     void SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller);
 

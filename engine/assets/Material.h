@@ -1,47 +1,63 @@
-// A material as state: the shader's name, named textures, float and colour properties. Nothing
-// is drawn headless; panels and effects read and set the properties. Main thread only.
+// A material as state: its shader (or only the shader's name when the shader is not known) and
+// its properties. Nothing is drawn headless; panels and effects read and set the properties,
+// and blits record them. Copying a material copies the shader and every property.
+// Main thread only.
 #pragma once
 
-#include <glm/glm.hpp>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/Texture2D.h"
+#include "engine/assets/MaterialProperties.h"
+#include "engine/assets/Shader.h"
 
 namespace engine {
 
-class Material : public Asset {
+class Material : public Asset, public MaterialProperties {
 public:
     explicit Material(std::string name, std::string shaderName = {})
         : Asset(std::move(name)), shaderName_(std::move(shaderName)) {}
+    explicit Material(std::shared_ptr<Shader> shader)
+        : Asset(shader ? shader->name() : std::string()),
+          shaderName_(shader ? shader->name() : std::string()),
+          shader_(std::move(shader)) {}
+    Material(const Material& other)
+        : Asset(other.name()),
+          MaterialProperties(other),
+          renderQueue(other.renderQueue),
+          shaderName_(other.shaderName_),
+          shader_(other.shader_) {}
     std::string AssetType() const override { return "Material"; }
 
     const std::string& shaderName() const { return shaderName_; }
-    void SetShaderName(std::string name) { shaderName_ = std::move(name); }
+    void SetShaderName(std::string name) {
+        shaderName_ = std::move(name);
+        shader_ = Shader::Find(shaderName_);
+    }
+    // The shader object; looked up by name when only the name was given.
+    std::shared_ptr<Shader> shader() const { return shader_ ? shader_ : Shader::Find(shaderName_); }
+    void SetShader(std::shared_ptr<Shader> shader) {
+        shaderName_ = shader ? shader->name() : std::string();
+        shader_ = std::move(shader);
+    }
+    int passCount() const {
+        auto s = shader();
+        return s ? s->passCount() : 1;
+    }
+
+    // Makes the pass current for the immediate-mode drawing that follows (GL); false when the
+    // shader has no such pass.
+    bool SetPass(int pass) const;
 
     // The main texture is the property "_MainTex".
     std::shared_ptr<Texture2D> mainTexture() const { return GetTexture("_MainTex"); }
-    std::shared_ptr<Texture2D> GetTexture(const std::string& property) const;
-    void SetTexture(const std::string& property, std::shared_ptr<Texture2D> texture);
 
-    bool HasProperty(const std::string& property) const;
-    // 0 / transparent black for a property never set.
-    float GetFloat(const std::string& property) const;
-    void SetFloat(const std::string& property, float value) { floats_[property] = value; }
-    glm::vec4 GetColor(const std::string& property) const;
-    void SetColor(const std::string& property, const glm::vec4& value) { colors_[property] = value; }
-
-    const std::map<std::string, float>& floats() const { return floats_; }
-    const std::map<std::string, glm::vec4>& colors() const { return colors_; }
-    const std::map<std::string, std::shared_ptr<Texture2D>>& textures() const { return textures_; }
+    // -1: the shader's queue.
+    int renderQueue = -1;
 
 private:
     std::string shaderName_;
-    std::map<std::string, std::shared_ptr<Texture2D>> textures_;
-    std::map<std::string, float> floats_;
-    std::map<std::string, glm::vec4> colors_;
+    std::shared_ptr<Shader> shader_;
 };
 
 }  // namespace engine

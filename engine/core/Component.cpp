@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Invoker.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/tasks/TaskScheduler.h"
 
@@ -13,6 +14,7 @@ Component::Component() = default;
 
 Component::~Component() {
     if (lifecycleSlot_ >= 0) Lifecycle::Unregister(this);
+    Invoker::Cancel(this);
 }
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
@@ -32,7 +34,8 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject_ &&
 void Component::RunAwake() {
     if (awoken_) return;
     awoken_ = true;
-    Lifecycle::Invoke(this, [this] { Awake(); }, "Awake");
+    Lifecycle::Invoke(
+        this, [this] { Awake(); }, "Awake");
 }
 
 void Component::RefreshActiveState() {
@@ -45,10 +48,12 @@ void Component::RefreshActiveState() {
     bool should = active && enabled_;
     if (should && !enabledState_) {
         enabledState_ = true;
-        Lifecycle::Invoke(this, [this] { OnEnable(); }, "OnEnable");
+        Lifecycle::Invoke(
+            this, [this] { OnEnable(); }, "OnEnable");
     } else if (!should && enabledState_) {
         enabledState_ = false;
-        Lifecycle::Invoke(this, [this] { OnDisable(); }, "OnDisable");
+        Lifecycle::Invoke(
+            this, [this] { OnDisable(); }, "OnDisable");
     }
 }
 
@@ -56,11 +61,15 @@ void Component::RunDestroyHooks() {
     if (destroyed_) return;
     if (enabledState_) {
         enabledState_ = false;
-        Lifecycle::Invoke(this, [this] { OnDisable(); }, "OnDisable");
+        Lifecycle::Invoke(
+            this, [this] { OnDisable(); }, "OnDisable");
     }
     destroyed_ = true;
     TaskScheduler::Instance().StopAll(this);
-    if (awoken_) Lifecycle::Invoke(this, [this] { OnDestroy(); }, "OnDestroy");
+    Invoker::Cancel(this);
+    if (awoken_)
+        Lifecycle::Invoke(
+            this, [this] { OnDestroy(); }, "OnDestroy");
     if (lifecycleSlot_ >= 0) Lifecycle::Unregister(this);
 }
 
@@ -75,6 +84,13 @@ void Component::DestroySelf() {
 Coroutine Component::StartCoroutine(Task task) { return TaskScheduler::Instance().Start(this, std::move(task)); }
 void Component::StopCoroutine(Coroutine c) { TaskScheduler::Instance().Stop(c); }
 void Component::StopAllCoroutines() { TaskScheduler::Instance().StopAll(this); }
+
+void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
+    if (destroyed_) return;
+    Invoker::Schedule(this, std::move(name), delay, std::move(fn));
+}
+void Component::CancelInvoke(const std::string& name) { Invoker::Cancel(this, name); }
+bool Component::IsInvoking(const std::string& name) const { return Invoker::IsPending(this, name); }
 
 void Component::Serialize(nlohmann::json&, SerializeWriter&) const {}
 void Component::Deserialize(const nlohmann::json&, SerializeReader&) {}

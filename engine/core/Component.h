@@ -10,6 +10,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -39,17 +40,30 @@ public:
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     bool CompareTag(const std::string& tag) const;
 
     // Cooperative tasks hosted by this component.
     Coroutine StartCoroutine(Task task);
     void StopCoroutine(Coroutine c);
     void StopAllCoroutines();
+
+    // Calls fn after delay seconds of scaled time, counted from the next frame (a delay of 0
+    // runs on the next frame); the wait is held while the object is inactive, and the call is
+    // dropped with the component.
+    void Invoke(std::string name, float delay, std::function<void()> fn);
+    // Drops the pending calls of that name; every pending call when the name is empty.
+    void CancelInvoke(const std::string& name = {});
+    bool IsInvoking(const std::string& name = {}) const;
 
     // The registered type name, used by templates and scenes.
     virtual std::string TypeName() const { return "Component"; }
@@ -90,7 +104,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledState_ = false;   // OnEnable ran without a matching OnDisable
+    bool enabledState_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
     int lifecycleSlot_ = -1;
 };

@@ -17,6 +17,21 @@ struct ObjectHandle {
     Object* object = nullptr;
 };
 
+// The engine's hide flags, combined as bits: 61 hides the object and keeps it out of saves.
+struct HideFlags {
+    enum : int {
+        None = 0,
+        HideInHierarchy = 1,
+        HideInInspector = 2,
+        DontSaveInEditor = 4,
+        NotEditable = 8,
+        DontSaveInBuild = 16,
+        DontUnloadUnusedAsset = 32,
+        DontSave = 52,
+        HideAndDontSave = 61,
+    };
+};
+
 class Object {
 public:
     explicit Object(std::string name = {});
@@ -29,6 +44,7 @@ public:
     virtual void SetName(std::string name) { name_ = std::move(name); }
 
     const std::shared_ptr<ObjectHandle>& handle() const { return handle_; }
+    int hideFlags = HideFlags::None;
     // True once Destroy was called (the object lives until the end of the frame).
     bool IsDestroyPending() const { return destroyPending_; }
 
@@ -39,8 +55,7 @@ public:
     // Moves a game object's root (or a component's object root) to the kept-across-loads scene.
     static void DontDestroyOnLoad(Object* obj);
     // Copies an object tree with its components; references inside the tree point into the copy.
-    static GameObject* Instantiate(GameObject* original, Transform* parent = nullptr,
-                                   bool worldPositionStays = false);
+    static GameObject* Instantiate(GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 
     // The live object with the id, or null.
     static Object* FindByInstanceId(int id);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Serialization.h"
 #include "engine/scene/SceneManager.h"
 
@@ -218,19 +219,27 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
         SetLocalRotation(localRotation_ * q);
 }
 
+void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
+    if (!(glm::dot(axis, axis) >= 1e-12f)) return;
+    glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (space == Space::World)
+        SetRotation(q * rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
+}
+
+void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+    if (!(glm::dot(axis, axis) >= 1e-12f)) return;
+    glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    SetPositionAndRotation(point + q * (position() - point), q * rotation());
+}
+
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) { SetForward(target - position(), worldUp); }
 
 void Transform::SetForward(const glm::vec3& direction, const glm::vec3& worldUp) {
     // A zero direction has no rotation: keep the current one rather than produce NaNs.
     if (!(glm::length(direction) >= 1e-6f)) return;
-    glm::vec3 dir = glm::normalize(direction);
-    // Forward is +Z: build the basis directly rather than through a right-handed look-at.
-    glm::vec3 right = glm::cross(worldUp, dir);
-    if (glm::length(right) < 1e-6f) right = glm::cross(glm::vec3(0, 0, 1), dir);
-    right = glm::normalize(right);
-    glm::vec3 up = glm::cross(dir, right);
-    glm::mat3 basis(right, up, dir);
-    SetRotation(glm::quat_cast(basis));
+    SetRotation(Mathf::LookRotation(direction, worldUp));
 }
 
 glm::quat Transform::FromEuler(const glm::vec3& d) {

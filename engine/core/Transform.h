@@ -13,6 +13,9 @@
 
 namespace engine {
 
+// The space a rotation axis or a translation is given in.
+enum class Space { World, Self };
+
 class Transform : public Component {
 public:
     Transform();
@@ -40,11 +43,20 @@ public:
     void DetachChildren();
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; MarkChanged(); }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); MarkChanged(); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        MarkChanged();
+    }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; MarkChanged(); }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        MarkChanged();
+    }
     glm::vec3 localEulerAngles() const { return ToEuler(localRotation_); }
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
 
@@ -73,6 +85,11 @@ public:
 
     void Translate(const glm::vec3& delta, bool worldSpace = false);
     void Rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
+    // Turns by degrees about the axis, given in the object's own axes (Self) or the world's;
+    // a zero axis changes nothing.
+    void Rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
+    // Turns position and rotation by degrees about the world axis through point.
+    void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
     // Turns +Z toward the direction, keeping worldUp up; a zero direction changes nothing.
     void SetForward(const glm::vec3& direction, const glm::vec3& worldUp = glm::vec3(0, 1, 0));

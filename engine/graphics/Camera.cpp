@@ -4,9 +4,15 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/Shader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/ImageEffect.h"
+#include "engine/graphics/RenderLog.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/SystemInfo.h"
 #include "engine/runtime/Application.h"
 
 namespace engine {
@@ -138,6 +144,89 @@ Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
     return ViewportPointToRay(ScreenToViewportPoint(screen));
 }
 
+void Camera::CopyFrom(const Camera* o) {
+    if (!o || o == this) return;
+    orthographic = o->orthographic;
+    orthographicSize = o->orthographicSize;
+    fieldOfView = o->fieldOfView;
+    nearClipPlane = o->nearClipPlane;
+    farClipPlane = o->farClipPlane;
+    depth = o->depth;
+    cullingMask = o->cullingMask;
+    clearFlags = o->clearFlags;
+    backgroundColor = o->backgroundColor;
+    rect = o->rect;
+    targetTexture = o->targetTexture;
+    allowHDR = o->allowHDR;
+    allowMSAA = o->allowMSAA;
+    useOcclusionCulling = o->useOcclusionCulling;
+    depthTextureMode = o->depthTextureMode;
+    aspect_ = o->aspect_;
+    aspectSet_ = o->aspectSet_;
+    projection_ = o->projection_;
+    projectionSet_ = o->projectionSet_;
+    replacementShader_ = o->replacementShader_;
+    replacementTag_ = o->replacementTag_;
+    if (transform() && o->transform()) {
+        transform()->SetLocalPosition(o->transform()->localPosition());
+        transform()->SetLocalRotation(o->transform()->localRotation());
+        transform()->SetLocalScale(o->transform()->localScale());
+    }
+    if (gameObject() && o->gameObject()) gameObject()->SetLayer(o->gameObject()->layer());
+}
+
+void Camera::SetReplacementShader(std::shared_ptr<Shader> shader, std::string tag) {
+    replacementShader_ = std::move(shader);
+    replacementTag_ = std::move(tag);
+}
+
+void Camera::ResetReplacementShader() {
+    replacementShader_.reset();
+    replacementTag_.clear();
+}
+
+void Camera::Render() {
+    RenderRecord r;
+    r.kind = RenderRecord::Kind::Camera;
+    r.source = objectName();
+    r.target = targetTexture ? targetTexture->name() : "screen";
+    r.cullingMask = cullingMask;
+    r.clearFlags = static_cast<int>(clearFlags);
+    if (replacementShader_) r.replacementShader = replacementShader_->name();
+    r.replacementTag = replacementTag_;
+    RenderLog::Add(std::move(r));
+
+    if (!gameObject() || !SystemInfo::supportsImageEffects) return;
+    std::vector<ImageEffect*> effects;
+    for (Component* c : gameObject()->GetComponents<Component>()) {
+        auto* effect = dynamic_cast<ImageEffect*>(c);
+        if (effect && c->isActiveAndEnabled()) effects.push_back(effect);
+    }
+    if (effects.empty()) return;
+    // The camera draws into a temporary; each effect reads the previous stage and writes the
+    // next, the last one the camera's target (null: the screen).
+    std::shared_ptr<RenderTexture> source = RenderTexture::GetTemporary(pixelWidth(), pixelHeight(), 24);
+    if (!source) return;
+    for (size_t i = 0; i < effects.size(); ++i) {
+        bool last = i + 1 == effects.size();
+        std::shared_ptr<RenderTexture> destination =
+            last ? targetTexture : RenderTexture::GetTemporary(pixelWidth(), pixelHeight(), 24);
+        auto* component = dynamic_cast<Component*>(effects[i]);
+        Lifecycle::Invoke(
+            component, [&] { effects[i]->OnRenderImage(source, destination); }, "OnRenderImage");
+        RenderTexture::ReleaseTemporary(source);
+        source = destination;
+        if (!last && !source) return;
+    }
+}
+
+void Camera::RenderAll() {
+    for (Camera* c : allCameras()) {
+        // An earlier camera's effect may have disabled a later one.
+        if (c->isActiveAndEnabled()) c->Render();
+    }
+}
+
 void Camera::Serialize(nlohmann::json& out, SerializeWriter& w) const {
     out["orthographic"] = orthographic;
     out["orthographicSize"] = orthographicSize;
@@ -151,6 +240,7 @@ void Camera::Serialize(nlohmann::json& out, SerializeWriter& w) const {
     out["rect"] = {rect.x, rect.y, rect.width, rect.height};
     out["allowHDR"] = allowHDR;
     out["allowMSAA"] = allowMSAA;
+    out["depthTextureMode"] = depthTextureMode;
 }
 
 void Camera::Deserialize(const nlohmann::json& in, SerializeReader& r) {
@@ -167,6 +257,7 @@ void Camera::Deserialize(const nlohmann::json& in, SerializeReader& r) {
     rect = Rect(rc.x, rc.y, rc.z, rc.w);
     allowHDR = r.Read(in, "allowHDR", allowHDR);
     allowMSAA = r.Read(in, "allowMSAA", allowMSAA);
+    depthTextureMode = r.Read(in, "depthTextureMode", depthTextureMode);
 }
 
 }  // namespace engine

@@ -19,8 +19,14 @@
 namespace engine {
 
 class RenderTexture;
+class Shader;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Color = 2, Depth = 3, Nothing = 4 };
+
+// Bits of Camera::depthTextureMode.
+struct DepthTextureMode {
+    enum : int { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
+};
 
 class Camera : public Component {
 public:
@@ -48,6 +54,22 @@ public:
     bool allowHDR = true;
     bool allowMSAA = true;
     bool useOcclusionCulling = true;
+    int depthTextureMode = DepthTextureMode::None;
+
+    // Takes the other camera's settings, pose (local position, rotation, scale) and layer.
+    void CopyFrom(const Camera* other);
+
+    // Renders every object with that shader instead of its own; tag "" for all of them, else
+    // only objects whose shader has the tag, by its value.
+    void SetReplacementShader(std::shared_ptr<Shader> shader, std::string tag);
+    void ResetReplacementShader();
+    const std::shared_ptr<Shader>& replacementShader() const { return replacementShader_; }
+    const std::string& replacementTag() const { return replacementTag_; }
+
+    // Renders now: records the render in the RenderLog, then runs the object's image effects.
+    void Render();
+    // The frame's render phase: every enabled camera once, lowest depth first.
+    static void RenderAll();
 
     // Aspect ratio: pixel width / pixel height unless set explicitly.
     float aspect() const;
@@ -101,6 +123,8 @@ private:
     glm::mat4 projection_{1.0f};
     bool projectionSet_ = false;
     int enableOrder_ = 0;
+    std::shared_ptr<Shader> replacementShader_;
+    std::string replacementTag_;
 };
 
 }  // namespace engine

@@ -66,6 +66,7 @@ struct State {
     std::string typed, pendingTyped;
     std::map<std::string, std::function<float()>> axisSources;
     std::map<std::string, float> axisValues;
+    glm::vec3 acceleration{0.0f};
 };
 
 // The capability flags are plain statics that tests may change: a new session restores them.
@@ -236,6 +237,9 @@ void Input::Latch() {
     s.typed = std::move(s.pendingTyped);
     s.pendingTyped.clear();
 }
+
+glm::vec3 Input::acceleration() { return S().acceleration; }
+void Input::SetAcceleration(const glm::vec3& g) { S().acceleration = g; }
 
 void Input::Update() {
     Latch();

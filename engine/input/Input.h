@@ -112,6 +112,11 @@ public:
     static bool GetKeyUp(KeyCode key);
     static bool anyKey();
     static bool anyKeyDown();
+    // The device's linear acceleration in g (a phone lying face up reads (0, 0, -1)); zero
+    // until a reading is injected.
+    static glm::vec3 acceleration();
+    static void SetAcceleration(const glm::vec3& g);
+
     // Characters typed this frame (text fields read them).
     static const std::string& inputString();
 

@@ -67,7 +67,7 @@ void NavMeshAgent::Drop() {
     velocity_ = glm::vec3(0.0f);
 }
 
-bool NavMeshAgent::Plan(glm::vec3 target) {
+bool NavMeshAgent::FindPath(glm::vec3 target, std::vector<glm::vec3>& corners, bool& partial) {
     dtNavMeshQuery* q = surface_->query();
     const dtQueryFilter& filter = NavMesh::Filter();
     glm::vec3 end;
@@ -81,7 +81,8 @@ bool NavMeshAgent::Plan(glm::vec3 target) {
         return false;
     }
     // A partial path ends at the reachable point nearest the target.
-    if (polys[npolys - 1] != endRef) {
+    partial = polys[npolys - 1] != endRef;
+    if (partial) {
         float closest[3];
         if (dtStatusFailed(q->closestPointOnPoly(polys[npolys - 1], &end.x, closest, nullptr))) return false;
         end = {closest[0], closest[1], closest[2]};
@@ -94,13 +95,34 @@ bool NavMeshAgent::Plan(glm::vec3 target) {
         Debug::LogError("[NavMesh] " + objectName() + ": no straight path");
         return false;
     }
-    corners_.clear();
+    corners.clear();
     for (int i = 1; i < nstraight; ++i)
-        corners_.push_back(surface_->OnSurface({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]}));
-    if (corners_.empty()) corners_.push_back(end);
+        corners.push_back(surface_->OnSurface({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]}));
+    if (corners.empty()) corners.push_back(end);
+    return true;
+}
+
+bool NavMeshAgent::Plan(glm::vec3 target) {
+    bool partial = false;
+    if (!FindPath(target, corners_, partial)) return false;
     hasPath_ = true;
     target_ = target;
     obstacleVersion_ = NavMeshObstacle::Version();
+    return true;
+}
+
+bool NavMeshAgent::CalculatePath(glm::vec3 target, NavMeshPath& path) {
+    path.ClearCorners();
+    if (!isOnNavMesh()) {
+        Debug::LogError("[NavMesh] " + objectName() + ": CalculatePath needs an agent on the mesh");
+        return false;
+    }
+    std::vector<glm::vec3> corners;
+    bool partial = false;
+    if (!FindPath(target, corners, partial)) return false;
+    path.corners_.push_back(position_);
+    path.corners_.insert(path.corners_.end(), corners.begin(), corners.end());
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/nav/NavMeshPath.h"
 
 namespace engine {
 
@@ -44,6 +45,9 @@ public:
     void SetIsStopped(bool stopped);
     // False when the agent is off the mesh or no mesh point is near the target.
     bool SetDestination(glm::vec3 target);
+    // Plans a path from the agent to the target without taking it; false (path invalid) when
+    // the agent is off the mesh or no mesh point is near the target.
+    bool CalculatePath(glm::vec3 target, NavMeshPath& path);
     // The end of the current path on the mesh (the agent's position without a path).
     glm::vec3 destination() const;
     bool hasPath() const { return hasPath_; }
@@ -73,6 +77,8 @@ private:
     friend class ActiveList;
     bool Place(glm::vec3 near);
     bool Plan(glm::vec3 target);
+    // The corners after the agent's position to the reachable point nearest the target.
+    bool FindPath(glm::vec3 target, std::vector<glm::vec3>& corners, bool& partial);
     bool SurfaceLive() const;
     void Drop();
     // Moves along the surface from the current position; returns the reached point.

@@ -77,6 +77,14 @@ std::vector<RaycastHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 directio
     return hits;
 }
 
+bool Physics::Linecast(glm::vec3 start, glm::vec3 end, RaycastHit& hit, uint32_t layerMask,
+                       QueryTriggerInteraction triggers) {
+    glm::vec3 delta = end - start;
+    float distance = glm::length(delta);
+    if (!(distance > 0)) return false;
+    return Raycast(start, delta / distance, hit, distance, layerMask, triggers);
+}
+
 void Physics::RegisterComponents() {
     ComponentRegistry::Register<BoxCollider>("BoxCollider");
     ComponentRegistry::Register<SphereCollider>("SphereCollider");

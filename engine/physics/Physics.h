@@ -56,6 +56,16 @@ public:
         return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
     }
 
+    // The first hit on the segment from start to end (nothing past the end); a segment of no
+    // length hits nothing.
+    static bool Linecast(glm::vec3 start, glm::vec3 end, RaycastHit& hit, uint32_t layerMask = DefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Linecast(glm::vec3 start, glm::vec3 end, uint32_t layerMask = DefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        RaycastHit hit;
+        return Linecast(start, end, hit, layerMask, triggers);
+    }
+
     // Registers the physics components with the component registry (runtime start).
     static void RegisterComponents();
     static void Reset();

@@ -10,8 +10,13 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Invoker.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ProtobufLog.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/RenderSettings.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/SystemInfo.h"
 #include "engine/input/Input.h"
 #include "engine/io/WebRequest.h"
 #include "engine/nav/NavMesh.h"
@@ -58,6 +63,7 @@ void RunHooks(FramePhase phase) {
 
 void ResetEngineState() {
     TaskScheduler::Instance().Clear();
+    Invoker::Clear();
     GameObject::DestroyAll();
     Object::ClearPendingDestroys();
     Lifecycle::Clear();
@@ -84,6 +90,8 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     Application::Reset();
     Screen::Reset();
     QualitySettings::Reset();
+    SystemInfo::Reset();
+    RenderSettings::Reset();
     // Engine facilities driven once per frame, before any component updates.
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { Input::Update(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { WebRequest::PollAll(); }});
@@ -92,6 +100,7 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     TweenComponent::RegisterComponents();
     Physics::RegisterComponents();
     NavMesh::RegisterComponents();
+    Renderer::RegisterComponents();
     ComponentRegistry::Register<Animation>("Animation");
     ComponentRegistry::Register<Animator>("Animator");
     S().initialized = true;
@@ -114,12 +123,14 @@ void Runtime::Tick(double dt) {
     TriggerContacts::Step();
     Lifecycle::RunStart();
     Lifecycle::RunUpdate();
+    Invoker::RunFrame(Time::deltaTime);
     TaskScheduler::Instance().RunFrame();
     NavMeshAgent::UpdateAll(Time::deltaTime);
     Animation::AdvanceAll(Time::deltaTime);
     Animator::AdvanceAll(Time::deltaTime);
     Lifecycle::RunLateUpdate();
     RunHooks(FramePhase::PostLateUpdate);
+    Camera::RenderAll();
     TaskScheduler::Instance().RunEndOfFrame();
     Object::ProcessPendingDestroys();
 }

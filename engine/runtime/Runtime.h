@@ -5,7 +5,9 @@
 //   4. update      Update of every started, active and enabled component
 //   5. tasks       cooperative tasks whose waits are over
 //   6. late        LateUpdate
-//   7. end         late hooks, then tasks waiting for the end of the frame
+//   7. end         late hooks, then the render phase (Camera::RenderAll: each enabled camera,
+//                  lowest depth first, with its image effects), then tasks waiting for the end
+//                  of the frame
 //   8. destroy     deferred destructions whose time has come
 // Run() drives Tick from real time at the target frame rate until Application::Quit.
 // Main thread only.

@@ -15,7 +15,12 @@ float Time::maximumDeltaTime = 1.0f / 3.0f;
 int Time::frameCount = 0;
 double Time::timeAsDouble = 0;
 double Time::unscaledTimeAsDouble = 0;
+float Time::fixedDeltaTime = 0.02f;
+float Time::fixedTime = 0;
 double Time::start_ = 0;
+namespace {
+double fixedTimeAsDouble = 0;
+}
 
 float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
 double Time::realtimeSinceStartupAsDouble() { return Clock::MonotonicSeconds() - start_; }
@@ -25,6 +30,9 @@ void Time::Reset(double monotonicStart) {
     timeAsDouble = unscaledTimeAsDouble = 0;
     timeScale = 1;
     maximumDeltaTime = 1.0f / 3.0f;
+    fixedDeltaTime = 0.02f;
+    fixedTime = 0;
+    fixedTimeAsDouble = 0;
     frameCount = 0;
     start_ = monotonicStart;
 }
@@ -38,6 +46,11 @@ void Time::BeginFrame(double rawDelta) {
     timeAsDouble += capped * scale;
     unscaledTime = static_cast<float>(unscaledTimeAsDouble);
     time = static_cast<float>(timeAsDouble);
+    // Fixed steps reached by this frame's scaled time; a step reached to within rounding counts.
+    if (fixedDeltaTime > 0) {
+        while (fixedTimeAsDouble + fixedDeltaTime <= timeAsDouble + 1e-7) fixedTimeAsDouble += fixedDeltaTime;
+    }
+    fixedTime = static_cast<float>(fixedTimeAsDouble);
     ++frameCount;
 }
 

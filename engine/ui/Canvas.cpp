@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/SortingLayer.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -172,6 +173,9 @@ void Canvas::ForceUpdateCanvases() {
         }
     }
 }
+
+std::string Canvas::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID); }
+void Canvas::SetSortingLayerName(const std::string& name) { sortingLayerID = SortingLayer::NameToID(name); }
 
 void Canvas::Serialize(nlohmann::json& out, SerializeWriter& w) const {
     out["renderMode"] = static_cast<int>(renderMode);

@@ -31,6 +31,9 @@ public:
     bool overrideSorting = false;
     int sortingOrder = 0;
     int sortingLayerID = 0;
+    // The sorting layer by name; an unknown name is the default layer.
+    std::string sortingLayerName() const;
+    void SetSortingLayerName(const std::string& name);
     bool pixelPerfect = false;
     int targetDisplay = 0;
     // Written by the canvas scaler (root canvases); 1 by default.

@@ -199,7 +199,17 @@ int MaskableGraphic::stencilDepth() const {
     return depth;
 }
 
+void MaskableGraphic::SetClipRect(const Rect& clip, bool validRect) {
+    clipByCode_ = validRect ? ClipByCode::Rect : ClipByCode::Off;
+    codeClip_ = clip;
+}
+
 bool MaskableGraphic::GetClipRect(Rect& clip) const {
+    if (clipByCode_ == ClipByCode::Off) return false;
+    if (clipByCode_ == ClipByCode::Rect) {
+        clip = codeClip_;
+        return true;
+    }
     bool any = false;
     for (Transform* t = transform(); t; t = t->parent()) {
         GameObject* go = t->gameObject();

@@ -127,8 +127,14 @@ public:
 
     // Number of enabled Masks above the graphic (up to its sorting canvas).
     int stencilDepth() const;
-    // The clip rectangle in root-canvas space from the RectMask2Ds at and above; false when none clips.
+    // The clip rectangle in root-canvas space: the one set by code, else the RectMask2Ds' at
+    // and above; false when none clips or clipping was switched off by code.
     bool GetClipRect(Rect& clip) const;
+    // Clipping set by code: to a root-canvas rectangle (valid) or off (not valid) until
+    // ResetRectClipping hands it back to the RectMask2Ds.
+    void SetClipRect(const Rect& clip, bool validRect);
+    void DisableRectClipping() { SetClipRect(Rect(), false); }
+    void ResetRectClipping() { clipByCode_ = ClipByCode::None; }
     bool culled() const { return culled_; }
     // Recomputes the culled flag from the clip rectangle (canvas update).
     void RecalculateClipping();
@@ -137,7 +143,10 @@ public:
     void Deserialize(const nlohmann::json& in, SerializeReader& reader) override;
 
 private:
+    enum class ClipByCode { None, Rect, Off };
     bool culled_ = false;
+    ClipByCode clipByCode_ = ClipByCode::None;
+    Rect codeClip_;
 };
 
 }  // namespace engine

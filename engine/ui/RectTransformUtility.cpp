@@ -72,4 +72,24 @@ Rect RectTransformUtility::PixelAdjustRect(RectTransform* rect, Canvas* canvas) 
     return Rect::MinMaxRect(mn.x, mn.y, mx.x, mx.y);
 }
 
+Bounds RectTransformUtility::CalculateRelativeRectTransformBounds(Transform* root, Transform* child) {
+    if (!root || !child) return Bounds();
+    std::vector<RectTransform*> rects = child->GetComponentsInChildren<RectTransform>(true);
+    if (rects.empty()) return Bounds();
+    glm::mat4 toRoot = root->worldToLocalMatrix();
+    Bounds out;
+    bool first = true;
+    for (RectTransform* r : rects) {
+        for (const glm::vec3& corner : r->GetWorldCorners()) {
+            glm::vec3 p = glm::vec3(toRoot * glm::vec4(corner, 1.0f));
+            if (first)
+                out = Bounds(p, glm::vec3(0));
+            else
+                out.Encapsulate(p);
+            first = false;
+        }
+    }
+    return out;
+}
+
 }  // namespace engine

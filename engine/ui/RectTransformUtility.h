@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Bounds.h"
 #include "engine/graphics/Ray.h"
 #include "engine/graphics/Rect.h"
 
@@ -34,6 +35,9 @@ public:
     // Rounds a local point of `element` to whole screen pixels of the canvas.
     static glm::vec2 PixelAdjustPoint(glm::vec2 point, Transform* element, Canvas* canvas);
     static Rect PixelAdjustRect(RectTransform* rect, Canvas* canvas);
+    // The box in root's local space around the corners of every rectangle at and under child
+    // (inactive ones included); an empty box at the origin when there is none.
+    static Bounds CalculateRelativeRectTransformBounds(Transform* root, Transform* child);
 };
 
 }  // namespace engine

@@ -14,6 +14,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
@@ -355,6 +357,105 @@ TEST_F(AnimationTest, BundleCarriesClipsAndControllersAndTemplatesRoundTrip) {
     EXPECT_FALSE(copy->GetComponent<Rigidbody>()->useGravity);
     SerializeReader::SetAssetResolver(nullptr);
     bundle->Unload(true);
+}
+
+}  // namespace
+
+// --- clip keys ---------------------------------------------------------------------------
+
+namespace {
+
+class ClipKeysTest : public qvtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        clip = std::make_shared<AnimationClip>("Slide", 1.0f, 30, WrapMode::Once);
+        clip->AddPositionKey(0, {0, 0, 0});
+        clip->AddPositionKey(1, {0, 0, 10});
+        go = GameObject::Create("mover");
+        player = go->AddComponent<Animation>();
+        player->playAutomatically = false;
+        player->AddClip(clip);
+    }
+    float Z() const { return go->transform()->localPosition().z; }
+    std::shared_ptr<AnimationClip> clip;
+    GameObject* go = nullptr;
+    Animation* player = nullptr;
+};
+
+TEST_F(ClipKeysTest, ClipMovesOnScaledFramesAndEndsOnItsLastKey) {
+    ASSERT_TRUE(player->Play("Slide"));
+    for (float want : {2.5f, 5.0f, 7.5f, 10.0f}) {
+        Tick(0.25);
+        EXPECT_FLOAT_EQ(Z(), want);
+    }
+    EXPECT_FALSE(player->isPlaying());
+    Tick(0.25);
+    EXPECT_FLOAT_EQ(Z(), 10);
+}
+
+TEST_F(ClipKeysTest, SpeedZeroFreezesAndRemoveClipStops) {
+    player->Play("Slide");
+    Tick(0.25);
+    player->GetState("Slide")->SetSpeed(0);
+    TickFrames(3, 0.25);
+    EXPECT_FLOAT_EQ(Z(), 2.5f);
+    player->GetState("Slide")->SetSpeed(1);
+    Tick(0.25);
+    EXPECT_FLOAT_EQ(Z(), 5);
+    player->RemoveClip("Slide");
+    EXPECT_FALSE(player->isPlaying());
+    TickFrames(2, 0.25);
+    EXPECT_FLOAT_EQ(Z(), 5);
+}
+
+TEST_F(ClipKeysTest, RotationScaleFieldOfViewOnChildrenAndZeroLengthClips) {
+    auto* child = GameObject::Create("eye");
+    child->transform()->SetParent(go->transform());
+    auto* camera = child->AddComponent<Camera>();
+    auto turn = std::make_shared<AnimationClip>("Turn", 2.0f, 30, WrapMode::Loop);
+    turn->AddRotationKey(0, Transform::FromEuler({0, 0, 0}), "eye");
+    turn->AddRotationKey(2, Transform::FromEuler({0, 90, 0}), "eye");
+    turn->AddScaleKey(0, {1, 1, 1});
+    turn->AddScaleKey(2, {3, 3, 3});
+    turn->AddFieldOfViewKey(0, 60, "eye");
+    turn->AddFieldOfViewKey(2, 40, "eye");
+    turn->SampleAnimation(go, 1.0f);
+    EXPECT_NEAR(child->transform()->localEulerAngles().y, 45, 1e-3f);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 2);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 50);
+
+    // A clip of no length, keys at one time: the pose is the key, never NaN.
+    auto still = std::make_shared<AnimationClip>("Still", 0.0f);
+    still->AddPositionKey(0, {1, 2, 3});
+    still->AddPositionKey(0, {4, 5, 6});
+    player->AddClip(still);
+    player->Play("Still");
+    Tick(0.25);
+    EXPECT_EQ(go->transform()->localPosition(), glm::vec3(4, 5, 6));
+}
+
+TEST_F(ClipKeysTest, KeysLoadFromClipData) {
+    auto loaded = AnimationClip::FromJson("Cam", nlohmann::json::parse(R"({"length": 1,
+        "tracks": [{"path": "", "position": [[0, 0, 0, 0], [1, 0, 0, 10], [2, "bad"]],
+                    "fieldOfView": [[0, 30], [1, 60]]}]})"));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->tracks().size(), 1u);
+    EXPECT_EQ(loaded->tracks()[0].position.size(), 2u);
+    loaded->SampleAnimation(go, 0.5f);
+    EXPECT_FLOAT_EQ(Z(), 5);
+}
+
+TEST_F(AnimatorTest, SpeedScalesTheAnimatorsTimeAndZeroFreezesIt) {
+    animator->SetBool("DoorOpen", true);
+    Tick(0.125);
+    ASSERT_EQ(Current(), "Opening");
+    animator->speed = 0;
+    TickFrames(4, 0.125);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0);
+    animator->speed = 2;
+    Tick(0.125);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
 }
 
 }  // namespace

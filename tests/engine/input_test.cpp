@@ -178,4 +178,13 @@ TEST_F(InputTest, RuntimeResetDropsQueuedAndLatchedInput) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(InputTest, AccelerationIsTheInjectedReadingUntilTheRuntimeResets) {
+    EXPECT_EQ(engine::Input::acceleration(), glm::vec3(0.0f));
+    engine::Input::SetAcceleration({0.1f, -0.2f, -0.97f});
+    Tick();
+    EXPECT_EQ(engine::Input::acceleration(), glm::vec3(0.1f, -0.2f, -0.97f));
+    engine::Runtime::Initialize();
+    EXPECT_EQ(engine::Input::acceleration(), glm::vec3(0.0f));
+}
+
 }  // namespace

@@ -79,6 +79,34 @@ TEST_F(NavTest, SamplePositionWithinTheDistanceIn3D) {
     EXPECT_NEAR(hit.position.x, 9.5f, 0.11f);
 }
 
+TEST_F(NavTest, CalculatePathPlansWithoutMovingAndReportsItsStatus) {
+    Scene(true, false);
+    root->SetActive(true);
+    auto* agent = Agent({0, 0, -5});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    NavMeshPath path;
+    ASSERT_TRUE(agent->CalculatePath({0, 0, 5}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_FALSE(agent->hasPath()) << "planning alone takes no path";
+    ASSERT_GE(path.corners().size(), 3u) << "start, round the wall's end, goal";
+    EXPECT_NEAR(glm::length(path.corners().front() - glm::vec3(0, 0, -5)), 0, 0.05f);
+    EXPECT_NEAR(glm::length(path.corners().back() - glm::vec3(0, 0, 5)), 0, 0.05f);
+    glm::vec3 buffer[2];
+    EXPECT_EQ(path.GetCornersNonAlloc(buffer), 2);
+    EXPECT_EQ(buffer[1], path.corners()[1]);
+    std::vector<glm::vec3> big(10);
+    EXPECT_EQ(path.GetCornersNonAlloc(big), static_cast<int>(path.corners().size()));
+
+    // Far off the mesh: nothing to plan toward; the path is invalid and empty.
+    EXPECT_FALSE(agent->CalculatePath({0, 50, 100}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+    EXPECT_TRUE(path.corners().empty());
+    agent->transform()->SetPosition({100, 0, 100});
+    auto* stray = Agent({100, 0, 100});
+    EXPECT_FALSE(stray->CalculatePath({0, 0, 5}, path));
+    EXPECT_TRUE(log.Contains("CalculatePath needs an agent on the mesh"));
+}
+
 TEST_F(NavTest, PathGoesAroundAWallAndTheAgentStopsWithinStoppingDistance) {
     Scene(true, false);
     root->SetActive(true);

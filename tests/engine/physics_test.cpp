@@ -152,6 +152,42 @@ TEST_F(PhysicsTest, RaycastLimitsMasksTriggersAndLiveness) {
     EXPECT_TRUE(Physics::RaycastAll(o, d).empty());
 }
 
+TEST_F(PhysicsTest, LinecastHitsTheFirstShapeOnTheSegmentOnly) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        glm::vec3 start, end;
+        uint32_t mask;
+        bool hit;
+        glm::vec3 point;
+    };
+    // Each shape is unit-sized at (0, 0, 10) on layer 8.
+    const Case cases[] = {
+        {"box reached", Kind::Box, {0, 0, 0}, {0, 0, 20}, Physics::AllLayers, true, {0, 0, 9.5f}},
+        {"sphere reached", Kind::Sphere, {0, 0, 0}, {0, 0, 20}, Physics::AllLayers, true, {0, 0, 9.5f}},
+        {"capsule from the side", Kind::Capsule, {0, 5, 10}, {0, -5, 10}, Physics::AllLayers, true, {0, 0.5f, 10}},
+        {"ends before the shape", Kind::Box, {0, 0, 0}, {0, 0, 9.4f}, Physics::AllLayers, false, {}},
+        {"ends on the face", Kind::Sphere, {0, 0, 0}, {0, 0, 9.5f}, Physics::AllLayers, true, {0, 0, 9.5f}},
+        {"masked out", Kind::Box, {0, 0, 0}, {0, 0, 20}, LayerMask::Bit(9), false, {}},
+        {"no length", Kind::Box, {0, 0, 9.5f}, {0, 0, 9.5f}, Physics::AllLayers, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* go = GameObject::Create("shape");
+        go->transform()->SetPosition({0, 0, 10});
+        go->SetLayer(8);
+        AddShape(go, c.kind);
+        RaycastHit hit;
+        EXPECT_EQ(Physics::Linecast(c.start, c.end, hit, c.mask), c.hit);
+        EXPECT_EQ(Physics::Linecast(c.start, c.end, c.mask), c.hit);
+        if (c.hit) {
+            EXPECT_NEAR(glm::length(hit.point - c.point), 0, 1e-4f);
+        }
+        EXPECT_TRUE(std::isfinite(hit.point.x) && std::isfinite(hit.distance));
+        Object::DestroyImmediate(go);
+    }
+}
+
 TEST_F(PhysicsTest, RaycastNearestAmongSeveralAndAllHits) {
     for (float z : {30.0f, 10.0f, 20.0f}) {
         auto* go = GameObject::Create("at" + std::to_string(static_cast<int>(z)));

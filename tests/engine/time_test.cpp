@@ -1,7 +1,8 @@
+#include "engine/runtime/Time.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Clock.h"
-#include "engine/runtime/Time.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -39,6 +40,22 @@ TEST_F(TimeTest, ManualClockMovesWithFramesAndOnDemand) {
     EXPECT_EQ(engine::Clock::UnixMilliseconds(), 1000);
     clock.SetLocalOffsetTicks(8 * 3600 * engine::Clock::kTicksPerSecond);
     EXPECT_EQ(engine::Clock::LocalNowTicks() - engine::Clock::UtcNowTicks(), 8 * 3600 * engine::Clock::kTicksPerSecond);
+}
+
+TEST_F(TimeTest, FixedTimeIsTheLastFixedStepReached) {
+    struct Case {
+        double frame;
+        float fixedTime;
+    };
+    // Frames of 0.03 s: 0.03 → 0.02, 0.06 → 0.06, 0.09 → 0.08.
+    const Case cases[] = {{0.03, 0.02f}, {0.03, 0.06f}, {0.03, 0.08f}};
+    for (const Case& c : cases) {
+        Tick(c.frame);
+        EXPECT_NEAR(engine::Time::fixedTime, c.fixedTime, 1e-6f);
+    }
+    engine::Time::timeScale = 0;
+    Tick(0.5);
+    EXPECT_NEAR(engine::Time::fixedTime, 0.08f, 1e-6f);
 }
 
 TEST(SystemClockTest, TicksAgreeWithUnixTime) {

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "tests/engine/ui_test_fixture.h"
 
 namespace {
@@ -77,6 +78,42 @@ TEST_F(UIGraphicsTest, MasksCountStencilDepthAndCanvasGroupsCanStopAtAnIgnoringG
         << "groups above an ignoring group no longer filter";
     EXPECT_TRUE(engine::CanvasGroup::AllowsInteraction(leaf->gameObject()));
     EXPECT_FALSE(engine::CanvasGroup::AllowsInteraction(inner->gameObject()));
+}
+
+TEST_F(UIGraphicsTest, RectClippingSetByCodeOverridesTheRectMasks) {
+    auto* view = AddRect("View", canvasObject, {0, 0}, {100, 100});
+    view->gameObject()->AddComponent<engine::RectMask2D>();
+    auto* far = AddImage("Far", view->gameObject(), {300, 300}, {50, 50});
+    Tick();
+    EXPECT_TRUE(far->culled()) << "outside the rect mask";
+    far->SetClipRect(engine::Rect(-5000, -5000, 10000, 10000), true);
+    Tick();
+    engine::Rect clip;
+    ASSERT_TRUE(far->GetClipRect(clip));
+    EXPECT_EQ(clip.x, -5000);
+    EXPECT_FALSE(far->culled());
+    far->DisableRectClipping();
+    EXPECT_FALSE(far->GetClipRect(clip));
+    far->ResetRectClipping();
+    Tick();
+    EXPECT_TRUE(far->culled());
+}
+
+TEST_F(UIGraphicsTest, RelativeBoundsEncloseTheChildRectangles) {
+    auto* panel = AddRect("Panel", canvasObject, {100, 100}, {200, 100});
+    AddRect("Row", panel->gameObject(), {10, 20}, {50, 30});
+    auto* far = AddRect("Far", panel->gameObject(), {150, 90}, {100, 40});
+    far->gameObject()->SetActive(false);
+    engine::Bounds b = engine::RectTransformUtility::CalculateRelativeRectTransformBounds(canvasObject->transform(),
+                                                                                          panel->transform());
+    glm::vec3 canvasOrigin = canvasObject->transform()->InverseTransformPoint(panel->transform()->position());
+    EXPECT_NEAR(b.min().x, canvasOrigin.x, 1e-3f);
+    EXPECT_NEAR(b.min().y, canvasOrigin.y, 1e-3f);
+    EXPECT_NEAR(b.max().x, canvasOrigin.x + 250, 1e-3f) << "the inactive child counts";
+    EXPECT_NEAR(b.max().y, canvasOrigin.y + 130, 1e-3f);
+    engine::Bounds self =
+        engine::RectTransformUtility::CalculateRelativeRectTransformBounds(panel->transform(), panel->transform());
+    EXPECT_NEAR(self.size().x, 250, 1e-3f);
 }
 
 TEST_F(UIGraphicsTest, RawImageShowsItsUVRectAndNativeSize) {
