@@ -51,7 +51,9 @@ LaunchManager& LaunchManager::Instance() {
 engine::Task LaunchManager::CheckAppState(std::function<void()> done) {
     const std::string url = Client::CheckOnlineUrl();
     if (!IsHttpUrl(url)) {
+        // The state stays as it is, but the script that asked is not left waiting.
         engine::Debug::LogError("[CheckAppState Error:url is invalid ]" + url);
+        if (done) done();
         co_return;
     }
     HeadAnswer answer;
@@ -62,13 +64,14 @@ engine::Task LaunchManager::CheckAppState(std::function<void()> done) {
         answer = ReadAnswer(*request, "[CheckAppState responseCode:]");
         // 200 and 404 are answers about the package itself; only other failures are asked again.
         if (answer.code == 200 || answer.code == 404 || !answer.failed) break;
+        if (attempt < kCheckAttempts) co_await engine::NextFrame{};
     }
     Client::OnlineState = (answer.code == 404 || answer.failed) ? 2 : 1;
     if (done) done();
 }
 
 engine::Task LaunchManager::CheckFunctionState(std::string name, std::function<void(bool)> done) {
-    if (!currentGroup) {
+    if (!currentGroup || currentGroup->name.empty()) {
         engine::Debug::LogError("Current group is invalid");
         if (done) done(false);
         co_return;
@@ -88,6 +91,7 @@ engine::Task LaunchManager::CheckFunctionState(std::string name, std::function<v
         co_await op;
         answer = ReadAnswer(*request, "[CheckFunctionState responseCode:]");
         if (!answer.failed) break;
+        if (attempt < kCheckAttempts) co_await engine::NextFrame{};
     }
     if (done) done(answer.code == 200 && !answer.failed);
 }

@@ -25,13 +25,13 @@ public:
     // still served. An answer other than 200 or 404 that carries an error is asked again, up to
     // kCheckAttempts in all. Then Client::OnlineState becomes 2 (offline) for a 404 or a last
     // attempt that failed, else 1, and `done` runs once. An address that is not http(s) is
-    // logged and the task ends without calling back.
+    // logged and `done` runs with the state unchanged.
     engine::Task CheckAppState(std::function<void()> done);
 
     // Asks "<file server><group name>/switch/<name>" whether the feature is switched on: `done`
     // receives true only for a 200 answer without error. A failed request is asked again, up
-    // to kCheckAttempts in all. Without a current group, or for an address that is not
-    // http(s), it logs and calls back with false.
+    // to kCheckAttempts in all, a frame apart. Without a current group (or one without a name),
+    // or for an address that is not http(s), it logs and calls back with false.
     engine::Task CheckFunctionState(std::string name, std::function<void(bool)> done);
 
     // The launch group chosen for this run; none until one is chosen.
