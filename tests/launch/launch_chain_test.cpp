@@ -2,12 +2,10 @@
 // chooses, the review switch, and what the player is asked when a file does not come or does
 // not load.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,7 +23,7 @@
 #include "launch/LaunchManager.h"
 #include "resources/ResourcesLinks.h"
 #include "tests/foundation/test_files.h"
-#include "tests/support/EngineTest.h"
+#include "tests/launch/FileServerFixture.h"
 
 namespace {
 
@@ -38,81 +36,31 @@ public:
     std::string TypeName() const override { return "ChainHost"; }
 };
 
-// Serves a table of files; a path missing from it answers 404. Records every path asked for,
-// without its query.
-class FileServer {
-public:
-    FileServer() {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
-            paths_.push_back(req.path);
-            stamps_.push_back(req.get_param_value("v"));
-            auto it = files_.find(req.path.substr(1));
-            if (it == files_.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/json");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(1ms);
-    }
-    ~FileServer() {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
-    }
-    void Put(const std::string& path, const std::string& text) {
-        std::lock_guard lock(mutex_);
-        files_[path] = text;
-    }
-    void Remove(const std::string& path) {
-        std::lock_guard lock(mutex_);
-        files_.erase(path);
-    }
-    std::vector<std::string> Paths() const {
-        std::lock_guard lock(mutex_);
-        return paths_;
-    }
-    std::vector<std::string> Stamps() const {
-        std::lock_guard lock(mutex_);
-        return stamps_;
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::map<std::string, std::string> files_;
-    std::vector<std::string> paths_, stamps_;
-};
-
-class LaunchChainTest : public qvtest::EngineTest {
+class LaunchChainTest : public qvtest::FileServerTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        FileServerTest::SetUp();
         engine::Application::identifier = "com.test.pkg";
         qv::HttpDownloaderLink::SetFactory(
-            [](std::vector<std::string> urls) { return std::make_shared<qv::HttpDownloader>(std::move(urls)); });
-        ASSERT_TRUE(qvtest::WriteText(Client::ConfigResourcePath(), R"({"FileServerUrl":")" + server.base() + R"("})"));
+            [](std::vector<std::string> urls, uint64_t limit) {
+                return std::make_shared<qv::HttpDownloader>(std::move(urls), limit);
+            });
+        ASSERT_TRUE(qvtest::WriteText(Client::ConfigResourcePath(), R"({"FileServerUrl":")" + server->BaseUrl() + R"("})"));
         Client::SetClientVersion("1.2.0.5");
         // The package entry with id 7 puts the channel at 50000 + 7 + 1000.
-        server.Put("package.json", R"([{"id": 3, "packages": ["com.other"]}, {"id": 7, "packages": ["com.test.pkg"]}])");
-        server.Put("package_config.json", R"([{"surl": "products/p1.json", "ids": ["com.test.pkg"]}])");
-        server.Put("products/p1.json", R"({"gem_60": "com.test.gem60"})");
-        server.Put("group.json", R"([
+        WriteFile("package.json", R"([{"id": 3, "packages": ["com.other"]}, {"id": 7, "packages": ["com.test.pkg"]}])");
+        WriteFile("package_config.json", R"([{"surl": "products/p1.json", "ids": ["com.test.pkg"]}])");
+        WriteFile("products/p1.json", R"({"gem_60": "com.test.gem60"})");
+        WriteFile("group.json", R"([
             {"id": 1, "name": "old", "version": "1.1", "group": "g_old", "channels": [{"id": 51007, "urls": []}]},
             {"id": 2, "name": "new", "version": "1.3", "group": "g_new", "channels": [{"id": 51007, "urls": []}]},
             {"id": 3, "name": "mid", "version": "1.2", "group": "g_mid", "channels": [{"id": 51007, "urls": []}]}])");
-        server.Put("global_config.json",
+        WriteFile("global_config.json",
                    R"({"sdksetreview": [{"channel_type": 0, "channels": [53001], "switch_name": "g_review"}]})");
         for (const char* folder : {"g_new", "g_mid", "g_review"}) {
-            server.Put(std::string(folder) + "/server_list.json", R"({"servers": []})");
-            server.Put(std::string(folder) + "/notice.json", "[]");
-            server.Put(std::string(folder) + "/debug.json", R"({"config_type": "x"})");
+            WriteFile(std::string(folder) + "/server_list.json", R"({"servers": []})");
+            WriteFile(std::string(folder) + "/notice.json", "[]");
+            WriteFile(std::string(folder) + "/debug.json", R"({"config_type": "x"})");
         }
         auto& links = qv::ResourcesLinks::Get();
         links.showOkBox = [this](const std::string& text, std::function<void()> ok) {
@@ -132,7 +80,7 @@ protected:
     void TearDown() override {
         engine::WebRequest::AbortAll();
         qv::ResourcesLinks::Get() = qv::ResourcesLinks{};
-        EngineTest::TearDown();
+        FileServerTest::TearDown();
     }
     static LaunchManager& launch() { return LaunchManager::Instance(); }
 
@@ -155,13 +103,13 @@ protected:
         co_await chain;
         ended = true;
     }
+    // The paths asked for, without the leading "/" and the query.
     std::vector<std::string> Asked() const {
         std::vector<std::string> out;
-        for (const auto& p : server.Paths()) out.push_back(p.substr(1));
+        for (const auto& r : server->RequestLog()) out.push_back(r.path.substr(1));
         return out;
     }
 
-    FileServer server;
     ChainHost* host = nullptr;
     bool ended = false;
     std::vector<std::string> boxes;
@@ -178,15 +126,15 @@ TEST_F(LaunchChainTest, ReadsTheFilesInOrderAndChoosesTheFirstFittingGroup) {
     EXPECT_EQ(Client::ChannelToLocateGroup, 51007);
     EXPECT_EQ(Asked(), (std::vector<std::string>{"package.json", "package_config.json", "products/p1.json", "group.json",
                                                  "g_new/server_list.json", "g_new/notice.json", "g_new/debug.json"}));
-    for (const std::string& stamp : server.Stamps()) EXPECT_EQ(stamp.size(), 14u) << stamp;
+    for (const auto& request : server->RequestLog()) EXPECT_EQ(request.query.size(), 16u) << request.query;
     EXPECT_EQ(serverListsLoaded, 1);
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(qv::ProductConfig::hasSeverConfig());
 }
 
 TEST_F(LaunchChainTest, WithoutProductEntryOrChannelItGoesOnToTheNextFittingGroup) {
-    server.Put("package_config.json", R"([{"surl": "products/p1.json", "ids": ["com.someone.else"]}])");
-    server.Put("group.json", R"([
+    WriteFile("package_config.json", R"([{"surl": "products/p1.json", "ids": ["com.someone.else"]}])");
+    WriteFile("group.json", R"([
         {"id": 2, "name": "new", "version": "1.3", "group": "g_new", "channels": [{"id": 50001, "urls": []}]},
         {"id": 3, "name": "mid", "version": "1.2", "group": "g_mid", "channels": [{"id": 51007, "urls": []}]}])");
     Run();
@@ -204,8 +152,8 @@ TEST_F(LaunchChainTest, ReviewAnswerDecidesOnTheGlobalConfig) {
     for (const auto& path : Asked()) EXPECT_NE(path, "global_config.json");
 
     // In review with a type-0 rule listing 53001: the channel 51207 matches (5 after division).
-    server.Put("package.json", R"([{"id": 207, "packages": ["com.test.pkg"]}])");
-    server.Put("group.json", R"([{"id": 1, "name": "new", "version": "1.3", "group": "g_new",
+    WriteFile("package.json", R"([{"id": 207, "packages": ["com.test.pkg"]}])");
+    WriteFile("group.json", R"([{"id": 1, "name": "new", "version": "1.3", "group": "g_new",
                                   "channels": [{"id": 51207, "urls": []}]}])");
     launch().links.reviewAnswer = [] { return std::optional<bool>(true); };
     Run();
@@ -215,7 +163,7 @@ TEST_F(LaunchChainTest, ReviewAnswerDecidesOnTheGlobalConfig) {
     EXPECT_EQ(Asked().back(), "g_review/debug.json");
 
     // A type-1 rule wants the exact channel.
-    server.Put("global_config.json",
+    WriteFile("global_config.json",
                R"({"sdksetreview": [{"channel_type": 1, "channels": [53001], "switch_name": "g_review"}]})");
     Run();
     ASSERT_TRUE(ended);
@@ -236,7 +184,7 @@ TEST_F(LaunchChainTest, SilentSdkHoldsTheChainOnlyUpToTheLimit) {
 }
 
 TEST_F(LaunchChainTest, BrokenServerListIsLoggedAndTheChainGoesOn) {
-    server.Put("g_new/server_list.json", "{broken");
+    WriteFile("g_new/server_list.json", "{broken");
     Run();
     ASSERT_TRUE(ended);
     EXPECT_TRUE(log.Contains("Failed to load serverlist config!"));
@@ -250,13 +198,13 @@ TEST_F(LaunchChainTest, BrokenServerListIsLoggedAndTheChainGoesOn) {
 
 TEST_F(LaunchChainTest, AFileThatDoesNotLoadAsksAndRunsTheChainAgain) {
     launch().IsGetGroupOk = true;  // from an earlier run
-    server.Put("group.json", R"({"not": "a list"})");
+    WriteFile("group.json", R"({"not": "a list"})");
     Run([this] { return !boxes.empty(); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "text 103 {0}");
     EXPECT_FALSE(launch().IsGetGroupOk) << "a run that stopped is no complete run";
     EXPECT_TRUE(log.Contains("Failed to load group config!"));
-    server.Put("group.json", R"([{"id": 2, "name": "new", "version": "1.3", "group": "g_new",
+    WriteFile("group.json", R"([{"id": 2, "name": "new", "version": "1.3", "group": "g_new",
                                   "channels": [{"id": 51007, "urls": []}]}])");
     boxOk();
     Until();
@@ -271,7 +219,7 @@ TEST_F(LaunchChainTest, NoGroupShowsBox101AndEnds) {
     Run();
     ASSERT_TRUE(ended);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("text 101 " + server.base(), 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[0].rfind("text 101 " + server->BaseUrl(), 0), 0u) << boxes[0];
     EXPECT_FALSE(launch().IsGetGroupOk);
     EXPECT_TRUE(log.Contains("Failed to location group!"));
 }
@@ -283,7 +231,7 @@ TEST_F(LaunchChainTest, NoNetworkAsksUntilThereIsOne) {
     Run([this] { return !boxes.empty(); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "text 102 {0}");
-    EXPECT_TRUE(server.Paths().empty());
+    EXPECT_TRUE(server->RequestLog().empty());
     boxOk();
     Until([this] { return boxes.size() > 1; });
     EXPECT_EQ(boxes.size(), 2u) << "still no network: asked again";
