@@ -16,10 +16,13 @@
 #include "foundation/FileLogDebug.h"
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
+#include "frame/GameManager.h"
+#include "frame/LuaHelper.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/BundleLoadManager.h"
 #include "resources/BundleLoadTask.h"
 #include "resources/BundlePath.h"
+#include "resources/ResourceManager.h"
 #include "resources/ResourcesLinks.h"
 
 namespace qv {
@@ -182,6 +185,62 @@ void ResourceUpdateModule::DeleteLocalCache() {
     engine::PlayerPrefs::DeleteKey(AppConst::VersionCodeOrBuildNumber);
     engine::PlayerPrefs::DeleteKey(AppConst::IsMiniClient);
     engine::PlayerPrefs::DeleteKey(AppConst::DecryptKey);
+}
+
+void ResourceUpdateModule::DeleteLocalCacheDialog(bool isLogin) {
+    isShowDeleteLocalCacheDialog_ = true;
+    PausePlayLoadingImage();
+    FrameLinks& links = FrameLinks::Get();
+    if (!links.showMessageBox) {
+        engine::Debug::LogError("[ResourceUpdateModule]no message box for the clear-cache question");
+        return;
+    }
+    MessageBoxRequest box;
+    box.content = ResourcesLinks::GetText(110);
+    box.showCancel = true;
+    // The box may outlive the module (a return to the launcher brings a new one).
+    engine::Ref<ResourceUpdateModule> self(this);
+    box.onOk = [self, isLogin] {
+        if (auto& close = FrameLinks::Get().closeMessageBox) close();
+        VerifyFileList().clear();
+        ResourceUpdateModule* module = self.get();
+        if (!module) return;
+        if (isLogin) {
+            module->DeleteLocalCache();
+            if (auto& jump = FrameLinks::Get().jumpToCheckUpdate) jump();
+            return;
+        }
+        module->isResetting_ = true;
+        module->continueDownload_ = false;
+        module->StopAllCoroutines();
+        module->StartCoroutine(module->Reset());
+        module->DeleteLocalCache();
+    };
+    box.onCancel = [self] {
+        if (ResourceUpdateModule* module = self.get()) module->StartPlayLoadingImage(false);
+        if (auto& close = FrameLinks::Get().closeMessageBox) close();
+    };
+    links.showMessageBox(std::move(box));
+}
+
+engine::Task ResourceUpdateModule::Reset() {
+    if (GameManager* game = LuaHelper::GetGameManager()) {
+        engine::Task reset = game->Reset();
+        co_await reset;
+    } else {
+        engine::WaitWhile loading([] { return AssetBundleModule::IsLoadingAB(); });
+        co_await loading;
+        if (ResourceManager* resources = ResourceManager::GetInst()) {
+            resources->SetResourceLoadOk(false);
+            resources->SetResourceLoading(false);
+        }
+        BundleLoadManager::GetInst()->ResetDownload();
+        if (AssetBundleModule* bundles = AssetBundleModule::GetInst()) bundles->AssetBundleModuleReset();
+        ResourceManager::Reset();
+        SetUIText(ResourcesLinks::GetText(104), "", "");
+    }
+    // The bundle system is back at its start: the next launch may run its start-up again.
+    isResetting_ = false;
 }
 
 bool ResourceUpdateModule::IsMiniClient() const { return engine::PlayerPrefs::GetInt(AppConst::IsMiniClient, 0) > 0; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/tasks/Task.h"
 #include "resources/UpdateModuleLink.h"
 
 namespace qv {
@@ -64,6 +65,11 @@ public:
     // Removes everything under the cache folder (sub-folders included) and the stored notice
     // version, version code, mini-client flag and decrypt flag; keeps the new-setup check text.
     void DeleteLocalCache();
+    // Asks the player (built-in text 110) before a wipe. OK from the login panel (`isLogin`): wipe,
+    // then back to the update check; from the update screen: stop the running downloads, reset
+    // the bundle system (task Reset) and wipe. Cancel resumes the loading images.
+    void DeleteLocalCacheDialog(bool isLogin);
+    bool IsShowDeleteLocalCacheDialog() const { return isShowDeleteLocalCacheDialog_; }
 
     // Main manifests of the package and the cache.
     std::shared_ptr<engine::AssetBundleManifest> ReadLocalManifest(const std::string& folder, const std::string& name);
@@ -128,7 +134,7 @@ public:
     void SetUIText(const std::string& first, const std::string& second, const std::string& third) override;
     void StartPlayLoadingImage(bool) override {}
     void PausePlayLoadingImage() override {}
-    bool IsResetting() const override { return false; }
+    bool IsResetting() const override { return isResetting_; }
 
     std::string lastUIText;
 
@@ -141,6 +147,7 @@ private:
     std::string PackageFolder() const;
     std::string CacheFolder() const;
     void SetClientVersionType(ClientVersionNewType type);
+    engine::Task Reset();
     // Reads the file lists; ends (logged) while no patch URL is set.
     void DoDownloadFileTxt();
     void ShowFileListRetryBox();
@@ -151,6 +158,8 @@ private:
     std::string url_;
     std::string platformName_;
     bool isNewSetup_ = false;
+    bool isResetting_ = false;
+    bool isShowDeleteLocalCacheDialog_ = false;
     bool downloadFileTxtOk_ = false;
     bool isFileListMD5Down_ = false;
     int fileListRetryCount_ = 0;

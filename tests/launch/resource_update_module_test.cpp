@@ -14,6 +14,7 @@
 #include "foundation/Client.h"
 #include "foundation/DESHelper.h"
 #include "frame/AppConst.h"
+#include "frame/FrameLinks.h"
 #include "launch/MD5Job.h"
 #include "launch/ResourceUpdateModule.h"
 #include "resources/ResourcesLinks.h"
@@ -401,6 +402,76 @@ TEST_F(ResourceUpdateModuleTest, VersionRecordReads) {
     auto* module = NewModule();
     EXPECT_EQ(module->LoadVersionFileFromABFile(true), "1.0.0.1");
     EXPECT_EQ(module->LoadVersionFileFromABFile(false), std::nullopt) << "the cache has no version bundle";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- clear-cache dialog
+
+class ClearCacheDialogTest : public ResourceUpdateModuleTest {
+protected:
+    void SetUp() override {
+        ResourceUpdateModuleTest::SetUp();
+        auto& links = qv::FrameLinks::Get();
+        links.showMessageBox = [this](qv::MessageBoxRequest box) { questions.push_back(std::move(box)); };
+        links.closeMessageBox = [this] { ++closed; };
+        links.jumpToCheckUpdate = [this] { ++jumps; };
+    }
+
+    std::vector<qv::MessageBoxRequest> questions;
+    int closed = 0;
+    int jumps = 0;
+};
+
+TEST_F(ClearCacheDialogTest, OkFromTheUpdateScreenResetsAndWipes) {
+    auto* module = NewModule();
+    Tick();
+    WriteCache("sub/a.vanta3d", "a");
+    qv::ResourceUpdateModule::VerifyFileList()["a.vanta3d"] = {};
+    module->DeleteLocalCacheDialog(false);
+    ASSERT_EQ(questions.size(), 1u);
+    const qv::MessageBoxRequest& box = questions[0];
+    EXPECT_TRUE(box.showCancel);
+    EXPECT_TRUE(box.needUnique) << "a second request while one is queued is dropped by the box service";
+    EXPECT_TRUE(box.stackCurrent);
+    EXPECT_TRUE(box.title.empty());
+    EXPECT_TRUE(module->IsShowDeleteLocalCacheDialog());
+
+    box.onOk();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(jumps, 0);
+    EXPECT_FALSE(engine::Files::Exists(cacheFolder + "sub"));
+    EXPECT_TRUE(qv::ResourceUpdateModule::VerifyFileList().empty());
+    EXPECT_FALSE(module->IsContinueDownloadABFile());
+    EXPECT_TRUE(module->IsResetting());
+    // Without a game manager and with no bundle loading, the reset ends within a frame.
+    TickFrames(2);
+    EXPECT_EQ(module->lastUIText, qv::ResourcesLinks::GetText(104));
+    EXPECT_FALSE(module->IsResetting());
+}
+
+TEST_F(ClearCacheDialogTest, OkFromTheLoginPanelWipesAndGoesBackToTheUpdateCheck) {
+    auto* module = NewModule();
+    WriteCache("a.vanta3d", "a");
+    module->DeleteLocalCacheDialog(true);
+    ASSERT_EQ(questions.size(), 1u);
+    questions[0].onOk();
+    EXPECT_EQ(jumps, 1);
+    EXPECT_FALSE(engine::Files::Exists(cacheFolder + "a.vanta3d"));
+    EXPECT_TRUE(module->lastUIText.empty()) << "no reset of the bundle system here";
+}
+
+TEST_F(ClearCacheDialogTest, CancelKeepsTheCache) {
+    auto* module = NewModule();
+    WriteCache("a.vanta3d", "a");
+    module->DeleteLocalCacheDialog(false);
+    ASSERT_EQ(questions.size(), 1u);
+    questions[0].onCancel();
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(engine::Files::Exists(cacheFolder + "a.vanta3d"));
+    EXPECT_FALSE(module->IsResetting());
 }
 
 }  // namespace
