@@ -15,10 +15,13 @@
 #include "engine/io/JsonReader.h"
 #include "engine/io/WebRequest.h"
 #include "engine/runtime/Application.h"
+#include "engine/io/Files.h"
+#include "foundation/BundleConfigLoader.h"
 #include "foundation/Client.h"
 #include "foundation/DebugConfig.h"
 #include "foundation/ProductConfig.h"
 #include "foundation/Util.h"
+#include "foundation/ZipHelper.h"
 #include "launch/HttpDownloader.h"
 #include "launch/LaunchManager.h"
 #include "resources/ResourcesLinks.h"
@@ -241,6 +244,52 @@ TEST_F(LaunchChainTest, NoNetworkAsksUntilThereIsOne) {
     ASSERT_TRUE(ended);
     EXPECT_TRUE(launch().IsGetGroupOk);
     qv::Util::SetReachabilitySource(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The launch files from the package's "serverjson.zip": no request at all; a missing entry
+// cannot come back, so its box quits.
+class PackageZipChainTest : public LaunchChainTest {
+protected:
+    void UseZipOf(const std::vector<std::string>& files) {
+        const std::string folder = tempDir + "/zipped";
+        for (const std::string& file : files) {
+            std::string text = *engine::Files::ReadAllText(filesDir + "/" + file);
+            ASSERT_TRUE(qvtest::WriteText(folder + "/" + file, text));
+        }
+        ASSERT_TRUE(qv::ZipHelper::ZipFileDirectory(folder, engine::Application::streamingAssetsPath() +
+                                                                "/serverjson.zip", 6));
+        ASSERT_TRUE(qvtest::WriteText(qv::BundleConfigLoader::FolderPath() + "PkgCustomCfg.json",
+                                      R"({"isReadLocalServerJson": 1, "ReadLocalServerJsonLimitTime": "2999-01-01"})"));
+    }
+};
+
+TEST_F(PackageZipChainTest, ReadsEveryLaunchFileFromThePackage) {
+    UseZipOf({"package.json", "package_config.json", "products/p1.json", "group.json", "g_new/server_list.json",
+              "g_new/notice.json", "g_new/debug.json"});
+    Run();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(launch().IsGetGroupOk);
+    EXPECT_EQ(launch().currentGroup->group, "g_new");
+    EXPECT_TRUE(server->RequestLog().empty());
+    EXPECT_TRUE(log.Contains("isReadLocalSJson :True"));
+}
+
+TEST_F(PackageZipChainTest, AMissingEntryShowsBox105AndQuits) {
+    UseZipOf({"package.json", "package_config.json", "products/p1.json"});
+    Run();
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "text 105 group.json");
+    EXPECT_TRUE(log.Contains("UnZipToBufferFromStreamingAssets Error:group.json"));
+    EXPECT_TRUE(log.Contains("Failed to load group config!"));
+    EXPECT_FALSE(engine::Application::quitRequested());
+    boxOk();
+    EXPECT_TRUE(engine::Application::quitRequested());
+    EXPECT_TRUE(server->RequestLog().empty());
 }
 
 }  // namespace
