@@ -1,13 +1,26 @@
 #include "launch/LaunchManager.h"
 
 #include <cctype>
+#include <ctime>
 #include <memory>
 
 #include "engine/core/Debug.h"
 #include "engine/io/WebRequest.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/SessionSlot.h"
+#include "engine/runtime/Time.h"
 #include "foundation/Client.h"
+#include "foundation/DebugConfig.h"
+#include "foundation/EnhancedPackageConfig.h"
+#include "foundation/GlobalConfigMgr.h"
+#include "foundation/PackageConfig.h"
+#include "foundation/PackageCustomCfgMgr.h"
+#include "foundation/ProductConfig.h"
 #include "foundation/StringFormat.h"
+#include "foundation/Util.h"
+#include "foundation/ZipHelper.h"
+#include "launch/ResourceUpdateModule.h"
+#include "resources/ResourcesLinks.h"
 
 namespace qv {
 namespace {
@@ -40,7 +53,285 @@ HeadAnswer ReadAnswer(const engine::WebRequest& request, const char* tag) {
     return answer;
 }
 
+void PauseLoadingImages() {
+    if (auto* update = ResourceUpdateModule::GetInst()) update->PausePlayLoadingImage();
+}
+void ResumeLoadingImages() {
+    if (auto* update = ResourceUpdateModule::GetInst()) update->StartPlayLoadingImage(false);
+}
+
+// Shows an OK box; the flag turns true when the player presses OK (the box closes). Null
+// (logged) when no message box service is there to ask.
+std::shared_ptr<bool> ShowOkBox(const std::string& text, std::function<void()> onOk = {}) {
+    ResourcesLinks& links = ResourcesLinks::Get();
+    if (!links.showOkBox) {
+        engine::Debug::LogError("[LaunchManager]no message box for: " + text);
+        return nullptr;
+    }
+    auto pressed = std::make_shared<bool>(false);
+    links.showOkBox(text, [pressed, onOk = std::move(onOk)] {
+        *pressed = true;
+        if (onOk) onOk();
+        if (auto& close = ResourcesLinks::Get().closeMessageBox) close();
+    });
+    return pressed;
+}
+
+std::vector<std::string> BaseUrls(const std::string& setting) {
+    std::vector<std::string> urls;
+    size_t start = 0;
+    while (start <= setting.size()) {
+        size_t end = setting.find(';', start);
+        if (end == std::string::npos) end = setting.size();
+        std::string url = setting.substr(start, end - start);
+        while (!url.empty() && std::isspace(static_cast<unsigned char>(url.front()))) url.erase(url.begin());
+        while (!url.empty() && std::isspace(static_cast<unsigned char>(url.back()))) url.pop_back();
+        if (!url.empty()) urls.push_back(url);
+        start = end + 1;
+    }
+    return urls;
+}
+
 }  // namespace
+
+std::string LaunchManager::TimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d%I%M%S", &local);
+    return text;
+}
+
+engine::Task LaunchManager::WaitForNetwork() {
+    while (!Util::NetAvailable()) {
+        PauseLoadingImages();
+        std::shared_ptr<bool> retry = ShowOkBox(ResourcesLinks::GetText(102), ResumeLoadingImages);
+        if (retry) {
+            engine::WaitUntil pressed([retry] { return *retry; });
+            co_await pressed;
+        } else {
+            co_await engine::NextFrame{};
+        }
+    }
+}
+
+engine::Task LaunchManager::Fetch(std::string file, int failureText, std::string failureArg, bool logAsError) {
+    localFileBytes.reset();
+    if (readLocalLaunchFiles) {
+        auto [found, bytes] = ZipHelper::UnZipToBytesFromLocalServerJsonZipFile(file);
+        if (found)
+            localFileBytes = std::move(bytes);
+        else
+            engine::Debug::LogError("UnZipToBufferFromStreamingAssets Error:" + file);
+        co_await engine::NextFrame{};
+        co_return;
+    }
+    for (;;) {
+        engine::Task download = downloader->Download(file + "?v=" + TimeStamp());
+        co_await download;
+        if (downloader->error.empty()) co_return;
+        const std::string tag = logAsError ? "[DownloadProductConfigAndWriteToFile]" : "[DownloadAndWriteToFile]";
+        if (logAsError)
+            engine::Debug::LogError(tag + downloader->error);
+        else
+            engine::Debug::LogWarning(tag + downloader->error);
+        PauseLoadingImages();
+        std::string text = ResourcesLinks::GetText(failureText);
+        if (!failureArg.empty()) text = StringFormat::FormatArgs(text, failureArg);
+        std::shared_ptr<bool> retry = ShowOkBox(text);
+        if (!retry) co_return;
+        engine::WaitUntil pressed([retry] { return *retry; });
+        co_await pressed;
+    }
+}
+
+engine::Task LaunchManager::DownloadAndWriteToFile(std::string file) { return Fetch(std::move(file), 103, "", false); }
+
+engine::Task LaunchManager::DownloadProductConfigAndWriteToFile(std::string chargeUrl) {
+    return Fetch(std::move(chargeUrl), 105, "ProductConfig", true);
+}
+
+std::pair<bool, std::vector<uint8_t>> LaunchManager::TakeFetchResult() const {
+    if (readLocalLaunchFiles) return {localFileBytes.has_value(), localFileBytes.value_or(std::vector<uint8_t>{})};
+    if (downloader && downloader->error.empty()) return {true, downloader->bytes};
+    return {false, {}};
+}
+
+engine::Task LaunchManager::AskToRunAgain(int text, std::string arg, bool& again) {
+    PauseLoadingImages();
+    std::string message = ResourcesLinks::GetText(text);
+    if (!arg.empty()) message = StringFormat::FormatArgs(message, arg);
+    std::shared_ptr<bool> pressed = ShowOkBox(message, ResumeLoadingImages);
+    if (!pressed) co_return;
+    engine::WaitUntil answered([pressed] { return *pressed; });
+    co_await answered;
+    again = true;
+}
+
+engine::Task LaunchManager::RunLaunchChecks() {
+    for (;;) {
+        RunEnd end = RunEnd::Stopped;
+        engine::Task run = RunOnce(end);
+        co_await run;
+        if (end != RunEnd::Again) break;
+    }
+}
+
+engine::Task LaunchManager::RunOnce(RunEnd& end) {
+    end = RunEnd::Stopped;
+    // A run that stops early must not pass for the last complete one.
+    IsGetGroupOk = false;
+    dataPath = Util::DataPath();
+    downloader = HttpDownloaderLink::Create(BaseUrls(Client::FileServerUrl()));
+    engine::Task network = WaitForNetwork();
+    co_await network;
+    readLocalLaunchFiles = PackageCustomSystem::PackageCustomCfgMgr::GetInst().CheckIsReadLoadServerJson();
+    engine::Debug::Log(std::string("isReadLocalSJson :") + (readLocalLaunchFiles ? "True" : "False"));
+
+    // One launch file: fetched, then loaded. A file that was fetched but does not load is asked
+    // about (OK runs the chain again); a zip entry that is missing cannot come back, so its box
+    // quits.
+    bool again = false;
+    auto fetchAndLoad = [this, &again](std::string file, bool product, std::function<bool(std::span<const uint8_t>)> load,
+                                       std::string failure, bool& loaded) -> engine::Task {
+        loaded = false;
+        engine::Task fetch = product ? DownloadProductConfigAndWriteToFile(file) : DownloadAndWriteToFile(file);
+        co_await fetch;
+        auto [ok, bytes] = TakeFetchResult();
+        if (ok && load(bytes)) {
+            loaded = true;
+            co_return;
+        }
+        engine::Debug::LogError(failure);
+        if (!ok && readLocalLaunchFiles) {
+            std::string text = StringFormat::FormatArgs(ResourcesLinks::GetText(105), file);
+            ShowOkBox(text, [] { engine::Application::Quit(); });
+            co_return;
+        }
+        if (!ok) co_return;
+        engine::Task ask = product ? AskToRunAgain(105, "ProductConfig", again) : AskToRunAgain(103, "", again);
+        co_await ask;
+    };
+    bool loaded = false;
+
+    PackageConfig packages;
+    engine::Task step = fetchAndLoad("package.json", false, [&packages](auto b) { return packages.Load(b); },
+                                     "Failed to load package config!", loaded);
+    co_await step;
+    if (!loaded) {
+        end = again ? RunEnd::Again : RunEnd::Stopped;
+        co_return;
+    }
+    const PackageConfig::Group* package = packages.FindPackage(engine::Application::identifier);
+    Client::ChannelToLocateGroup = (package ? package->id : 0) + Client::Channel() + Client::groupSuffix * 100;
+
+    step = fetchAndLoad("package_config.json", false,
+                        [](auto b) { return EnhancedPackageConfig::Instance().Load(b); },
+                        "Failed to load package_config!", loaded);
+    co_await step;
+    if (!loaded) {
+        end = again ? RunEnd::Again : RunEnd::Stopped;
+        co_return;
+    }
+    if (const auto* product = EnhancedPackageConfig::Instance().FindProductPackage()) {
+        step = fetchAndLoad(product->productUrl, true, [](auto b) { return ProductConfig::Instance().Load(b); },
+                            "Failed to load product config!", loaded);
+        co_await step;
+        if (!loaded) {
+            end = again ? RunEnd::Again : RunEnd::Stopped;
+            co_return;
+        }
+    } else {
+        ProductConfig::hasSeverConfig() = false;
+    }
+
+    GroupConfig groups;
+    step = fetchAndLoad("group.json", false, [&groups](auto b) { return groups.Load(b); },
+                        "Failed to load group config!", loaded);
+    co_await step;
+    if (!loaded) {
+        end = again ? RunEnd::Again : RunEnd::Stopped;
+        co_return;
+    }
+    const std::string url = Client::FileServerUrl();
+    const std::string channel = std::to_string(Client::ChannelToLocateGroup);
+    engine::Debug::Log("FindGroup:Url[" + url + "],Version[" + Client::Version() + "],Channel[" + channel + "]");
+    const GroupConfig::Group* found = groups.FindGroup(Client::Version(), Client::ChannelToLocateGroup);
+    if (!found) {
+        ShowOkBox(StringFormat::FormatArgs(ResourcesLinks::GetText(101), url, Client::Version(), channel));
+        engine::Debug::LogError("Failed to location group! Url[" + url + "],Client.version[" + Client::Version() +
+                                "],Channel[" + channel + "]");
+        co_return;
+    }
+    currentGroup = *found;
+
+    // The channel SDK's review answer, waited for a bounded time: a silent SDK must not hold
+    // the launch behind "Connecting..." for ever.
+    bool review = false;
+    if (links.reviewAnswer) {
+        const float until = engine::Time::realtimeSinceStartup() + kReviewAnswerSeconds;
+        engine::WaitUntil answered(
+            [this, until] { return links.reviewAnswer().has_value() || engine::Time::realtimeSinceStartup() >= until; });
+        co_await answered;
+        if (auto answer = links.reviewAnswer())
+            review = *answer;
+        else
+            engine::Debug::LogWarning("[LaunchManager]no review answer from the channel SDK; going on as not in review");
+    }
+    if (review) {
+        engine::Debug::Log("开始下载：global_config.json");
+        step = fetchAndLoad("global_config.json", false, [](auto b) { return GlobalConfigMgr::instance().Load(b); },
+                            "Failed to load GlobalConfig config!", loaded);
+        co_await step;
+        if (!loaded) {
+            end = again ? RunEnd::Again : RunEnd::Stopped;
+            co_return;
+        }
+        auto [switchReview, name] =
+            GlobalConfigMgr::instance().CheckNeedSwitchReview(Client::ChannelToLocateGroup, engine::Application::identifier);
+        if (switchReview) {
+            engine::Debug::Log("匹配到Review切换：" + currentGroup->group + "=>" + name);
+            currentGroup->group = name;
+        }
+    }
+
+    engine::Task serverList = DownloadAndLoadServerList();
+    co_await serverList;
+    engine::Task notices = DownloadAndLoadNoticeFile();
+    co_await notices;
+    engine::Task debug = DownloadAndLoadDebugFile();
+    co_await debug;
+    IsGetGroupOk = true;
+    end = RunEnd::Done;
+}
+
+namespace {
+engine::Task LoadGroupFile(LaunchManager& launch, std::string name, std::function<bool(std::span<const uint8_t>)> load,
+                           std::string failure) {
+    if (!launch.currentGroup) {
+        engine::Debug::LogError("Current group is invalid");
+        co_return;
+    }
+    engine::Task fetch = launch.DownloadAndWriteToFile(launch.currentGroup->group + "/" + name);
+    co_await fetch;
+    auto [ok, bytes] = launch.TakeFetchResult();
+    if (!ok || !load || !load(bytes)) engine::Debug::LogError(failure);
+}
+}  // namespace
+
+engine::Task LaunchManager::DownloadAndLoadServerList() {
+    return LoadGroupFile(*this, "server_list.json", links.loadServerList, "Failed to load serverlist config!");
+}
+
+engine::Task LaunchManager::DownloadAndLoadNoticeFile() {
+    return LoadGroupFile(*this, "notice.json", links.loadNotices, "Failed to load server notice list config!");
+}
+
+engine::Task LaunchManager::DownloadAndLoadDebugFile() {
+    return LoadGroupFile(*this, "debug.json", [](auto b) { return DebugConfig::Instance().Load(b); },
+                         "Failed to load server debug config!");
+}
 
 LaunchManager& LaunchManager::Instance() {
     auto& slot = engine::SessionSlot<std::unique_ptr<LaunchManager>>();
@@ -51,7 +342,9 @@ LaunchManager& LaunchManager::Instance() {
 engine::Task LaunchManager::CheckAppState(std::function<void()> done) {
     const std::string url = Client::CheckOnlineUrl();
     if (!IsHttpUrl(url)) {
+        // The state stays as it is, but the script that asked is not left waiting.
         engine::Debug::LogError("[CheckAppState Error:url is invalid ]" + url);
+        if (done) done();
         co_return;
     }
     HeadAnswer answer;
@@ -62,13 +355,14 @@ engine::Task LaunchManager::CheckAppState(std::function<void()> done) {
         answer = ReadAnswer(*request, "[CheckAppState responseCode:]");
         // 200 and 404 are answers about the package itself; only other failures are asked again.
         if (answer.code == 200 || answer.code == 404 || !answer.failed) break;
+        if (attempt < kCheckAttempts) co_await engine::NextFrame{};
     }
     Client::OnlineState = (answer.code == 404 || answer.failed) ? 2 : 1;
     if (done) done();
 }
 
 engine::Task LaunchManager::CheckFunctionState(std::string name, std::function<void(bool)> done) {
-    if (!currentGroup) {
+    if (!currentGroup || currentGroup->name.empty()) {
         engine::Debug::LogError("Current group is invalid");
         if (done) done(false);
         co_return;
@@ -88,6 +382,7 @@ engine::Task LaunchManager::CheckFunctionState(std::string name, std::function<v
         co_await op;
         answer = ReadAnswer(*request, "[CheckFunctionState responseCode:]");
         if (!answer.failed) break;
+        if (attempt < kCheckAttempts) co_await engine::NextFrame{};
     }
     if (done) done(answer.code == 200 && !answer.failed);
 }

@@ -1,15 +1,23 @@
-// The launcher singleton: the launch group chosen for this run and the two server checks the
-// game manager starts for the scripts (online state, feature switches). Each check is a task
-// that the caller starts on a component of its own; it sends HEAD requests through the engine's
-// web client and calls back on the main thread. Main thread only.
+// The launcher singleton: the launch chain (network wait, then package.json, package_config.json,
+// the product file, group.json, in review global_config.json, and the chosen group's server
+// list, notices and debug switches, from the file servers or the package's "serverjson.zip"),
+// the launch group it chose, and the two server checks the game manager starts for the scripts
+// (online state, feature switches). Every operation is a task that the caller starts on a
+// component of its own. Main thread only; one chain run at a time.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/tasks/Task.h"
 #include "foundation/GroupConfig.h"
+#include "resources/HttpDownloaderLink.h"
 
 namespace qv {
 
@@ -25,17 +33,68 @@ public:
     // still served. An answer other than 200 or 404 that carries an error is asked again, up to
     // kCheckAttempts in all. Then Client::OnlineState becomes 2 (offline) for a 404 or a last
     // attempt that failed, else 1, and `done` runs once. An address that is not http(s) is
-    // logged and the task ends without calling back.
+    // logged and `done` runs with the state unchanged.
     engine::Task CheckAppState(std::function<void()> done);
 
     // Asks "<file server><group name>/switch/<name>" whether the feature is switched on: `done`
     // receives true only for a 200 answer without error. A failed request is asked again, up
-    // to kCheckAttempts in all. Without a current group, or for an address that is not
-    // http(s), it logs and calls back with false.
+    // to kCheckAttempts in all, a frame apart. Without a current group (or one without a name),
+    // or for an address that is not http(s), it logs and calls back with false.
     engine::Task CheckFunctionState(std::string name, std::function<void(bool)> done);
 
     // The launch group chosen for this run; none until one is chosen.
     std::optional<GroupConfig::Group> currentGroup;
+
+    // How long the chain waits for the channel SDK's review answer before it goes on as not in
+    // review, in seconds of real time.
+    static constexpr float kReviewAnswerSeconds = 10.0f;
+
+    // What the chain needs of its neighbours, filled at start-up. An empty slot falls back as noted.
+    struct Links {
+        // The channel SDK's review answer, none until it has arrived; empty: not in review.
+        std::function<std::optional<bool>()> reviewAnswer;
+        // Load the group's server list / notices into their records; false when they do not load.
+        // Empty: logged as not loadable.
+        std::function<bool(std::span<const uint8_t>)> loadServerList;
+        std::function<bool(std::span<const uint8_t>)> loadNotices;
+    };
+    Links links;
+
+    // The chain task; afterwards IsGetGroupOk tells whether it reached its end.
+    engine::Task Connect() { return RunLaunchChecks(); }
+    engine::Task RunLaunchChecks();
+    // Ends once the device reports a network; box 102 after each look without one.
+    engine::Task WaitForNetwork();
+    // Fetches one launch file ("?v=" and a time stamp after the path) with the chain's downloader,
+    // asking the player with box 103 (box 105 with "ProductConfig" for the product file) after
+    // each failure; in package-zip mode reads the zip's entry once. Read the outcome with
+    // TakeFetchResult.
+    engine::Task DownloadAndWriteToFile(std::string file);
+    engine::Task DownloadProductConfigAndWriteToFile(std::string chargeUrl);
+    std::pair<bool, std::vector<uint8_t>> TakeFetchResult() const;
+    // The group files of the current group, each loaded into its record; a failure is logged and
+    // the record keeps what it held.
+    engine::Task DownloadAndLoadServerList();
+    engine::Task DownloadAndLoadNoticeFile();
+    engine::Task DownloadAndLoadDebugFile();
+
+    // The local time as yyyyMMddhhmmss on the 12-hour clock, the "?v=" stamp of every fetch.
+    static std::string TimeStamp();
+
+    std::string dataPath;
+    std::shared_ptr<IHttpDownloader> downloader;
+    // True when the last chain run reached its end; cleared when a run starts.
+    bool IsGetGroupOk = false;
+    bool readLocalLaunchFiles = false;
+    std::optional<std::vector<uint8_t>> localFileBytes;
+
+private:
+    enum class RunEnd { Done, Stopped, Again };
+    engine::Task RunOnce(RunEnd& end);
+    engine::Task Fetch(std::string file, int failureText, std::string failureArg, bool logAsError);
+    // Box 103 (or 105 naming the file) for a launch file that was fetched but does not load; its
+    // OK runs the chain again. False when no box can be shown.
+    engine::Task AskToRunAgain(int text, std::string arg, bool& again);
 };
 
 }  // namespace qv

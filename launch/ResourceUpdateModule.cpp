@@ -12,11 +12,18 @@
 #include "engine/runtime/SessionSlot.h"
 #include "engine/runtime/Time.h"
 #include "foundation/Client.h"
+#include "foundation/DebugLog.h"
+#include "foundation/FileLogDebug.h"
 #include "frame/AppConst.h"
+#include "frame/FrameLinks.h"
+#include "frame/GameManager.h"
+#include "frame/LuaHelper.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/BundleLoadManager.h"
 #include "resources/BundleLoadTask.h"
 #include "resources/BundlePath.h"
+#include "resources/ResourceManager.h"
+#include "resources/ResourcesLinks.h"
 
 namespace qv {
 namespace {
@@ -25,6 +32,22 @@ struct Holder {
     void reset() { module.Reset(); }
 };
 Holder& H() { return engine::SessionSlot<Holder>(); }
+
+const char* VersionTypeName(ClientVersionNewType type) {
+    switch (type) {
+        case ClientVersionNewType::None:
+            return "None";
+        case ClientVersionNewType::SPathNew:
+            return "SPathNew";
+        case ClientVersionNewType::DPathNew:
+            return "DPathNew";
+        case ClientVersionNewType::ServerNew_SPath:
+            return "ServerNew_SPath";
+        case ClientVersionNewType::ServerNew_DPath:
+            return "ServerNew_DPath";
+    }
+    return "None";
+}
 }  // namespace
 
 ResourceUpdateModule* ResourceUpdateModule::GetInst() { return H().module.get(); }
@@ -40,7 +63,24 @@ ResourceUpdateModule* ResourceUpdateModule::Create() {
 
 void ResourceUpdateModule::Awake() {
     H().module = this;
+    platformName_ = Utility::GetPlatformName();
+    DebugLog::SetEnableState(true, false);
+    FileLogDebug::SetIsEditorState(false, true);
     ResourceUpdateModuleLink::Set(this);
+    if (auto& sdkInit = FrameLinks::Get().sdkInitialize) sdkInit();
+}
+
+void ResourceUpdateModule::Start() {
+    if (CheckIsNewSetup()) DeleteLocalCache();
+    DetectClientVersionType();
+    Client::ChannelToLocateGroup = Client::Channel() + Client::groupSuffix * 100;
+    if (!IsMiniClient() && clientVersionType_ == ClientVersionNewType::SPathNew) {
+        LoadSPathABManifestFile();
+        CopyFilsTextToFilesTextVerity(false, true);
+    }
+    // The update screen reads the cached manifest for this type when it opens; until it exists
+    // the module does it here so that the bundle module finds one.
+    if (clientVersionType_ == ClientVersionNewType::DPathNew) LoadDPathABManifestFile();
 }
 
 void ResourceUpdateModule::OnDestroy() {
@@ -50,19 +90,157 @@ void ResourceUpdateModule::OnDestroy() {
 std::string ResourceUpdateModule::PackageFolder() const {
     return ResourceUpdateModuleLink::SPath_Url() + Utility::GetPlatformName() + "/";
 }
-std::string ResourceUpdateModule::CacheFolder() const {
-    return ResourceUpdateModuleLink::DPath_Url() + Utility::GetPlatformName() + "/";
+std::string ResourceUpdateModule::CacheFolder() const { return DPath_Url_WithPlatformNameWithBackSlant(); }
+std::string ResourceUpdateModule::DPath_Url_WithPlatformName() const {
+    return ResourceUpdateModuleLink::DPath_Url() + Utility::GetPlatformName();
 }
 
 std::string ResourceUpdateModule::Url() const {
+    if (!url_.empty()) return url_;
     std::string server = Client::FileServerBaseUrl();
     return server.empty() ? ResourceUpdateModuleLink::SPath_Url() : server;
 }
 
-ClientVersionNewType ResourceUpdateModule::ClientVersionType() const {
-    if (engine::Files::FileExists(CacheFolder() + Utility::GetPlatformName())) return ClientVersionNewType::DPathNew;
-    if (engine::Files::FileExists(PackageFolder() + Utility::GetPlatformName())) return ClientVersionNewType::SPathNew;
-    return ClientVersionNewType::None;
+void ResourceUpdateModule::SetClientVersionType(ClientVersionNewType type) {
+    clientVersionType_ = type;
+    engine::Debug::Log(std::string("ClientVersionType ==> ") + VersionTypeName(type));
+}
+
+void ResourceUpdateModule::ChangeClientVersion2ServerNew() {
+    if (clientVersionType_ == ClientVersionNewType::SPathNew)
+        SetClientVersionType(ClientVersionNewType::ServerNew_SPath);
+    else if (clientVersionType_ == ClientVersionNewType::DPathNew)
+        SetClientVersionType(ClientVersionNewType::ServerNew_DPath);
+}
+
+bool ResourceUpdateModule::CheckIsNewSetup() {
+    const std::string saved = engine::PlayerPrefs::GetString(NewSetupCheckStringKey, "");
+    const bool enciphered = Client::CheckFileIsEncryptor();
+    std::string path = PackageFolder() + AppConst::FilesMD5Name;
+    if (enciphered) {
+        path = PackageFolder() + Client::GetEncryptorFileListMD5Name();
+        engine::Debug::Log("加密的FileList.json.md5文件路径:" + path);
+    }
+    std::string raw;
+    if (auto text = engine::Files::ReadAllText(path); text && text->size() <= MaxVersionRecordBytes) raw = *text;
+    engine::Debug::Log("[CheckIsNewSetup] CheckNewSetupCheckStringKeyStr:" + raw +
+                       ",SavedNewSetupCheckStringKeyStr:" + saved);
+    std::string current = raw;
+    if (enciphered && !raw.empty()) {
+        auto plain = Client::DecryptorByString(raw);
+        if (!plain) engine::Debug::LogError("[CheckIsNewSetup]cannot decipher " + path);
+        current = plain.value_or("");
+    }
+    if (!saved.empty() && saved == current) return false;
+    engine::PlayerPrefs::SetString(NewSetupCheckStringKey, current);
+    isNewSetup_ = true;
+    return true;
+}
+
+void ResourceUpdateModule::DetectClientVersionType() {
+    engine::Files::CreateDirectories(DPath_Url_WithPlatformName());
+    std::optional<std::string> packageVersion = LoadVersionFileFromABFile(true);
+    if (!packageVersion) {
+        const std::string text = "<color=red>SPath lua_config_client.vanta3d can't find</color>";
+        ResourcesLinks& links = ResourcesLinks::Get();
+        if (links.showOkBox)
+            links.showOkBox(text, [] {
+                if (auto& close = ResourcesLinks::Get().closeMessageBox) close();
+            });
+        else
+            engine::Debug::LogError("[ResourceUpdateModule]" + text);
+        return;
+    }
+    std::optional<std::string> cacheVersion = LoadVersionFileFromCacheJsonFile();
+    if (cacheVersion) {
+        TryCheckFileTxt(true);
+        if (IsFileListMd5Ok()) {
+            LoadFileListJson();
+            SetClientVersionType(ClientVersionNewType::DPathNew);
+        } else {
+            engine::Debug::LogError("m_CheckFileTxtMD5Ok == false");
+            SetClientVersionType(ClientVersionNewType::ServerNew_DPath);
+        }
+        Client::SetClientVersion(*cacheVersion);
+        SetIsMiniClient(false);
+    } else {
+        TryCheckFileTxt(false);
+        if (IsFileListMd5Ok()) LoadFileListJson();
+        SetIsMiniClient(!Client::Settings().IncludeAssetBundle);
+        engine::Debug::LogWarning(std::string("IsMiniClient = ") + (IsMiniClient() ? "True" : "False"));
+    }
+    if (clientVersionType_ == ClientVersionNewType::None) {
+        SetClientVersionType(ClientVersionNewType::SPathNew);
+        Client::SetClientVersion(*packageVersion);
+    }
+}
+
+void ResourceUpdateModule::DeleteLocalCache() {
+    const std::string folder = DPath_Url_WithPlatformName();
+    engine::Debug::LogWarning("DeleteLocalCache:" + folder);
+    // Everything goes, sub-folders too: a bundle left behind would be trusted by a later sort.
+    if (!engine::Files::DeleteDirectory(folder)) engine::Debug::LogError("[DeleteLocalCache]cannot remove all of " + folder);
+    engine::Files::CreateDirectories(folder);
+    engine::PlayerPrefs::DeleteKey(NoticePrefsKey);
+    engine::PlayerPrefs::DeleteKey(AppConst::VersionCodeOrBuildNumber);
+    engine::PlayerPrefs::DeleteKey(AppConst::IsMiniClient);
+    engine::PlayerPrefs::DeleteKey(AppConst::DecryptKey);
+}
+
+void ResourceUpdateModule::DeleteLocalCacheDialog(bool isLogin) {
+    isShowDeleteLocalCacheDialog_ = true;
+    PausePlayLoadingImage();
+    FrameLinks& links = FrameLinks::Get();
+    if (!links.showMessageBox) {
+        engine::Debug::LogError("[ResourceUpdateModule]no message box for the clear-cache question");
+        return;
+    }
+    MessageBoxRequest box;
+    box.content = ResourcesLinks::GetText(110);
+    box.showCancel = true;
+    // The box may outlive the module (a return to the launcher brings a new one).
+    engine::Ref<ResourceUpdateModule> self(this);
+    box.onOk = [self, isLogin] {
+        if (auto& close = FrameLinks::Get().closeMessageBox) close();
+        VerifyFileList().clear();
+        ResourceUpdateModule* module = self.get();
+        if (!module) return;
+        if (isLogin) {
+            module->DeleteLocalCache();
+            if (auto& jump = FrameLinks::Get().jumpToCheckUpdate) jump();
+            return;
+        }
+        module->isResetting_ = true;
+        module->continueDownload_ = false;
+        module->StopAllCoroutines();
+        module->StartCoroutine(module->Reset());
+        module->DeleteLocalCache();
+    };
+    box.onCancel = [self] {
+        if (ResourceUpdateModule* module = self.get()) module->StartPlayLoadingImage(false);
+        if (auto& close = FrameLinks::Get().closeMessageBox) close();
+    };
+    links.showMessageBox(std::move(box));
+}
+
+engine::Task ResourceUpdateModule::Reset() {
+    if (GameManager* game = LuaHelper::GetGameManager()) {
+        engine::Task reset = game->Reset();
+        co_await reset;
+    } else {
+        engine::WaitWhile loading([] { return AssetBundleModule::IsLoadingAB(); });
+        co_await loading;
+        if (ResourceManager* resources = ResourceManager::GetInst()) {
+            resources->SetResourceLoadOk(false);
+            resources->SetResourceLoading(false);
+        }
+        BundleLoadManager::GetInst()->ResetDownload();
+        if (AssetBundleModule* bundles = AssetBundleModule::GetInst()) bundles->AssetBundleModuleReset();
+        ResourceManager::Reset();
+        SetUIText(ResourcesLinks::GetText(104), "", "");
+    }
+    // The bundle system is back at its start: the next launch may run its start-up again.
+    isResetting_ = false;
 }
 
 bool ResourceUpdateModule::IsMiniClient() const { return engine::PlayerPrefs::GetInt(AppConst::IsMiniClient, 0) > 0; }
@@ -76,29 +254,42 @@ void ResourceUpdateModule::SetIsMiniClient(bool value) {
         engine::PlayerPrefs::DeleteKey(AppConst::IsMiniClient);
 }
 
-std::shared_ptr<engine::AssetBundleManifest> ResourceUpdateModule::GetMainBundleManifest() {
-    std::string folder;
-    switch (ClientVersionType()) {
-        case ClientVersionNewType::SPathNew:
-            folder = PackageFolder();
-            break;
-        case ClientVersionNewType::DPathNew:
-            folder = CacheFolder();
-            break;
-        default:
-            return nullptr;
-    }
-    auto bundle = BundleLoadTask::LoadAssetbundleSync(folder, Utility::GetPlatformName());
-    if (!bundle) {
-        engine::Debug::LogError(ClientVersionType() == ClientVersionNewType::SPathNew
-                                    ? "SPathNew Set AssetBundleManifestObject Error:SPathABManifest == null"
-                                    : "DPathNew Set AssetBundleManifestObject Error:DPathABManifest == null");
-        return nullptr;
-    }
+std::shared_ptr<engine::AssetBundleManifest> ResourceUpdateModule::ReadLocalManifest(const std::string& folder,
+                                                                                 const std::string& name) {
+    auto bundle = BundleLoadTask::LoadAssetbundleSync(folder, name);
+    if (!bundle) return nullptr;
     auto manifest = std::dynamic_pointer_cast<engine::AssetBundleManifest>(bundle->LoadAsset("AssetBundleManifest"));
     // The manifest object outlives its bundle; the name is free for a later load.
     bundle->Unload(false);
+    if (!manifest) engine::Debug::LogError("Read local AssetBundleManifest Fail!," + folder);
     return manifest;
+}
+
+void ResourceUpdateModule::LoadSPathABManifestFile() {
+    spathManifest_ = ReadLocalManifest(PackageFolder(), platformName_);
+    if (!spathManifest_) engine::Debug::LogError("SPath LocalManifestFile[" + PackageFolder() + "] can't find:");
+}
+
+bool ResourceUpdateModule::LoadDPathABManifestFile() {
+    dpathManifest_ = ReadLocalManifest(CacheFolder(), platformName_);
+    if (!dpathManifest_)
+        engine::Debug::LogError("DPath LocalManifestFile[" + CacheFolder() + platformName_ + "] can't find:");
+    return dpathManifest_ != nullptr;
+}
+
+std::shared_ptr<engine::AssetBundleManifest> ResourceUpdateModule::GetMainBundleManifest() {
+    if (clientVersionType_ == ClientVersionNewType::SPathNew && !IsMiniClient()) {
+        if (!spathManifest_)
+            engine::Debug::LogError("SPathNew Set AssetBundleManifestObject Error:SPathABManifest == null");
+        return spathManifest_;
+    }
+    if (clientVersionType_ == ClientVersionNewType::DPathNew) {
+        if (!dpathManifest_)
+            engine::Debug::LogError("DPathNew Set AssetBundleManifestObject Error:DPathABManifest == null");
+        return dpathManifest_;
+    }
+    // The bundle module then fetches the manifest bundle from the patch server.
+    return nullptr;
 }
 
 std::string ResourceUpdateModule::GetDataReadPath(const std::string& bundleName) {
@@ -122,34 +313,6 @@ std::string ResourceUpdateModule::GetDataReadPath(const std::string& bundleName)
 
 bool ResourceUpdateModule::ExistsDPathFileList() {
     return engine::Files::FileExists(CacheFolder() + AppConst::FilesSizeName);
-}
-
-void ResourceUpdateModule::TryDownloadFileTxt(bool /*flag*/) {
-    fileListOk_ = false;
-    fileList_.clear();
-    auto list = engine::Files::ReadAllBytes(PackageFolder() + AppConst::FilesSizeName);
-    auto md5 = engine::Files::ReadAllText(PackageFolder() + AppConst::FilesMD5Name);
-    if (!list || !md5) return;
-    std::string expected = *md5;
-    expected.erase(std::remove_if(expected.begin(), expected.end(), [](unsigned char c) { return std::isspace(c); }),
-                   expected.end());
-    if (AssetBundleMD5::Md5Hex(*list) != expected) {
-        engine::Debug::LogError("[ResourceUpdateModule]FileList.json does not match FileList.json.md5");
-        return;
-    }
-    std::string error;
-    auto json = engine::JsonReader::Parse(std::span<const uint8_t>(*list), &error);
-    if (!json || !json->is_object()) {
-        engine::Debug::LogError("[ResourceUpdateModule]FileList.json is not a JSON object " + error);
-        return;
-    }
-    for (const auto& [name, entry] : json->items()) {
-        if (auto e = AssetBundleMD5::FromJson(entry); e && BundlePath::IsSafeRelative(name))
-            fileList_[name] = *e;
-        else
-            engine::Debug::LogError("[ResourceUpdateModule]refused the file list entry '" + name + "'");
-    }
-    fileListOk_ = true;
 }
 
 void ResourceUpdateModule::CheckLocalPathABFileList() {
@@ -184,30 +347,11 @@ void ResourceUpdateModule::CheckPatchABFileDiff() {
     continueDownload_ = true;
 }
 
-std::map<std::string, int32_t> ResourceUpdateModule::ABNameAndFileSizeList() const {
-    std::map<std::string, int32_t> out;
-    for (const auto& [name, e] : fileList_) out[name] = static_cast<int32_t>(e.size);
-    return out;
-}
-
 std::optional<AssetBundleMD5> ResourceUpdateModule::GetVerifiedFileListEntry(const std::string& bundleName) const {
     if (!fileListOk_) return std::nullopt;
     auto it = fileList_.find(bundleName);
     if (it == fileList_.end()) return std::nullopt;
     return it->second;
-}
-
-void ResourceUpdateModule::AddToFileTxtVerify(const std::string& bundleName) {
-    std::string path = CacheFolder() + bundleName;
-    auto md5 = AssetBundleMD5::FileMd5(path);
-    if (!md5) {
-        engine::Debug::LogError("AddToFileTxtVerify check file can't  find " + bundleName);
-        return;
-    }
-    verified_[bundleName] = AssetBundleMD5{bundleName, AssetBundleMD5::GetFileSize(path), *md5};
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& [name, e] : verified_) json[name] = e.ToJson();
-    engine::Files::WriteFileAtomic(CacheFolder() + AppConst::FilesTextVerifyName, json.dump(2));
 }
 
 void ResourceUpdateModule::SetPatchFileListToDPath() {
@@ -238,15 +382,6 @@ void ResourceUpdateModule::RefreshDPathManifestFileAndClientJson() {
     std::string platform = Utility::GetPlatformName();
     engine::Files::Rename(CacheFolder() + platform + ResourceUpdateModuleLink::TheNewString, CacheFolder() + platform);
     manifestSaved_ = false;
-}
-
-std::optional<std::string> ResourceUpdateModule::LoadVersionFileFromCacheJsonFile() {
-    std::string path = CacheFolder() + "client.json";
-    if (!engine::Files::FileExists(path)) return std::nullopt;
-    auto text = engine::Files::ReadAllText(path);
-    auto json = text ? engine::JsonReader::Parse(*text) : std::nullopt;
-    if (!json || !json->is_object() || !json->value("version", nlohmann::json()).is_string()) return std::nullopt;
-    return (*json)["version"].get<std::string>();
 }
 
 void ResourceUpdateModule::ChangeUIState(UIResUpdateStateEnum state) {

@@ -1,9 +1,11 @@
-// The launcher's update module, reduced to what the bundle start-up needs: the package and
-// cache roots, the main manifest from the package or the cache, the verified bundle file list
-// (read from the package and checked against "FileList.json.md5"), the comparison of local
-// bundles with it, and the cache writes of downloaded bundles. The update panel is not built
-// yet: its states and texts are logged. Lives on the object "ResourceUpdateModule" and
-// registers itself with the bundle system while it exists. Main thread only.
+// The launcher's hot-update module: owns the content cache (the cache folder under DPath_Url),
+// wipes the cache of an earlier installation, decides where the content version comes from
+// (ClientVersionNewType), reads the version records, file lists and main manifests of the
+// package and the cache, compares local bundles with the list and writes downloaded bundles.
+// The file lists are read from the package until the patch server's fetch exists; the update
+// panel is not built yet, so its states and texts are logged. Lives on the object
+// "ResourceUpdateModule" and registers itself with the bundle system while it exists. Main
+// thread only.
 #pragma once
 
 #include <map>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/tasks/Task.h"
 #include "resources/UpdateModuleLink.h"
 
 namespace qv {
@@ -25,8 +28,83 @@ public:
     // Finds or creates the object "ResourceUpdateModule" with the module.
     static ResourceUpdateModule* Create();
 
+    // Stored settings and fixed names of the cache.
+    static constexpr const char* NewSetupCheckStringKey = "NewSetupCheckStringKeyStr";
+    static constexpr const char* NoticePrefsKey = "NoticePrefsKey";
+    static constexpr const char* ClientVersionABName = "lua_config_client.vanta3d";
+    static constexpr const char* ClientJsonAssetName = "client.json.bytes";
+    static constexpr const char* ClientJsonName = "client.json";
+    static constexpr int MaxAutoFileListRetries = 5;
+    // Outside input is bounded: a version record, a digest file and a file list larger than
+    // these are refused.
+    static constexpr size_t MaxVersionRecordBytes = 64 * 1024;
+    static constexpr size_t MaxFileListBytes = 32 * 1024 * 1024;
+
+    // The patch base URL once the launcher has set it; until then the file server, or the package
+    // root without one, so that the bundle loader has a source.
     std::string Url() const override;
-    ClientVersionNewType ClientVersionType() const override;
+    void SetUrl(std::string url) { url_ = std::move(url); }
+    ClientVersionNewType ClientVersionType() const override { return clientVersionType_; }
+    // SPathNew -> ServerNew_SPath, DPathNew -> ServerNew_DPath; other types stay.
+    void ChangeClientVersion2ServerNew();
+    // The start found a new installation.
+    bool IsNewSetup() const { return isNewSetup_; }
+    bool CheckIsFirstRun() const { return isNewSetup_; }
+
+    // The cache folder: DPath_Url + platform name, without and with the closing "/".
+    std::string DPath_Url_WithPlatformName() const;
+    std::string DPath_Url_WithPlatformNameWithBackSlant() const { return DPath_Url_WithPlatformName() + "/"; }
+
+    // Compares the package's "FileList.json.md5" text (deciphered when the package enciphers its
+    // files) with the text stored at the last new installation; on a difference stores the new
+    // text and answers true.
+    bool CheckIsNewSetup();
+    // Sets the version type, the client version and the mini-client flag from the package's and
+    // the cache's version records and the cached file list's digest check.
+    void DetectClientVersionType();
+    // Removes everything under the cache folder (sub-folders included) and the stored notice
+    // version, version code, mini-client flag and decrypt flag; keeps the new-setup check text.
+    void DeleteLocalCache();
+    // Asks the player (built-in text 110) before a wipe. OK from the login panel (`isLogin`): wipe,
+    // then back to the update check; from the update screen: stop the running downloads, reset
+    // the bundle system (task Reset) and wipe. Cancel resumes the loading images.
+    void DeleteLocalCacheDialog(bool isLogin);
+    bool IsShowDeleteLocalCacheDialog() const { return isShowDeleteLocalCacheDialog_; }
+
+    // Main manifests of the package and the cache.
+    std::shared_ptr<engine::AssetBundleManifest> ReadLocalManifest(const std::string& folder, const std::string& name);
+    void LoadSPathABManifestFile();
+    bool LoadDPathABManifestFile();
+
+    // The version of a version record text: the text in column "version" of row 0 when it is dotted
+    // decimal integers; empty (logged) when the record is unreadable.
+    static std::optional<std::string> ParseClientJsonVersion(std::string_view text);
+    // The text of the text asset "client.json.bytes" of the bundle folder + "/" + name ("" when the
+    // bundle has none); empty (logged) when the bundle does not load.
+    static std::optional<std::string> ReadABFile(const std::string& folder, const std::string& name);
+    // The version record of the client version bundle of the package or of the cache.
+    std::optional<std::string> LoadVersionFileFromABFile(bool fromPackage);
+
+    // File lists. The check: the cached list against the cached digest file; with retry a failed
+    // check starts a new fetch, at most five in a row, then box 111.
+    void TryCheckFileTxt(bool retry);
+    void ReadAndCheckFileListMD5();
+    // Parses the cached "FileList.json" into the server digest and size tables.
+    void LoadFileListJson();
+    // Parses the package's list (deciphered when enciphered) into PackageFileList.
+    void LoadSPathFileListJson();
+    // Refills PackageFileList and VerifyFileList from the package and the cache.
+    void ReadFileListJsonVerify();
+    // Seeds the cache's verify list from the cached (or the package's plain) list; without force
+    // an existing verify list stays.
+    void CopyFilsTextToFilesTextVerity(bool force, bool fromPackage);
+    bool DownloadFileTxtOk() const { return downloadFileTxtOk_; }
+    int FileListRetryCount() const { return fileListRetryCount_; }
+
+    // Tables that outlive the module (kept until the engine's reset).
+    static std::map<std::string, std::string>& ServerFileListMD5();
+    static std::map<std::string, AssetBundleMD5>& PackageFileList();
+    static std::map<std::string, AssetBundleMD5>& VerifyFileList();
     bool IsIOSSPMode() const override { return false; }
     bool IsMiniClient() const override;
     void SetIsMiniClient(bool value) override;
@@ -42,7 +120,7 @@ public:
     bool IsContinueDownloadABFile() const override { return continueDownload_; }
     std::vector<std::string> PatchABFileDiffList() const override { return patchList_; }
     int32_t NeedDownLoadAllSize() const override { return needSize_; }
-    std::map<std::string, int32_t> ABNameAndFileSizeList() const override;
+    std::map<std::string, int32_t> ABNameAndFileSizeList() const override { return abNameAndFileSize_; }
     std::optional<AssetBundleMD5> GetVerifiedFileListEntry(const std::string& bundleName) const override;
     void AddToFileTxtVerify(const std::string& bundleName) override;
     void SetPatchFileListToDPath() override;
@@ -56,23 +134,42 @@ public:
     void SetUIText(const std::string& first, const std::string& second, const std::string& third) override;
     void StartPlayLoadingImage(bool) override {}
     void PausePlayLoadingImage() override {}
-    bool IsResetting() const override { return false; }
+    bool IsResetting() const override { return isResetting_; }
 
     std::string lastUIText;
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
     std::string PackageFolder() const;
     std::string CacheFolder() const;
+    void SetClientVersionType(ClientVersionNewType type);
+    engine::Task Reset();
+    // Reads the file lists; ends (logged) while no patch URL is set.
+    void DoDownloadFileTxt();
+    void ShowFileListRetryBox();
+    // A package file's text, deciphered when `enciphered`; empty when missing or unreadable.
+    std::string ReadPackageText(const std::string& path, bool enciphered) const;
 
+    ClientVersionNewType clientVersionType_ = ClientVersionNewType::None;
+    std::string url_;
+    std::string platformName_;
+    bool isNewSetup_ = false;
+    bool isResetting_ = false;
+    bool isShowDeleteLocalCacheDialog_ = false;
+    bool downloadFileTxtOk_ = false;
+    bool isFileListMD5Down_ = false;
+    int fileListRetryCount_ = 0;
+    std::shared_ptr<engine::AssetBundleManifest> spathManifest_;
+    std::shared_ptr<engine::AssetBundleManifest> dpathManifest_;
+    std::map<std::string, int32_t> abNameAndFileSize_;
     bool fileListOk_ = false;
     bool continueDownload_ = false;
     bool manifestSaved_ = false;
     std::map<std::string, AssetBundleMD5> fileList_;
-    std::map<std::string, AssetBundleMD5> verified_;
     std::vector<std::string> needUpdate_;
     std::vector<std::string> patchList_;
     std::vector<std::string> cacheList_;

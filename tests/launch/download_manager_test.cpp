@@ -148,6 +148,16 @@ TEST_F(LaunchChecksTest, AppStateFollowsTheAnswersWithUpToThreeAttempts) {
     }
     EXPECT_TRUE(log.Contains("[CheckAppState responseCode:]500"));
     EXPECT_TRUE(log.Contains("[CheckAppState responseCode:]404"));
+
+    // A ";"-list of file servers: the first one is asked, the list is never glued into the URL.
+    UseFileServer(" ;" + server.base() + ";http://127.0.0.1:1/");
+    server.Answer({404});
+    server.ClearPaths();
+    int calls = 0;
+    caller->StartCoroutine(LaunchManager::Instance().CheckAppState([&calls] { ++calls; }));
+    ASSERT_TRUE(TickUntil([&calls] { return calls > 0; }));
+    EXPECT_EQ(Client::OnlineState, 2);
+    EXPECT_EQ(server.Paths(), std::vector<std::string>{"/packages/com.test.pkg"});
 }
 
 TEST_F(LaunchChecksTest, AppStateWithoutAnAnswerIsOfflineAfterThreeAttempts) {
@@ -167,7 +177,7 @@ TEST_F(LaunchChecksTest, AppStateWithoutAnAnswerIsOfflineAfterThreeAttempts) {
     EXPECT_EQ(log.Count("[CheckAppState responseCode:]0"), 3u);
 }
 
-TEST_F(LaunchChecksTest, AppStateRefusesAnAddressThatIsNotHttpWithoutCallingBack) {
+TEST_F(LaunchChecksTest, AppStateRefusesAnAddressThatIsNotHttpAndStillCallsBack) {
     const char* addresses[] = {"ftp://files.example/", "file:///tmp/", "files.example/http/"};
     for (const char* address : addresses) {
         UseFileServer(address);
@@ -176,7 +186,7 @@ TEST_F(LaunchChecksTest, AppStateRefusesAnAddressThatIsNotHttpWithoutCallingBack
         int calls = 0;
         caller->StartCoroutine(LaunchManager::Instance().CheckAppState([&calls] { ++calls; }));
         TickFrames(3);
-        EXPECT_EQ(calls, 0) << address;
+        EXPECT_EQ(calls, 1) << address;
         EXPECT_EQ(Client::OnlineState, 1) << address;
         EXPECT_TRUE(
             log.Contains(std::string("[CheckAppState Error:url is invalid ]") + address + "packages/com.test.pkg"))
@@ -225,6 +235,15 @@ TEST_F(LaunchChecksTest, FeatureSwitchWithoutGroupOrHttpAddressIsOffAtOnce) {
     EXPECT_TRUE(log.Contains("Current group is invalid"));
 
     qv::GroupConfig::Group group;
+    group.group = "folder1";
+    LaunchManager::Instance().currentGroup = group;
+    result.reset();
+    log.Clear();
+    caller->StartCoroutine(LaunchManager::Instance().CheckFunctionState("pay", [&result](bool on) { result = on; }));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(*result) << "a group without a name";
+    EXPECT_TRUE(log.Contains("Current group is invalid"));
+
     group.name = "g1";
     LaunchManager::Instance().currentGroup = group;
     UseFileServer("file:///srv/");
