@@ -35,6 +35,7 @@ void BindDelayLuaFun(lua_State* L);
 void BindLanguages(lua_State* L);
 void BindLuaHelper(lua_State* L);
 void BindDownloadManager(lua_State* L);
+void BindSceneSchedulerNative(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).
