@@ -1,7 +1,7 @@
 #include "actors/ActorsSetup.h"
 
-#include "actors/InputManager.h"
-#include "actors/LongPressEventTrigger.h"
+#include "actors/input/InputManager.h"
+#include "actors/input/LongPressEventTrigger.h"
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/FrameRegistry.h"

@@ -32,6 +32,7 @@ void RegisterBindings() {
     LuaBinder::Add("LuaHelper", BindLuaHelper);
     LuaBinder::Add("DownloadManager", BindDownloadManager);
     LuaBinder::Add("SceneSchedulerNative", BindSceneSchedulerNative);
+    LuaBinder::Add("LongPressEventTrigger", BindLongPressEventTrigger);
     InstallRecordHooks();
 }
 
