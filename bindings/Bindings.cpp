@@ -33,6 +33,7 @@ void RegisterBindings() {
     LuaBinder::Add("DownloadManager", BindDownloadManager);
     LuaBinder::Add("SceneSchedulerNative", BindSceneSchedulerNative);
     LuaBinder::Add("LongPressEventTrigger", BindLongPressEventTrigger);
+    LuaBinder::Add("GestraForLua", BindGestraForLua);
     InstallRecordHooks();
 }
 
