@@ -2,6 +2,7 @@
 
 #include "actors/input/InputManager.h"
 #include "actors/input/LongPressEventTrigger.h"
+#include "actors/input/UI_Joystick_Ctrl.h"
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/FrameRegistry.h"
@@ -12,6 +13,7 @@ namespace qv {
 void RegisterActorsWithFrame() {
     FrameRegistry::RegisterManager<InputManager>(ManagerName::UserInput);
     engine::ComponentRegistry::Register<LongPressEventTrigger>("LongPressEventTrigger");
+    engine::ComponentRegistry::Register<UI_Joystick_Ctrl>("UI_Joystick_Ctrl");
 
     LuaBehaviour::links().longPressTrigger = [](engine::GameObject* control,
                                                 bool add) -> std::optional<LuaBehaviour::LongPressTrigger> {
