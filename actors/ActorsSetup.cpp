@@ -3,6 +3,7 @@
 #include "actors/input/InputManager.h"
 #include "actors/input/LongPressEventTrigger.h"
 #include "actors/input/UI_Joystick_Ctrl.h"
+#include "actors/previews/QuorvelRotateController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/FrameRegistry.h"
@@ -14,6 +15,7 @@ void RegisterActorsWithFrame() {
     FrameRegistry::RegisterManager<InputManager>(ManagerName::UserInput);
     engine::ComponentRegistry::Register<LongPressEventTrigger>("LongPressEventTrigger");
     engine::ComponentRegistry::Register<UI_Joystick_Ctrl>("UI_Joystick_Ctrl");
+    engine::ComponentRegistry::Register<QuorvelRotateController>("QuorvelRotateController");
 
     LuaBehaviour::links().longPressTrigger = [](engine::GameObject* control,
                                                 bool add) -> std::optional<LuaBehaviour::LongPressTrigger> {

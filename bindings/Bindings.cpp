@@ -34,6 +34,7 @@ void RegisterBindings() {
     LuaBinder::Add("SceneSchedulerNative", BindSceneSchedulerNative);
     LuaBinder::Add("LongPressEventTrigger", BindLongPressEventTrigger);
     LuaBinder::Add("GestraForLua", BindGestraForLua);
+    LuaBinder::Add("QuorvelRotateController", BindQuorvelRotateController);
     InstallRecordHooks();
 }
 
