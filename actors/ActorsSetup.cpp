@@ -1,5 +1,6 @@
 #include "actors/ActorsSetup.h"
 
+#include "actors/AnimationCurveHelper.h"
 #include "actors/input/InputManager.h"
 #include "actors/input/LongPressEventTrigger.h"
 #include "actors/input/UI_Joystick_Ctrl.h"
@@ -16,6 +17,7 @@ void RegisterActorsWithFrame() {
     engine::ComponentRegistry::Register<LongPressEventTrigger>("LongPressEventTrigger");
     engine::ComponentRegistry::Register<UI_Joystick_Ctrl>("UI_Joystick_Ctrl");
     engine::ComponentRegistry::Register<QuorvelRotateController>("QuorvelRotateController");
+    engine::ComponentRegistry::Register<AnimationCurveHelper>("AnimationCurveHelper");
 
     LuaBehaviour::links().longPressTrigger = [](engine::GameObject* control,
                                                 bool add) -> std::optional<LuaBehaviour::LongPressTrigger> {

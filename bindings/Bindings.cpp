@@ -35,6 +35,7 @@ void RegisterBindings() {
     LuaBinder::Add("LongPressEventTrigger", BindLongPressEventTrigger);
     LuaBinder::Add("GestraForLua", BindGestraForLua);
     LuaBinder::Add("QuorvelRotateController", BindQuorvelRotateController);
+    LuaBinder::Add("AnimationCurveHelper", BindAnimationCurveHelper);
     InstallRecordHooks();
 }
 
