@@ -413,6 +413,9 @@ engine::Task SceneSchedulerNative::Scheduler::Switch(Scheduler* self, int alias)
 
     // 17.-19. Always run, so the scheduler never stays busy.
     self->FinishSwitch(*target, alias, activeBefore);
+    engine::Debug::Log("[SceneLoad] scene(" + std::to_string(alias) + ") shown with " +
+                       (!show ? "no display" : display->LoadingType == DisplayLoadingType::Fade ? "a fade" : "the loading scene") +
+                       ", active scene " + engine::SceneManager::GetActiveScene().name());
     if (show) self->owner_.StartCoroutine(LoadingManager::Complete(display));
     self->InLoading = false;
     self->GCFlag = false;

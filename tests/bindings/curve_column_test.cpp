@@ -2,18 +2,15 @@
 // by closeness to the centre line, inactive children and disabling.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
 #include <memory>
 #include <string>
 
 #include "actors/AnimationCurveHelper.h"
-#include "bindings/Bindings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/lua/LuaBinder.h"
-#include "engine/lua/LuaState.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/bindings/BoundScripts.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -39,9 +36,7 @@ protected:
         EngineTest::SetUp();
         engine::Screen::width = 1334;
         engine::Screen::height = 750;
-        qv::RegisterBindings();
-        state = std::make_unique<engine::lua::LuaState>();
-        engine::lua::LuaBinder::BindAll(state->L());
+        scripts.Open();
         auto* list = engine::GameObject::Create("List");
         helper = list->AddComponent<AnimationCurveHelper>();
         for (int i = 0; i < 4; ++i) {
@@ -55,26 +50,22 @@ protected:
         items[3]->transform()->SetPosition({7, 7, 7});
         centre = engine::GameObject::Create("Centre");
         centre->transform()->SetPosition({0, 10, 0});
-        Push("helper", helper);
-        Push("centre", centre);
+        scripts.Push("helper", helper);
+        scripts.Push("centre", centre);
     }
     void TearDown() override {
-        state.reset();
+        scripts.Close();
         EngineTest::TearDown();
     }
-    void Push(const char* name, engine::Object* o) {
-        engine::lua::LuaValue(o).Push(state->L());
-        lua_setglobal(state->L(), name);
-    }
     glm::vec3 Pos(int i) const { return items[i]->transform()->position(); }
-    std::unique_ptr<engine::lua::LuaState> state;
+    qvtest::BoundScripts scripts;
     AnimationCurveHelper* helper = nullptr;
     engine::GameObject* centre = nullptr;
     std::vector<engine::GameObject*> items;
 };
 
 TEST_F(CurveColumnTest, TheColumnIsLaidOutAroundTheCentreAndBentByTheCurve) {
-    ASSERT_TRUE(state->DoString(R"(
+    ASSERT_TRUE(scripts.state->DoString(R"(
         local curve = AnimationCurve.New()
         curve:AddKey(0, 0)
         curve:AddKey(0.5, 1)

@@ -2,17 +2,14 @@
 // system's UI hit test, a real camera ray against real colliders.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
 #include <memory>
 #include <string>
 
 #include "actors/input/GestraForLua.h"
-#include "bindings/Bindings.h"
 #include "engine/graphics/Camera.h"
-#include "engine/lua/LuaBinder.h"
-#include "engine/lua/LuaState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Application.h"
+#include "tests/bindings/BoundScripts.h"
 #include "tests/engine/ui_test_fixture.h"
 
 namespace {
@@ -21,9 +18,7 @@ class GestraForLuaTest : public qvtest::UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        qv::RegisterBindings();
-        state = std::make_unique<engine::lua::LuaState>();
-        engine::lua::LuaBinder::BindAll(state->L());
+        scripts.Open();
         cameraObject = engine::GameObject::Create("TapCamera");
         cameraObject->AddComponent<engine::Camera>();
         auto* parent = engine::GameObject::Create("CrateParent");
@@ -31,32 +26,28 @@ protected:
         crate->transform()->SetParent(parent->transform());
         crate->transform()->SetPosition({0, 0, 10});
         crate->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
-        Push("cam", cameraObject);
-        ASSERT_TRUE(state->DoString(R"(
+        scripts.Push("cam", cameraObject);
+        ASSERT_TRUE(scripts.state->DoString(R"(
             hits = {}
             function record(tag) return function(go) hits[#hits + 1] = tag .. ":" .. go.name end end
         )"));
     }
     void TearDown() override {
-        state.reset();
+        scripts.Close();
         UITest::TearDown();
     }
-    void Push(const char* name, engine::Object* o) {
-        engine::lua::LuaValue(o).Push(state->L());
-        lua_setglobal(state->L(), name);
-    }
-    void Run(const std::string& code) { EXPECT_TRUE(state->DoString(code)) << code; }
+    void Run(const std::string& code) { EXPECT_TRUE(scripts.state->DoString(code)) << code; }
     std::string Hits() {
         std::string out;
-        auto hits = state->GetTable("hits");
+        auto hits = scripts.state->GetTable("hits");
         for (int i = 1; hits.Get(i).IsString(); ++i) out += hits.Get(i).AsString() + ";";
-        state->DoString("hits = {}");
+        scripts.state->DoString("hits = {}");
         return out;
     }
     glm::vec2 Centre() const {
         return {static_cast<float>(engine::Screen::width) / 2, static_cast<float>(engine::Screen::height) / 2};
     }
-    std::unique_ptr<engine::lua::LuaState> state;
+    qvtest::BoundScripts scripts;
     engine::GameObject* cameraObject = nullptr;
     engine::GameObject* crate = nullptr;
 };

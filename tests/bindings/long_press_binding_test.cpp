@@ -1,16 +1,12 @@
 // LongPressEventTrigger from a script: its settings, its events and its pointer handlers.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
 #include <memory>
 #include <string>
 
-#include "actors/ActorsSetup.h"
 #include "actors/input/LongPressEventTrigger.h"
-#include "bindings/Bindings.h"
 #include "engine/core/GameObject.h"
-#include "engine/lua/LuaBinder.h"
-#include "engine/lua/LuaState.h"
+#include "tests/bindings/BoundScripts.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -19,20 +15,17 @@ class LongPressBindingTest : public qvtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        qv::RegisterBindings();
-        state = std::make_unique<engine::lua::LuaState>();
-        engine::lua::LuaBinder::BindAll(state->L());
+        scripts.Open();
         element = engine::GameObject::Create("Button");
         trigger = element->AddComponent<qv::LongPressEventTrigger>();
-        engine::lua::LuaValue(static_cast<engine::Object*>(trigger)).Push(state->L());
-        lua_setglobal(state->L(), "trigger");
+        scripts.Push("trigger", trigger);
     }
     void TearDown() override {
-        state.reset();
+        scripts.Close();
         EngineTest::TearDown();
     }
-    void Run(const std::string& code) { EXPECT_TRUE(state->DoString(code)) << code; }
-    std::unique_ptr<engine::lua::LuaState> state;
+    void Run(const std::string& code) { EXPECT_TRUE(scripts.state->DoString(code)) << code; }
+    qvtest::BoundScripts scripts;
     engine::GameObject* element = nullptr;
     qv::LongPressEventTrigger* trigger = nullptr;
 };

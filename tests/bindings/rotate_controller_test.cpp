@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <lua.hpp>
 #include <memory>
 #include <string>
 
 #include "actors/previews/QuorvelRotateController.h"
-#include "bindings/Bindings.h"
 #include "engine/graphics/Camera.h"
-#include "engine/lua/LuaBinder.h"
-#include "engine/lua/LuaState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Application.h"
+#include "tests/bindings/BoundScripts.h"
 #include "tests/engine/ui_test_fixture.h"
 #include "ui/UIManager.h"
 
@@ -23,9 +20,7 @@ class RotateControllerTest : public qvtest::UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        qv::RegisterBindings();
-        state = std::make_unique<engine::lua::LuaState>();
-        engine::lua::LuaBinder::BindAll(state->L());
+        scripts.Open();
 
         auto* camObject = engine::GameObject::Create("Main Camera");
         camObject->SetTag("MainCamera");
@@ -47,13 +42,13 @@ protected:
 
         auto* host = engine::GameObject::Create("Preview");
         rotator = host->AddComponent<qv::QuorvelRotateController>();
-        Push("rotator", rotator);
-        Push("model", model);
-        Push("rtImage", rtImage);
-        ASSERT_TRUE(state->DoString("rotator.rotateGameObject = model; rotator.RTTextureObj = rtImage"));
+        scripts.Push("rotator", rotator);
+        scripts.Push("model", model);
+        scripts.Push("rtImage", rtImage);
+        ASSERT_TRUE(scripts.state->DoString("rotator.rotateGameObject = model; rotator.RTTextureObj = rtImage"));
     }
     void TearDown() override {
-        state.reset();
+        scripts.Close();
         UITest::TearDown();
     }
     engine::GameObject* AddBox(const std::string& name, engine::GameObject* parent, glm::vec3 at) {
@@ -62,10 +57,6 @@ protected:
         go->transform()->SetPosition(at);
         go->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
         return go;
-    }
-    void Push(const char* name, engine::Object* o) {
-        engine::lua::LuaValue(o).Push(state->L());
-        lua_setglobal(state->L(), name);
     }
     glm::vec2 Centre() const {
         return {static_cast<float>(engine::Screen::width) / 2, static_cast<float>(engine::Screen::height) / 2};
@@ -92,13 +83,13 @@ protected:
     }
 
     static constexpr glm::vec2 kCorner{60, 60};
-    std::unique_ptr<engine::lua::LuaState> state;
+    qvtest::BoundScripts scripts;
     engine::GameObject *model = nullptr, *blocker = nullptr, *rtImage = nullptr;
     qv::QuorvelRotateController* rotator = nullptr;
 };
 
 TEST_F(RotateControllerTest, APanThatBeganOnTheModelTurnsItByMinusPointFourDegreesPerPixel) {
-    EXPECT_TRUE(state->DoString("assert(rotator.rotateGameObject == model and rotator.CanUICamera == false)"));
+    EXPECT_TRUE(scripts.state->DoString("assert(rotator.rotateGameObject == model and rotator.CanUICamera == false)"));
     const glm::vec2 c = Centre();
     // The pan starts after 0.5 cm (about 31 pixels at 160 dpi).
     Stroke(c, {c + glm::vec2(40, 0)});
@@ -134,7 +125,7 @@ TEST_F(RotateControllerTest, TheArmingRules) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         blocker->SetActive(row.blockerOn);
-        ASSERT_TRUE(state->DoString(std::string("rotator.CanUICamera = ") + (row.canUICamera ? "true" : "false")));
+        ASSERT_TRUE(scripts.state->DoString(std::string("rotator.CanUICamera = ") + (row.canUICamera ? "true" : "false")));
         ASSERT_EQ(rotator->CanUICamera, row.canUICamera);
         const float before = Yaw();
         Stroke(row.from, {row.from + glm::vec2(100, 0), c, c + glm::vec2(20, 0)});
