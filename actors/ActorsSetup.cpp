@@ -1,7 +1,10 @@
 #include "actors/ActorsSetup.h"
 
-#include "actors/InputManager.h"
-#include "actors/LongPressEventTrigger.h"
+#include "actors/AnimationCurveHelper.h"
+#include "actors/input/InputManager.h"
+#include "actors/input/LongPressEventTrigger.h"
+#include "actors/input/UI_Joystick_Ctrl.h"
+#include "actors/previews/QuorvelRotateController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/FrameRegistry.h"
@@ -12,6 +15,9 @@ namespace qv {
 void RegisterActorsWithFrame() {
     FrameRegistry::RegisterManager<InputManager>(ManagerName::UserInput);
     engine::ComponentRegistry::Register<LongPressEventTrigger>("LongPressEventTrigger");
+    engine::ComponentRegistry::Register<UI_Joystick_Ctrl>("UI_Joystick_Ctrl");
+    engine::ComponentRegistry::Register<QuorvelRotateController>("QuorvelRotateController");
+    engine::ComponentRegistry::Register<AnimationCurveHelper>("AnimationCurveHelper");
 
     LuaBehaviour::links().longPressTrigger = [](engine::GameObject* control,
                                                 bool add) -> std::optional<LuaBehaviour::LongPressTrigger> {

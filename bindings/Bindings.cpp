@@ -33,6 +33,11 @@ void RegisterBindings() {
     LuaBinder::Add("DownloadManager", BindDownloadManager);
     LuaBinder::Add("PanelManager", BindPanelManager);
     LuaBinder::Add("TweenAdditions", BindTweenAdditions);
+    LuaBinder::Add("SceneSchedulerNative", BindSceneSchedulerNative);
+    LuaBinder::Add("LongPressEventTrigger", BindLongPressEventTrigger);
+    LuaBinder::Add("GestraForLua", BindGestraForLua);
+    LuaBinder::Add("QuorvelRotateController", BindQuorvelRotateController);
+    LuaBinder::Add("AnimationCurveHelper", BindAnimationCurveHelper);
     InstallRecordHooks();
 }
 

@@ -37,6 +37,11 @@ void BindLuaHelper(lua_State* L);
 void BindDownloadManager(lua_State* L);
 void BindPanelManager(lua_State* L);
 void BindTweenAdditions(lua_State* L);
+void BindSceneSchedulerNative(lua_State* L);
+void BindLongPressEventTrigger(lua_State* L);
+void BindGestraForLua(lua_State* L);
+void BindQuorvelRotateController(lua_State* L);
+void BindAnimationCurveHelper(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).

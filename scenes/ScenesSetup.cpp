@@ -1,15 +1,17 @@
 #include "scenes/ScenesSetup.h"
 
-#include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
-#include "scenes/SceneSchedulerNative.h"
+#include "resources/ResourcesLinks.h"
+#include "scenes/scheduler/SceneSchedulerNative.h"
 
 namespace qv {
 
 void RegisterScenesWithFrame() {
     FrameRegistry::RegisterManager<SceneSchedulerNative>(ManagerName::SceneScheduler);
     FrameLinks::Get().markFirstEnterHome = [] { GameHomeSceneControl::isFirstEnterHome = true; };
+    // The bundle layer unloads released bundles at once during a collecting switch.
+    ResourcesLinks::Get().isGCInThisLoading = [] { return SceneSchedulerNative::IsGCInThisLoading(); };
 }
 
 }  // namespace qv

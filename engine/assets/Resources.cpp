@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/io/JsonReader.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/MemoryCleanup.h"
 
 namespace engine {
 namespace {
@@ -110,6 +111,31 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
     });
 }
 
+namespace {
+std::vector<std::shared_ptr<AsyncOperation>>& PendingUnloads() {
+    static auto* ops = new std::vector<std::shared_ptr<AsyncOperation>>();
+    return *ops;
+}
+}  // namespace
+
+std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssetsAsync() {
+    auto op = std::make_shared<AsyncOperation>();
+    PendingUnloads().push_back(op);
+    return op;
+}
+
+void Resources::Update() {
+    if (PendingUnloads().empty()) return;
+    auto ops = std::move(PendingUnloads());
+    PendingUnloads().clear();
+    UnloadUnusedAssets();
+    MemoryCleanup::Record("Resources.UnloadUnusedAssets");
+    for (auto& op : ops) {
+        op->SetProgress(1);
+        op->Complete();
+    }
+}
+
 void Resources::UnloadUnusedAssets() {
     // Sprites hold their textures: sweep until nothing more goes.
     for (bool removed = true; removed;) {
@@ -125,6 +151,9 @@ void Resources::UnloadUnusedAssets() {
     }
 }
 
-void Resources::Clear() { Cache().clear(); }
+void Resources::Clear() {
+    Cache().clear();
+    PendingUnloads().clear();
+}
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/runtime/AsyncOperation.h"
 
 namespace engine {
 
@@ -29,6 +30,11 @@ public:
     // The folder the paths are relative to.
     static std::string Root();
     static void UnloadUnusedAssets();
+    // The same sweep, done on the next frame's input phase; the operation completes then.
+    // Recorded as "Resources.UnloadUnusedAssets" when it runs.
+    static std::shared_ptr<AsyncOperation> UnloadUnusedAssetsAsync();
+    // Driven by the runtime each frame: runs the requested sweeps.
+    static void Update();
     static void Clear();
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/LuaClass.h"
+#include "engine/runtime/MemoryCleanup.h"
 
 namespace engine::lua {
 namespace {
@@ -195,6 +196,32 @@ void PushObject(lua_State* L, Object* object, const ClassInfo* fallback) {
     lua_pushvalue(L, -1);
     lua_rawseti(L, cache, object->GetInstanceID());
     lua_remove(L, cache);
+}
+
+int SweepDestroyedObjects(lua_State* L) {
+    MemoryCleanup::Record("Lua.SweepDestroyedObjects");
+    lua_pushlightuserdata(L, &kCacheKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return 0;
+    }
+    const int cache = lua_gettop(L);
+    int swept = 0;
+    lua_pushnil(L);
+    while (lua_next(L, cache) != 0) {
+        const Box* box = ToBox(L, -1);
+        lua_pop(L, 1);
+        if (box && box->holding == Holding::Object && IsDeadBox(box)) {
+            // Clearing a field that exists is allowed during the traversal.
+            lua_pushvalue(L, -1);
+            lua_pushnil(L);
+            lua_rawset(L, cache);
+            ++swept;
+        }
+    }
+    lua_pop(L, 1);
+    return swept;
 }
 
 void PushReference(lua_State* L, void* ptr, const void* identity, const ClassInfo* info,

@@ -149,6 +149,9 @@ void PushReference(lua_State* L, void* ptr, const void* identity, const ClassInf
 // The pointer of a live by-reference box as `want`'s class; null when the object is gone or the
 // box's class is not a `want`.
 void* CastReference(const RefBox* box, const ClassInfo* want);
+// Drops the state's cached boxes of destroyed engine objects (the scripts' own references stay
+// nil-like); returns how many went. Recorded as "Lua.SweepDestroyedObjects".
+int SweepDestroyedObjects(lua_State* L);
 // True when the box's native object is gone (a destroyed engine object or a released reference).
 inline bool IsDeadBox(const Box* box) {
     switch (box->holding) {

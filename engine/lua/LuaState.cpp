@@ -8,6 +8,7 @@
 #include "engine/lua/LuaInt64.h"
 #include "engine/lua/LuaObjects.h"
 #include "engine/lua/LuaProtobuf.h"
+#include "engine/runtime/MemoryCleanup.h"
 #include "engine/lua/ScriptLoader.h"
 
 extern "C" {
@@ -477,7 +478,9 @@ LuaTable LuaState::GetTable(const std::string& path) const {
 }
 
 void LuaState::Collect() {
-    if (L_) lua_gc(L_, LUA_GCCOLLECT, 0);
+    if (!L_) return;
+    MemoryCleanup::Record("Lua.Collect");
+    lua_gc(L_, LUA_GCCOLLECT, 0);
 }
 
 int LuaState::MemoryKilobytes() const { return L_ ? lua_gc(L_, LUA_GCCOUNT, 0) : 0; }

@@ -28,6 +28,7 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/runtime/MemoryCleanup.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tween/TweenComponent.h"
 #include "engine/ui/UIModule.h"
@@ -73,6 +74,7 @@ void ResetEngineState() {
     PlayerPrefs::Reset();
     Physics::Reset();
     ProtobufLog::Reset();
+    MemoryCleanup::Clear();
     for (auto& handler : S().resetHandlers) handler();
 }
 
@@ -96,6 +98,7 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { Input::Update(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { WebRequest::PollAll(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { SceneManager::Update(); }});
+    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { Resources::Update(); }});
     UIModule::RegisterComponents();
     TweenComponent::RegisterComponents();
     Physics::RegisterComponents();

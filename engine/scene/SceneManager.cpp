@@ -268,6 +268,20 @@ std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(const std::string
     return UnloadSceneAsync(GetSceneByName(name));
 }
 
+bool SceneManager::UnloadScene(const std::string& name) {
+    SceneData* d = Find(GetSceneByName(name).handle());
+    if (!d || !d->loaded || d->handle == kDontDestroyHandle) {
+        Debug::LogError("[SceneManager] Unload failed: scene '" + name + "' is not loaded");
+        return false;
+    }
+    if (S().scenes.size() <= 1) {
+        Debug::LogError("[SceneManager] Unloading the last loaded scene '" + d->name + "' is not supported");
+        return false;
+    }
+    UnloadData(d);
+    return true;
+}
+
 bool SceneManager::MoveGameObjectToScene(GameObject* go, Scene scene) {
     SceneData* target = scene.handle() == kDontDestroyHandle ? EnsureDontDestroy() : Find(scene.handle());
     if (!go || !target || go->transform()->parent()) {

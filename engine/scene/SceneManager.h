@@ -57,6 +57,10 @@ public:
     // Null (logged) when the scene is not loaded or is the last loaded scene.
     static std::shared_ptr<SceneOperation> UnloadSceneAsync(Scene scene);
     static std::shared_ptr<SceneOperation> UnloadSceneAsync(const std::string& name);
+    // Unloads at once: the scene's objects are destroyed immediately and sceneUnloaded is
+    // raised inside the call. False (logged) when no scene of that name is loaded or it is the
+    // last loaded scene.
+    static bool UnloadScene(const std::string& name);
     static bool MoveGameObjectToScene(GameObject* go, Scene scene);
 
     static void AddSceneSource(SceneSource source);

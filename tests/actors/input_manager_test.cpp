@@ -5,8 +5,10 @@
 #include <string>
 
 #include "actors/ActorsSetup.h"
-#include "actors/InputManager.h"
+#include "actors/input/InputManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Gestures.h"
+#include "engine/input/Input.h"
 #include "engine/core/Transform.h"
 #include "frame/AppConst.h"
 #include "frame/Base.h"
@@ -57,6 +59,87 @@ TEST_F(InputManagerTest, AnInputManagerAlreadyInTheSceneIsMovedUnderGameManager)
     EXPECT_EQ(AppFacade::Instance().GetManager<InputManager>(qv::ManagerName::UserInput), existing);
     EXPECT_EQ(scene->transform()->parent(), host->transform());
     EXPECT_TRUE(host->GetComponents<InputManager>().empty());
+}
+
+// Counts what the manager hands it.
+struct CountingReceiver : InputManager::IInputReceiver {
+    int taps = 0, pans = 0, panEnds = 0;
+    void OnGestureTap(engine::TapRecognizer&) override { ++taps; }
+    void OnGesturePan(engine::PanRecognizer&) override { ++pans; }
+    void OnGesturePanComplete(engine::PanRecognizer&) override { ++panEnds; }
+};
+
+class InputManagerGestureTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        manager = engine::GameObject::Create("Input")->AddComponent<InputManager>();
+    }
+    // A touch held about `seconds` at one point.
+    void Touch(double seconds) {
+        engine::Input::BeginTouch(0, {100, 100});
+        Tick();
+        TickFrames(static_cast<int>(seconds / 0.05 + 0.5), 0.05);
+        engine::Input::EndTouch(0, {100, 100});
+        Tick();
+    }
+    void Drag() {
+        engine::Input::BeginTouch(0, {100, 100});
+        Tick();
+        for (int i = 1; i <= 10; ++i) {
+            engine::Input::MoveTouch(0, {100.0f + 40.0f * i, 100});
+            Tick();
+        }
+        engine::Input::EndTouch(0, {500, 100});
+        Tick();
+    }
+    InputManager* manager = nullptr;
+};
+
+TEST_F(InputManagerGestureTest, EnablingRegistersOnceAndReceiversAreServedOnce) {
+    EXPECT_TRUE(manager->EnableTap());
+    EXPECT_TRUE(manager->EnablePan());
+    EXPECT_EQ(engine::GestureKit::recognizerCount(), 2);
+    manager->EnableTap(true);
+    EXPECT_EQ(engine::GestureKit::recognizerCount(), 2) << "the current value changes nothing";
+
+    CountingReceiver receiver, stranger;
+    manager->AddReceiver(&receiver);
+    manager->AddReceiver(&receiver);
+    manager->RemoveReceiver(&stranger);
+    Touch(0.1);
+    EXPECT_EQ(receiver.taps, 1);
+    Touch(0.6);
+    EXPECT_EQ(receiver.taps, 1) << "a touch held longer than 0.5 s is no tap";
+    Drag();
+    EXPECT_GT(receiver.pans, 0);
+    EXPECT_EQ(receiver.panEnds, 1);
+    EXPECT_EQ(receiver.taps, 1) << "a drag is no tap";
+
+    manager->RemoveReceiver(&receiver);
+    Touch(0.1);
+    EXPECT_EQ(receiver.taps, 1);
+}
+
+TEST_F(InputManagerGestureTest, AReceiverAddedWhileTapsAreOffHearsThemOnceTheyAreOn) {
+    manager->EnableTap(false);
+    EXPECT_FALSE(engine::GestureKit::Contains(manager->tapRecognizer().get()));
+    CountingReceiver receiver;
+    manager->AddReceiver(&receiver);
+    Touch(0.1);
+    EXPECT_EQ(receiver.taps, 0);
+    manager->EnableTap(true);
+    Touch(0.1);
+    EXPECT_EQ(receiver.taps, 1);
+
+    // A reset gives new recognisers, left unregistered, with the receivers subscribed.
+    manager->ResetInputManager();
+    EXPECT_EQ(engine::GestureKit::recognizerCount(), 0);
+    manager->EnableTap(false);
+    manager->EnableTap(true);
+    Touch(0.1);
+    EXPECT_EQ(receiver.taps, 2);
+    manager->RemoveReceiver(&receiver);
 }
 
 }  // namespace

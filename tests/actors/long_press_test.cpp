@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "actors/ActorsSetup.h"
-#include "actors/LongPressEventTrigger.h"
+#include "actors/input/LongPressEventTrigger.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "actors/ActorsSetup.h"
-#include "actors/LongPressEventTrigger.h"
+#include "actors/input/LongPressEventTrigger.h"
 #include "bindings/Bindings.h"
 #include "diagnostics/AudioManager.h"
 #include "diagnostics/DiagnosticsSetup.h"

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/lua/LuaObjects.h"
 #include "engine/lua/LuaClass.h"
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaState.h"
@@ -276,6 +277,15 @@ TEST_F(LuaBindingTest, DestroyedObjectReadsNilLikeAndCallsRaise) {
     EXPECT_EQ(Eval("return Callbacks.Name(P)"), "none") << "native code receives null";
     std::string e = ErrorOf("P:Ping(1)");
     EXPECT_NE(e.find("Probe.Ping: attempt to use a destroyed Probe"), std::string::npos) << e;
+}
+
+TEST_F(LuaBindingTest, TheSweepDropsOnlyTheBoxesOfDestroyedObjects) {
+    ASSERT_EQ(Eval("P = Probe.Make('doomed'); K = Probe.Make('kept'); return IsNull(P)"), "false");
+    engine::Object::DestroyImmediate(engine::GameObject::Find("doomed"));
+    EXPECT_EQ(engine::lua::SweepDestroyedObjects(state->L()), 1);
+    EXPECT_EQ(engine::lua::SweepDestroyedObjects(state->L()), 0);
+    EXPECT_EQ(Eval("return IsNull(P)"), "true") << "the script's own reference stays nil-like";
+    EXPECT_EQ(Eval("return Callbacks.Name(K)"), "kept") << "a live object keeps its box";
 }
 
 TEST_F(LuaBindingTest, ErrorsInsideCallbacksAreLoggedWithTraceback) {

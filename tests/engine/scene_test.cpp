@@ -69,6 +69,21 @@ TEST_F(SceneTest, UnloadDestroysRootsAndRaisesEvent) {
     EXPECT_EQ(events.back(), "unloaded:" + std::to_string(town.handle()));
 }
 
+TEST_F(SceneTest, ImmediateUnloadDestroysRootsInsideTheCall) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Town", engine::LoadSceneMode::Additive));
+    engine::Ref<engine::GameObject> root(engine::GameObject::Find("TownRoot"));
+    EXPECT_TRUE(engine::SceneManager::UnloadScene("Town"));
+    EXPECT_FALSE(root);
+    EXPECT_FALSE(engine::SceneManager::GetSceneByName("Town").IsValid());
+    EXPECT_EQ(events.back().rfind("unloaded:", 0), 0u);
+    // Nothing of that name, and the last scene, are refused with a message.
+    EXPECT_FALSE(engine::SceneManager::UnloadScene("Town"));
+    EXPECT_TRUE(log.Contains("[SceneManager] Unload failed: scene 'Town' is not loaded"));
+    const std::string last = engine::SceneManager::GetActiveScene().name();
+    EXPECT_FALSE(engine::SceneManager::UnloadScene(last));
+    EXPECT_TRUE(engine::SceneManager::GetActiveScene().IsValid());
+}
+
 TEST_F(SceneTest, SingleLoadKeepsOnlyDontDestroyOnLoadObjects) {
     auto* kept = engine::GameObject::Create("GameManager");
     engine::Object::DontDestroyOnLoad(kept);

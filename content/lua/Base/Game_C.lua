@@ -5,6 +5,34 @@ Game.started = 0
 function Game.OnInitOK()
   Game.started = Game.started + 1
   Debug.Log("[script] Game.OnInitOK")
+  Game.StartSceneTour()
+end
+
+-- The sample scene groups: the home (from its scene bundle) and the guild grounds; the tour
+-- goes to the home, on to the guild grounds and back, a short while apart.
+function Game.StartSceneTour()
+  local S = SceneSchedulerNative
+  S.AddScene(1, "Scene_Home")
+  S.SetMainScene(1, "Scene_Home")
+  S.AddScene(2, "Scene_Guild")
+  S.SetMainScene(2, "Scene_Guild")
+  -- The launcher's canvas carries no panel root yet, so the tour goes without the loading panel.
+  S.SetNeedLoading(false, false)
+  Game.sceneTour = {1, 2, 1}
+  -- Once the start-up bundles are in: a switch while bundles load shows the display anyway.
+  Game.scenePoint = LuaHelper.RegisterNormalTimePoint(20)
+end
+
+function Game.NextScene()
+  local alias = Game.sceneTour and table.remove(Game.sceneTour, 1)
+  if not alias then return end
+  SceneSchedulerNative.Goto(alias,
+    function() Debug.Log("[sample] scene(" .. alias .. ") loaded") end,
+    function()
+      Debug.Log("[sample] scene(" .. alias .. ") finished")
+      Game.scenePoint = LuaHelper.RegisterNormalTimePoint(20)
+    end,
+    nil, 0)
 end
 
 function Game.Clear()
@@ -17,6 +45,10 @@ Debug.Log("[script] Base/Game_C")
 -- The accessors the game leans on from its first frame: a time point and a localised hint.
 function Game.OnTimePoint(point, scalable)
   Debug.Log("[sample] time point " .. tostring(point) .. (scalable and " (scaled)" or ""))
+  if point == Game.scenePoint then
+    Game.scenePoint = nil
+    Game.NextScene()
+  end
 end
 LuaHelper.RegesiterTimerCallBack(Game.OnTimePoint)
 local point = LuaHelper.RegisterNormalTimePoint(10)

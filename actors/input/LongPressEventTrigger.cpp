@@ -1,4 +1,4 @@
-#include "actors/LongPressEventTrigger.h"
+#include "actors/input/LongPressEventTrigger.h"
 
 #include <nlohmann/json.hpp>
 

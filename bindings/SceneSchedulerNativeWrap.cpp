@@ -1,0 +1,31 @@
+// SceneSchedulerNative for scripts: the scene registry, switching with its callbacks, the
+// loading and collection switches, the progress figure, lookups and clearing.
+#include "bindings/Bindings.h"
+#include "engine/lua/LuaClass.h"
+#include "scenes/scheduler/SceneSchedulerNative.h"
+
+namespace qv {
+
+void BindSceneSchedulerNative(lua_State* L) {
+    using S = SceneSchedulerNative;
+    using engine::lua::LuaFunction;
+    engine::lua::Class<S>(L, "SceneSchedulerNative")
+        .Static("Goto",
+                [](int alias, LuaFunction onLoaded, LuaFunction onFinished, LuaFunction checkLoading, float weight) {
+                    S::Goto(alias, std::move(onLoaded), std::move(onFinished), std::move(checkLoading), weight);
+                })
+        .Static("AddScene", [](int alias, const std::string& sceneName) { S::AddScene(alias, sceneName); })
+        .Static("SetMainScene", [](int alias, const std::string& sceneName) { S::SetMainScene(alias, sceneName); })
+        .Static("SetPreloadScene", [](int alias) { S::SetPreloadScene(alias); })
+        .Static("Find", [](const std::string& path) { return S::Find(path); })
+        .Static("SetNeedLoading", [](bool needLoading, bool keepLoading) { S::SetNeedLoading(needLoading, keepLoading); })
+        .Static("SetForceGC", [](bool force) { S::SetForceGC(force); })
+        .Static("NextGotoGC", [] { S::NextGotoGC(); })
+        .Static("SetFadeDuration", [](float seconds) { S::SetFadeDuration(seconds); })
+        .Static("IsBusy", [] { return S::IsBusy(); })
+        .Static("GetLoadProgress", [] { return S::GetLoadProgress(); })
+        .Static("ClearScene", [](int alias) { S::ClearScene(alias); })
+        .Static("ClearScene", [] { S::ClearScene(); });
+}
+
+}  // namespace qv
