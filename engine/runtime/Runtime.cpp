@@ -21,6 +21,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
+#include "engine/runtime/MessageDelivery.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -67,6 +68,7 @@ void ResetEngineState() {
     PlayerPrefs::Reset();
     Physics::Reset();
     ProtobufLog::Reset();
+    MessageDelivery::Reset();
     for (auto& handler : S().resetHandlers) handler();
 }
 
@@ -84,7 +86,9 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     Application::Reset();
     Screen::Reset();
     QualitySettings::Reset();
-    // Engine facilities driven once per frame, before any component updates.
+    // Engine facilities driven once per frame, before any component updates; messages first, so
+    // they arrive at the start of the frame.
+    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { MessageDelivery::DeliverPending(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { Input::Update(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { WebRequest::PollAll(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { SceneManager::Update(); }});
