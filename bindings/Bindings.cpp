@@ -31,6 +31,7 @@ void RegisterBindings() {
     LuaBinder::Add("LanguageMgr", BindLanguages);
     LuaBinder::Add("LuaHelper", BindLuaHelper);
     LuaBinder::Add("DownloadManager", BindDownloadManager);
+    LuaBinder::Add("SDKManager", BindSDKManager);
     InstallRecordHooks();
 }
 
