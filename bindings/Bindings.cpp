@@ -31,7 +31,6 @@ void RegisterBindings() {
     LuaBinder::Add("LanguageMgr", BindLanguages);
     LuaBinder::Add("LuaHelper", BindLuaHelper);
     LuaBinder::Add("DownloadManager", BindDownloadManager);
-    LuaBinder::Add("SDKManager", BindSDKManager);
     InstallRecordHooks();
 }
 

@@ -12,7 +12,6 @@ void RegisterBindings();
 
 // The units, for tests that bind into a bare state.
 void BindDebug(lua_State* L);
-void BindSDKManager(lua_State* L);
 void BindValueTypes(lua_State* L);
 void BindGameObject(lua_State* L);
 void BindTransform(lua_State* L);

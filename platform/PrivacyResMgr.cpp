@@ -10,6 +10,7 @@
 #include "foundation/PackageCustomCfgMgr.h"
 #include "foundation/PlayerPrefsX.h"
 #include "foundation/StringConst.h"
+#include "platform/OrderedJson.h"
 #include "platform/UI_PrivacyRes_Panel_Update.h"
 
 namespace qv {
@@ -50,12 +51,12 @@ Stored ReadSettings(nlohmann::ordered_json& out) {
     }
     const std::string& text = stored.get_ref<const std::string&>();
     engine::Debug::Log("===> PrivacyResMgr start GameSetting: " + text);
-    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = ParseOrderedJson(text);
+    if (!parsed || !parsed->is_object()) {
         engine::Debug::LogError("[PrivacyResMgr] GameSetting is not the JSON text of an object; no consent");
         return Stored::Damaged;
     }
-    out = std::move(parsed);
+    out = std::move(*parsed);
     return Stored::Object;
 }
 
