@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/io/JsonReader.h"
@@ -16,6 +17,17 @@ inline std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view t
     auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
+}
+
+}  // namespace qv
+
+namespace qv {
+
+// The text form of a bag value: a text as it is, null as "", anything else as its JSON.
+inline std::string JsonTextForm(const nlohmann::ordered_json& value) {
+    if (value.is_null()) return "";
+    if (value.is_string()) return value.get<std::string>();
+    return value.dump();
 }
 
 }  // namespace qv

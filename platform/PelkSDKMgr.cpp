@@ -9,6 +9,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/runtime/SessionSlot.h"
 #include "foundation/Util.h"
+#include "foundation/UtilityHelp.h"
 #include "platform/OrderedJson.h"
 #include "platform/SDKManager.h"
 
@@ -53,12 +54,6 @@ const android::Handle& Activity() {
     return s.activity;
 }
 
-std::string TextOf(const nlohmann::ordered_json& value) {
-    if (value.is_null()) return "";
-    if (value.is_string()) return value.get<std::string>();
-    return value.dump();
-}
-
 }  // namespace
 
 std::string PelkSDKMgr::EventTypeName(PelkEventType type) {
@@ -95,15 +90,12 @@ void PelkSDKMgr::PelkBaseData::SetData(const std::string& key, bool value) { dat
 
 std::string PelkSDKMgr::PelkBaseData::GetData(const std::string& key) const {
     auto it = data_.find(key);
-    return it == data_.end() ? std::string() : TextOf(*it);
+    return it == data_.end() ? std::string() : JsonTextForm(*it);
 }
 
 std::optional<int64_t> PelkSDKMgr::PelkBaseData::GetInt(const std::string& key) const {
-    const std::string text = GetData(key);
     int64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) {
+    if (!UtilityHelp::TryParseInt64(GetData(key), value)) {
         engine::Debug::LogError("[PelkSDKMgr] '" + key + "' is no integer");
         return std::nullopt;
     }
