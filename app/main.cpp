@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -31,12 +32,20 @@
 #include "login/LoginManager.h"
 #include "login/LoginSetup.h"
 #include "net/NetSetup.h"
+#include "engine/ui/Button.h"
+#include "platform/AndroidPermissionMgr.h"
+#include "platform/DeviceStandIn.h"
 #include "platform/PlatformSetup.h"
+#include "platform/PrivacyResMgr.h"
+#include "platform/SDKManager.h"
+#include "platform/UI_PrivacyRes_Panel_Update.h"
 #include "render/RenderSetup.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/BundleLoadManager.h"
 #include "resources/ResourcesSetup.h"
 #include "scenes/ScenesSetup.h"
+#include "ui/PanelManager.h"
+#include "ui/UI_MessageBox_Manager.h"
 #include "ui/UiSetup.h"
 
 namespace {
@@ -95,6 +104,66 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     }
     return true;
 }
+
+// The phone this headless client runs on: answers the channel SDK, the permissions and the
+// package information as a device would.
+qv::DeviceStandIn& Phone() {
+    static qv::DeviceStandIn phone;
+    return phone;
+}
+
+// The privacy window's panel factory and message boxes (the platform layer does not see ui/).
+void WirePlatformToUi() {
+    qv::PrivacyResMgr::Links& privacy = qv::PrivacyResMgr::links();
+    privacy.createLocalPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done) {
+        qv::PanelManager::CreatePanel(path, done, true);
+    };
+    privacy.closePanel = [](engine::GameObject* panel, bool keep) { qv::PanelManager::ClosePanelUI(panel, keep); };
+    privacy.showOkCancelBox = [](const std::string& content, std::function<void()> ok, std::function<void()> cancel) {
+        qv::UI_MessageBox_Manager::GetInst().ShowMessageBox_OKCancel("", content, std::move(ok), std::move(cancel),
+                                                                    nullptr, nullptr, true, "", "", true, true, true);
+    };
+    privacy.showOkBox = [](const std::string& content, std::function<void()> ok) {
+        qv::UI_MessageBox_Manager::GetInst().ShowMessageBox_OK("", content, std::move(ok), "", "", true, true, true);
+    };
+    privacy.closeMessageBox = [] {
+        if (qv::UI_MessageBox_Manager::IsExist()) qv::UI_MessageBox_Manager::GetInst().CloseUI();
+    };
+}
+
+// Stands in for the update screen's device steps until it runs them: the channel SDK's init,
+// the privacy gate (the demo accepts the window) and the package's permissions.
+class DeviceRoadDriver : public engine::Component {
+public:
+    std::string TypeName() const override { return "DeviceRoadDriver"; }
+
+protected:
+    void Start() override {
+        qv::SDKManager::Instance().Init();
+        StartCoroutine(Road());
+    }
+
+private:
+    static engine::Task Road() {
+        // The window opens under the UI root of the login scene, as the update screen's does.
+        engine::WaitUntil uiRoot([] { return engine::GameObject::FindWithTag("GUIRoot") != nullptr; });
+        co_await uiRoot;
+        if (qv::PrivacyResMgr::CheckShowPrivacy()) {
+            co_await engine::NextFrame{};
+            if (qv::UI_PrivacyRes_Panel_Update* window = qv::PrivacyResMgr::m_UI_Panel_Ctrl().get()) {
+                engine::GameObject* accept = window->m_Node_Dialog && window->m_Node_Dialog->activeSelf()
+                                                 ? window->m_Dialog_Btn_2.get()
+                                                 : window->m_Privacy_Btn_1.get();
+                engine::Debug::Log("[qvclient] the demo accepts the privacy window");
+                if (auto* button = accept ? accept->GetComponent<engine::Button>() : nullptr) button->onClick.Invoke();
+            }
+            engine::WaitUntil consented([] { return qv::PrivacyResMgr::HasShowPrivacy; });
+            co_await consented;
+        }
+        co_await qv::AndroidPermissionMgr::RequestPermissionScript();
+        engine::Debug::Log("[qvclient] device steps done");
+    }
+};
 
 void LogGameManagerSteps() {
     auto* game = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game);
@@ -199,6 +268,8 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(options.data);
     engine::Debug::Log("[qvclient] runtime started, package '" + options.package + "'");
     RegisterSubsystems();
+    WirePlatformToUi();
+    Phone().Install();
 
     auto op = engine::SceneManager::LoadSceneAsync("Scenes_Launcher");
     op->AddCompleted([op](engine::AsyncOperation&) {
@@ -215,6 +286,7 @@ int main(int argc, char** argv) {
         auto* driver = engine::GameObject::Create("LoginRoadDriver");
         engine::Object::DontDestroyOnLoad(driver);
         driver->AddComponent<LoginRoadDriver>();
+        driver->AddComponent<DeviceRoadDriver>();
     });
 
     int code = engine::Runtime::Run(options.frames);

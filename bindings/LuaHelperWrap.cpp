@@ -115,7 +115,9 @@ void BindLuaHelper(lua_State* L) {
                 })
         .Static("SetReconnectForceSilentModel",
                 [](bool on) { UI_Waiting_Panel_Manager::GetInstance().SetForceSilentMode(on); })
-        .Static("PayItem", [](const std::string& product, LuaFunction f) { SDKManager::Instance().Pay(product, f); })
+        .Static("PayItem", [](const std::string& product, std::function<void(int32_t)> done) {
+            SDKManager::Instance().Pay(product, std::move(done));
+        })
         .Static("SetAutoDefineEvent",
                 [](const std::string& name, const std::string& json) { PelkSDKMgr::Inst().LogEvents(name, json); })
         .Static("IsSupporThirdPay", [] { return SDKManager::SupportThirdPay(); })

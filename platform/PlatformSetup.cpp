@@ -1,19 +1,26 @@
 #include "platform/PlatformSetup.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "foundation/Client.h"
+#include "foundation/Util.h"
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
 #include "frame/LogoManager.h"
 #include "net/HandlerLinks.h"
+#include "platform/AndroidNativeCode.h"
 #include "platform/DeviceTool.h"
 #include "platform/SDKManager.h"
+#include "platform/SDKEventController.h"
 #include "platform/SDKPushXG.h"
+#include "platform/UI_PrivacyRes_Panel_Update.h"
 
 namespace qv {
 
 void RegisterPlatformWithFrame() {
     FrameRegistry::RegisterManager<SDKPushXG>(ManagerName::PushMgr);
+    engine::ComponentRegistry::Register<SDKEventController>("SDKEventController");
+    engine::ComponentRegistry::Register<UI_PrivacyRes_Panel_Update>("UI_PrivacyRes_Panel_Update");
 
     FrameLinks& links = FrameLinks::Get();
     links.sdkLogoutSucceeded = [] { return SDKManager::isLogoutSucc; };
@@ -33,6 +40,10 @@ void RegisterPlatformWithFrame() {
     handlers.onPlyerLogin = [](uint64_t createTime) { SDKManager::Instance().OnPlyerLogin(createTime); };
 
     // The channel id the SDK reports, read by the client configuration's channel numbers.
+    // The package version code by which the launch records pick their package entry; 0 (which
+    // matches no entry, so the identifier alone is tried) when the phone cannot tell it.
+    Util::SetVersionCodeSource([] { return AndroidNativeCode::GetVersionCode().value_or(0); });
+
     Client::SetSDKChannelSource([] { return static_cast<int32_t>(SDKManager::ChannelId()); });
 }
 

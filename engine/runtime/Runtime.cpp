@@ -26,6 +26,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
+#include "engine/runtime/MessageDelivery.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/runtime/MemoryCleanup.h"
@@ -75,6 +76,7 @@ void ResetEngineState() {
     Physics::Reset();
     ProtobufLog::Reset();
     MemoryCleanup::Clear();
+    MessageDelivery::Reset();
     for (auto& handler : S().resetHandlers) handler();
 }
 
@@ -94,7 +96,9 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     QualitySettings::Reset();
     SystemInfo::Reset();
     RenderSettings::Reset();
-    // Engine facilities driven once per frame, before any component updates.
+    // Engine facilities driven once per frame, before any component updates; messages first, so
+    // they arrive at the start of the frame.
+    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { MessageDelivery::DeliverPending(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { Input::Update(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { WebRequest::PollAll(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { SceneManager::Update(); }});
