@@ -243,10 +243,13 @@ void RichTextMarkup::FillLinkBoxes(std::vector<LinkRecord>& links, std::span<con
     }
 }
 
-const LinkRecord* RichTextMarkup::HitTest(const std::vector<LinkRecord>& links, glm::vec2 point) {
+const LinkRecord* RichTextMarkup::HitTest(const std::vector<LinkRecord>& links, glm::vec2 point, engine::Rect* hitBox) {
     for (const LinkRecord& link : links)
         for (const engine::Rect& box : link.boxes)
-            if (box.Contains(point)) return &link;
+            if (box.Contains(point)) {
+                if (hitBox) *hitBox = box;
+                return &link;
+            }
     return nullptr;
 }
 

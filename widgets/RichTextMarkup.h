@@ -60,9 +60,10 @@ public:
     // Fills each record's boxes from the emitted vertices: one rectangle per line the link text
     // occupies (a vertex left of the current box starts a new line).
     static void FillLinkBoxes(std::vector<LinkRecord>& links, std::span<const engine::UIVertex> vertices);
-    // The first link, in order, with a box containing the point (minimum edges inclusive);
-    // null when none does.
-    static const LinkRecord* HitTest(const std::vector<LinkRecord>& links, glm::vec2 point);
+    // The first link, in order, with a box containing the point (minimum edges inclusive), and
+    // that box in `hitBox` when given; null when none does.
+    static const LinkRecord* HitTest(const std::vector<LinkRecord>& links, glm::vec2 point,
+                                     engine::Rect* hitBox = nullptr);
 };
 
 }  // namespace qv
