@@ -42,6 +42,7 @@ void RegisterBindings() {
     LuaBinder::Add("TextPic", BindTextPic);
     LuaBinder::Add("CaretPosRecorder", BindCaretPosRecorder);
     LuaBinder::Add("CountDownTimer", BindCountDownTimer);
+    LuaBinder::Add("UICharLimit", BindUICharLimit);
     InstallRecordHooks();
 }
 

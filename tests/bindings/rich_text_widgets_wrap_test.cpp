@@ -12,6 +12,7 @@
 #include "engine/lua/LuaState.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineTest.h"
@@ -19,6 +20,7 @@
 #include "widgets/CountDownTimer.h"
 #include "widgets/EmojiText.h"
 #include "widgets/TextPic.h"
+#include "widgets/UICharLimit.h"
 
 namespace qvtest {
 namespace {
@@ -85,6 +87,20 @@ TEST_F(RichTextWidgetsWrapTest, CaretRecorderInsertsAtItsCaret) {
     SetGlobal("rec", go->AddComponent<qv::CaretPosRecorder>());
     ASSERT_TRUE(state->DoString("rec.caretPosition = 3 s = rec:GetEmojiString('hello', '[e01]')"));
     EXPECT_EQ(Global("s"), "hel[e01]lo");
+}
+
+TEST_F(RichTextWidgetsWrapTest, CharLimitFromAScript) {
+    auto* go = engine::GameObject::Create("input");
+    auto* field = go->AddComponent<engine::InputField>();
+    SetGlobal("lim", go->AddComponent<qv::UICharLimit>());
+    ASSERT_TRUE(state->DoString("lim:SetCharLimit(5) lim:OnEnable() n = lim.CharLimit"));
+    EXPECT_EQ(Global("n"), "5");
+    EXPECT_EQ(field->characterLimit(), 5);
+    field->SetText("abc");
+    field->SetCharacterLimit(0);
+    field->SetText("abcdefgh");
+    field->onEndEdit.Invoke(field->text());
+    EXPECT_EQ(field->text(), "abcde");
 }
 
 TEST_F(RichTextWidgetsWrapTest, ClickFunctionsSetByScripts) {
