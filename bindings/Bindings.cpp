@@ -38,6 +38,11 @@ void RegisterBindings() {
     LuaBinder::Add("GestraForLua", BindGestraForLua);
     LuaBinder::Add("QuorvelRotateController", BindQuorvelRotateController);
     LuaBinder::Add("AnimationCurveHelper", BindAnimationCurveHelper);
+    LuaBinder::Add("EmojiText", BindEmojiText);
+    LuaBinder::Add("TextPic", BindTextPic);
+    LuaBinder::Add("CaretPosRecorder", BindCaretPosRecorder);
+    LuaBinder::Add("CountDownTimer", BindCountDownTimer);
+    LuaBinder::Add("UICharLimit", BindUICharLimit);
     InstallRecordHooks();
 }
 

@@ -42,6 +42,11 @@ void BindLongPressEventTrigger(lua_State* L);
 void BindGestraForLua(lua_State* L);
 void BindQuorvelRotateController(lua_State* L);
 void BindAnimationCurveHelper(lua_State* L);
+void BindEmojiText(lua_State* L);
+void BindTextPic(lua_State* L);
+void BindCaretPosRecorder(lua_State* L);
+void BindCountDownTimer(lua_State* L);
+void BindUICharLimit(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).
