@@ -2,19 +2,13 @@
 // with 0 through a self table, the caret recorder's insertion, and click functions set by scripts.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-#include <memory>
-
-#include "bindings/Bindings.h"
 #include "engine/core/GameObject.h"
-#include "engine/lua/LuaBinder.h"
-#include "engine/lua/LuaObjects.h"
-#include "engine/lua/LuaState.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/bindings/BoundScripts.h"
 #include "tests/support/EngineTest.h"
 #include "widgets/CaretPosRecorder.h"
 #include "widgets/CountDownTimer.h"
@@ -29,18 +23,14 @@ class RichTextWidgetsWrapTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        qv::RegisterBindings();
-        state = std::make_unique<engine::lua::LuaState>();
-        engine::lua::LuaBinder::BindAll(state->L());
+        scripts.Open();
+        state = scripts.state.get();
     }
     void TearDown() override {
-        state.reset();
+        scripts.Close();
         EngineTest::TearDown();
     }
-    void SetGlobal(const char* name, engine::Object* o) {
-        engine::lua::PushObject(state->L(), o);
-        lua_setglobal(state->L(), name);
-    }
+    void SetGlobal(const char* name, engine::Object* o) { scripts.Push(name, o); }
     std::string Global(const std::string& name) {
         EXPECT_TRUE(state->DoString("__text = tostring(" + name + ")"));
         return state->GetTable("_G").Get("__text").AsString();
@@ -57,7 +47,8 @@ protected:
         return t;
     }
 
-    std::unique_ptr<engine::lua::LuaState> state;
+    BoundScripts scripts;
+    engine::lua::LuaState* state = nullptr;
 };
 
 TEST_F(RichTextWidgetsWrapTest, CountdownFromAScript) {
