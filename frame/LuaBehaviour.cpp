@@ -59,7 +59,7 @@ std::function<void()> Remover(C* owner, E C::*event, int handle) {
 
 }  // namespace
 
-struct LuaBehaviour::LongPressSpec {
+struct LuaBehaviour::LongPressForms {
     float delay = 0;
     std::optional<float> interval;  // repeating mode when set
     Function longFunc, clickFunc, downFunc, upFunc;
@@ -229,77 +229,77 @@ void LuaBehaviour::RemoveClick(GameObject* go) {
 // ---- long presses
 
 void LuaBehaviour::AddLongClick(GameObject* go, float delay, Function luafunc) {
-    LongPressSpec spec;
-    spec.delay = delay;
-    spec.longFunc = std::move(luafunc);
-    spec.oneFunction = true;
-    BindLongPress(go, std::move(spec));
+    LongPressForms forms;
+    forms.delay = delay;
+    forms.longFunc = std::move(luafunc);
+    forms.oneFunction = true;
+    BindLongPress(go, std::move(forms));
 }
 
 void LuaBehaviour::AddLongClick(GameObject* go, float delay, float interval, Function longFunc) {
-    LongPressSpec spec;
-    spec.delay = delay;
-    spec.interval = interval;
-    spec.longFunc = std::move(longFunc);
-    spec.oneFunction = true;
-    BindLongPress(go, std::move(spec));
+    LongPressForms forms;
+    forms.delay = delay;
+    forms.interval = interval;
+    forms.longFunc = std::move(longFunc);
+    forms.oneFunction = true;
+    BindLongPress(go, std::move(forms));
 }
 
 void LuaBehaviour::AddLongClick(GameObject* go, float delay, Function longFunc, Function clickFunc, Function upFunc,
                                 Table data) {
-    LongPressSpec spec{delay, std::nullopt, std::move(longFunc), std::move(clickFunc), {}, std::move(upFunc),
+    LongPressForms forms{delay, std::nullopt, std::move(longFunc), std::move(clickFunc), {}, std::move(upFunc),
                        false, true, std::move(data), true};
-    BindLongPress(go, std::move(spec));
+    BindLongPress(go, std::move(forms));
 }
 
 void LuaBehaviour::AddLongClick(GameObject* go, float delay, float interval, Function longFunc, Function clickFunc,
                                 Function upFunc, Table data) {
-    LongPressSpec spec{delay, interval, std::move(longFunc), std::move(clickFunc), {}, std::move(upFunc),
+    LongPressForms forms{delay, interval, std::move(longFunc), std::move(clickFunc), {}, std::move(upFunc),
                        false, true, std::move(data), true};
-    BindLongPress(go, std::move(spec));
+    BindLongPress(go, std::move(forms));
 }
 
 void LuaBehaviour::AddLongClick(GameObject* go, float delay, Function longFunc, Function clickFunc, Function downFunc,
                                 Function upFunc, Table data) {
-    LongPressSpec spec{delay, std::nullopt, std::move(longFunc), std::move(clickFunc), std::move(downFunc),
+    LongPressForms forms{delay, std::nullopt, std::move(longFunc), std::move(clickFunc), std::move(downFunc),
                        std::move(upFunc), false, true, std::move(data), true};
-    BindLongPress(go, std::move(spec));
+    BindLongPress(go, std::move(forms));
 }
 
 void LuaBehaviour::AddLongClick(GameObject* go, float delay, Function longFunc, Function clickFunc, Function downFunc,
                                 Function upFunc, bool enableDelay) {
-    LongPressSpec spec{delay, std::nullopt, std::move(longFunc), std::move(clickFunc), std::move(downFunc),
+    LongPressForms forms{delay, std::nullopt, std::move(longFunc), std::move(clickFunc), std::move(downFunc),
                        std::move(upFunc), false, false, {}, enableDelay};
-    BindLongPress(go, std::move(spec));
+    BindLongPress(go, std::move(forms));
 }
 
-void LuaBehaviour::BindLongPress(GameObject* go, LongPressSpec spec) {
+void LuaBehaviour::BindLongPress(GameObject* go, LongPressForms forms) {
     if (!engine::Ref<GameObject>(go)) return;
-    if (!spec.longFunc.IsAlive() && !spec.clickFunc.IsAlive() && !spec.downFunc.IsAlive() && !spec.upFunc.IsAlive())
+    if (!forms.longFunc.IsAlive() && !forms.clickFunc.IsAlive() && !forms.downFunc.IsAlive() && !forms.upFunc.IsAlive())
         return;
-    if (spec.oneFunction && !spec.longFunc.IsAlive()) return;
+    if (forms.oneFunction && !forms.longFunc.IsAlive()) return;
     RemoveClick(go);
     std::optional<LongPressTrigger> trigger = links().longPressTrigger ? links().longPressTrigger(go, true) : std::nullopt;
     if (!trigger) return;
 
     int id = go->GetInstanceID();
     engine::Ref<GameObject> control(go);
-    if (spec.longFunc.IsAlive()) LongPressFuncs[id] = spec.longFunc;
-    if (spec.downFunc.IsAlive()) DownFuncs[id] = spec.downFunc;
-    if (spec.upFunc.IsAlive()) UpFuncs[id] = spec.upFunc;
+    if (forms.longFunc.IsAlive()) LongPressFuncs[id] = forms.longFunc;
+    if (forms.downFunc.IsAlive()) DownFuncs[id] = forms.downFunc;
+    if (forms.upFunc.IsAlive()) UpFuncs[id] = forms.upFunc;
 
-    if (spec.interval) {
-        *trigger->TimeInterval = *spec.interval;
-        *trigger->TimeDelay = spec.delay;
+    if (forms.interval) {
+        *trigger->TimeInterval = *forms.interval;
+        *trigger->TimeDelay = forms.delay;
         *trigger->IsRepeat = true;
     } else {
         *trigger->IsRepeat = false;
-        *trigger->TimeDelay = spec.delay;
+        *trigger->TimeDelay = forms.delay;
     }
 
     engine::Ref<LuaBehaviour> me(this);
-    bool passData = spec.passData;
-    Table data = spec.data;
+    bool passData = forms.passData;
+    Table data = forms.data;
     auto arguments = [control, passData, data] {
         std::vector<LuaValue> args;
         args.emplace_back(control.get());
@@ -325,9 +325,9 @@ void LuaBehaviour::BindLongPress(GameObject* go, LongPressSpec spec) {
             if (owner) event->RemoveListener(handle);
         });
     };
-    listen(trigger->OnLongPress, plain(spec.longFunc));
-    if (spec.clickFunc.IsAlive()) {
-        DelayLuaFun* wrapper = WrapClickFunction(go, spec.clickFunc, spec.clickDelay);
+    listen(trigger->OnLongPress, plain(forms.longFunc));
+    if (forms.clickFunc.IsAlive()) {
+        DelayLuaFun* wrapper = WrapClickFunction(go, forms.clickFunc, forms.clickDelay);
         listen(trigger->OnPress, [me, control, wrapper, arguments] {
             LuaBehaviour* self = me.get();
             if (!self || !wrapper->CanInvoke()) return;
@@ -335,8 +335,8 @@ void LuaBehaviour::BindLongPress(GameObject* go, LongPressSpec spec) {
             if (wrapper->Invoke(args)) self->InvokeAfterTrigger(control.get());
         });
     }
-    listen(trigger->OnDown, plain(spec.downFunc));
-    listen(trigger->OnUp, plain(spec.upFunc));
+    listen(trigger->OnDown, plain(forms.downFunc));
+    listen(trigger->OnUp, plain(forms.upFunc));
 }
 
 // ---- sliders

@@ -118,14 +118,14 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct LongPressSpec;
+    struct LongPressForms;
     // Keyed by the control's instance id.
     template <class V>
     using ControlMap = std::map<int, V>;
 
     void AddScriptClick(engine::GameObject* go, Function luafunc, bool withSelf, Table self, bool withData, Table data,
                         bool enableDelay);
-    void BindLongPress(engine::GameObject* go, LongPressSpec spec);
+    void BindLongPress(engine::GameObject* go, LongPressForms forms);
     DelayLuaFun* WrapClickFunction(engine::GameObject* go, Function luafunc, bool enableDelay);
     void PlayClickSound(engine::GameObject* go);
     void InvokeAfterTrigger(engine::GameObject* go);
