@@ -89,6 +89,16 @@ protected:
     LuaFunction F(const char* name) { return host->LuaVM()->GetFunction(name); }
     LuaTable T(const char* name) { return host->LuaVM()->GetTable(name); }
     void Note(const std::string& line) { engine::Debug::Log(line); }
+    // Past the throttle, taps the button at (50, 50) and then the toggle at (250, 50), each
+    // outside the other's gap, and gives what they caused.
+    std::vector<std::string> TapButtonThenToggle() {
+        Wait(0.25);
+        log.Clear();
+        Tap({50, 50});
+        Wait(0.25);
+        Tap({250, 50});
+        return Events();
+    }
     // The script calls, sounds and after-triggers in the order they happened.
     std::vector<std::string> Events() {
         std::vector<std::string> out;
@@ -154,12 +164,7 @@ TEST_F(PanelBehaviourTest, ClickFormsPassTheirArgumentsInPlace) {
     for (const auto& c : cases) {
         c.bind(b->gameObject());
         c.bind(t->gameObject());
-        Wait(0.25);
-        log.Clear();
-        Tap({50, 50});
-        Wait(0.25);
-        Tap({250, 50});
-        auto events = Events();
+        auto events = TapButtonThenToggle();
         ASSERT_EQ(events.size(), 6u) << c.form;
         EXPECT_EQ(events[1], c.button) << c.form;
         EXPECT_EQ(events[3], c.toggle) << c.form;
@@ -397,12 +402,7 @@ TEST_F(PanelScriptTest, ClickFormsChosenByCountAndKindsWithNilSlots) {
         std::string both = code;
         std::snprintf(code, sizeof code, c.call, "t");
         Run(both + "; " + code);
-        Wait(0.25);
-        log.Clear();
-        Tap({50, 50});
-        Wait(0.25);
-        Tap({250, 50});
-        auto events = Events();
+        auto events = TapButtonThenToggle();
         ASSERT_EQ(events.size(), 6u) << c.call;
         EXPECT_EQ(events[1], c.button) << c.call;
         EXPECT_EQ(events[3], c.toggle) << c.call;
