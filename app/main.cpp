@@ -2,10 +2,11 @@
 // subsystems with the application frame, loads the launcher scene, starts the facade with its
 // managers and runs the main loop.
 //
-//   qvclient [--package DIR] [--data DIR] [--frames N] [--help]
+//   qvclient [--package DIR] [--data DIR] [--frames N] [--audio-capture FILE] [--help]
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
-// the application quits. At the end a short summary of the run goes to standard output.
+// the application quits. --audio-capture FILE writes the sound mix as a 16-bit stereo WAV file
+// (under a temporary name until the client stops). At the end a short summary of the run goes to standard output.
 #include "frame/Main.h"
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include "bindings/Bindings.h"
 #include "cinematics/CinematicsSetup.h"
 #include "diagnostics/DiagnosticsSetup.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +27,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
 #include "frame/GameManager.h"
@@ -32,7 +35,6 @@
 #include "login/LoginManager.h"
 #include "login/LoginSetup.h"
 #include "net/NetSetup.h"
-#include "engine/ui/Button.h"
 #include "platform/AndroidPermissionMgr.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/PlatformSetup.h"
@@ -54,14 +56,16 @@ struct Options {
     std::string package = "package";
     std::string data = "persistent";
     int frames = 0;
+    std::string audioCapture;
     bool help = false;
 };
 
 constexpr const char* kUsage =
-    "usage: qvclient [--package DIR] [--data DIR] [--frames N] [--help]\n"
+    "usage: qvclient [--package DIR] [--data DIR] [--frames N] [--audio-capture FILE] [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --frames N     stop after N frames; without it the client runs until it quits\n"
+    "  --audio-capture FILE  write the sound mix to FILE as a WAV file\n"
     "  --help         print this and exit\n";
 
 // What the run did, printed when it ends.
@@ -96,6 +100,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.data = value;
         else if (a == "--frames" && next(value))
             o.frames = std::atoi(value.c_str());
+        else if (a == "--audio-capture" && next(value))
+            o.audioCapture = value;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
             std::cerr << kUsage;
@@ -121,7 +127,7 @@ void WirePlatformToUi() {
     privacy.closePanel = [](engine::GameObject* panel, bool keep) { qv::PanelManager::ClosePanelUI(panel, keep); };
     privacy.showOkCancelBox = [](const std::string& content, std::function<void()> ok, std::function<void()> cancel) {
         qv::UI_MessageBox_Manager::GetInst().ShowMessageBox_OKCancel("", content, std::move(ok), std::move(cancel),
-                                                                    nullptr, nullptr, true, "", "", true, true, true);
+                                                                     nullptr, nullptr, true, "", "", true, true, true);
     };
     privacy.showOkBox = [](const std::string& content, std::function<void()> ok) {
         qv::UI_MessageBox_Manager::GetInst().ShowMessageBox_OK("", content, std::move(ok), "", "", true, true, true);
@@ -232,9 +238,8 @@ void PrintSummary() {
     const RunSummary& s = Summary();
     std::string steps = "no game manager";
     if (auto* game = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game)) {
-        steps = std::to_string(game->unscaledStepCount()) + " unscaled and " +
-                std::to_string(game->scaledStepCount()) + " scaled steps, logic frame " +
-                std::to_string(game->GetLogicFrame());
+        steps = std::to_string(game->unscaledStepCount()) + " unscaled and " + std::to_string(game->scaledStepCount()) +
+                " scaled steps, logic frame " + std::to_string(game->GetLogicFrame());
     }
     std::cout << "qvclient summary\n"
               << "  frames run:      " << engine::Time::frameCount << "\n"
@@ -267,6 +272,7 @@ int main(int argc, char** argv) {
     engine::Application::SetPackagePath(options.package);
     engine::Application::SetPersistentDataPath(options.data);
     engine::Debug::Log("[qvclient] runtime started, package '" + options.package + "'");
+    if (!options.audioCapture.empty() && !engine::AudioMixer::StartCapture(options.audioCapture)) return 2;
     RegisterSubsystems();
     WirePlatformToUi();
     Phone().Install();
@@ -291,6 +297,8 @@ int main(int argc, char** argv) {
 
     int code = engine::Runtime::Run(options.frames);
     LogGameManagerSteps();
+    if (engine::AudioMixer::capturing() && engine::AudioMixer::StopCapture())
+        engine::Debug::Log("[qvclient] sound mix written to " + options.audioCapture);
     engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");
     PrintSummary();
     engine::Runtime::Shutdown();
