@@ -47,6 +47,7 @@
 #include "ui/PanelManager.h"
 #include "ui/UI_MessageBox_Manager.h"
 #include "ui/UiSetup.h"
+#include "widgets/WidgetsSetup.h"
 
 namespace {
 
@@ -226,6 +227,7 @@ void RegisterSubsystems() {
     qv::RegisterRenderWithFrame();
     qv::RegisterCinematicsWithFrame();
     qv::RegisterDiagnosticsWithFrame();
+    qv::RegisterWidgetComponents();
 }
 
 void PrintSummary() {

@@ -43,6 +43,10 @@ void RegisterBindings() {
     LuaBinder::Add("CaretPosRecorder", BindCaretPosRecorder);
     LuaBinder::Add("CountDownTimer", BindCountDownTimer);
     LuaBinder::Add("UICharLimit", BindUICharLimit);
+    LuaBinder::Add("UIWarpContent", BindUIWarpContent);
+    LuaBinder::Add("ReScrollRect", BindReScrollRect);
+    LuaBinder::Add("PrefabHelper", BindPrefabHelper);
+    LuaBinder::Add("SmoothTranslateSortObj", BindSmoothTranslateSortObj);
     InstallRecordHooks();
 }
 
