@@ -49,6 +49,7 @@
 #include "ui/PanelManager.h"
 #include "ui/UI_MessageBox_Manager.h"
 #include "ui/UiSetup.h"
+#include "widgets/WidgetsSetup.h"
 
 namespace {
 
@@ -232,6 +233,7 @@ void RegisterSubsystems() {
     qv::RegisterRenderWithFrame();
     qv::RegisterCinematicsWithFrame();
     qv::RegisterDiagnosticsWithFrame();
+    qv::RegisterWidgetComponents();
 }
 
 void PrintSummary() {
