@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the sample content's binary media: a 16x16 RGBA PNG and two silent 16-bit WAV clips."""
+"""Writes the sample content's binary media: 16x16 RGBA PNGs (an icon sheet and the update screen's
+loading images) and two silent 16-bit WAV clips."""
 import os
 import struct
 import zlib
@@ -32,3 +33,6 @@ def wav(path, freq, samples):
 png(os.path.join(HERE, 'textures/icons.png'), 16, 16)
 wav(os.path.join(HERE, 'se/201.wav'), 8000, 4000)
 wav(os.path.join(HERE, 'se/202.wav'), 8000, 800)
+# The update screen's rotation: LoadingImg_1 first, then LoadingImg_2, LoadingImg_3.
+for n in (1, 2, 3):
+    png(os.path.join(HERE, 'package/Resources/LoadingImg/LoadingImg_%d.png' % n), 16, 16)
