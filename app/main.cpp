@@ -205,7 +205,13 @@ protected:
             for (const std::string& name : game->GameModuleNames()) modules += (modules.empty() ? "" : ", ") + name;
             engine::Debug::Log("[qvclient] game manager modules: " + modules);
         }
-        login->ShowLoginPanel();
+        // The sample content has no login scene yet, where the login road opens its panel (and
+        // the overlay, once the bundles are up): the game manager is initialised here instead.
+        if (engine::SceneManager::GetSceneByName("Scenes_Login").isLoaded()) {
+            login->ShowLoginPanel();
+        } else if (auto* game = facade.GetManager<qv::GameManager>(qv::ManagerName::Game)) {
+            game->Init();
+        }
     }
 
 private:
