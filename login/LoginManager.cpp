@@ -222,6 +222,9 @@ engine::Task LoginManager::LoginTask() {
     Log("登录开始");
     // A refusal without a mapped reason must not show the box of an earlier failure.
     errorcode_verify = ErrorCodeVerify::VERIFY_ERROR_NONE;
+    // A ready or queue notice of an earlier login (one still in flight at its logout) must not
+    // let this login skip its wait; notices of this login come after this point.
+    m_GameEnter.reset();
     ShowConnecting();
     bool success = false;
     auto report = [this](StepError code, const char* line) {

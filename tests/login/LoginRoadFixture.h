@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Client.h"
 #include "foundation/LanguageService.h"
+#include "foundation/Util.h"
 #include "frame/FrameLinks.h"
 #include "frame/LuaBehaviour.h"
 #include "login/LoginHandlers.h"
@@ -28,6 +29,7 @@
 #include "net/MessageHandlers.h"
 #include "net/Net.h"
 #include "net/ProtoCodec.h"
+#include "net/RecordHooks.h"
 #include "net/proto/Packet.pb.h"
 #include "tests/net/NetTestSupport.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
@@ -81,12 +83,26 @@ protected:
                  new qv::PacketHandlerGameReadyNtf(), new qv::PacketHandlerQueueInfoSync()}) {
             (void)h;  // the handler table owns them
         }
+        Journal().clear();
+        qv::Util::SetScriptCaller(
+            [](const std::string& module, const std::string& function,
+               std::span<const engine::lua::LuaValue> args) -> std::optional<engine::lua::LuaValues> {
+                std::string call = module + "." + function + "(";
+                for (const auto& a : args) call += a.IsBool() ? (a.AsBool() ? "true" : "false") : "?";
+                Journal().push_back(call + ")");
+                return engine::lua::LuaValues{};
+            });
+        qv::RecordHooks hooks;
+        hooks.playerOnLogin = [](qv::LuaPlayer&) { Journal().push_back("Player.OnLogin"); };
+        qv::RecordHooks::Set(hooks);
         manager = engine::GameObject::Create("LoginManager")->AddComponent<LoginManager>();
         qv::Client::Zone = 7;
         qv::Client::LoginUrls = {"10.0.0.1:7001"};
         qv::Client::GameUrls = {"10.0.0.2:7101"};
     }
     void TearDown() override {
+        qv::Util::SetScriptCaller(nullptr);
+        qv::RecordHooks::Set({});
         qv::Net::Instance().Close();
         clients.reset();
         qv::LoginRecord::Reset();
@@ -94,6 +110,11 @@ protected:
         EngineTest::TearDown();
     }
 
+    // Script calls ("EnterGame.Enter(true)") and player notices, in order.
+    static std::vector<std::string>& Journal() {
+        static std::vector<std::string> journal;
+        return journal;
+    }
     qv::Net& net() { return qv::Net::Instance(); }
     nettest::FakeTcpClient& client() { return *clients->last; }
 
