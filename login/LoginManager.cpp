@@ -182,7 +182,7 @@ void LoginManager::CloseLogin() {
 void LoginManager::Login() {
     if (LuaHelper::IsReviewMode()) {
         Player::Self().Init();
-        StartCoroutine(LoginTask());
+        StartCoroutine(LoginTask(false));
         return;
     }
     StartCoroutine(RecheckThenLogin([] { OnManager([](LoginManager& m) { m.AccountLogin(); }); }));
@@ -190,10 +190,15 @@ void LoginManager::Login() {
 
 void LoginManager::AccountLogin() {
     Player::Self().Init();
-    StartCoroutine(LoginTask());
+    StartCoroutine(LoginTask(false));
 }
 
-void LoginManager::Relogin() { StartCoroutine(ReloginTask()); }
+void LoginManager::Relogin() {
+    // While a relogin runs there is no watch; a successful one starts the next.
+    if (m_ReloginWait) m_ReloginWait->Close();
+    m_ReloginWait.reset();
+    StartCoroutine(ReloginTask());
+}
 
 engine::Task LoginManager::RecheckThenLogin(std::function<void()> continuation) {
     engine::Ref<LoginManager> self(this);
@@ -217,7 +222,7 @@ engine::Task LoginManager::RecheckThenLogin(std::function<void()> continuation) 
     Logout();
 }
 
-engine::Task LoginManager::LoginTask() {
+engine::Task LoginManager::LoginTask(bool fromTokenLogin) {
     engine::Ref<LoginManager> self(this);
     Log("登录开始");
     // A refusal without a mapped reason must not show the box of an earlier failure.
@@ -232,11 +237,15 @@ engine::Task LoginManager::LoginTask() {
         if (code == StepError::ERROR_NETWORK) ShowNetworkErrorRetry();
         Log(line);
     };
-    auto loginStep = ProcessLoginVerify::Make();
-    engine::Task verify = loginStep->Start();
-    co_await verify;
-    if (!self) co_return;
-    if (loginStep->errorcode == StepError::ERROR_NONE) {
+    StepError loginResult = StepError::ERROR_NONE;
+    if (!fromTokenLogin || !m_Token) {
+        auto loginStep = ProcessLoginVerify::Make();
+        engine::Task verify = loginStep->Start();
+        co_await verify;
+        if (!self) co_return;
+        loginResult = loginStep->errorcode;
+    }
+    if (loginResult == StepError::ERROR_NONE) {
         Net::Instance().Close();
         auto gameStep = ProcessGameVerify::Make();
         engine::Task game = gameStep->Start();
@@ -248,7 +257,7 @@ engine::Task LoginManager::LoginTask() {
             report(gameStep->errorcode, "游戏验证失败");
         }
     } else {
-        report(loginStep->errorcode, "登录验证失败");
+        report(loginResult, "登录验证失败");
     }
     Log("登录结束");
     if (success) {
@@ -330,7 +339,7 @@ void LoginManager::ShowRestoredReplyLost() {
                 RoleController::Instance()->ClearAwaitedReply();
                 HideConnecting();
                 Net::Instance().Close();
-                m.StartCoroutine(m.LoginTask());
+                m.StartCoroutine(m.LoginTask(true));
             });
         },
         [] { OnManager([](LoginManager& m) { m.JumpToCheckUpdate(); }); }, true);
@@ -344,6 +353,9 @@ engine::Task LoginManager::ResetAndLoadLauncher() {
         if (!self) co_return;
     }
     engine::SceneManager::LoadScene("Scenes_Launcher");
+    // The load takes effect with the frame: a return asked for later in this frame is the same one.
+    co_await engine::EndOfFrame{};
+    if (!self) co_return;
     m_IsReturning = false;
 }
 

@@ -130,7 +130,8 @@ protected:
 
 private:
     engine::Task RecheckThenLogin(std::function<void()> continuation);
-    engine::Task LoginTask();
+    // With `fromTokenLogin` (and a held token) the road starts at the game server's token check.
+    engine::Task LoginTask(bool fromTokenLogin);
     engine::Task ReloginTask();
     engine::Task ResetAndLoadLauncher();
     engine::Task PostThirdPay(std::string url, std::string userId, std::string appId, std::string channelId);

@@ -116,6 +116,12 @@ protected:
         return journal;
     }
     qv::Net& net() { return qv::Net::Instance(); }
+    // Log lines that are exactly the text.
+    size_t Lines(const std::string& text) const {
+        size_t n = 0;
+        for (const auto& line : log.Lines()) n += line == text ? 1 : 0;
+        return n;
+    }
     nettest::FakeTcpClient& client() { return *clients->last; }
 
     // One message from the server on the current link, numbered after the previous one.
@@ -214,12 +220,14 @@ protected:
     }
     // Login() up to the game-entry step, with a login and a token verdict that succeed.
     void LoginToGameEntry() {
+        const size_t logins = SentOf(P::LOGIN_REQ).size();
+        const size_t tokens = SentOf(P::TOKEN_LOGIN_REQ).size();
         manager->Account = "ana";
         manager->Password = "pw-Sesame-42";
         manager->Login();
-        ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::LOGIN_REQ).empty(); }));
+        ASSERT_TRUE(FramesUntil([&] { return SentOf(P::LOGIN_REQ).size() > logins; }));
         LoginOk();
-        ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::TOKEN_LOGIN_REQ).empty(); }));
+        ASSERT_TRUE(FramesUntil([&] { return SentOf(P::TOKEN_LOGIN_REQ).size() > tokens; }));
         serverSeq = 0;
         TokenReply(P::TokenLoginRep::SUCCESS);
         ASSERT_TRUE(FramesUntil([&] { return manager->gameEnter() != nullptr; }));

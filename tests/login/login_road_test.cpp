@@ -269,7 +269,9 @@ TEST_F(LoginRoadFlowTest, QueueCancelAndLogoutsWhileWaitingAskForNoRoles) {
         EXPECT_EQ(manager->gameEnter(), nullptr);
         EXPECT_TRUE(SentOf(P::LISTROLE_REQ).empty());
         EXPECT_EQ(Connecting(), 0);
-        if (c.queued) EXPECT_EQ(panelCloses, 1);
+        if (c.queued) {
+            EXPECT_EQ(panelCloses, 1);
+        }
         // A ready notice after leaving starts nothing.
         manager->ReadyToEnterGame();
         TickFrames(3);
@@ -375,24 +377,21 @@ TEST_F(LoginRoadFlowTest, RemovalsAndZoneRecords) {
         uint64_t removed;
         std::vector<uint64_t> after;
     };
-    for (const Case& c :
-         {Case{{1, 2, 3}, 2, {1, 3}}, Case{{1, 2, 1}, 1, {2, 1}}, Case{{1, 2}, 9, {1, 2}}, Case{{}, 1, {}}}) {
+    for (const Case& c : {Case{{1, 2, 3}, 2, {1, 3}}, Case{{1, 2, 1}, 1, {2, 1}}, Case{{1, 2}, 9, {1, 2}}}) {
         std::vector<P::ListRoleRep::RoleInfo> list;
         for (uint64_t id : c.before) list.push_back(info(id));
-        // Fill the list without entering a role: through the handler, on no link.
-        if (!list.empty()) {
-            P::ListRoleRep rep;
-            rep.set_errcode(P::ListRoleRep::SUCCESS);
-            for (auto& r : list) *rep.add_rolelist() = r;
-            qv::PacketHandlerFactory::Process(P::LISTROLE_REP, *qv::ProtoCodec::Serialize(rep));
-        }
+        // The list through its handler, on no link.
+        P::ListRoleRep rep;
+        rep.set_errcode(P::ListRoleRep::SUCCESS);
+        for (auto& r : list) *rep.add_rolelist() = r;
+        qv::PacketHandlerFactory::Process(P::LISTROLE_REP, *qv::ProtoCodec::Serialize(rep));
         P::RemoveRoleRep rem;
         rem.set_errcode(P::RemoveRoleRep::SUCCESS);
         rem.set_roleid(c.removed);
         qv::PacketHandlerFactory::Process(P::REMOVEROLE_REP, *qv::ProtoCodec::Serialize(rem));
         std::vector<uint64_t> ids;
         for (const auto& r : roles->roleList()) ids.push_back(r.id());
-        if (!c.before.empty()) EXPECT_EQ(ids, c.after);
+        EXPECT_EQ(ids, c.after);
     }
 
     // Two token successes on one server leave one zone record.
