@@ -43,6 +43,11 @@ void RegisterBindings() {
     LuaBinder::Add("CaretPosRecorder", BindCaretPosRecorder);
     LuaBinder::Add("CountDownTimer", BindCountDownTimer);
     LuaBinder::Add("UICharLimit", BindUICharLimit);
+    LuaBinder::Add("CameraModule", BindCameraModule);
+    LuaBinder::Add("LerpMoveCamera", BindLerpMoveCamera);
+    LuaBinder::Add("CameraPreview", BindCameraPreview);
+    LuaBinder::Add("HeadLookCameraConfig", BindHeadLookCameraConfig);
+    LuaBinder::Add("MapCameraCtrl", BindMapCameraCtrl);
     InstallRecordHooks();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -18,6 +19,50 @@
 namespace qv {
 
 using engine::Mathf;
+
+// ---- scene settings ----
+
+namespace {
+
+offset_cfg ReadOffsets(const nlohmann::json& in, const char* key, engine::SerializeReader& r, offset_cfg value) {
+    auto it = in.find(key);
+    if (it == in.end() || !it->is_object()) return value;
+    value.vectorOffset = r.ReadVec3(*it, "vectorOffset", value.vectorOffset);
+    value.rotationOffset = r.ReadVec3(*it, "rotationOffset", value.rotationOffset);
+    value.vectorSmooth = r.Read(*it, "vectorSmooth", value.vectorSmooth);
+    value.rotationSmooth = r.Read(*it, "rotationSmooth", value.rotationSmooth);
+    return value;
+}
+
+}  // namespace
+
+void CamCfg::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    Component::Deserialize(in, r);
+    offset_config = r.ReadVec3(in, "offset_config", offset_config);
+    vectorSmooth = r.Read(in, "vectorSmooth", vectorSmooth);
+    rotationSmooth = r.Read(in, "rotationSmooth", rotationSmooth);
+}
+
+void BattleCamera::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    Component::Deserialize(in, r);
+    QuorvelDefaultOffset_ = ReadOffsets(in, "QuorvelDefaultOffset_", r, QuorvelDefaultOffset_);
+    QuorvelEvolutionOffset_ = ReadOffsets(in, "QuorvelEvolutionOffset_", r, QuorvelEvolutionOffset_);
+    PlayerTargetOffset = r.ReadVec3(in, "PlayerTargetOffset", PlayerTargetOffset);
+    m_Debug = r.Read(in, "m_Debug", m_Debug);
+    cam_path_array = r.Read(in, "cam_path_array", cam_path_array);
+}
+
+void TouchCamera::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    Component::Deserialize(in, r);
+    RotateSpeed = r.Read(in, "RotateSpeed", RotateSpeed);
+    ZoomSpeed = r.Read(in, "ZoomSpeed", ZoomSpeed);
+    MobileZoomSeepd = r.Read(in, "MobileZoomSeepd", MobileZoomSeepd);
+    RotateYMin = r.Read(in, "RotateYMin", RotateYMin);
+    RotateYMax = r.Read(in, "RotateYMax", RotateYMax);
+    DistanceMin = r.Read(in, "DistanceMin", DistanceMin);
+    DistanceMax = r.Read(in, "DistanceMax", DistanceMax);
+    MaxOffset = r.Read(in, "MaxOffset", MaxOffset);
+}
 
 // ---- BattleCamera ----
 

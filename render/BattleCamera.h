@@ -35,6 +35,7 @@ struct offset_cfg {
 class CamCfg : public engine::Component {
 public:
     std::string TypeName() const override { return "CamCfg"; }
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
     glm::vec3 offset_config{0.0f};
     float vectorSmooth = 0;
     float rotationSmooth = 0;
@@ -43,6 +44,7 @@ public:
 class BattleCamera : public engine::Component {
 public:
     std::string TypeName() const override { return "BattleCamera"; }
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     offset_cfg QuorvelDefaultOffset_;
     offset_cfg QuorvelEvolutionOffset_;
@@ -83,6 +85,7 @@ enum class TouchCameraState : int32_t { None = 0, Rotate = 1 };
 class TouchCamera : public engine::Component {
 public:
     std::string TypeName() const override { return "TouchCamera"; }
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     float RotateSpeed = 0.1f;
     float ZoomSpeed = 5.0f;

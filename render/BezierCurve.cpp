@@ -204,6 +204,46 @@ glm::vec3 BezierCurve::GetPointAt(float t, glm::vec3& direction) {
     return endPoint(lastPt());
 }
 
+namespace {
+
+// A segment's form and control points, read once from the two points' transforms.
+struct Segment {
+    enum Form { Linear, Quadratic, Cubic } form = Linear;
+    glm::vec3 c[4];
+    glm::vec3 At(float t) const {
+        switch (form) {
+            case Cubic:
+                return BezierCurve::GetCubicCurvePoint(c[0], c[1], c[2], c[3], t);
+            case Quadratic:
+                return BezierCurve::GetQuadraticCurvePoint(c[0], c[1], c[2], t);
+            default:
+                return BezierCurve::GetLinearPoint(c[0], c[1], t);
+        }
+    }
+};
+
+Segment MakeSegment(const BezierPoint& p1, const BezierPoint& p2) {
+    Segment s;
+    bool out = !IsZero(p1.handle2());
+    bool in = !IsZero(p2.handle1());
+    s.c[0] = p1.position();
+    if (out && in) {
+        s.form = Segment::Cubic;
+        s.c[1] = p1.globalHandle2();
+        s.c[2] = p2.globalHandle1();
+        s.c[3] = p2.position();
+    } else if (out || in) {
+        s.form = Segment::Quadratic;
+        s.c[1] = out ? p1.globalHandle2() : p2.globalHandle1();
+        s.c[2] = p2.position();
+    } else {
+        s.c[1] = p2.position();
+    }
+    return s;
+}
+
+}  // namespace
+
 glm::vec3 BezierCurve::GetPoint(const BezierPoint* p1, const BezierPoint* p2, float t, glm::vec3& direction) {
     if (!p1) engine::Debug::LogError("p1 == null");
     if (!p2) engine::Debug::LogError("p2 == null");
@@ -212,12 +252,7 @@ glm::vec3 BezierCurve::GetPoint(const BezierPoint* p1, const BezierPoint* p2, fl
         return glm::vec3(0.0f);
     }
     direction = Mathf::Lerp(p1->direction(), p2->direction(), t);
-    bool out = !IsZero(p1->handle2());
-    bool in = !IsZero(p2->handle1());
-    if (out && in) return GetCubicCurvePoint(p1->position(), p1->globalHandle2(), p2->globalHandle1(), p2->position(), t);
-    if (out) return GetQuadraticCurvePoint(p1->position(), p1->globalHandle2(), p2->position(), t);
-    if (in) return GetQuadraticCurvePoint(p1->position(), p2->globalHandle1(), p2->position(), t);
-    return GetLinearPoint(p1->position(), p2->position(), t);
+    return MakeSegment(*p1, *p2).At(t);
 }
 
 glm::vec3 BezierCurve::GetCubicCurvePoint(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
@@ -261,17 +296,15 @@ glm::vec3 BezierCurve::GetPoint(float t, std::span<const glm::vec3> points) {
 }
 
 float BezierCurve::ApproximateLength(const BezierPoint* p1, const BezierPoint* p2, int resolution) {
-    if (resolution < 0 || !p1 || !p2) {
-        if (!p1) engine::Debug::LogError("p1 == null");
-        if (!p2) engine::Debug::LogError("p2 == null");
-        return 0.0f;
-    }
+    if (!p1) engine::Debug::LogError("p1 == null");
+    if (!p2) engine::Debug::LogError("p2 == null");
+    if (resolution < 0 || !p1 || !p2) return 0.0f;
+    Segment segment = MakeSegment(*p1, *p2);
     float total = 0;
-    glm::vec3 previous = p1->position();
-    glm::vec3 direction;
+    glm::vec3 previous = segment.c[0];
     for (int i = 0; i <= resolution; ++i) {
         float t = resolution > 0 ? static_cast<float>(i) / static_cast<float>(resolution) : 0.0f;
-        glm::vec3 point = GetPoint(p1, p2, t, direction);
+        glm::vec3 point = segment.At(t);
         total += glm::distance(previous, point);
         previous = point;
     }

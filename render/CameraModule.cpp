@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Input.h"
@@ -19,6 +20,21 @@
 namespace qv {
 
 using engine::Mathf;
+
+// ---- scene settings ----
+
+void GravityCameraCfg::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    Component::Deserialize(in, r);
+    XSpeed = r.Read(in, "XSpeed", XSpeed);
+    YSpeed = r.Read(in, "YSpeed", YSpeed);
+    SmoothRotateSpeed = r.Read(in, "SmoothRotateSpeed", SmoothRotateSpeed);
+}
+
+void AdjustCamFovCfg::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    Component::Deserialize(in, r);
+    DefaultWidth = r.Read(in, "DefaultWidth", DefaultWidth);
+    DefaultHeight = r.Read(in, "DefaultHeight", DefaultHeight);
+}
 
 // ---- GravityTilt ----
 

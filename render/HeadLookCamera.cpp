@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/Physics.h"
@@ -29,6 +30,14 @@ HeadLookCamera::HeadLookCamera() {
         return true;
     }();
     (void)resetRegistered;
+}
+
+void HeadLookCamera::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    Component::Deserialize(in, r);
+    m_DistancePect_Init = r.Read(in, "m_DistancePect_Init", m_DistancePect_Init);
+    m_ZoomScale = r.Read(in, "m_ZoomScale", m_ZoomScale);
+    IsUseCameraBlock = r.Read(in, "IsUseCameraBlock", IsUseCameraBlock);
+    if (auto* holder = r.ReadRef<HeadLookCameraConfigObj>(in, "m_ConfigObj")) m_ConfigObj = holder;
 }
 
 void HeadLookCamera::Awake() {

@@ -26,6 +26,7 @@ class HeadLookCamera : public engine::Component {
 public:
     HeadLookCamera();
     std::string TypeName() const override { return "HeadLookCamera"; }
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     // The shared zoom percentage (0 to 100): where on the curve the camera sits.
     static float Patch_DistancePect;

@@ -4,13 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Runtime.h"
 #include "render/BezierCurve.h"
 #include "render/RenderLinks.h"
 
 namespace qv {
 
 HeadLookCameraConfig::HeadLookCameraConfig(const HeadLookCameraConfig& source)
-    : m_HeadLookCameraType(source.m_HeadLookCameraType),
+    : engine::lua::Referenced(),
+      m_HeadLookCameraType(source.m_HeadLookCameraType),
       m_CameraFOV(source.m_CameraFOV),
       m_Distance(source.m_Distance),
       m_YawAngle(source.m_YawAngle),
@@ -21,6 +23,16 @@ HeadLookCameraConfig::HeadLookCameraConfig(const HeadLookCameraConfig& source)
       m_AudioID(source.m_AudioID),
       m_MaxDis(source.m_MaxDis),
       m_HasCurve(source.m_HasCurve) {}
+
+HeadLookCameraConfig* HeadLookCameraConfig::NewForScripts() {
+    static auto* made = [] {
+        auto* list = new std::vector<std::unique_ptr<HeadLookCameraConfig>>();
+        engine::Runtime::AddResetHandler([list] { list->clear(); });
+        return list;
+    }();
+    made->push_back(std::make_unique<HeadLookCameraConfig>());
+    return made->back().get();
+}
 
 void HeadLookCameraConfigObj::Awake() { m_Config->m_Name = gameObject()->name(); }
 

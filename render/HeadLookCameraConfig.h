@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/lua/LuaObjects.h"
 
 namespace qv {
 
@@ -21,12 +22,15 @@ class BezierCurve;
 
 enum class HeadLookCameraType : int32_t { None = 0, Player = 1, Point = 2, Area = 3 };
 
-class HeadLookCameraConfig {
+// Scripts hold configurations by reference (a holder's own, or one they made).
+class HeadLookCameraConfig : public engine::lua::Referenced {
 public:
     HeadLookCameraConfig() = default;
     // The defaults with the framing and sound fields of the source; name, level, change speed,
     // zoom floor, curve points and distance percentage keep their defaults.
     explicit HeadLookCameraConfig(const HeadLookCameraConfig& source);
+    // A configuration made by a script; it lives until the runtime session ends.
+    static HeadLookCameraConfig* NewForScripts();
     HeadLookCameraConfig& operator=(const HeadLookCameraConfig&) = default;
 
     std::string m_Name;

@@ -63,6 +63,8 @@ void LerpMoveCamera::SetEnableCameraModule(bool enable) {
     if (module_) module_->Enable = enable;
 }
 
+bool LerpMoveCamera::EnableCameraModule() const { return module_ && module_->Enable; }
+
 void LerpMoveCamera::LateUpdate() {
     if (!moving_ || !module_) return;
     glm::vec3 pos = engine::Mathf::SlerpVector(module_->Pos(), targetPos_, factor_);

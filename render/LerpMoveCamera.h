@@ -39,6 +39,8 @@ public:
     void SetTarget(engine::Transform* target);
     void StopMove() { moving_ = false; }
     void SetEnableCameraModule(bool enable);
+    // The module's switch as it stands (false without a module).
+    bool EnableCameraModule() const;
 
     bool IsMoving() const { return moving_; }
     float Factor() const { return factor_; }

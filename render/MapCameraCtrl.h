@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/lua/LuaObjects.h"
 
 namespace engine {
 class Camera;
@@ -28,7 +29,8 @@ class HeadLookCamera;
 class HeadLookCameraConfig;
 class HeadLookCameraConfigObj;
 
-class MapCameraCtrl {
+// Scripts hold it by reference through its owner.
+class MapCameraCtrl : public engine::lua::Referenced {
 public:
     MapCameraCtrl();
     ~MapCameraCtrl();

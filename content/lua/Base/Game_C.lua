@@ -5,7 +5,27 @@ Game.started = 0
 function Game.OnInitOK()
   Game.started = Game.started + 1
   Debug.Log("[script] Game.OnInitOK")
+  Game.PlaceLauncherCamera()
   Game.StartSceneTour()
+end
+
+-- Every camera writer goes through the camera module: set the launcher camera's pose there,
+-- run the module's late pass, and log what it wrote to the camera.
+function Game.PlaceLauncherCamera()
+  local cam = LuaHelper.GetGameManager():GetGameModule("CameraModule")
+  local camera = cam:GetCamera()
+  if camera == nil then
+    Debug.Log("[sample] camera: the scene has no main camera")
+    return
+  end
+  cam.Pos = Vector3(0, 3, -8)
+  cam.Rot = Quaternion.Euler(15, 0, 0)
+  cam.Fov = 50
+  cam.FovOffset = 2
+  cam:OnLateUpdate()
+  Debug.Log("[sample] camera applied: position " .. tostring(camera.transform.position) ..
+    ", pitch " .. string.format("%.1f", cam:GetFinalRot().eulerAngles.x) ..
+    ", field of view " .. string.format("%.1f", cam.Fov + cam.FovOffset))
 end
 
 -- The sample scene groups: the home (from its scene bundle) and the guild grounds; the tour
