@@ -12,7 +12,12 @@ end
 -- Every camera writer goes through the camera module: set the launcher camera's pose there,
 -- run the module's late pass, and log what it wrote to the camera.
 function Game.PlaceLauncherCamera()
-  local cam = LuaHelper.GetGameManager():GetGameModule("CameraModule")
+  local gm = LuaHelper.GetGameManager()
+  local ok, cam = pcall(function() return gm:GetGameModule("CameraModule") end)
+  if not ok or cam == nil or cam.GetCamera == nil then
+    Debug.Log("[sample] camera: no camera module")
+    return
+  end
   local camera = cam:GetCamera()
   if camera == nil then
     Debug.Log("[sample] camera: the scene has no main camera")
