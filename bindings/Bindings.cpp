@@ -47,6 +47,7 @@ void RegisterBindings() {
     LuaBinder::Add("ReScrollRect", BindReScrollRect);
     LuaBinder::Add("PrefabHelper", BindPrefabHelper);
     LuaBinder::Add("SmoothTranslateSortObj", BindSmoothTranslateSortObj);
+    LuaBinder::Add("UIDiffSizeWarpContent", BindUIDiffSizeWarpContent);
     InstallRecordHooks();
 }
 
