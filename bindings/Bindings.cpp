@@ -53,6 +53,7 @@ void RegisterBindings() {
     LuaBinder::Add("CameraPreview", BindCameraPreview);
     LuaBinder::Add("HeadLookCameraConfig", BindHeadLookCameraConfig);
     LuaBinder::Add("MapCameraCtrl", BindMapCameraCtrl);
+    LuaBinder::Add("UIDiffSizeWarpContent", BindUIDiffSizeWarpContent);
     InstallRecordHooks();
 }
 
