@@ -25,6 +25,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "foundation/Client.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
 #include "frame/GameManager.h"
@@ -32,7 +34,6 @@
 #include "login/LoginManager.h"
 #include "login/LoginSetup.h"
 #include "net/NetSetup.h"
-#include "engine/ui/Button.h"
 #include "platform/AndroidPermissionMgr.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/PlatformSetup.h"
@@ -54,14 +55,17 @@ struct Options {
     std::string package = "package";
     std::string data = "persistent";
     int frames = 0;
+    std::string loginServer;  // host:port; empty: no login
+    std::string gameServer;
     bool help = false;
 };
 
 constexpr const char* kUsage =
-    "usage: qvclient [--package DIR] [--data DIR] [--frames N] [--help]\n"
+    "usage: qvclient [--package DIR] [--data DIR] [--frames N] [--login HOST:PORT --game HOST:PORT] [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --frames N     stop after N frames; without it the client runs until it quits\n"
+    "  --login, --game  log in through these servers once the script game runs\n"
     "  --help         print this and exit\n";
 
 // What the run did, printed when it ends.
@@ -96,6 +100,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.data = value;
         else if (a == "--frames" && next(value))
             o.frames = std::atoi(value.c_str());
+        else if (a == "--login" && next(value))
+            o.loginServer = value;
+        else if (a == "--game" && next(value))
+            o.gameServer = value;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
             std::cerr << kUsage;
@@ -121,7 +129,7 @@ void WirePlatformToUi() {
     privacy.closePanel = [](engine::GameObject* panel, bool keep) { qv::PanelManager::ClosePanelUI(panel, keep); };
     privacy.showOkCancelBox = [](const std::string& content, std::function<void()> ok, std::function<void()> cancel) {
         qv::UI_MessageBox_Manager::GetInst().ShowMessageBox_OKCancel("", content, std::move(ok), std::move(cancel),
-                                                                    nullptr, nullptr, true, "", "", true, true, true);
+                                                                     nullptr, nullptr, true, "", "", true, true, true);
     };
     privacy.showOkBox = [](const std::string& content, std::function<void()> ok) {
         qv::UI_MessageBox_Manager::GetInst().ShowMessageBox_OK("", content, std::move(ok), "", "", true, true, true);
@@ -189,6 +197,7 @@ protected:
     void Update() override {
         if (shown_) {
             if (engine::Time::frameCount % 60 == 30) LogGameManagerSteps();
+            if (!loggedIn_ && !loginServer.empty() && qv::GameManager::initialize) StartLogin();
             return;
         }
         qv::AppFacade& facade = qv::AppFacade::Instance();
@@ -214,8 +223,29 @@ protected:
         }
     }
 
+public:
+    std::string loginServer, gameServer;
+
 private:
+    // Stands in for the login panel: the chosen server's addresses and an SDK login result,
+    // then the login.
+    void StartLogin() {
+        loggedIn_ = true;
+        qv::LoginManager* login = qv::LoginManager::Instance();
+        if (!login) return;
+        qv::Client::Zone = 1;
+        qv::Client::ZoneName = "Demo";
+        qv::Client::LoginUrls = {loginServer};
+        qv::Client::GameUrls = {gameServer};
+        qv::SDKManager::loginSDKCBInfo = R"({"id":"demo-user","token":"demo-session","data":0,"version":"1"})";
+        login->Account = "undefined";
+        login->Password = *qv::SDKManager::loginSDKCBInfo;
+        engine::Debug::Log("[qvclient] logging in through " + loginServer + " and " + gameServer);
+        login->Login();
+    }
+
     bool shown_ = false;
+    bool loggedIn_ = false;
 };
 
 void RegisterSubsystems() {
@@ -238,9 +268,8 @@ void PrintSummary() {
     const RunSummary& s = Summary();
     std::string steps = "no game manager";
     if (auto* game = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game)) {
-        steps = std::to_string(game->unscaledStepCount()) + " unscaled and " +
-                std::to_string(game->scaledStepCount()) + " scaled steps, logic frame " +
-                std::to_string(game->GetLogicFrame());
+        steps = std::to_string(game->unscaledStepCount()) + " unscaled and " + std::to_string(game->scaledStepCount()) +
+                " scaled steps, logic frame " + std::to_string(game->GetLogicFrame());
     }
     std::cout << "qvclient summary\n"
               << "  frames run:      " << engine::Time::frameCount << "\n"
@@ -278,7 +307,7 @@ int main(int argc, char** argv) {
     Phone().Install();
 
     auto op = engine::SceneManager::LoadSceneAsync("Scenes_Launcher");
-    op->AddCompleted([op](engine::AsyncOperation&) {
+    op->AddCompleted([op, options](engine::AsyncOperation&) {
         if (op->failed) {
             engine::Debug::LogError("[qvclient] launcher scene missing");
             engine::Application::Quit(1);
@@ -291,7 +320,9 @@ int main(int argc, char** argv) {
         qv::Main::CreateGameManagerObj();
         auto* driver = engine::GameObject::Create("LoginRoadDriver");
         engine::Object::DontDestroyOnLoad(driver);
-        driver->AddComponent<LoginRoadDriver>();
+        auto* road = driver->AddComponent<LoginRoadDriver>();
+        road->loginServer = options.loginServer;
+        road->gameServer = options.gameServer;
         driver->AddComponent<DeviceRoadDriver>();
     });
 
