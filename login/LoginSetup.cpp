@@ -4,11 +4,15 @@
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
+#include "launch/LaunchManager.h"
+#include "launch/ResourceUpdateModule.h"
 #include "login/LoginHandlers.h"
 #include "login/LoginManager.h"
 #include "login/LoginQueueManager.h"
 #include "login/LoginSceneCtrl.h"
+#include "login/NoticeManager.h"
 #include "login/RoleController.h"
+#include "login/ServerListConfig.h"
 #include "net/HandlerLinks.h"
 #include "platform/SDKManager.h"
 
@@ -32,6 +36,14 @@ void RegisterLoginWithFrame() {
     links.jumpToCheckUpdate = [] {
         if (LoginManager* login = LoginManager::Instance()) login->JumpToCheckUpdate();
     };
+    links.loginManagerExists = [] { return LoginManager::Instance() != nullptr; };
+    links.showLoginPanel = [] {
+        if (LoginManager* login = LoginManager::Instance()) login->ShowLoginPanel();
+    };
+    // The launch chain loads the chosen group's server list and notices into the login records.
+    LaunchManager::Links& launch = LaunchManager::Instance().links;
+    launch.loadServerList = [](std::span<const uint8_t> bytes) { return ServerListConfig::Instance().Load(bytes); };
+    launch.loadNotices = [](std::span<const uint8_t> bytes) { return NoticeManager::Instance().Load(bytes); };
 
     HandlerLinks& handlers = HandlerLinks::Get();
     handlers.onLoginVerifyRep = [](bool ok, const Packet::Token* token) {
@@ -45,6 +57,12 @@ void RegisterLoginWithFrame() {
         if (LoginManager* login = LoginManager::Instance()) login->OnLogout(reason);
     };
     handlers.onCreateRoleResponse = [](uint64_t roleId) { RoleController::Instance()->OnCreateRoleResponse(roleId); };
+
+    // The update module goes once a role enters the game or the account has none; the resource
+    // recheck before a login is installed by the launcher once it has one.
+    LoginManager::links().releaseUpdateModule = [] {
+        if (ResourceUpdateModule* module = ResourceUpdateModule::GetInst()) module->ReleaseModule();
+    };
 
     SDKManager::Links& sdk = SDKManager::links();
     sdk.exitGame = [] {
