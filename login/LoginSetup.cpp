@@ -5,6 +5,7 @@
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
 #include "launch/LaunchManager.h"
+#include "launch/ResourceUpdateModule.h"
 #include "login/LoginHandlers.h"
 #include "login/LoginManager.h"
 #include "login/LoginQueueManager.h"
@@ -81,6 +82,12 @@ void RegisterLoginWithFrame() {
         if (LoginManager* login = LoginManager::Instance()) login->OnLogout(reason);
     };
     handlers.onCreateRoleResponse = [](uint64_t roleId) { RoleController::Instance()->OnCreateRoleResponse(roleId); };
+
+    // The update module goes once a role enters the game or the account has none; the resource
+    // recheck before a login is installed by the launcher once it has one.
+    LoginManager::links().releaseUpdateModule = [] {
+        if (ResourceUpdateModule* module = ResourceUpdateModule::GetInst()) module->ReleaseModule();
+    };
 
     SDKManager::Links& sdk = SDKManager::links();
     sdk.exitGame = [] {
