@@ -14,6 +14,7 @@
 #include "platform/SDKEventController.h"
 #include "platform/SDKPushXG.h"
 #include "platform/UI_PrivacyRes_Panel_Update.h"
+#include "resources/ResourcesLinks.h"
 
 namespace qv {
 
@@ -29,6 +30,7 @@ void RegisterPlatformWithFrame() {
     links.clearSdkSwitchedAccount = [] { SDKManager::isSwitchAcc = false; };
     links.keepResolution = [] { DeviceTool::KeepResolution(); };
     LogoManager::links().applyGraphicLevel = [](int level) { DeviceTool::ApplyGraphicLevel(level); };
+    ResourcesLinks::Get().memoryLevel = [] { return DeviceTool::MemoryLevel(); };
 
     HandlerLinks& handlers = HandlerLinks::Get();
     handlers.onSDKLoginGame = [](const std::string& id, const std::string& name, const std::string& token) {

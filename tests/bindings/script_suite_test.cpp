@@ -119,8 +119,10 @@ TEST_F(ScriptSuiteTest, Net) {
     EXPECT_EQ(qv::Guild::Self().name(), "Rockets");
 
     // The value report also reaches the channel-SDK manager natively.
+    ASSERT_FALSE(qv::SDKManager::roleAttribute());
     qv::RecordHooks::Get().sdkOnValueChanged(17, 1, 0);
-    EXPECT_EQ(qv::SDKManager::Instance().reportedRoleEvents(), std::vector<std::string>{"RoleVipLevelUp"});
+    ASSERT_TRUE(qv::SDKManager::roleAttribute()) << "a VIP rise makes a new role record";
+    EXPECT_EQ(qv::SDKManager::roleAttribute()->roleName, "Misty");
 }
 
 }  // namespace
