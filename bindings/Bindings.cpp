@@ -43,6 +43,8 @@ void RegisterBindings() {
     LuaBinder::Add("CaretPosRecorder", BindCaretPosRecorder);
     LuaBinder::Add("CountDownTimer", BindCountDownTimer);
     LuaBinder::Add("UICharLimit", BindUICharLimit);
+    LuaBinder::Add("DeviceTool", BindDeviceTool);
+    LuaBinder::Add("SDKPushXG", BindSDKPushXG);
     InstallRecordHooks();
 }
 
