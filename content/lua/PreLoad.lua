@@ -2,4 +2,4 @@
 Debug.Log("[script] PreLoad")
 
 json = require "cjson.safe"
-require "Game/MessagePush"
+require "MessagePush"
