@@ -2,10 +2,11 @@
 // subsystems with the application frame, loads the launcher scene, starts the facade with its
 // managers and runs the main loop.
 //
-//   qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--help]
+//   qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE] [--help]
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
-// the application quits. At the end a short summary of the run goes to standard output.
+// the application quits. --audio-capture FILE writes the sound mix as a 16-bit stereo WAV file
+// (under a temporary name until the client stops). At the end a short summary of the run goes to standard output.
 #include "frame/Main.h"
 
 #include <atomic>
@@ -19,12 +20,14 @@
 #include "bindings/Bindings.h"
 #include "cinematics/CinematicsSetup.h"
 #include "diagnostics/DiagnosticsSetup.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "foundation/Client.h"
 #include "foundation/PackageCustomCfgMgr.h"
 #include "frame/AppConst.h"
@@ -42,6 +45,7 @@
 #include "resources/ResourcesSetup.h"
 #include "scenes/ScenesSetup.h"
 #include "ui/UiSetup.h"
+#include "widgets/WidgetsSetup.h"
 
 namespace {
 
@@ -50,15 +54,18 @@ struct Options {
     std::string data = "persistent";
     std::string fileServer;
     int frames = 0;
+    std::string audioCapture;
     bool help = false;
 };
 
 constexpr const char* kUsage =
-    "usage: qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--help]\n"
+    "usage: qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]\n"
+    "                [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --file-server URL  the file servers (a \";\"-list) instead of the client configuration's\n"
     "  --frames N     stop after N frames; without it the client runs until it quits\n"
+    "  --audio-capture FILE  write the sound mix to FILE as a WAV file\n"
     "  --help         print this and exit\n";
 
 // What the run did, printed when it ends.
@@ -95,6 +102,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.fileServer = value;
         else if (a == "--frames" && next(value))
             o.frames = std::atoi(value.c_str());
+        else if (a == "--audio-capture" && next(value))
+            o.audioCapture = value;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
             std::cerr << kUsage;
@@ -152,6 +161,7 @@ void RegisterSubsystems() {
     qv::RegisterRenderWithFrame();
     qv::RegisterCinematicsWithFrame();
     qv::RegisterDiagnosticsWithFrame();
+    qv::RegisterWidgetComponents();
 }
 
 void PrintSummary() {
@@ -192,6 +202,7 @@ int main(int argc, char** argv) {
     engine::Application::SetPackagePath(options.package);
     engine::Application::SetPersistentDataPath(options.data);
     engine::Debug::Log("[qvclient] runtime started, package '" + options.package + "'");
+    if (!options.audioCapture.empty() && !engine::AudioMixer::StartCapture(options.audioCapture)) return 2;
     RegisterSubsystems();
     NoteLoginRoad();
     Phone().Install();
@@ -235,6 +246,8 @@ int main(int argc, char** argv) {
 
     int code = engine::Runtime::Run(options.frames);
     LogGameManagerSteps();
+    if (engine::AudioMixer::capturing() && engine::AudioMixer::StopCapture())
+        engine::Debug::Log("[qvclient] sound mix written to " + options.audioCapture);
     engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");
     PrintSummary();
     engine::Runtime::Shutdown();

@@ -1,20 +1,28 @@
 #include "login/LoginSetup.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
 #include "launch/LaunchManager.h"
+#include "login/LoginHandlers.h"
 #include "login/LoginManager.h"
+#include "login/LoginQueueManager.h"
+#include "login/LoginSceneCtrl.h"
 #include "login/NoticeManager.h"
 #include "login/RoleController.h"
 #include "login/ServerListConfig.h"
 #include "net/HandlerLinks.h"
+#include "platform/SDKManager.h"
 
 namespace qv {
 
 void RegisterLoginWithFrame() {
     FrameRegistry::RegisterManager<LoginManager>(ManagerName::LoginManager);
     FrameRegistry::RegisterGameModule("RoleController", [] { return RoleController::Instance(); });
+    engine::ComponentRegistry::Register<LoginSceneCtrl>("LoginSceneCtrl");
+    engine::ComponentRegistry::Register<UI_LoginQueue_Panel_Update>("UI_LoginQueue_Panel_Update");
+    ProvideLoginHandlers();
 
     FrameLinks& links = FrameLinks::Get();
     links.isInGame = [] {
@@ -73,6 +81,14 @@ void RegisterLoginWithFrame() {
         if (LoginManager* login = LoginManager::Instance()) login->OnLogout(reason);
     };
     handlers.onCreateRoleResponse = [](uint64_t roleId) { RoleController::Instance()->OnCreateRoleResponse(roleId); };
+
+    SDKManager::Links& sdk = SDKManager::links();
+    sdk.exitGame = [] {
+        if (LoginManager* login = LoginManager::Instance()) login->ExitGame();
+    };
+    sdk.checkIsSupportThirdPay = [](const std::string& userId) {
+        if (LoginManager* login = LoginManager::Instance()) login->CheckIsSupportThirdPay(userId);
+    };
 }
 
 }  // namespace qv
