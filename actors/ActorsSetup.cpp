@@ -1,6 +1,7 @@
 #include "actors/ActorsSetup.h"
 
 #include "actors/AnimationCurveHelper.h"
+#include "actors/VantaActorCtrl.h"
 #include "actors/input/InputManager.h"
 #include "actors/input/LongPressEventTrigger.h"
 #include "actors/input/UI_Joystick_Ctrl.h"
@@ -9,6 +10,7 @@
 #include "frame/AppConst.h"
 #include "frame/FrameRegistry.h"
 #include "frame/LuaBehaviour.h"
+#include "resources/ResourcesLinks.h"
 
 namespace qv {
 
@@ -18,6 +20,20 @@ void RegisterActorsWithFrame() {
     engine::ComponentRegistry::Register<UI_Joystick_Ctrl>("UI_Joystick_Ctrl");
     engine::ComponentRegistry::Register<QuorvelRotateController>("QuorvelRotateController");
     engine::ComponentRegistry::Register<AnimationCurveHelper>("AnimationCurveHelper");
+    engine::ComponentRegistry::Register<VantaActorCtrl>("VantaActorCtrl");
+
+    // Every spawned character model carries an actor control, initialised after each spawn.
+    ResourcesLinks& resources = ResourcesLinks::Get();
+    resources.getOrAddActorCtrl = [](engine::GameObject* model) -> PoolCtrl* {
+        auto* actor = model->GetComponent<VantaActorCtrl>();
+        return actor ? actor : model->AddComponent<VantaActorCtrl>();
+    };
+    resources.initializeActor = [](PoolCtrl* ctrl, int formation, int force) {
+        if (auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl))
+            actor->Initialize(formation, force);
+        else if (ctrl)
+            ctrl->Initialize(false);
+    };
 
     LuaBehaviour::links().longPressTrigger = [](engine::GameObject* control,
                                                 bool add) -> std::optional<LuaBehaviour::LongPressTrigger> {

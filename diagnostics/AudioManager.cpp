@@ -65,4 +65,20 @@ engine::AudioSource* AudioManager::Play(SoundType type, int32_t id) {
     return nullptr;
 }
 
+bool AudioManager::CameraModuleMode = false;
+
+namespace {
+glm::vec3& ListenerSlot() {
+    static glm::vec3 pos(0);
+    return pos;
+}
+}  // namespace
+
+void AudioManager::SetAudioListenerPos(float x, float y, float z) {
+    if (CameraModuleMode) return;
+    ListenerSlot() = glm::vec3(x, y, z);
+}
+
+glm::vec3 AudioManager::ListenerPos() { return ListenerSlot(); }
+
 }  // namespace qv

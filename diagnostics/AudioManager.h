@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "diagnostics/AudioConfig.h"
 #include "diagnostics/SoundType.h"
 #include "frame/Base.h"
@@ -41,6 +43,13 @@ public:
     engine::AudioSource* Play(SoundType type, int32_t id);
 
     bool IsReady() const { return ready; }
+
+    // While set, SetAudioListenerPos leaves the listener alone (the camera module moves it).
+    static bool CameraModuleMode;
+    // Moves the listener position to (x, y, z) unless CameraModuleMode is set. Until the engine
+    // has a listener component the position is kept here for the audio layer to pick up.
+    static void SetAudioListenerPos(float x, float y, float z);
+    static glm::vec3 ListenerPos();
     // The table entry under the id, or null.
     const AudioConfig* FindConfig(int32_t id) const;
     size_t TableSize() const { return table.size(); }

@@ -1,5 +1,6 @@
 #include "diagnostics/DiagnosticsSetup.h"
 
+#include "diagnostics/AudioCtrl.h"
 #include "diagnostics/AudioManager.h"
 #include "diagnostics/SoundID.h"
 #include "engine/core/ComponentRegistry.h"
@@ -13,6 +14,7 @@ namespace qv {
 void RegisterDiagnosticsWithFrame() {
     FrameRegistry::RegisterManager<AudioManager>(ManagerName::AudioMgr);
     engine::ComponentRegistry::Register<SoundID>("SoundID");
+    engine::ComponentRegistry::Register<AudioCtrl>("AudioCtrl");
 
     // The click sounds of the panels' bound controls.
     LuaBehaviour::Links& panels = LuaBehaviour::links();
