@@ -1,6 +1,7 @@
 #include "actors/ActorsSetup.h"
 
 #include "actors/AnimationCurveHelper.h"
+#include "actors/DollControl.h"
 #include "actors/VantaActorCtrl.h"
 #include "actors/input/InputManager.h"
 #include "actors/input/LongPressEventTrigger.h"
@@ -11,6 +12,8 @@
 #include "frame/FrameRegistry.h"
 #include "frame/LuaBehaviour.h"
 #include "resources/ResourcesLinks.h"
+#include "ui/UiLinks.h"
+#include "widgets/BubbleInfo.h"
 
 namespace qv {
 
@@ -21,6 +24,17 @@ void RegisterActorsWithFrame() {
     engine::ComponentRegistry::Register<QuorvelRotateController>("QuorvelRotateController");
     engine::ComponentRegistry::Register<AnimationCurveHelper>("AnimationCurveHelper");
     engine::ComponentRegistry::Register<VantaActorCtrl>("VantaActorCtrl");
+    engine::ComponentRegistry::Register<DollControl>("DollControl");
+    engine::ComponentRegistry::Register<BubbleInfo>("BubbleInfo");
+
+    // Head-top bubbles hang on one shared canvas object; a doll's bubble follows its model's head.
+    UiLinks::Get().setUICanvas3DObjShow = [](bool show) { BubbleInfo::SetUICanvas3DObjShow(show); };
+    BubbleInfo::SetHeadMarkSource([](engine::GameObject* owner) -> engine::Transform* {
+        auto* doll = owner->GetComponent<DollControl>();
+        VantaActorCtrl* actor = doll ? doll->ActorCtrl() : nullptr;
+        engine::GameObject* head = actor ? actor->GetRoot(RootType::HEAD) : nullptr;
+        return head ? head->transform() : nullptr;
+    });
 
     // Every spawned character model carries an actor control, initialised after each spawn.
     ResourcesLinks& resources = ResourcesLinks::Get();

@@ -9,6 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Invoker.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
@@ -306,7 +307,11 @@ void DollControl::Die(bool withBox) {
     if (VantaActorCtrl* actor = m_ActorCtrl.get()) {
         // The resource use goes once the actor has handed its model back after the death clip.
         const std::string model = ModelName;
-        actor->OnDeathReleased = [model] { ResourceManager::ReleaseResource(model); };
+        // The last use clears the pool, destroying the model: not inside the actor's own step.
+        actor->OnDeathReleased = [model] {
+            engine::Invoker::Schedule(ResourceManager::GetInst(), "ReleaseResource", 0,
+                                      [model] { ResourceManager::ReleaseResource(model); });
+        };
         if (withBox) {
             actor->Die("");
             const glm::vec3 p = actor->transform()->position();
