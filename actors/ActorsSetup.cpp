@@ -3,6 +3,7 @@
 #include "actors/AnimationCurveHelper.h"
 #include "actors/DollControl.h"
 #include "actors/VantaActorCtrl.h"
+#include "actors/movement/PlayerMoveController.h"
 #include "actors/input/InputManager.h"
 #include "actors/input/LongPressEventTrigger.h"
 #include "actors/input/UI_Joystick_Ctrl.h"
@@ -26,6 +27,7 @@ void RegisterActorsWithFrame() {
     engine::ComponentRegistry::Register<VantaActorCtrl>("VantaActorCtrl");
     engine::ComponentRegistry::Register<DollControl>("DollControl");
     engine::ComponentRegistry::Register<BubbleInfo>("BubbleInfo");
+    engine::ComponentRegistry::Register<PlayerMoveController>("PlayerMoveController");
 
     // Head-top bubbles hang on one shared canvas object; a doll's bubble follows its model's head.
     UiLinks::Get().setUICanvas3DObjShow = [](bool show) { BubbleInfo::SetUICanvas3DObjShow(show); };
