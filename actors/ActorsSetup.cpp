@@ -2,6 +2,7 @@
 
 #include "actors/AnimationCurveHelper.h"
 #include "actors/DollControl.h"
+#include "actors/RoleExpressionCtrl.h"
 #include "actors/VantaActorCtrl.h"
 #include "actors/movement/PlayerMoveController.h"
 #include "actors/input/InputManager.h"
@@ -28,6 +29,7 @@ void RegisterActorsWithFrame() {
     engine::ComponentRegistry::Register<DollControl>("DollControl");
     engine::ComponentRegistry::Register<BubbleInfo>("BubbleInfo");
     engine::ComponentRegistry::Register<PlayerMoveController>("PlayerMoveController");
+    engine::ComponentRegistry::Register<RoleExpressionCtrl>("RoleExpressionCtrl");
 
     // Head-top bubbles hang on one shared canvas object; a doll's bubble follows its model's head.
     UiLinks::Get().setUICanvas3DObjShow = [](bool show) { BubbleInfo::SetUICanvas3DObjShow(show); };

@@ -11,6 +11,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Ref.h"
+#include "engine/lua/LuaObjects.h"
 
 namespace engine {
 class GameObject;
@@ -44,7 +45,7 @@ struct AnimTypeRow {
     Speed speed;
 };
 
-class AnimationCtrl {
+class AnimationCtrl : public engine::lua::Referenced {
 public:
     static constexpr int kKindCount = 39;
     static constexpr int kClipKindCount = 38;  // every kind but NONE has a clip list

@@ -43,6 +43,9 @@ void RegisterBindings() {
     LuaBinder::Add("CaretPosRecorder", BindCaretPosRecorder);
     LuaBinder::Add("CountDownTimer", BindCountDownTimer);
     LuaBinder::Add("UICharLimit", BindUICharLimit);
+    LuaBinder::Add("Actors", BindActors);
+    LuaBinder::Add("Previews", BindPreviews);
+    LuaBinder::Add("SceneDollBase", BindSceneDollBase);
     InstallRecordHooks();
 }
 

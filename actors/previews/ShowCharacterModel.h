@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/lua/LuaObjects.h"
 
 namespace engine {
 class Transform;
@@ -15,7 +16,7 @@ namespace qv {
 
 class DollControl;
 
-class ShowCharacterModel {
+class ShowCharacterModel : public engine::lua::Referenced {
 public:
     static ShowCharacterModel& GetInst();
 

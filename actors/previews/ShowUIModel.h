@@ -16,6 +16,7 @@
 
 #include "actors/AnimationCtrl.h"
 #include "engine/core/Ref.h"
+#include "engine/lua/LuaObjects.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ namespace qv {
 
 class DollControl;
 
-class ShowUIModel {
+class ShowUIModel : public engine::lua::Referenced {
 public:
     struct UILightInfo {
         int m_Side = 0;
