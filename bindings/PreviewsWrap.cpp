@@ -56,7 +56,7 @@ void BindPreviews(lua_State* L) {
     using S = ShowUIModel;
     engine::lua::Class<S>(L, "ShowUIModel")
         .Static("GetInst", [] { return &S::GetInst(); })
-        .Raw("CreateUIModel", CreateUIModel)
+        .RawMethod("CreateUIModel", CreateUIModel)
         .Method("CreateUIModelRT",
                 [](S& s, int side, const std::string& model, bool withLight, int scale, glm::vec3 pos,
                    glm::vec3 euler, engine::Transform* parent, int w, int h, engine::RawImage* image, bool mask,
