@@ -225,31 +225,29 @@ void VantaActorCtrl::OrthoGraphicMode(const std::string& sortingLayerName, int s
 
 void VantaActorCtrl::PerspectiveMode() { SetToonMode(false, "Default", 0); }
 
-engine::AudioSource* VantaActorCtrl::PlayVoice(VoiceType voice) {
+AudioHandle VantaActorCtrl::PlayVoice(VoiceType voice) {
     AudioCtrl* audio = m_AudioCtrl.get();
-    return audio ? audio->Play(voice) : nullptr;
+    return audio ? audio->Play(voice) : AudioHandle();
 }
 
-engine::AudioSource* VantaActorCtrl::PlayVoice(VoiceType voice, glm::vec3 position, bool loop,
-                                               const AudioConfig::VolumeCtrl* volume) {
+AudioHandle VantaActorCtrl::PlayVoice(VoiceType voice, glm::vec3 position, bool loop,
+                                      const AudioConfig::VolumeCtrl* volume) {
     AudioCtrl* audio = m_AudioCtrl.get();
-    return audio ? audio->Play(voice, position, loop, volume, false) : nullptr;
+    return audio ? audio->Play(voice, position, loop, volume, false) : AudioHandle();
 }
 
-engine::AudioSource* VantaActorCtrl::RandomPlayVoice(VoiceType a, VoiceType b) {
+AudioHandle VantaActorCtrl::RandomPlayVoice(VoiceType a, VoiceType b) {
     return RandomPlayVoice(a, b, glm::vec3(0), false, nullptr);
 }
 
-engine::AudioSource* VantaActorCtrl::RandomPlayVoice(VoiceType a, VoiceType b, glm::vec3 position, bool loop,
-                                                     const AudioConfig::VolumeCtrl* volume) {
+AudioHandle VantaActorCtrl::RandomPlayVoice(VoiceType a, VoiceType b, glm::vec3 position, bool loop,
+                                            const AudioConfig::VolumeCtrl* volume) {
     AudioCtrl* audio = m_AudioCtrl.get();
-    if (!audio) return nullptr;
+    if (!audio) return AudioHandle();
     const bool second = Util::Random(0, 2) == 1;
-    const VoiceType first = second ? b : a;
-    const VoiceType other = second ? a : b;
-    // Without audio output no source comes back, so "gave no source" is read as "had no clip".
-    if (audio->HasVoice(first)) return audio->Play(first, position, loop, volume, true);
-    return audio->Play(other, position, loop, volume, true);
+    AudioHandle played = audio->Play(second ? b : a, position, loop, volume, true);
+    if (!played) played = audio->Play(second ? a : b, position, loop, volume, true);
+    return played;
 }
 
 }  // namespace qv

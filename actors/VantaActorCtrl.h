@@ -17,13 +17,10 @@
 #include "actors/AnimationCtrl.h"
 #include "diagnostics/AudioConfig.h"
 #include "diagnostics/AudioCtrl.h"
+#include "diagnostics/AudioHandle.h"
 #include "engine/core/Ref.h"
 #include "foundation/TimerMgr.h"
 #include "resources/PoolCtrl.h"
-
-namespace engine {
-class AudioSource;
-}
 
 namespace qv {
 
@@ -74,12 +71,11 @@ public:
     void OrthoGraphicMode(const std::string& sortingLayerName, int sortingOrder);
     void PerspectiveMode();
 
-    engine::AudioSource* PlayVoice(VoiceType voice);
-    engine::AudioSource* PlayVoice(VoiceType voice, glm::vec3 position, bool loop,
-                                   const AudioConfig::VolumeCtrl* volume);
-    engine::AudioSource* RandomPlayVoice(VoiceType a, VoiceType b);
-    engine::AudioSource* RandomPlayVoice(VoiceType a, VoiceType b, glm::vec3 position, bool loop,
-                                         const AudioConfig::VolumeCtrl* volume);
+    AudioHandle PlayVoice(VoiceType voice);
+    AudioHandle PlayVoice(VoiceType voice, glm::vec3 position, bool loop, const AudioConfig::VolumeCtrl* volume);
+    AudioHandle RandomPlayVoice(VoiceType a, VoiceType b);
+    AudioHandle RandomPlayVoice(VoiceType a, VoiceType b, glm::vec3 position, bool loop,
+                                const AudioConfig::VolumeCtrl* volume);
 
     AnimationCtrl* AnimCtrl() const { return m_kAnimCtrl.get(); }
     AudioCtrl* GetAudioCtrl() const { return m_AudioCtrl.get(); }

@@ -82,7 +82,7 @@ void BindActors(lua_State* L) {
         .Method("Release", [](V& v) { v.Release(); })
         .Method("OrthoGraphicMode", &V::OrthoGraphicMode)
         .Method("PerspectiveMode", &V::PerspectiveMode)
-        // Without audio output no sound source comes back: the voice calls answer nothing.
+        // The voice calls play; their sound handles stay on the native side.
         .Method("PlayVoice", [](V& v, VoiceType voice) { v.PlayVoice(voice); })
         .Method("RandomPlayVoice", [](V& v, VoiceType a, VoiceType b) { v.RandomPlayVoice(a, b); })
         .Property("m_kAnimCtrl", [](V& v) { return v.AnimCtrl(); })

@@ -2,6 +2,7 @@
 
 #include "diagnostics/AudioCtrl.h"
 #include "diagnostics/AudioManager.h"
+#include "diagnostics/PlaySoundID.h"
 #include "diagnostics/SoundID.h"
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
@@ -14,6 +15,7 @@ namespace qv {
 void RegisterDiagnosticsWithFrame() {
     FrameRegistry::RegisterManager<AudioManager>(ManagerName::AudioMgr);
     engine::ComponentRegistry::Register<SoundID>("SoundID");
+    engine::ComponentRegistry::Register<PlaySoundID>("PlaySoundID");
     engine::ComponentRegistry::Register<AudioCtrl>("AudioCtrl");
 
     // The click sounds of the panels' bound controls.

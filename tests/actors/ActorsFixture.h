@@ -8,7 +8,9 @@
 
 #include "actors/ActorsSetup.h"
 #include "actors/VantaActorCtrl.h"
+#include "diagnostics/AudioManager.h"
 #include "diagnostics/DiagnosticsSetup.h"
+#include "frame/Facade.h"
 #include "resources/ResourceManager.h"
 #include "tests/ui/UiFixture.h"
 
@@ -21,8 +23,15 @@ protected:
         qv::RegisterDiagnosticsWithFrame();
         qv::RegisterActorsWithFrame();
         StartResources();
+        // Voices play through the audio manager, as in the game.
+        if (!engine::GameObject::Find("GameManager")) engine::GameObject::Create("GameManager");
+        audio = qv::AppFacade::Instance().AddManager<qv::AudioManager>(qv::ManagerName::AudioMgr);
+        ASSERT_NE(audio, nullptr);
+        audio->Init();
         log.Clear();
     }
+
+    qv::AudioManager* audio = nullptr;
 
     // A model spawned through the resource manager, as the dolls get theirs.
     qv::VantaActorCtrl* Spawn(const std::string& model, glm::vec3 at = glm::vec3(0), int scale = 100) {

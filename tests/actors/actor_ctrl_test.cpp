@@ -4,6 +4,7 @@
 
 #include "cinematics/VantaBattleEngine.h"
 #include "engine/assets/Material.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/SortingLayer.h"
 #include "resources/GameObjectPool.h"
@@ -34,7 +35,7 @@ TEST_F(ActorCtrlTest, InitializeSetsSidesIdleAndTheBodyNode) {
     EXPECT_TRUE(actor->IsPlayingAnim(AnimType::IDLE));
     EXPECT_EQ(actor->OrgPos(), glm::vec3(1, 2, 3));
     ASSERT_NE(actor->GetAudioCtrl(), nullptr);
-    EXPECT_TRUE(actor->GetAudioCtrl()->IsInited());
+    EXPECT_TRUE(actor->GetAudioCtrl()->HasVoice(qv::VoiceType::Idle1));  // indexed at Initialize
 }
 
 TEST_F(ActorCtrlTest, GetRootFindsChildrenAndDescendantsAndLogsAMissingNodeOnce) {
@@ -138,15 +139,17 @@ TEST_F(ActorCtrlTest, RandomVoiceFallsBackToTheVoiceTheModelHas) {
     VantaActorCtrl* actor = Spawn("C012");  // voices Idle1 and Skill1, no Idle2
     ASSERT_TRUE(actor);
     for (int i = 0; i < 20; ++i) {
-        actor->RandomPlayVoice(qv::VoiceType::Idle2, qv::VoiceType::Skill1);
-        EXPECT_EQ(actor->GetAudioCtrl()->LastPlayed(), qv::VoiceType::Skill1);
+        qv::AudioHandle played = actor->RandomPlayVoice(qv::VoiceType::Idle2, qv::VoiceType::Skill1);
+        ASSERT_TRUE(played);
+        ASSERT_NE(played->clip, nullptr);
+        EXPECT_EQ(played->clip->name(), "vo_c012_skill_01");
     }
-    EXPECT_EQ(actor->GetAudioCtrl()->PlayCount(), 20);
     log.Clear();
-    actor->PlayVoice(qv::VoiceType::Die);
-    EXPECT_TRUE(log.Contains("[AudioCtrl]missing voice 3"));
-    actor->RandomPlayVoice(qv::VoiceType::Die, qv::VoiceType::Idle2);  // silent when neither plays
-    EXPECT_EQ(log.Count("[AudioCtrl]missing voice"), 1u);
+    EXPECT_FALSE(actor->PlayVoice(qv::VoiceType::Die));  // warned: the model has no death voice
+    const size_t warnings = log.Lines(engine::LogType::Warning).size();
+    EXPECT_GE(warnings, 1u);
+    EXPECT_FALSE(actor->RandomPlayVoice(qv::VoiceType::Die, qv::VoiceType::Idle2));  // silent when neither plays
+    EXPECT_EQ(log.Lines(engine::LogType::Warning).size(), warnings);
 }
 
 TEST_F(ActorCtrlTest, ToonModesChangeOnlyThisModelsToonMaterials) {
