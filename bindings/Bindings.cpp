@@ -54,6 +54,7 @@ void RegisterBindings() {
     LuaBinder::Add("HeadLookCameraConfig", BindHeadLookCameraConfig);
     LuaBinder::Add("MapCameraCtrl", BindMapCameraCtrl);
     LuaBinder::Add("UIDiffSizeWarpContent", BindUIDiffSizeWarpContent);
+    LuaBinder::Add("LoginManager", BindLoginManager);
     LuaBinder::Add("Actors", BindActors);
     LuaBinder::Add("Previews", BindPreviews);
     LuaBinder::Add("SceneDollBase", BindSceneDollBase);

@@ -58,6 +58,7 @@ void BindCameraPreview(lua_State* L);
 void BindHeadLookCameraConfig(lua_State* L);
 void BindMapCameraCtrl(lua_State* L);
 void BindUIDiffSizeWarpContent(lua_State* L);
+void BindLoginManager(lua_State* L);
 void BindActors(lua_State* L);
 void BindPreviews(lua_State* L);
 void BindSceneDollBase(lua_State* L);

@@ -2,3 +2,4 @@
 Debug.Log("[script] PreLoad")
 
 json = require "cjson.safe"
+require "EnterGame"
