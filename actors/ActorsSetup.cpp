@@ -1,6 +1,10 @@
 #include "actors/ActorsSetup.h"
 
 #include "actors/AnimationCurveHelper.h"
+#include "actors/DollControl.h"
+#include "actors/RoleExpressionCtrl.h"
+#include "actors/VantaActorCtrl.h"
+#include "actors/movement/PlayerMoveController.h"
 #include "actors/input/InputManager.h"
 #include "actors/input/LongPressEventTrigger.h"
 #include "actors/input/UI_Joystick_Ctrl.h"
@@ -9,6 +13,9 @@
 #include "frame/AppConst.h"
 #include "frame/FrameRegistry.h"
 #include "frame/LuaBehaviour.h"
+#include "resources/ResourcesLinks.h"
+#include "ui/UiLinks.h"
+#include "widgets/BubbleInfo.h"
 
 namespace qv {
 
@@ -18,6 +25,33 @@ void RegisterActorsWithFrame() {
     engine::ComponentRegistry::Register<UI_Joystick_Ctrl>("UI_Joystick_Ctrl");
     engine::ComponentRegistry::Register<QuorvelRotateController>("QuorvelRotateController");
     engine::ComponentRegistry::Register<AnimationCurveHelper>("AnimationCurveHelper");
+    engine::ComponentRegistry::Register<VantaActorCtrl>("VantaActorCtrl");
+    engine::ComponentRegistry::Register<DollControl>("DollControl");
+    engine::ComponentRegistry::Register<BubbleInfo>("BubbleInfo");
+    engine::ComponentRegistry::Register<PlayerMoveController>("PlayerMoveController");
+    engine::ComponentRegistry::Register<RoleExpressionCtrl>("RoleExpressionCtrl");
+
+    // Head-top bubbles hang on one shared canvas object; a doll's bubble follows its model's head.
+    UiLinks::Get().setUICanvas3DObjShow = [](bool show) { BubbleInfo::SetUICanvas3DObjShow(show); };
+    BubbleInfo::SetHeadMarkSource([](engine::GameObject* owner) -> engine::Transform* {
+        auto* doll = owner->GetComponent<DollControl>();
+        VantaActorCtrl* actor = doll ? doll->ActorCtrl() : nullptr;
+        engine::GameObject* head = actor ? actor->GetRoot(RootType::HEAD) : nullptr;
+        return head ? head->transform() : nullptr;
+    });
+
+    // Every spawned character model carries an actor control, initialised after each spawn.
+    ResourcesLinks& resources = ResourcesLinks::Get();
+    resources.getOrAddActorCtrl = [](engine::GameObject* model) -> PoolCtrl* {
+        auto* actor = model->GetComponent<VantaActorCtrl>();
+        return actor ? actor : model->AddComponent<VantaActorCtrl>();
+    };
+    resources.initializeActor = [](PoolCtrl* ctrl, int formation, int force) {
+        if (auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl))
+            actor->Initialize(formation, force);
+        else if (ctrl)
+            ctrl->Initialize(false);
+    };
 
     LuaBehaviour::links().longPressTrigger = [](engine::GameObject* control,
                                                 bool add) -> std::optional<LuaBehaviour::LongPressTrigger> {

@@ -57,6 +57,9 @@ void RegisterBindings() {
     LuaBinder::Add("LoginManager", BindLoginManager);
     LuaBinder::Add("DeviceTool", BindDeviceTool);
     LuaBinder::Add("SDKPushXG", BindSDKPushXG);
+    LuaBinder::Add("Actors", BindActors);
+    LuaBinder::Add("Previews", BindPreviews);
+    LuaBinder::Add("SceneDollBase", BindSceneDollBase);
     InstallRecordHooks();
 }
 

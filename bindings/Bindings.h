@@ -61,6 +61,9 @@ void BindUIDiffSizeWarpContent(lua_State* L);
 void BindLoginManager(lua_State* L);
 void BindDeviceTool(lua_State* L);
 void BindSDKPushXG(lua_State* L);
+void BindActors(lua_State* L);
+void BindPreviews(lua_State* L);
+void BindSceneDollBase(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "actors/previews/ShowCharacterModel.h"
+#include "actors/previews/ShowUIModel.h"
 #include "bindings/Bindings.h"
 #include "cinematics/DialogueMgr.h"
 #include "engine/core/Debug.h"
@@ -89,6 +91,8 @@ void BindLuaHelper(lua_State* L) {
         .Static("GetLuaManager", [] { return H::GetLuaManager(); })
         .Static("GetDownloadManager", [] { return H::GetDownloadManager(); })
         .Static("GetInputManager", [] { return H::GetInputManager(); })
+        .Static("GetShowUIModel", [] { return &ShowUIModel::GetInst(); })
+        .Static("GetShowCharacterModel", [] { return &ShowCharacterModel::GetInst(); })
         .Static("GetPanelManager",
                 [] { return AppFacade::Instance().GetManager<engine::Object>(ManagerName::Panel); })
         .Static("GetResManager", [] { return static_cast<engine::Object*>(ResourceManager::GetInst()); })

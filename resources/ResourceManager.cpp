@@ -244,7 +244,8 @@ int32_t ResourceManager::LoadPrefabAsyncAndCreateActorCtrl(int formation, int fo
             return;
         }
         PoolCtrl* ctrl = MakeActor(r.pool, name, pos, rot, scalePercent, formation, force);
-        if (ctrl && callback) callback(ctrl);
+        // A failed spawn still answers (with none), so the caller's finish step runs.
+        if (callback) callback(ctrl);
     });
     const int32_t generation = S().generation;
     LoadPrefabAsyncAndCreatePool(

@@ -4,8 +4,10 @@
 // Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/MaterialProperties.h"
@@ -25,6 +27,7 @@ public:
         : Asset(other.name()),
           MaterialProperties(other),
           renderQueue(other.renderQueue),
+          shaderKeywords(other.shaderKeywords),
           shaderName_(other.shaderName_),
           shader_(other.shader_) {}
     std::string AssetType() const override { return "Material"; }
@@ -54,6 +57,16 @@ public:
 
     // -1: the shader's queue.
     int renderQueue = -1;
+
+    // Shader variant switches, each named once.
+    void EnableKeyword(const std::string& keyword) {
+        if (!IsKeywordEnabled(keyword)) shaderKeywords.push_back(keyword);
+    }
+    void DisableKeyword(const std::string& keyword) { std::erase(shaderKeywords, keyword); }
+    bool IsKeywordEnabled(const std::string& keyword) const {
+        return std::find(shaderKeywords.begin(), shaderKeywords.end(), keyword) != shaderKeywords.end();
+    }
+    std::vector<std::string> shaderKeywords;
 
 private:
     std::string shaderName_;

@@ -96,6 +96,27 @@ std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path) {
     });
 }
 
+std::shared_ptr<Material> Resources::LoadMaterial(const std::string& path) {
+    return Cached<Material>("material:" + path, [&]() -> std::shared_ptr<Material> {
+        std::string file = FindFile(path, {".mat"});
+        std::vector<uint8_t> bytes;
+        if (file.empty() || !ReadBytes(file, bytes)) return nullptr;
+        auto tree = JsonReader::Parse(std::span<const uint8_t>(bytes));
+        if (!tree || !tree->is_object()) {
+            Debug::LogError("[Resources] damaged material '" + path + "'");
+            return nullptr;
+        }
+        const auto shader = tree->find("shader");
+        auto material = std::make_shared<Material>(
+            NameOf(path), shader != tree->end() && shader->is_string() ? shader->get<std::string>() : std::string());
+        if (auto floats = tree->find("floats"); floats != tree->end() && floats->is_object()) {
+            for (const auto& [prop, v] : floats->items())
+                if (v.is_number()) material->SetFloat(prop, v.get<float>());
+        }
+        return material;
+    });
+}
+
 std::shared_ptr<Texture2D> Resources::LoadTexture(const std::string& path) {
     return Cached<Texture2D>("texture:" + path, [&]() -> std::shared_ptr<Texture2D> {
         std::string file = FindFile(path, {".png", ".jpg", ".jpeg"});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
@@ -22,6 +23,8 @@ public:
     static std::shared_ptr<TextAsset> LoadText(const std::string& path);
     static std::shared_ptr<Template> LoadTemplate(const std::string& path);
     static std::shared_ptr<Texture2D> LoadTexture(const std::string& path);
+    // A ".mat" description: its shader and float properties.
+    static std::shared_ptr<Material> LoadMaterial(const std::string& path);
     // The whole texture as one sprite.
     static std::shared_ptr<Sprite> LoadSprite(const std::string& path);
 
@@ -58,6 +61,10 @@ inline std::shared_ptr<Template> Resources::Load<Template>(const std::string& pa
 template <>
 inline std::shared_ptr<Texture2D> Resources::Load<Texture2D>(const std::string& path) {
     return LoadTexture(path);
+}
+template <>
+inline std::shared_ptr<Material> Resources::Load<Material>(const std::string& path) {
+    return LoadMaterial(path);
 }
 template <>
 inline std::shared_ptr<Sprite> Resources::Load<Sprite>(const std::string& path) {

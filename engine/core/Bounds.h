@@ -13,6 +13,7 @@ struct Bounds {
 
     Bounds() = default;
     Bounds(const glm::vec3& c, const glm::vec3& size) : center(c), extents(size * 0.5f) {}
+    static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) { return Bounds((lo + hi) * 0.5f, hi - lo); }
 
     glm::vec3 size() const { return extents * 2.0f; }
     glm::vec3 min() const { return center - extents; }
@@ -27,6 +28,12 @@ struct Bounds {
     // Grows the size by amount on every axis (the extents by half of it).
     void Expand(float amount) { extents += glm::vec3(amount * 0.5f); }
     void Expand(const glm::vec3& amount) { extents += amount * 0.5f; }
+
+    bool Intersects(const Bounds& o) const {
+        glm::vec3 d = glm::abs(center - o.center);
+        glm::vec3 e = extents + o.extents;
+        return d.x <= e.x && d.y <= e.y && d.z <= e.z;
+    }
 
     bool Contains(const glm::vec3& p) const {
         glm::vec3 lo = min(), hi = max();

@@ -6,6 +6,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/ParticleSystemRenderer.h"
@@ -102,6 +103,7 @@ void Renderer::Deserialize(const nlohmann::json& in, SerializeReader& r) {
 
 void Renderer::RegisterComponents() {
     ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<Light>("Light");
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");

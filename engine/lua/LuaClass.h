@@ -343,6 +343,13 @@ public:
         SetRaw(kClass, name);
         return *this;
     }
+    // The same as an instance method (called with the receiver as argument 1), for methods whose
+    // forms the overload matching cannot tell apart or whose error text is fixed.
+    Class& RawMethod(const char* name, lua_CFunction f) {
+        lua_pushcfunction(L_, f);
+        SetRaw(kMethods, name);
+        return *this;
+    }
     template <class G>
     Class& Property(const char* name, G getter) {
         Add(kGetters, name, detail::WrapMethod<T>(std::move(getter)), true);
