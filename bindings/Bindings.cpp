@@ -44,6 +44,10 @@ void RegisterBindings() {
     LuaBinder::Add("CountDownTimer", BindCountDownTimer);
     LuaBinder::Add("UICharLimit", BindUICharLimit);
     LuaBinder::Add("AudioManager", BindAudioManager);
+    LuaBinder::Add("UIWarpContent", BindUIWarpContent);
+    LuaBinder::Add("ReScrollRect", BindReScrollRect);
+    LuaBinder::Add("PrefabHelper", BindPrefabHelper);
+    LuaBinder::Add("SmoothTranslateSortObj", BindSmoothTranslateSortObj);
     InstallRecordHooks();
 }
 

@@ -48,6 +48,10 @@ void BindCaretPosRecorder(lua_State* L);
 void BindCountDownTimer(lua_State* L);
 void BindUICharLimit(lua_State* L);
 void BindAudioManager(lua_State* L);
+void BindUIWarpContent(lua_State* L);
+void BindReScrollRect(lua_State* L);
+void BindPrefabHelper(lua_State* L);
+void BindSmoothTranslateSortObj(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).

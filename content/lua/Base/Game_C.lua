@@ -5,6 +5,9 @@ Game.started = 0
 function Game.OnInitOK()
   Game.started = Game.started + 1
   Debug.Log("[script] Game.OnInitOK")
+  -- The launcher's privacy window has settled the consent: the update screen may go on to the
+  -- login road.
+  GameManager.IsPrivacyOk = true
   Game.StartAudio()
   Game.StartSceneTour()
 end
