@@ -29,6 +29,7 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<UIWarpContent>("UIWarpContent");
     ComponentRegistry::Register<UILevelScrollView>("UILevelScrollView");
     ComponentRegistry::Register<UIDiffSizeWarpContent>("UIDiffSizeWarpContent");
+    ComponentRegistry::Register<DiffSizeContentItem>("DiffSizeContentItem");
     ComponentRegistry::Register<ReScrollRect>("ReScrollRect");
     ComponentRegistry::Register<UI_ScrollerCtrl>("UI_ScrollerCtrl");
     ComponentRegistry::Register<PrefabHelper>("PrefabHelper");

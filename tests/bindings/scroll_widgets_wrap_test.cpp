@@ -7,10 +7,12 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "tests/bindings/BoundScripts.h"
 #include "tests/support/EngineTest.h"
 #include "widgets/PrefabHelper.h"
 #include "widgets/ReScrollRect.h"
+#include "widgets/UIDiffSizeWarpContent.h"
 #include "widgets/UIWarpContent.h"
 
 namespace qvtest {
@@ -115,6 +117,43 @@ TEST_F(ScrollWidgetsWrapTest, DragCallbacksSetByAScriptRun) {
     scroll->OnEndDrag(e);
     EXPECT_EQ(Global("seen"), "up;upWith:42;");
     EXPECT_EQ(Global("scroll.OnPointerUp"), "nil");
+}
+
+// The scripts answer a history request by queuing items; the batch arrives after the pause with
+// the self table first in every call.
+TEST_F(ScrollWidgetsWrapTest, VariableSizeListAsksTheScriptsForHistoryThroughTheSelfTable) {
+    auto* listObject = Rect("Notes", nullptr);
+    dynamic_cast<engine::RectTransform*>(listObject->transform())->SetSizeDelta({400, 300});
+    auto* scroll = listObject->AddComponent<qv::ReScrollRect>();
+    auto* content = Rect("Content", listObject);
+    scroll->content = dynamic_cast<engine::RectTransform*>(content->transform());
+    auto* bar = Rect("Bar", nullptr)->AddComponent<engine::Scrollbar>();
+    scroll->SetVerticalScrollbar(bar);
+    auto* prefab = Rect("Note", listObject);
+    prefab->SetActive(false);
+    auto* list = listObject->AddComponent<qv::UIDiffSizeWarpContent>();
+    list->itemPrefab = prefab;
+    scripts.Push("list", list);
+    ASSERT_TRUE(state->DoString(R"(
+        log = ""
+        panel = { name = "chat" }
+        list:SetSelf(panel)
+        list.needMoveTop = false
+        list.onInitializeItemLua = function(self, view, index) log = log .. self.name .. ":fill" .. index .. ";" end
+        list.onLoadHistoryItemLua = function(self)
+            log = log .. self.name .. ":ask;"
+            list:AddItem(0, Vector2(400, 30), 0)
+        end
+        list.onHistoryAddLua = function(self) log = log .. self.name .. ":added" .. #list.lstData .. ";" end
+        for i = 0, 3 do list:AddItem(i, Vector2(400, 100)) end
+    )"));
+    bar->SetValueWithoutNotify(1);
+    engine::PointerEventData e(nullptr);
+    scroll->OnEndDrag(e);
+    TickFrames(15, 0.02);
+    EXPECT_EQ(Global("log"), "chat:fill0;chat:fill1;chat:fill2;chat:fill3;chat:ask;chat:added5;chat:fill0;");
+    // The script's second record is the old first one, renumbered behind the batch.
+    EXPECT_EQ(Global("list.lstData[2].index"), "1");
 }
 
 }  // namespace
