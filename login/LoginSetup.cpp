@@ -5,6 +5,7 @@
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
 #include "launch/LaunchManager.h"
+#include "launch/ResourceUpdateModule.h"
 #include "login/LoginHandlers.h"
 #include "login/LoginManager.h"
 #include "login/LoginQueueManager.h"
@@ -61,6 +62,13 @@ void RegisterLoginWithFrame() {
         return NoticeManager::Instance().ShowNoticeUI(static_cast<NoticeInfoType>(kind), action, "", url, true);
     };
     launch.closeNotice = [] { NoticeManager::Instance().CloseNoticeUI(); };
+    // The recheck before a login and the release of the update module once a role is reached.
+    LoginManager::Links& road = LoginManager::links();
+    road.reCheckResUpdate = [] { return LaunchManager::Instance().ReCheckResUpdate(); };
+    road.isRecheckOk = [] { return LaunchManager::Instance().IsRecheckOk; };
+    road.releaseUpdateModule = [] {
+        if (ResourceUpdateModule* module = ResourceUpdateModule::GetInst()) module->ReleaseModule();
+    };
     launch.showCustomNotice = [](const std::string& title, const std::string& text, const std::string& button,
                                  const std::string& url, std::function<void()> onButton) {
         auto action = [onButton = std::move(onButton)](engine::GameObject*) {
@@ -81,6 +89,12 @@ void RegisterLoginWithFrame() {
         if (LoginManager* login = LoginManager::Instance()) login->OnLogout(reason);
     };
     handlers.onCreateRoleResponse = [](uint64_t roleId) { RoleController::Instance()->OnCreateRoleResponse(roleId); };
+
+    // The update module goes once a role enters the game or the account has none; the resource
+    // recheck before a login is installed by the launcher once it has one.
+    LoginManager::links().releaseUpdateModule = [] {
+        if (ResourceUpdateModule* module = ResourceUpdateModule::GetInst()) module->ReleaseModule();
+    };
 
     SDKManager::Links& sdk = SDKManager::links();
     sdk.exitGame = [] {
