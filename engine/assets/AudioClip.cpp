@@ -1,5 +1,6 @@
 #include "engine/assets/AudioClip.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Debug.h"
@@ -22,7 +23,8 @@ float Decode(const uint8_t* p, int bits, bool isFloat) {
         uint32_t raw = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
         float f;
         std::memcpy(&f, &raw, sizeof f);
-        return f == f ? f : 0.0f;  // NaN reads as silence
+        // Float files may go beyond full scale; NaN reads as silence.
+        return f == f ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
     }
     switch (bits) {
         case 8:

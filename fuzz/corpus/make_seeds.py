@@ -200,6 +200,25 @@ def image_decode():
     put("image_decode", "grey.jpg", jpeg_grey8())
 
 
+def wav_file(fmt_tag, channels, bits, data, extra=b""):
+    block = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", fmt_tag, channels, 8000, 8000 * block, block, bits) + extra
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def wav_decode():
+    put("wav_decode", "pcm8_mono.wav", wav_file(1, 1, 8, bytes([0, 128, 255, 64])))
+    put("wav_decode", "pcm16_stereo.wav", wav_file(1, 2, 16, struct.pack("<4h", 0, 16384, -32768, 32767)))
+    put("wav_decode", "pcm24_mono.wav", wav_file(1, 1, 24, b"\x00\x00\x40\xff\xff\xff"))
+    put("wav_decode", "pcm32_mono.wav", wav_file(1, 1, 32, struct.pack("<2i", -2**31, 2**31 - 1)))
+    put("wav_decode", "float_mono.wav", wav_file(3, 1, 32, struct.pack("<3f", 0.5, -2.0, float("nan"))))
+    extensible = struct.pack("<HHI", 22, 16, 3) + struct.pack("<H", 3) + b"\x00" * 14
+    put("wav_decode", "extensible_float.wav", wav_file(0xFFFE, 1, 32, struct.pack("<f", 0.25), extensible))
+    put("wav_decode", "odd_chunk_pad.wav", wav_file(1, 1, 8, bytes([1, 2, 3])))
+    put("wav_decode", "truncated_data.wav", wav_file(1, 1, 16, struct.pack("<2h", 1, 2))[:-1])
+
+
 def script_chunk():
     chunks = {
         "tables_and_strings.lua": "local t = {} for i = 1, 20 do t[#t + 1] = string.rep('a', i) end\n"
@@ -241,5 +260,5 @@ def platform_bags():
 
 if __name__ == "__main__":
     for make in (frame_decoder, body_codec, bundle_reader, bundle_structured, zip_extract, json_loaders,
-                 player_prefs, image_decode, script_chunk, platform_bags):
+                 player_prefs, image_decode, wav_decode, script_chunk, platform_bags):
         make()

@@ -4,9 +4,12 @@
 # the update screen called the login road, and the launch logged no error (the login panel's
 # template is not in the sample content yet, so the login road's own complaint about it is let
 # through).
-#   client_against_file_server.sh QVSERVER QVCLIENT PACKAGE FILES DATA FRAMES
+#   client_against_file_server.sh QVSERVER QVCLIENT PACKAGE FILES DATA FRAMES [CAPTURE]
+# With CAPTURE the client also writes its sound mix there; the run must then have played the
+# sample sounds and left a complete WAV file under that name and no temporary one.
 set -u
-server="$1" client="$2" package="$3" files="$4" data="$5" frames="$6"
+server="$1" client="$2" package="$3" files="$4" data="$5" frames="$6" capture="${7:-}"
+[ -z "$capture" ] || rm -f "$capture" "$capture.part"
 rm -rf "$data"
 mkdir -p "$data"
 out="$data.server" log="$data.log"
@@ -22,7 +25,8 @@ done
 if [ -z "$port" ]; then
   echo "the file server did not start"; kill "$pid" 2>/dev/null; exit 1
 fi
-"$client" --package "$package" --data "$data" --file-server "http://127.0.0.1:$port/" --frames "$frames" >"$log" 2>&1
+"$client" --package "$package" --data "$data" --file-server "http://127.0.0.1:$port/" --frames "$frames" \
+  ${capture:+--audio-capture "$capture"} >"$log" 2>&1
 code=$?
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
@@ -36,3 +40,10 @@ done
 if grep "^Error:" "$log" | grep -v "no this prefab:ui_login_panel$" | grep -q .; then
   echo "the run logged errors:"; grep "^Error:" "$log"; exit 1
 fi
+[ -z "$capture" ] && exit 0
+for expected in "click sound 201 playing" "music 1001 requested" "sound mix written to"; do
+  grep -q "$expected" "$log" || { echo "missing from the run: $expected"; exit 1; }
+done
+[ "$(head -c 4 "$capture")" = RIFF ] || { echo "the capture is no WAV file"; exit 1; }
+[ "$(wc -c <"$capture")" -gt 44 ] || { echo "the capture holds no sound"; exit 1; }
+[ ! -e "$capture.part" ] || { echo "the capture's temporary file is left"; exit 1; }

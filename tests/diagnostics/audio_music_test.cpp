@@ -204,6 +204,24 @@ TEST_F(AudioMusicTest, MusicLoadsThatLostTheirPlaceStartNothing) {
     }
 }
 
+TEST_F(AudioMusicTest, AStoppedMusicsFadesLeaveTheSoundThatReusesItsSourceAlone) {
+    audio->SetSEVolume(0.2f);
+    audio->Play(SoundType::BGM, 8);  // unit volume 0.5, fades of 0.4 s
+    Settle();
+    engine::AudioSource* music = audio->bgmSource();
+    ASSERT_NE(music, nullptr);
+    Run(0.3);  // inside the first second's fade-in
+    int finished = 0;
+    audio->FadeBGMTo(1, true, [&] { ++finished; });
+    audio->StopBGM();
+    EXPECT_EQ(finished, 1);
+    AudioHandle effect = audio->Play(SoundType::SE, 204);
+    ASSERT_EQ(effect.source(), music);
+    Run(1.0);
+    EXPECT_FLOAT_EQ(effect->volume(), 0.2f);
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(AudioMusicTest, ALoadedScenesListenersAreSwitchedOffInTheNextFrame) {
     engine::AudioListener* own = AudioManager::listener();
     ASSERT_NE(own, nullptr);
