@@ -47,6 +47,7 @@ void BindTextPic(lua_State* L);
 void BindCaretPosRecorder(lua_State* L);
 void BindCountDownTimer(lua_State* L);
 void BindUICharLimit(lua_State* L);
+void BindAudioManager(lua_State* L);
 void BindUIWarpContent(lua_State* L);
 void BindReScrollRect(lua_State* L);
 void BindPrefabHelper(lua_State* L);

@@ -3,8 +3,11 @@
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
+#include "launch/LaunchManager.h"
 #include "login/LoginManager.h"
+#include "login/NoticeManager.h"
 #include "login/RoleController.h"
+#include "login/ServerListConfig.h"
 #include "net/HandlerLinks.h"
 
 namespace qv {
@@ -24,6 +27,14 @@ void RegisterLoginWithFrame() {
     links.jumpToCheckUpdate = [] {
         if (LoginManager* login = LoginManager::Instance()) login->JumpToCheckUpdate();
     };
+    links.loginManagerExists = [] { return LoginManager::Instance() != nullptr; };
+    links.showLoginPanel = [] {
+        if (LoginManager* login = LoginManager::Instance()) login->ShowLoginPanel();
+    };
+    // The launch chain loads the chosen group's server list and notices into the login records.
+    LaunchManager::Links& launch = LaunchManager::Instance().links;
+    launch.loadServerList = [](std::span<const uint8_t> bytes) { return ServerListConfig::Instance().Load(bytes); };
+    launch.loadNotices = [](std::span<const uint8_t> bytes) { return NoticeManager::Instance().Load(bytes); };
 
     HandlerLinks& handlers = HandlerLinks::Get();
     handlers.onLoginVerifyRep = [](bool ok, const Packet::Token* token) {
