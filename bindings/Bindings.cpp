@@ -49,6 +49,10 @@ void RegisterBindings() {
     LuaBinder::Add("PrefabHelper", BindPrefabHelper);
     LuaBinder::Add("SmoothTranslateSortObj", BindSmoothTranslateSortObj);
     LuaBinder::Add("UIDiffSizeWarpContent", BindUIDiffSizeWarpContent);
+    LuaBinder::Add("PageScrollTool", BindPageScrollTool);
+    LuaBinder::Add("FriendChatTools", BindFriendChatTools);
+    LuaBinder::Add("ScrollViewLayout", BindScrollViewLayout);
+    LuaBinder::Add("UIRingWrapContent", BindUIRingWrapContent);
     InstallRecordHooks();
 }
 
