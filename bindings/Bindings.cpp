@@ -48,6 +48,11 @@ void RegisterBindings() {
     LuaBinder::Add("ReScrollRect", BindReScrollRect);
     LuaBinder::Add("PrefabHelper", BindPrefabHelper);
     LuaBinder::Add("SmoothTranslateSortObj", BindSmoothTranslateSortObj);
+    LuaBinder::Add("CameraModule", BindCameraModule);
+    LuaBinder::Add("LerpMoveCamera", BindLerpMoveCamera);
+    LuaBinder::Add("CameraPreview", BindCameraPreview);
+    LuaBinder::Add("HeadLookCameraConfig", BindHeadLookCameraConfig);
+    LuaBinder::Add("MapCameraCtrl", BindMapCameraCtrl);
     LuaBinder::Add("UIDiffSizeWarpContent", BindUIDiffSizeWarpContent);
     LuaBinder::Add("PageScrollTool", BindPageScrollTool);
     LuaBinder::Add("FriendChatTools", BindFriendChatTools);

@@ -1,20 +1,28 @@
 #include "login/LoginSetup.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
 #include "launch/LaunchManager.h"
+#include "login/LoginHandlers.h"
 #include "login/LoginManager.h"
+#include "login/LoginQueueManager.h"
+#include "login/LoginSceneCtrl.h"
 #include "login/NoticeManager.h"
 #include "login/RoleController.h"
 #include "login/ServerListConfig.h"
 #include "net/HandlerLinks.h"
+#include "platform/SDKManager.h"
 
 namespace qv {
 
 void RegisterLoginWithFrame() {
     FrameRegistry::RegisterManager<LoginManager>(ManagerName::LoginManager);
     FrameRegistry::RegisterGameModule("RoleController", [] { return RoleController::Instance(); });
+    engine::ComponentRegistry::Register<LoginSceneCtrl>("LoginSceneCtrl");
+    engine::ComponentRegistry::Register<UI_LoginQueue_Panel_Update>("UI_LoginQueue_Panel_Update");
+    ProvideLoginHandlers();
 
     FrameLinks& links = FrameLinks::Get();
     links.isInGame = [] {
@@ -35,6 +43,31 @@ void RegisterLoginWithFrame() {
     LaunchManager::Links& launch = LaunchManager::Instance().links;
     launch.loadServerList = [](std::span<const uint8_t> bytes) { return ServerListConfig::Instance().Load(bytes); };
     launch.loadNotices = [](std::span<const uint8_t> bytes) { return NoticeManager::Instance().Load(bytes); };
+    launch.serverVersionRange = []() -> std::optional<std::pair<std::string, std::string>> {
+        const ServerListConfig& list = ServerListConfig::Instance();
+        if (!list.IsLoaded()) return std::nullopt;
+        return std::make_pair(list.GetServerMinVersoin(), list.GetServerMaxVersoin());
+    };
+    launch.patchServerUrl = [] { return ServerListConfig::Instance().GetPatchServerUrl(); };
+    launch.noticeExists = [](int kind) {
+        return NoticeManager::Instance().CheckNoticeExist(static_cast<NoticeInfoType>(kind));
+    };
+    // The launch's notices stop the road; held back by the once-a-day rule they would leave the
+    // player before a screen that never moves on, so they are shown forced.
+    launch.showNotice = [](int kind, std::function<void()> onButton, const std::string& url) {
+        auto action = [onButton = std::move(onButton)](engine::GameObject*) {
+            if (onButton) onButton();
+        };
+        return NoticeManager::Instance().ShowNoticeUI(static_cast<NoticeInfoType>(kind), action, "", url, true);
+    };
+    launch.closeNotice = [] { NoticeManager::Instance().CloseNoticeUI(); };
+    launch.showCustomNotice = [](const std::string& title, const std::string& text, const std::string& button,
+                                 const std::string& url, std::function<void()> onButton) {
+        auto action = [onButton = std::move(onButton)](engine::GameObject*) {
+            if (onButton) onButton();
+        };
+        NoticeManager::Instance().ShowNoticeUICustom(title, text, button, url, action, false);
+    };
 
     HandlerLinks& handlers = HandlerLinks::Get();
     handlers.onLoginVerifyRep = [](bool ok, const Packet::Token* token) {
@@ -48,6 +81,14 @@ void RegisterLoginWithFrame() {
         if (LoginManager* login = LoginManager::Instance()) login->OnLogout(reason);
     };
     handlers.onCreateRoleResponse = [](uint64_t roleId) { RoleController::Instance()->OnCreateRoleResponse(roleId); };
+
+    SDKManager::Links& sdk = SDKManager::links();
+    sdk.exitGame = [] {
+        if (LoginManager* login = LoginManager::Instance()) login->ExitGame();
+    };
+    sdk.checkIsSupportThirdPay = [](const std::string& userId) {
+        if (LoginManager* login = LoginManager::Instance()) login->CheckIsSupportThirdPay(userId);
+    };
 }
 
 }  // namespace qv

@@ -16,10 +16,10 @@
 #include "engine/io/WebRequest.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
-#include "frame/FrameLinks.h"
 #include "foundation/Client.h"
 #include "foundation/DebugConfig.h"
 #include "foundation/Util.h"
+#include "frame/FrameLinks.h"
 #include "launch/HttpDownloader.h"
 #include "launch/LaunchManager.h"
 #include "launch/LaunchSetup.h"
@@ -49,6 +49,9 @@ protected:
         qv::RegisterLaunchWithFrame();
         ASSERT_TRUE(
             qvtest::WriteText(qv::Client::ConfigResourcePath(), R"({"FileServerUrl":")" + server->BaseUrl() + R"("})"));
+        // The package's customisation names the file servers too, and wins when it loads.
+        ASSERT_TRUE(qvtest::WriteText(tempDir + "/package/PkgCustomCfg.json",
+                                      R"({"isShowPrivacyWin": 0, "urls": ")" + server->BaseUrl() + R"("})"));
         qv::Client::SetClientVersion("1.3.0.0");
         WriteFile("package.json", R"([{"id": 7, "packages": ["com.test.pkg"]}])");
         WriteFile("package_config.json", R"([])");
@@ -344,7 +347,9 @@ TEST_F(UpdateScreenTest, ModuleOpensTheScreenInTheLoginSceneAndForwardsToIt) {
     qv::RegisterUiWithFrame();
     EXPECT_TRUE(qv::ResourceUpdateModule::IsFirstShow());
     qv::ResourceUpdateModule* module = qv::ResourceUpdateModule::Create();
+
     ASSERT_TRUE(Step([module] { return module->updatePanel() != nullptr; }, 0.0));
+
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Scenes_Login");
     EXPECT_FALSE(qv::ResourceUpdateModule::IsFirstShow());
     engine::Ref<UI_ResUpdate_Panel_Update> held(module->updatePanel());

@@ -9,6 +9,7 @@ function Game.OnInitOK()
   -- login road.
   GameManager.IsPrivacyOk = true
   Game.StartAudio()
+  Game.PlaceLauncherCamera()
   Game.StartSceneTour()
 end
 
@@ -33,6 +34,30 @@ function Game.StartAudio()
   Debug.Log("[sample] click sound 201 " .. (click.isPlaying and "playing" or "not playing"))
   audio:Play(SoundType.BGM, 1001)
   Debug.Log("[sample] music 1001 requested")
+end
+
+-- Every camera writer goes through the camera module: set the launcher camera's pose there,
+-- run the module's late pass, and log what it wrote to the camera.
+function Game.PlaceLauncherCamera()
+  local gm = LuaHelper.GetGameManager()
+  local ok, cam = pcall(function() return gm:GetGameModule("CameraModule") end)
+  if not ok or cam == nil or cam.GetCamera == nil then
+    Debug.Log("[sample] camera: no camera module")
+    return
+  end
+  local camera = cam:GetCamera()
+  if camera == nil then
+    Debug.Log("[sample] camera: the scene has no main camera")
+    return
+  end
+  cam.Pos = Vector3(0, 3, -8)
+  cam.Rot = Quaternion.Euler(15, 0, 0)
+  cam.Fov = 50
+  cam.FovOffset = 2
+  cam:OnLateUpdate()
+  Debug.Log("[sample] camera applied: position " .. tostring(camera.transform.position) ..
+    ", pitch " .. string.format("%.1f", cam:GetFinalRot().eulerAngles.x) ..
+    ", field of view " .. string.format("%.1f", cam.Fov + cam.FovOffset))
 end
 
 -- The sample scene groups: the home (from its scene bundle) and the guild grounds; the tour
