@@ -60,6 +60,10 @@ void RegisterBindings() {
     LuaBinder::Add("Actors", BindActors);
     LuaBinder::Add("Previews", BindPreviews);
     LuaBinder::Add("SceneDollBase", BindSceneDollBase);
+    LuaBinder::Add("PageScrollTool", BindPageScrollTool);
+    LuaBinder::Add("FriendChatTools", BindFriendChatTools);
+    LuaBinder::Add("ScrollViewLayout", BindScrollViewLayout);
+    LuaBinder::Add("UIRingWrapContent", BindUIRingWrapContent);
     InstallRecordHooks();
 }
 

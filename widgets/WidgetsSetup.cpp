@@ -4,13 +4,16 @@
 #include "widgets/CaretPosRecorder.h"
 #include "widgets/CountDownTimer.h"
 #include "widgets/EmojiText.h"
+#include "widgets/PageScrollTool.h"
 #include "widgets/PrefabHelper.h"
 #include "widgets/ReScrollRect.h"
+#include "widgets/ScrollViewLayout.h"
 #include "widgets/SmoothTranslateSortObj.h"
 #include "widgets/TextAlphaAdapter.h"
 #include "widgets/TextPic.h"
 #include "widgets/UICharLimit.h"
 #include "widgets/UIDiffSizeWarpContent.h"
+#include "widgets/UIRingWrapContent.h"
 #include "widgets/UITimer.h"
 #include "widgets/UIWarpContent.h"
 #include "widgets/UI_ScrollerCtrl.h"
@@ -34,6 +37,11 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<UI_ScrollerCtrl>("UI_ScrollerCtrl");
     ComponentRegistry::Register<PrefabHelper>("PrefabHelper");
     ComponentRegistry::Register<SmoothTranslateSortObj>("SmoothTranslateSortObj");
+    ComponentRegistry::Register<PageScrollTool>("PageScrollTool");
+    ComponentRegistry::Register<ScrollViewLayout>("ScrollViewLayout");
+    ComponentRegistry::Register<BottomScrollViewLayout>("BottomScrollViewLayout");
+    ComponentRegistry::Register<AutoLayoutGridView>("AutoLayoutGridView");
+    ComponentRegistry::Register<UIRingWrapContent>("UIRingWrapContent");
 }
 
 }  // namespace qv
