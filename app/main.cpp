@@ -2,10 +2,11 @@
 // subsystems with the application frame, loads the launcher scene, starts the facade with its
 // managers and runs the main loop.
 //
-//   qvclient [--package DIR] [--data DIR] [--frames N] [--help]
+//   qvclient [--package DIR] [--data DIR] [--frames N] [--screenshot PATH] [--help]
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
-// the application quits. At the end a short summary of the run goes to standard output.
+// the application quits. --screenshot PATH writes what the screen shows when the loop ends as a
+// PNG file, so a person can look at the headless client. At the end a short summary of the run goes to standard output.
 #include "frame/Main.h"
 
 #include <atomic>
@@ -21,10 +22,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/graphics/ScreenCapture.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
 #include "frame/GameManager.h"
@@ -32,7 +35,6 @@
 #include "login/LoginManager.h"
 #include "login/LoginSetup.h"
 #include "net/NetSetup.h"
-#include "engine/ui/Button.h"
 #include "platform/AndroidPermissionMgr.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/PlatformSetup.h"
@@ -54,14 +56,16 @@ struct Options {
     std::string package = "package";
     std::string data = "persistent";
     int frames = 0;
+    std::string screenshot;
     bool help = false;
 };
 
 constexpr const char* kUsage =
-    "usage: qvclient [--package DIR] [--data DIR] [--frames N] [--help]\n"
+    "usage: qvclient [--package DIR] [--data DIR] [--frames N] [--screenshot PATH] [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --frames N     stop after N frames; without it the client runs until it quits\n"
+    "  --screenshot PATH  write what the screen shows at the end as a PNG file\n"
     "  --help         print this and exit\n";
 
 // What the run did, printed when it ends.
@@ -96,6 +100,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.data = value;
         else if (a == "--frames" && next(value))
             o.frames = std::atoi(value.c_str());
+        else if (a == "--screenshot" && next(value) && !value.empty())
+            o.screenshot = value;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
             std::cerr << kUsage;
@@ -121,7 +127,7 @@ void WirePlatformToUi() {
     privacy.closePanel = [](engine::GameObject* panel, bool keep) { qv::PanelManager::ClosePanelUI(panel, keep); };
     privacy.showOkCancelBox = [](const std::string& content, std::function<void()> ok, std::function<void()> cancel) {
         qv::UI_MessageBox_Manager::GetInst().ShowMessageBox_OKCancel("", content, std::move(ok), std::move(cancel),
-                                                                    nullptr, nullptr, true, "", "", true, true, true);
+                                                                     nullptr, nullptr, true, "", "", true, true, true);
     };
     privacy.showOkBox = [](const std::string& content, std::function<void()> ok) {
         qv::UI_MessageBox_Manager::GetInst().ShowMessageBox_OK("", content, std::move(ok), "", "", true, true, true);
@@ -232,9 +238,8 @@ void PrintSummary() {
     const RunSummary& s = Summary();
     std::string steps = "no game manager";
     if (auto* game = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game)) {
-        steps = std::to_string(game->unscaledStepCount()) + " unscaled and " +
-                std::to_string(game->scaledStepCount()) + " scaled steps, logic frame " +
-                std::to_string(game->GetLogicFrame());
+        steps = std::to_string(game->unscaledStepCount()) + " unscaled and " + std::to_string(game->scaledStepCount()) +
+                " scaled steps, logic frame " + std::to_string(game->GetLogicFrame());
     }
     std::cout << "qvclient summary\n"
               << "  frames run:      " << engine::Time::frameCount << "\n"
@@ -290,6 +295,12 @@ int main(int argc, char** argv) {
     });
 
     int code = engine::Runtime::Run(options.frames);
+    if (!options.screenshot.empty()) {
+        if (engine::ScreenCapture::CaptureScreenshot(options.screenshot))
+            engine::Debug::Log("[qvclient] screenshot written to '" + options.screenshot + "'");
+        else if (code == 0)
+            code = 1;
+    }
     LogGameManagerSteps();
     engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");
     PrintSummary();

@@ -43,6 +43,7 @@ void RegisterBindings() {
     LuaBinder::Add("CaretPosRecorder", BindCaretPosRecorder);
     LuaBinder::Add("CountDownTimer", BindCountDownTimer);
     LuaBinder::Add("UICharLimit", BindUICharLimit);
+    LuaBinder::Add("UITools", BindUITools);
     InstallRecordHooks();
 }
 

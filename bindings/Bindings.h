@@ -47,6 +47,7 @@ void BindTextPic(lua_State* L);
 void BindCaretPosRecorder(lua_State* L);
 void BindCountDownTimer(lua_State* L);
 void BindUICharLimit(lua_State* L);
+void BindUITools(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).

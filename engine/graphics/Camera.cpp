@@ -10,6 +10,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/ImageEffect.h"
+#include "engine/graphics/PixelBuffer.h"
 #include "engine/graphics/RenderLog.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/SystemInfo.h"
@@ -185,6 +186,38 @@ void Camera::ResetReplacementShader() {
     replacementTag_.clear();
 }
 
+namespace {
+Camera::CanvasDrawers& Drawers() {
+    static auto* d = new Camera::CanvasDrawers();
+    return *d;
+}
+
+void ClearViewport(PixelBuffer& target, const Rect& r, const Color& c) {
+    int x0 = std::max(0, static_cast<int>(std::lround(r.xMin()))),
+        y0 = std::max(0, static_cast<int>(std::lround(r.yMin())));
+    int x1 = std::min(target.width(), static_cast<int>(std::lround(r.xMax())));
+    int y1 = std::min(target.height(), static_cast<int>(std::lround(r.yMax())));
+    const uint8_t px[4] = {static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255)),
+                           static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255)),
+                           static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255)),
+                           static_cast<uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255))};
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* row = target.Row(y);
+        for (int x = x0; x < x1; ++x) std::copy(px, px + 4, row + static_cast<size_t>(x) * 4);
+    }
+}
+
+void ClearStencil(PixelBuffer& target, const Rect& r) {
+    int x0 = std::max(0, static_cast<int>(std::lround(r.xMin()))),
+        y0 = std::max(0, static_cast<int>(std::lround(r.yMin())));
+    int x1 = std::min(target.width(), static_cast<int>(std::lround(r.xMax())));
+    int y1 = std::min(target.height(), static_cast<int>(std::lround(r.yMax())));
+    for (int y = y0; y < y1; ++y) std::fill(target.StencilRow(y) + x0, target.StencilRow(y) + std::max(x0, x1), 0);
+}
+}  // namespace
+
+void Camera::SetCanvasDrawers(CanvasDrawers drawers) { Drawers() = std::move(drawers); }
+
 void Camera::Render() {
     RenderRecord r;
     r.kind = RenderRecord::Kind::Camera;
@@ -196,17 +229,37 @@ void Camera::Render() {
     r.replacementTag = replacementTag_;
     RenderLog::Add(std::move(r));
 
-    if (!gameObject() || !SystemInfo::supportsImageEffects) return;
     std::vector<ImageEffect*> effects;
-    for (Component* c : gameObject()->GetComponents<Component>()) {
-        auto* effect = dynamic_cast<ImageEffect*>(c);
-        if (effect && c->isActiveAndEnabled()) effects.push_back(effect);
+    if (gameObject() && SystemInfo::supportsImageEffects) {
+        for (Component* c : gameObject()->GetComponents<Component>()) {
+            auto* effect = dynamic_cast<ImageEffect*>(c);
+            if (effect && c->isActiveAndEnabled()) effects.push_back(effect);
+        }
+    }
+    // With image effects the camera draws into a temporary; each effect reads the previous stage
+    // and writes the next, the last one the camera's target (null: the screen).
+    std::shared_ptr<RenderTexture> source;
+    if (!effects.empty()) {
+        source = RenderTexture::GetTemporary(pixelWidth(), pixelHeight(), 24);
+        if (!source) return;
+    }
+    PixelBuffer* target = nullptr;
+    Rect viewport = pixelRect();
+    if (source) {
+        target = source->pixelBuffer();
+        viewport = Rect(0, 0, static_cast<float>(source->width), static_cast<float>(source->height));
+    } else if (targetTexture) {
+        if (targetTexture->IsCreated() || targetTexture->Create()) target = targetTexture->pixelBuffer();
+    } else {
+        target = &FrameBuffer::Screen();
+    }
+    if (target) {
+        if (clearFlags == CameraClearFlags::Skybox || clearFlags == CameraClearFlags::SolidColor)
+            ClearViewport(*target, viewport, backgroundColor);
+        if (clearFlags != CameraClearFlags::Nothing) ClearStencil(*target, viewport);
+        if (Drawers().camera) Drawers().camera(*this, *target);
     }
     if (effects.empty()) return;
-    // The camera draws into a temporary; each effect reads the previous stage and writes the
-    // next, the last one the camera's target (null: the screen).
-    std::shared_ptr<RenderTexture> source = RenderTexture::GetTemporary(pixelWidth(), pixelHeight(), 24);
-    if (!source) return;
     for (size_t i = 0; i < effects.size(); ++i) {
         bool last = i + 1 == effects.size();
         std::shared_ptr<RenderTexture> destination =
@@ -221,10 +274,12 @@ void Camera::Render() {
 }
 
 void Camera::RenderAll() {
+    FrameBuffer::BeginFrame();
     for (Camera* c : allCameras()) {
         // An earlier camera's effect may have disabled a later one.
         if (c->isActiveAndEnabled()) c->Render();
     }
+    if (Drawers().overlay) Drawers().overlay(FrameBuffer::Screen());
 }
 
 void Camera::Serialize(nlohmann::json& out, SerializeWriter& w) const {
