@@ -93,6 +93,28 @@ void Texture2D::Apply(bool, bool) {
     ++applyCount_;
 }
 
+namespace {
+
+// Writes the rows, top first; libpng's errors arrive as a longjmp into the caller.
+void WritePng(png_structp png, png_infop info, const std::vector<uint8_t>& pixels, int width, int height, bool rgb) {
+    const int channels = rgb ? 3 : 4;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * channels);
+    // PNG rows run from the top, ours from the bottom.
+    for (int y = height - 1; y >= 0; --y) {
+        const uint8_t* src = &pixels[static_cast<size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c) row[static_cast<size_t>(x) * channels + c] = src[x * 4 + c];
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+}
+
+}  // namespace
+
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<uint8_t> out;
     if (width_ <= 0 || height_ <= 0) {
@@ -106,28 +128,14 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
         Debug::LogError("[Texture2D] EncodeToPNG: libpng could not start");
         return out;
     }
-    const bool rgb = format_ == TextureFormat::RGB24;
-    const int channels = rgb ? 3 : 4;
-    std::vector<uint8_t> row(static_cast<size_t>(width_) * channels);
-    // libpng reports failures by longjmp; only plain data lives across this point.
+    // libpng reports failures by longjmp; only the two structures live across this point.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         Debug::LogError("[Texture2D] EncodeToPNG: libpng failed for '" + name() + "'");
         return {};
     }
     png_set_write_fn(png, &out, AppendBytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
-                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    // PNG rows run from the top, ours from the bottom.
-    for (int y = height_ - 1; y >= 0; --y) {
-        const uint8_t* src = &pixels_[static_cast<size_t>(y) * width_ * 4];
-        for (int x = 0; x < width_; ++x)
-            for (int c = 0; c < channels; ++c) row[static_cast<size_t>(x) * channels + c] = src[x * 4 + c];
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
+    WritePng(png, info, pixels_, width_, height_, format_ == TextureFormat::RGB24);
     png_destroy_write_struct(&png, &info);
     return out;
 }

@@ -192,27 +192,25 @@ Camera::CanvasDrawers& Drawers() {
     return *d;
 }
 
+// The viewport's pixels: rounded edges, clamped to the target.
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+PixelBox BoxOf(const Rect& r) {
+    return {static_cast<int>(std::lround(r.xMin())), static_cast<int>(std::lround(r.yMin())),
+            static_cast<int>(std::lround(r.xMax())), static_cast<int>(std::lround(r.yMax()))};
+}
+
 void ClearViewport(PixelBuffer& target, const Rect& r, const Color& c) {
-    int x0 = std::max(0, static_cast<int>(std::lround(r.xMin()))),
-        y0 = std::max(0, static_cast<int>(std::lround(r.yMin())));
-    int x1 = std::min(target.width(), static_cast<int>(std::lround(r.xMax())));
-    int y1 = std::min(target.height(), static_cast<int>(std::lround(r.yMax())));
-    const uint8_t px[4] = {static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255)),
-                           static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255)),
-                           static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255)),
-                           static_cast<uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255))};
-    for (int y = y0; y < y1; ++y) {
-        uint8_t* row = target.Row(y);
-        for (int x = x0; x < x1; ++x) std::copy(px, px + 4, row + static_cast<size_t>(x) * 4);
-    }
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const uint8_t px[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    PixelBox b = BoxOf(r);
+    target.FillRect(b.x0, b.y0, b.x1, b.y1, px);
 }
 
 void ClearStencil(PixelBuffer& target, const Rect& r) {
-    int x0 = std::max(0, static_cast<int>(std::lround(r.xMin()))),
-        y0 = std::max(0, static_cast<int>(std::lround(r.yMin())));
-    int x1 = std::min(target.width(), static_cast<int>(std::lround(r.xMax())));
-    int y1 = std::min(target.height(), static_cast<int>(std::lround(r.yMax())));
-    for (int y = y0; y < y1; ++y) std::fill(target.StencilRow(y) + x0, target.StencilRow(y) + std::max(x0, x1), 0);
+    PixelBox b = BoxOf(r);
+    target.ClearStencilRect(b.x0, b.y0, b.x1, b.y1);
 }
 }  // namespace
 

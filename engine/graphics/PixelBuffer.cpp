@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/SessionSlot.h"
@@ -23,25 +24,50 @@ void PixelBuffer::Resize(int w, int h) {
 
 void PixelBuffer::Clear(const Color& c) {
     const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (size_t i = 0; i < rgba_.size(); i += 4) std::copy(px, px + 4, &rgba_[i]);
+    FillRect(0, 0, width_, height_, px);
     ClearStencil();
 }
 
-void PixelBuffer::ClearStencil() { std::fill(stencil_.begin(), stencil_.end(), 0); }
+void PixelBuffer::FillRect(int x0, int y0, int x1, int y1, const uint8_t (&px)[4]) {
+    x0 = std::max(0, x0);
+    y0 = std::max(0, y0);
+    x1 = std::min(width_, x1);
+    y1 = std::min(height_, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    // One row built pixel by pixel, the others copied from it: the frame is cleared every frame.
+    uint8_t* first = Row(y0) + static_cast<size_t>(x0) * 4;
+    const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+    if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
+        std::memset(first, px[0], bytes);
+    } else {
+        for (size_t i = 0; i < bytes; i += 4) std::memcpy(first + i, px, 4);
+    }
+    for (int y = y0 + 1; y < y1; ++y) std::memcpy(Row(y) + static_cast<size_t>(x0) * 4, first, bytes);
+}
+
+void PixelBuffer::ClearStencilRect(int x0, int y0, int x1, int y1) {
+    x0 = std::max(0, x0);
+    y0 = std::max(0, y0);
+    x1 = std::min(width_, x1);
+    y1 = std::min(height_, y1);
+    for (int y = y0; y < y1 && x0 < x1; ++y) std::memset(StencilRow(y) + x0, 0, static_cast<size_t>(x1 - x0));
+}
+
+void PixelBuffer::ClearStencil() {
+    if (!stencil_.empty()) std::memset(stencil_.data(), 0, stencil_.size());
+}
 
 void PixelBuffer::CopyScaledTo(PixelBuffer& to) const {
     if (empty() || to.empty()) return;
     if (to.width_ == width_ && to.height_ == height_) {
-        to.rgba_ = rgba_;
+        std::memcpy(to.rgba_.data(), rgba_.data(), rgba_.size());
         return;
     }
     for (int y = 0; y < to.height_; ++y) {
         const uint8_t* src = Row(static_cast<int>(static_cast<int64_t>(y) * height_ / to.height_));
         uint8_t* dst = to.Row(y);
-        for (int x = 0; x < to.width_; ++x) {
-            const uint8_t* p = src + (static_cast<int64_t>(x) * width_ / to.width_) * 4;
-            std::copy(p, p + 4, dst + static_cast<size_t>(x) * 4);
-        }
+        for (int x = 0; x < to.width_; ++x)
+            std::memcpy(dst + static_cast<size_t>(x) * 4, src + (static_cast<int64_t>(x) * width_ / to.width_) * 4, 4);
     }
 }
 

@@ -26,10 +26,13 @@ public:
     // Every pixel to the colour and the stencil to 0.
     void Clear(const Color& c);
     void ClearStencil();
+    // The pixels [x0, x1) x [y0, y1), clamped to the buffer, to one RGBA8 value / stencil 0.
+    void FillRect(int x0, int y0, int x1, int y1, const uint8_t (&px)[4]);
+    void ClearStencilRect(int x0, int y0, int x1, int y1);
 
-    uint8_t* Row(int y) { return &rgba_[static_cast<size_t>(y) * width_ * 4]; }
-    const uint8_t* Row(int y) const { return &rgba_[static_cast<size_t>(y) * width_ * 4]; }
-    uint8_t* StencilRow(int y) { return &stencil_[static_cast<size_t>(y) * width_]; }
+    uint8_t* Row(int y) { return rgba_.data() + static_cast<size_t>(y) * width_ * 4; }
+    const uint8_t* Row(int y) const { return rgba_.data() + static_cast<size_t>(y) * width_ * 4; }
+    uint8_t* StencilRow(int y) { return stencil_.data() + static_cast<size_t>(y) * width_; }
     const std::vector<uint8_t>& rgba() const { return rgba_; }
     std::vector<uint8_t>& rgba() { return rgba_; }
 

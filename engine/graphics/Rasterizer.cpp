@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -57,32 +59,123 @@ inline void Fragment(const RasterState& s, uint8_t* d, uint8_t* st, int r, int g
     d[3] = static_cast<uint8_t>(a + Div255(d[3] * ia));
 }
 
+// Source over destination for 4 packed bytes (R lowest); `s` carries 255 in its alpha byte so
+// the alpha channel comes out as a + d.a * (1 - a). Two channels per multiply, each lane below
+// 2^16, rounded as Div255.
+inline uint32_t BlendPacked(uint32_t s, uint32_t d, uint32_t a) {
+    const uint32_t ia = 255 - a;
+    uint32_t rb = (s & 0x00ff00ffu) * a + (d & 0x00ff00ffu) * ia + 0x00800080u;
+    uint32_t ga = ((s >> 8) & 0x00ff00ffu) * a + ((d >> 8) & 0x00ff00ffu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ga = ((ga + ((ga >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    return rb | (ga << 8);
+}
+
+inline uint32_t Load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void Store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// The modulated texel of one column: colour in the low three bytes, alpha in the top one.
+template <bool Tinted>
+inline uint32_t Source(const uint8_t* t, const int (&c)[4], bool colourTint) {
+    if constexpr (!Tinted) {
+        return Load(t);
+    } else {
+        uint32_t a = (t[3] * static_cast<uint32_t>(c[3]) + 128) >> 8;
+        uint32_t rgb = colourTint ? ((t[0] * c[0] + 128) >> 8) | (((t[1] * c[1] + 128) >> 8) << 8) |
+                                        (((t[2] * c[2] + 128) >> 8) << 16)
+                                  : Load(t) & 0x00ffffffu;
+        return rgb | (a << 24);
+    }
+}
+
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+
+// Two pixels of `src` (alpha in each top byte) over `dst` at once, as BlendPacked does one.
+inline void Blend2(uint32_t s0, uint32_t s1, uint8_t* dst) {
+    const uint32_t src[2] = {s0, s1};
+    U8x8 s8, d8;
+    std::memcpy(&s8, src, 8);
+    std::memcpy(&d8, dst, 8);
+    U16x8 s = __builtin_convertvector(s8, U16x8), d = __builtin_convertvector(d8, U16x8);
+    U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    const U16x8 alphaLane = {0, 0, 0, 255, 0, 0, 0, 255};
+    const U16x8 colourLanes = {255, 255, 255, 0, 255, 255, 255, 0};
+    s = (s & colourLanes) | alphaLane;
+    U16x8 r = s * a + d * (255 - a) + 128;
+    r = (r + (r >> 8)) >> 8;
+    U8x8 out = __builtin_convertvector(r, U8x8);
+    std::memcpy(dst, &out, 8);
+}
+
+// One span of a rectangle in the plain modes: `cols` holds each column's texel offset (the
+// same on every row, as u follows x alone). Untinted spans skip the colour multiply. There is
+// no branch on alpha: sprite alphas vary from texel to texel, and the blend is exact at 0 and
+// 255.
+template <StencilMode M, bool Tinted>
+void Span(uint8_t* row, const uint8_t* st, const uint8_t* texRow, const int* cols, int n, const int (&c)[4],
+          uint8_t ref) {
+    const bool colourTint = c[0] != 256 || c[1] != 256 || c[2] != 256;
+    int i = 0;
+    if constexpr (M == StencilMode::Off) {
+        for (; i + 2 <= n; i += 2)
+            Blend2(Source<Tinted>(texRow + cols[i], c, colourTint), Source<Tinted>(texRow + cols[i + 1], c, colourTint),
+                   row + static_cast<size_t>(i) * 4);
+    }
+    for (; i < n; ++i) {
+        if constexpr (M == StencilMode::Test) {
+            if (st[i] != ref) continue;
+        }
+        uint32_t src = Source<Tinted>(texRow + cols[i], c, colourTint);
+        uint8_t* d = row + static_cast<size_t>(i) * 4;
+        Store(d, BlendPacked(src | 0xff000000u, Load(d), src >> 24));
+    }
+}
+
 template <StencilMode M>
 void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box, float u0, float du, float v0,
                    float dv, const int (&c)[4]) {
     const TextureView& tex = s.texture;
     const bool textured = tex.pixels && tex.width > 0 && tex.height > 0;
+    if (!textured) {
+        const int r = (255 * c[0] + 128) >> 8, g = (255 * c[1] + 128) >> 8, b = (255 * c[2] + 128) >> 8,
+                  a = (255 * c[3] + 128) >> 8;
+        for (int y = box.y0; y < box.y1; ++y) {
+            uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
+            uint8_t* st = target.StencilRow(y) + box.x0;
+            for (int x = box.x0; x < box.x1; ++x, row += 4, ++st) Fragment<M>(s, row, st, r, g, b, a);
+        }
+        return;
+    }
+    const int n = box.x1 - box.x0;
+    thread_local std::vector<int> cols;
+    cols.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        float u = u0 + du * (static_cast<float>(box.x0 + i) + 0.5f);
+        cols[i] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(tex.width))), 0, tex.width - 1) * 4;
+    }
+    const bool tinted = c[0] != 256 || c[1] != 256 || c[2] != 256 || c[3] != 256;
     for (int y = box.y0; y < box.y1; ++y) {
         uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
         uint8_t* st = target.StencilRow(y) + box.x0;
-        if (!textured) {
-            const int r = (255 * c[0] + 128) >> 8, g = (255 * c[1] + 128) >> 8, b = (255 * c[2] + 128) >> 8,
-                      a = (255 * c[3] + 128) >> 8;
-            for (int x = box.x0; x < box.x1; ++x, row += 4, ++st) Fragment<M>(s, row, st, r, g, b, a);
-            continue;
-        }
         float v = v0 + dv * (static_cast<float>(y) + 0.5f);
         int ty = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(tex.height))), 0, tex.height - 1);
         const uint8_t* texRow = tex.pixels + static_cast<size_t>(ty) * tex.width * 4;
-        // Texel column in 16.16 fixed point, stepped per pixel.
-        double uStart = (u0 + du * (static_cast<float>(box.x0) + 0.5f)) * tex.width;
-        int64_t uf = static_cast<int64_t>(uStart * 65536.0);
-        int64_t duf = static_cast<int64_t>(static_cast<double>(du) * tex.width * 65536.0);
-        for (int x = box.x0; x < box.x1; ++x, row += 4, ++st, uf += duf) {
-            int tx = static_cast<int>(std::clamp<int64_t>(uf >> 16, 0, tex.width - 1));
-            const uint8_t* t = texRow + tx * 4;
-            Fragment<M>(s, row, st, (t[0] * c[0] + 128) >> 8, (t[1] * c[1] + 128) >> 8, (t[2] * c[2] + 128) >> 8,
-                        (t[3] * c[3] + 128) >> 8);
+        if constexpr (M == StencilMode::Off || M == StencilMode::Test) {
+            if (tinted)
+                Span<M, true>(row, st, texRow, cols.data(), n, c, s.stencilRef);
+            else
+                Span<M, false>(row, st, texRow, cols.data(), n, c, s.stencilRef);
+        } else {
+            for (int i = 0; i < n; ++i, row += 4, ++st) {
+                const uint8_t* t = texRow + cols[i];
+                Fragment<M>(s, row, st, (t[0] * c[0] + 128) >> 8, (t[1] * c[1] + 128) >> 8, (t[2] * c[2] + 128) >> 8,
+                            (t[3] * c[3] + 128) >> 8);
+            }
         }
     }
 }
