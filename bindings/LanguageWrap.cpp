@@ -48,6 +48,14 @@ methods.GetFromFile = function(self, t, id, extra)
   end
   return s
 end
+-- A native __index would leave the compiled code on every method read; this one resolves the
+-- script-side and native methods itself and hands only properties to the native index.
+local indexfn = meta.__indexfn
+meta.__index = function(self, k)
+  local m = methods[k]
+  if type(m) == 'function' then return m end
+  return indexfn(self, k)
+end
 return function() caches = setmetatable({}, {__mode = 'k'}) end
 )";
 

@@ -1,10 +1,13 @@
-// The value types scripts compute with: Vector2, Vector3 and Color, copied into their userdata,
+// The value types scripts compute with: Vector2, Vector3, Color and Quaternion, copied into their userdata,
 // with fields, constructors and the arithmetic operators.
 #include <cstdio>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "bindings/Bindings.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
 #include "engine/graphics/Color.h"
 #include "engine/lua/LuaClass.h"
 
@@ -74,6 +77,23 @@ void BindValueTypes(lua_State* L) {
         .Meta("__mul", [](const C& a, float s) { return C(a * s); })
         .Meta("__eq", [](const C& a, const C& b) { return a == b; })
         .Meta("__tostring", [](const C& c) { return Text("RGBA(%.3f, %.3f, %.3f, %.3f)", c.r, c.g, c.b, c.a); });
+
+    // Rotations as the camera properties pass them; Euler angles in the engine's convention.
+    using Q = glm::quat;
+    Class<Q>(L, "Quaternion")
+        .Static("New", [](float x, float y, float z, float w) { return Q(w, x, y, z); })
+        .Field("x", &Q::x)
+        .Field("y", &Q::y)
+        .Field("z", &Q::z)
+        .Field("w", &Q::w)
+        .Property("eulerAngles", [](const Q& q) { return engine::Transform::ToEuler(q); })
+        .Static("Euler", [](float x, float y, float z) { return engine::Transform::FromEuler({x, y, z}); })
+        .Static("LookRotation", [](const V3& forward) { return engine::Mathf::LookRotation(forward); })
+        .StaticProperty("identity", [] { return Q(1, 0, 0, 0); })
+        .Meta("__mul", [](const Q& a, const Q& b) { return Q(a * b); })
+        .Meta("__mul", [](const Q& a, const V3& v) { return V3(a * v); })
+        .Meta("__eq", [](const Q& a, const Q& b) { return a == b; })
+        .Meta("__tostring", [](const Q& q) { return Text("(%.5f, %.5f, %.5f, %.5f)", q.x, q.y, q.z, q.w); });
 }
 
 }  // namespace qv

@@ -109,6 +109,13 @@ void GameManager::Awake() {
     HookReset();
     engine::Debug::Log("===========> GameManager Awake");
     RegisterGameModules();
+    engine::Ref<GameManager> self(this);
+    lateHook = engine::Runtime::AddHook(engine::FramePhase::PostLateUpdate, [self] {
+        GameManager* manager = self.get();
+        if (!manager || !manager->lateDue) return;
+        manager->lateDue = false;
+        manager->ForEachModule([](GameModule& m) { m.OnLateUpdate(); });
+    });
 }
 
 void GameManager::RegisterGameModules() {
@@ -221,9 +228,7 @@ void GameManager::Update() {
     }
 }
 
-void GameManager::LateUpdate() {
-    ForEachModule([](GameModule& m) { m.OnLateUpdate(); });
-}
+void GameManager::LateUpdate() { lateDue = true; }
 
 void GameManager::OnApplicationQuit() {
     ForEachModule([](GameModule& m) { m.Close(); });
@@ -248,6 +253,8 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnDestroy() {
+    if (lateHook >= 0) engine::Runtime::RemoveHook(lateHook);
+    lateHook = -1;
     if (IScriptHost* host = ScriptHost()) host->Close();
     engine::Debug::Log("~GameManager was destroyed");
 }

@@ -96,6 +96,11 @@ private:
     float unscaledAccumulator = 0;
     uint64_t scaledStep = 0;
     float scaledAccumulator = 0;
+    // The modules' late pass runs in the runtime's post-late hook, after every component's
+    // LateUpdate, so camera writers of this frame are applied in this frame. LateUpdate only
+    // marks the frame (the manager was active and enabled in it).
+    int lateHook = -1;
+    bool lateDue = false;
 };
 
 }  // namespace qv

@@ -4,7 +4,7 @@
 
 namespace qv {
 
-glm::vec3 BezierCurve::UpdateBezierPath(float deltaTime) {
+glm::vec3 BezierWalker::UpdateBezierPath(float deltaTime) {
     time_ += deltaTime;
     if (time_ > duration_) {
         if (onFinished_) onFinished_();
@@ -13,12 +13,12 @@ glm::vec3 BezierCurve::UpdateBezierPath(float deltaTime) {
     return PointAt(time_ / duration_);
 }
 
-glm::vec3 BezierCurve::UpdateBezierPathAtSpeed(float deltaTime, float speed) {
+glm::vec3 BezierWalker::UpdateBezierPathAtSpeed(float deltaTime, float speed) {
     const float f = OutsideCurve() ? 1.0f : glm::length(DerivativeAt(time_ / duration_));
     return UpdateBezierPath(duration_ * deltaTime * speed / f);
 }
 
-glm::vec3 BezierCurve::GetTangent() const {
+glm::vec3 BezierWalker::GetTangent() const {
     if (OutsideCurve()) return glm::vec3(0.0f);
     return engine::Mathf::Normalize(DerivativeAt(time_ / duration_));
 }
@@ -26,7 +26,7 @@ glm::vec3 BezierCurve::GetTangent() const {
 BezierCurveC::BezierCurveC(std::shared_ptr<SplineVector> p0, std::shared_ptr<SplineVector> p1,
                            std::shared_ptr<SplineVector> p2, std::shared_ptr<SplineVector> p3, float duration,
                            std::function<void()> onFinished)
-    : BezierCurve(duration, std::move(onFinished)),
+    : BezierWalker(duration, std::move(onFinished)),
       p0_(std::move(p0)),
       p1_(std::move(p1)),
       p2_(std::move(p2)),
@@ -56,7 +56,7 @@ glm::vec3 BezierCurveC::GetBinormal() const { return glm::cross(GetTangent(), Ge
 
 BezierCurveQ::BezierCurveQ(std::shared_ptr<SplineVector> p0, std::shared_ptr<SplineVector> p1,
                            std::shared_ptr<SplineVector> p2, float duration, std::function<void()> onFinished)
-    : BezierCurve(duration, std::move(onFinished)), p0_(std::move(p0)), p1_(std::move(p1)), p2_(std::move(p2)) {}
+    : BezierWalker(duration, std::move(onFinished)), p0_(std::move(p0)), p1_(std::move(p1)), p2_(std::move(p2)) {}
 
 glm::vec3 BezierCurveQ::PointAt(float u) const {
     const float v = 1.0f - u;

@@ -13,10 +13,11 @@
 
 namespace qv {
 
-// The clock and the speed rule shared by both walkers.
-class BezierCurve {
+// The clock and the speed rule shared by both walkers (not the camera-path curve component
+// BezierCurve of render/, which is a different thing).
+class BezierWalker {
 public:
-    virtual ~BezierCurve() = default;
+    virtual ~BezierWalker() = default;
 
     glm::vec3 UpdateBezierPath(float deltaTime);
     // About `speed` units per second along the curve.
@@ -26,7 +27,7 @@ public:
     float GetNormalizedTime() const { return time_ / duration_; }
 
 protected:
-    BezierCurve(float duration, std::function<void()> onFinished)
+    BezierWalker(float duration, std::function<void()> onFinished)
         : duration_(duration), onFinished_(std::move(onFinished)) {}
 
     bool OutsideCurve() const { return time_ < 0.0f || time_ > duration_; }
@@ -41,7 +42,7 @@ private:
     std::function<void()> onFinished_;
 };
 
-class BezierCurveC final : public BezierCurve {
+class BezierCurveC final : public BezierWalker {
 public:
     BezierCurveC(std::shared_ptr<SplineVector> p0, std::shared_ptr<SplineVector> p1, std::shared_ptr<SplineVector> p2,
                  std::shared_ptr<SplineVector> p3, float duration, std::function<void()> onFinished);
@@ -60,7 +61,7 @@ private:
     std::shared_ptr<SplineVector> p0_, p1_, p2_, p3_;
 };
 
-class BezierCurveQ final : public BezierCurve {
+class BezierCurveQ final : public BezierWalker {
 public:
     BezierCurveQ(std::shared_ptr<SplineVector> p0, std::shared_ptr<SplineVector> p1, std::shared_ptr<SplineVector> p2,
                  float duration, std::function<void()> onFinished);

@@ -5,8 +5,15 @@
 #include "engine/core/ComponentRegistry.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
+#include "render/BattleCamera.h"
+#include "render/BezierCurve.h"
+#include "render/CameraComponents.h"
 #include "render/CameraModule.h"
 #include "render/GameTownShaderControl.h"
+#include "render/HeadLookCamera.h"
+#include "render/HeadLookCameraConfig.h"
+#include "render/LerpMoveCamera.h"
+#include "render/SubCamera.h"
 #include "render/UI_SwitchScreen_Update.h"
 
 namespace qv {
@@ -14,6 +21,25 @@ namespace qv {
 void RegisterRenderWithFrame() {
     engine::ComponentRegistry::Register<GameTownShaderControl>("GameTownShaderControl");
     engine::ComponentRegistry::Register<UI_SwitchScreen_Update>("UI_SwitchScreen_Update");
+    // Camera components that scenes and templates name.
+    engine::ComponentRegistry::Register<GravityCameraCfg>("GravityCameraCfg");
+    engine::ComponentRegistry::Register<AdjustCamFovCfg>("AdjustCamFovCfg");
+    engine::ComponentRegistry::Register<SubCamera>("SubCamera");
+    engine::ComponentRegistry::Register<ResetCameraTransform>("ResetCameraTransform");
+    engine::ComponentRegistry::Register<LerpMoveCamera>("LerpMoveCamera");
+    engine::ComponentRegistry::Register<BattleCamera>("BattleCamera");
+    engine::ComponentRegistry::Register<TouchCamera>("TouchCamera");
+    engine::ComponentRegistry::Register<CamCfg>("CamCfg");
+    engine::ComponentRegistry::Register<CameraDepthMode>("CameraDepthMode");
+    engine::ComponentRegistry::Register<EnableDepthBuffer>("EnableDepthBuffer");
+    engine::ComponentRegistry::Register<AdjustSplitCamera>("AdjustSplitCamera");
+    engine::ComponentRegistry::Register<CameraRotate>("CameraRotate");
+    engine::ComponentRegistry::Register<Rotate>("Rotate");
+    engine::ComponentRegistry::Register<CameraPreview>("CameraPreview");
+    engine::ComponentRegistry::Register<HeadLookCamera>("HeadLookCamera");
+    engine::ComponentRegistry::Register<HeadLookCameraConfigObj>("HeadLookCameraConfigObj");
+    engine::ComponentRegistry::Register<BezierCurve>("BezierCurve");
+    engine::ComponentRegistry::Register<BezierPoint>("BezierPoint");
     FrameRegistry::RegisterGameModule("CameraModule", [] { return std::make_shared<CameraModule>(); });
 
     FrameLinks& links = FrameLinks::Get();

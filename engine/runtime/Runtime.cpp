@@ -8,6 +8,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Invoker.h"
@@ -77,6 +78,7 @@ void ResetEngineState() {
     ProtobufLog::Reset();
     MemoryCleanup::Clear();
     MessageDelivery::Reset();
+    AudioMixer::Reset();
     for (auto& handler : S().resetHandlers) handler();
 }
 
@@ -103,11 +105,14 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { WebRequest::PollAll(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { SceneManager::Update(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { Resources::Update(); }});
+    // Sound runs on unscaled time: a paused game (time scale 0) still plays and ends its sounds.
+    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { AudioMixer::Step(Time::unscaledDeltaTime); }});
     UIModule::RegisterComponents();
     TweenComponent::RegisterComponents();
     Physics::RegisterComponents();
     NavMesh::RegisterComponents();
     Renderer::RegisterComponents();
+    AudioMixer::RegisterComponents();
     ComponentRegistry::Register<Animation>("Animation");
     ComponentRegistry::Register<Animator>("Animator");
     S().initialized = true;

@@ -5,7 +5,59 @@ Game.started = 0
 function Game.OnInitOK()
   Game.started = Game.started + 1
   Debug.Log("[script] Game.OnInitOK")
+  -- The launcher's privacy window has settled the consent: the update screen may go on to the
+  -- login road.
+  GameManager.IsPrivacyOk = true
+  Game.StartAudio()
+  Game.PlaceLauncherCamera()
   Game.StartSceneTour()
+end
+
+-- Sound: the audio table, the volumes, a click and the login music, each play in the log.
+Audio = Audio or {}
+
+-- The click of a panel button that names no sound of its own.
+function Audio.PressButtonSound()
+  local audio = LuaHelper.GetAudioManager()
+  if audio then audio:Play(SoundType.SE, 201) end
+end
+
+function Game.StartAudio()
+  local audio = LuaHelper.GetAudioManager()
+  if not audio then return end
+  audio:Init()
+  audio:SetBgmVolume(0.8)
+  audio:SetSEVolume(1)
+  audio.SkillVolume = 1
+  Debug.Log("[sample] audio volumes: music " .. audio.BgmVolume .. ", effects " .. audio.SEVolume)
+  local click = audio:Play(SoundType.SE, 201)
+  Debug.Log("[sample] click sound 201 " .. (click.isPlaying and "playing" or "not playing"))
+  audio:Play(SoundType.BGM, 1001)
+  Debug.Log("[sample] music 1001 requested")
+end
+
+-- Every camera writer goes through the camera module: set the launcher camera's pose there,
+-- run the module's late pass, and log what it wrote to the camera.
+function Game.PlaceLauncherCamera()
+  local gm = LuaHelper.GetGameManager()
+  local ok, cam = pcall(function() return gm:GetGameModule("CameraModule") end)
+  if not ok or cam == nil or cam.GetCamera == nil then
+    Debug.Log("[sample] camera: no camera module")
+    return
+  end
+  local camera = cam:GetCamera()
+  if camera == nil then
+    Debug.Log("[sample] camera: the scene has no main camera")
+    return
+  end
+  cam.Pos = Vector3(0, 3, -8)
+  cam.Rot = Quaternion.Euler(15, 0, 0)
+  cam.Fov = 50
+  cam.FovOffset = 2
+  cam:OnLateUpdate()
+  Debug.Log("[sample] camera applied: position " .. tostring(camera.transform.position) ..
+    ", pitch " .. string.format("%.1f", cam:GetFinalRot().eulerAngles.x) ..
+    ", field of view " .. string.format("%.1f", cam.Fov + cam.FovOffset))
 end
 
 -- The sample scene groups: the home (from its scene bundle) and the guild grounds; the tour

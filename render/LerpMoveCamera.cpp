@@ -1,0 +1,82 @@
+#include "render/LerpMoveCamera.h"
+
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Gestures.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
+#include "frame/LuaHelper.h"
+#include "render/CameraModule.h"
+
+namespace qv {
+
+namespace {
+
+bool WithinBox(const glm::vec3& a, const glm::vec3& b, float limit) {
+    return std::abs(a.x - b.x) <= limit && std::abs(a.y - b.y) <= limit && std::abs(a.z - b.z) <= limit;
+}
+
+}  // namespace
+
+LerpMoveCamera::LerpMoveCamera() : pan_(std::make_shared<engine::PanRecognizer>(0.5f)) {}
+
+LerpMoveCamera::~LerpMoveCamera() { engine::GestureKit::RemoveRecognizer(pan_); }
+
+void LerpMoveCamera::Awake() {
+    if (!LuaHelper::GetGameManager()) return;
+    module_ = CameraModule::FromGameManager();
+    pan_->onComplete.Add([this](engine::PanRecognizer& pan) { OnPan(pan); }, this);
+    if (engine::Application::platform == engine::RuntimePlatform::IPhonePlayer) pan_->minTouches = 1;
+}
+
+void LerpMoveCamera::OnEnable() { engine::GestureKit::AddRecognizer(pan_); }
+
+void LerpMoveCamera::OnDisable() { engine::GestureKit::RemoveRecognizer(pan_); }
+
+void LerpMoveCamera::OnPan(engine::PanRecognizer& pan) {
+    if (pan.IsOverUI() || !OnPanFinished) return;
+    glm::vec2 d = pan.endPoint - pan.startPoint;
+    OnPanFinished(glm::vec3(d.x, d.y, 0.0f));
+}
+
+void LerpMoveCamera::MoveTo(const glm::vec3& position, const glm::quat& rotation) {
+    factor_ = m_fSpeed;
+    moving_ = true;
+    targetPos_ = position;
+    targetRot_ = rotation;
+}
+
+void LerpMoveCamera::MoveTo(engine::Transform* target) {
+    if (target) MoveTo(target->position(), target->rotation());
+}
+
+void LerpMoveCamera::SetTarget(engine::Transform* target) {
+    if (!module_ || !target) return;
+    module_->SetPos(target->position());
+    module_->SetRot(target->rotation());
+    moving_ = false;
+}
+
+void LerpMoveCamera::SetEnableCameraModule(bool enable) {
+    if (module_) module_->Enable = enable;
+}
+
+bool LerpMoveCamera::EnableCameraModule() const { return module_ && module_->Enable; }
+
+void LerpMoveCamera::LateUpdate() {
+    if (!moving_ || !module_) return;
+    glm::vec3 pos = engine::Mathf::SlerpVector(module_->Pos(), targetPos_, factor_);
+    module_->SetPos(pos);
+    module_->SetRot(engine::Mathf::QuatSlerp(module_->Rot(), targetRot_, factor_));
+    glm::vec3 now = module_->Pos();
+    if (WithinBox(now, targetPos_, m_fFinishEpsilon)) {
+        moving_ = false;
+        if (OnMoveFinished) OnMoveFinished();
+    } else if (WithinBox(now, targetPos_, m_fSpeedUpEpsilon)) {
+        factor_ += engine::Time::deltaTime;
+    }
+}
+
+}  // namespace qv

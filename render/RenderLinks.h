@@ -1,0 +1,27 @@
+// Slots through which render/ reaches the subsystems above it without including them: the
+// player's force number of the battle formation, and the audio manager's listener and sound
+// calls. An empty slot falls back to the value noted beside it. Filled by the higher
+// subsystems at start-up; emptied by the runtime reset. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+
+namespace qv {
+
+struct RenderLinks {
+    static RenderLinks& Get();
+
+    // VantaBattleFormation.PlayerForce; empty: 0 (the touch camera then orbits side 1).
+    std::function<int()> playerForce;
+    // AudioManager.SetAudioListenerPosCameraModule(x, y, z); empty: nothing.
+    std::function<void(float, float, float)> setAudioListenerPos;
+    // AudioManager.Play(type, id, position, maxDistance) as a source handle, 0 for none;
+    // empty: nothing plays.
+    std::function<int32_t(int32_t type, int32_t id, const glm::vec3& position, float maxDistance)> playSound;
+    // AudioManager.Stop(source); a handle the manager no longer holds is ignored.
+    std::function<void(int32_t source)> stopSound;
+};
+
+}  // namespace qv
