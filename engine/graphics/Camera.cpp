@@ -7,6 +7,7 @@
 #include "engine/assets/Shader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/ImageEffect.h"
@@ -241,21 +242,25 @@ void Camera::Render() {
         source = RenderTexture::GetTemporary(pixelWidth(), pixelHeight(), 24);
         if (!source) return;
     }
-    PixelBuffer* target = nullptr;
-    Rect viewport = pixelRect();
+    const Rect viewport =
+        source ? Rect(0, 0, static_cast<float>(source->width), static_cast<float>(source->height)) : pixelRect();
+    // Clears the viewport by the flags, then draws the canvases, as the camera is now.
+    auto draw = [viewport, flags = clearFlags, background = backgroundColor](const Camera& camera,
+                                                                             PixelBuffer& target) {
+        if (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor)
+            ClearViewport(target, viewport, background);
+        if (flags != CameraClearFlags::Nothing) ClearStencil(target, viewport);
+        if (Drawers().camera) Drawers().camera(camera, target);
+    };
     if (source) {
-        target = source->pixelBuffer();
-        viewport = Rect(0, 0, static_cast<float>(source->width), static_cast<float>(source->height));
+        if (source->pixelBuffer()) draw(*this, *source->pixelBuffer());
     } else if (targetTexture) {
-        if (targetTexture->IsCreated() || targetTexture->Create()) target = targetTexture->pixelBuffer();
+        if (targetTexture->IsCreated() || targetTexture->Create()) draw(*this, *targetTexture->pixelBuffer());
     } else {
-        target = &FrameBuffer::Screen();
-    }
-    if (target) {
-        if (clearFlags == CameraClearFlags::Skybox || clearFlags == CameraClearFlags::SolidColor)
-            ClearViewport(*target, viewport, backgroundColor);
-        if (clearFlags != CameraClearFlags::Nothing) ClearStencil(*target, viewport);
-        if (Drawers().camera) Drawers().camera(*this, *target);
+        Ref<Camera> self(this);
+        FrameBuffer::Defer([self, draw](PixelBuffer& screen) {
+            if (const Camera* camera = self.get()) draw(*camera, screen);
+        });
     }
     if (effects.empty()) return;
     for (size_t i = 0; i < effects.size(); ++i) {
@@ -277,7 +282,9 @@ void Camera::RenderAll() {
         // An earlier camera's effect may have disabled a later one.
         if (c->isActiveAndEnabled()) c->Render();
     }
-    if (Drawers().overlay) Drawers().overlay(FrameBuffer::Screen());
+    FrameBuffer::Defer([](PixelBuffer& screen) {
+        if (Drawers().overlay) Drawers().overlay(screen);
+    });
 }
 
 void Camera::Serialize(nlohmann::json& out, SerializeWriter& w) const {

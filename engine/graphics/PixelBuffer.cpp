@@ -80,17 +80,36 @@ Color PixelBuffer::GetPixel(int x, int y) const {
 namespace {
 struct ScreenPixels {
     PixelBuffer buffer;
-    void reset() { buffer = PixelBuffer(); }
+    std::vector<std::function<void(PixelBuffer&)>> queued;
+    void reset() {
+        buffer = PixelBuffer();
+        queued.clear();
+    }
 };
 }  // namespace
 
-PixelBuffer& FrameBuffer::Screen() { return SessionSlot<ScreenPixels>().buffer; }
-
-void FrameBuffer::BeginFrame() {
-    Screen().Resize(Screen::width, Screen::height);
-    Screen().Clear(Colors::black);
+PixelBuffer& FrameBuffer::Screen() {
+    ScreenPixels& s = SessionSlot<ScreenPixels>();
+    // A queued step may read the screen itself (a blit from it): take the queue first.
+    while (!s.queued.empty()) {
+        auto steps = std::move(s.queued);
+        s.queued.clear();
+        for (auto& step : steps) step(s.buffer);
+    }
+    return s.buffer;
 }
 
-void FrameBuffer::Reset() { Screen() = PixelBuffer(); }
+void FrameBuffer::BeginFrame() {
+    ScreenPixels& s = SessionSlot<ScreenPixels>();
+    s.queued.clear();
+    s.buffer.Resize(Screen::width, Screen::height);
+    Defer([](PixelBuffer& b) { b.Clear(Colors::black); });
+}
+
+void FrameBuffer::Defer(std::function<void(PixelBuffer&)> draw) {
+    SessionSlot<ScreenPixels>().queued.push_back(std::move(draw));
+}
+
+void FrameBuffer::Reset() { SessionSlot<ScreenPixels>().reset(); }
 
 }  // namespace engine

@@ -2,10 +2,13 @@
 // row, as screen and texture coordinates count). The screen's frame buffer and every created
 // render texture hold one; the canvas rasteriser draws into it and ReadPixels reads from it.
 // FrameBuffer is the screen's buffer, resized to the screen at the start of each render phase.
-// Main thread only.
+// What the render phase draws onto the screen is queued and drawn when the screen's pixels are
+// first asked for: tests and the client step many frames nobody looks at, and nothing changes
+// between the render phase and the end-of-frame tasks that read the screen. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/graphics/Color.h"
@@ -51,11 +54,13 @@ private:
 
 class FrameBuffer {
 public:
-    // The screen's pixels as the last render phase left them.
+    // The screen's pixels as the last render phase left them (its queued drawing done first).
     static PixelBuffer& Screen();
-    // Sizes the screen buffer to Screen::width x Screen::height and clears it to opaque black,
-    // the colour of a screen no camera cleared.
+    // Sizes the screen buffer to Screen::width x Screen::height and queues its clear to opaque
+    // black, the colour of a screen no camera cleared; drawing still queued is dropped.
     static void BeginFrame();
+    // Queues drawing onto the screen, after what is queued already.
+    static void Defer(std::function<void(PixelBuffer&)> draw);
     // Frees the pixels (the runtime does it between sessions).
     static void Reset();
 };
