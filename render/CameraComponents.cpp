@@ -9,6 +9,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/RawImage.h"
+#include "render/CameraModule.h"
 
 namespace qv {
 
@@ -31,12 +32,9 @@ void AdjustSplitCamera::Adjust() {
     auto* camera = GetComponent<engine::Camera>();
     if (done_ || !camera) return;
     float design = DefaultWidth / DefaultHeight;
-    float screen = static_cast<float>(engine::Screen::width) / static_cast<float>(engine::Screen::height);
-    if (screen < 1.0f) screen = 1.0f / screen;
-    if (design > screen) {
-        float half = glm::radians(camera->fieldOfView) * 0.5f;
-        camera->fieldOfView = glm::degrees(2.0f * std::atan(design * std::tan(half) / screen));
-    }
+    float screen = AspectFovAdjuster::ScreenAspect();
+    // The module's widening without its remembered scale.
+    if (design > screen) camera->fieldOfView = AspectFovAdjuster::WidenedFov(camera->fieldOfView, design / screen);
     done_ = true;
 }
 

@@ -71,15 +71,22 @@ void AspectFovAdjuster::OnCameraChange(engine::Camera* camera) {
     auto* cfg = camera->GetComponent<AdjustCamFovCfg>();
     if (!cfg || cfg->IsAdjust()) return;
     float k = GetAspectScale(cfg->DefaultWidth, cfg->DefaultHeight);
-    float half = glm::radians(camera->fieldOfView) * 0.5f;
-    camera->fieldOfView = glm::degrees(2.0f * std::atan(std::tan(half) * k));
+    camera->fieldOfView = WidenedFov(camera->fieldOfView, k);
     cfg->SetAdjust(true);
+}
+
+float AspectFovAdjuster::ScreenAspect() {
+    float screen = static_cast<float>(engine::Screen::width) / static_cast<float>(engine::Screen::height);
+    return screen < 1.0f ? 1.0f / screen : screen;
+}
+
+float AspectFovAdjuster::WidenedFov(float fovDegrees, float k) {
+    return glm::degrees(2.0f * std::atan(std::tan(glm::radians(fovDegrees) * 0.5f) * k));
 }
 
 float AspectFovAdjuster::GetAspectScale(float w, float h) {
     float design = w / h;
-    float screen = static_cast<float>(engine::Screen::width) / static_cast<float>(engine::Screen::height);
-    if (screen < 1.0f) screen = 1.0f / screen;
+    float screen = ScreenAspect();
     if (design > screen) lastScale_ = design / screen;
     return lastScale_;
 }

@@ -75,6 +75,11 @@ public:
     // remembered scale (1 until a narrower screen was met). Portrait screens are inverted.
     float GetAspectScale(float w, float h);
 
+    // The screen's width over its height in pixels, inverted when below 1 (portrait).
+    static float ScreenAspect();
+    // The vertical field of view that shows k times the width: 2 atan(tan(fov / 2) k).
+    static float WidenedFov(float fovDegrees, float k);
+
 private:
     float lastScale_ = 1.0f;
 };

@@ -1,8 +1,12 @@
 #include "render/HeadLookCameraConfig.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Runtime.h"
 #include "render/BezierCurve.h"
@@ -32,6 +36,45 @@ HeadLookCameraConfig* HeadLookCameraConfig::NewForScripts() {
     }();
     made->push_back(std::make_unique<HeadLookCameraConfig>());
     return made->back().get();
+}
+
+void HeadLookCameraConfigObj::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    Component::Deserialize(in, r);
+    m_IsSetConfigToTarget = r.Read(in, "m_IsSetConfigToTarget", m_IsSetConfigToTarget);
+    auto it = in.find("m_Config");
+    if (it == in.end() || !it->is_object()) return;
+    const nlohmann::json& c = *it;
+    HeadLookCameraConfig& config = *m_Config;
+    config.m_HeadLookCameraType = static_cast<HeadLookCameraType>(
+        std::clamp(r.Read(c, "m_HeadLookCameraType", static_cast<int>(config.m_HeadLookCameraType)), 0, 3));
+    config.m_Level = r.Read(c, "m_Level", config.m_Level);
+    config.m_CameraFOV = r.Read(c, "m_CameraFOV", config.m_CameraFOV);
+    config.m_Distance = r.Read(c, "m_Distance", config.m_Distance);
+    config.m_YawAngle = r.Read(c, "m_YawAngle", config.m_YawAngle);
+    config.m_PitchAngle = r.Read(c, "m_PitchAngle", config.m_PitchAngle);
+    config.m_CameraSpeed = r.Read(c, "m_CameraSpeed", config.m_CameraSpeed);
+    config.m_ChangeSpeed = r.Read(c, "m_ChangeSpeed", config.m_ChangeSpeed);
+    config.m_DistancePectMin = r.Read(c, "m_DistancePectMin", config.m_DistancePectMin);
+    config.m_CameraLookOffset = r.ReadVec3(c, "m_CameraLookOffset", config.m_CameraLookOffset);
+    config.m_ActionTimeDelay = r.Read(c, "m_ActionTimeDelay", config.m_ActionTimeDelay);
+    config.m_AudioID = r.Read(c, "m_AudioID", config.m_AudioID);
+    config.m_MaxDis = r.Read(c, "m_MaxDis", config.m_MaxDis);
+    config.m_DistancePect = r.Read(c, "m_DistancePect", config.m_DistancePect);
+    config.m_HasCurve = r.Read(c, "m_HasCurve", config.m_HasCurve);
+    auto points = c.find("CurvePoints");
+    if (points != c.end() && points->is_array()) {
+        // Bounded: a camera path has a handful of points, a scene file could claim millions.
+        constexpr size_t kMaxCurveVectors = 2048;
+        config.CurvePoints.clear();
+        for (const auto& v : *points) {
+            if (config.CurvePoints.size() >= kMaxCurveVectors) {
+                engine::Debug::LogError("[HeadLookCameraConfigObj]CurvePoints cut at 2048 vectors");
+                break;
+            }
+            nlohmann::json holder = {{"v", v}};
+            config.CurvePoints.push_back(r.ReadVec3(holder, "v", glm::vec3(0.0f)));
+        }
+    }
 }
 
 void HeadLookCameraConfigObj::Awake() { m_Config->m_Name = gameObject()->name(); }

@@ -61,6 +61,8 @@ public:
 class HeadLookCameraConfigObj : public engine::Component {
 public:
     std::string TypeName() const override { return "HeadLookCameraConfigObj"; }
+    // The scene's values replace the default configuration (unknown or mistyped keys keep it).
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     bool m_IsSetConfigToTarget = true;
     std::shared_ptr<HeadLookCameraConfig> m_Config = std::make_shared<HeadLookCameraConfig>();

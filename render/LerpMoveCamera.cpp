@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Gestures.h"
 #include "engine/runtime/Application.h"
@@ -23,6 +24,13 @@ bool WithinBox(const glm::vec3& a, const glm::vec3& b, float limit) {
 LerpMoveCamera::LerpMoveCamera() : pan_(std::make_shared<engine::PanRecognizer>(0.5f)) {}
 
 LerpMoveCamera::~LerpMoveCamera() { engine::GestureKit::RemoveRecognizer(pan_); }
+
+void LerpMoveCamera::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    Component::Deserialize(in, r);
+    m_fSpeed = r.Read(in, "m_fSpeed", m_fSpeed);
+    m_fFinishEpsilon = r.Read(in, "m_fFinishEpsilon", m_fFinishEpsilon);
+    m_fSpeedUpEpsilon = r.Read(in, "m_fSpeedUpEpsilon", m_fSpeedUpEpsilon);
+}
 
 void LerpMoveCamera::Awake() {
     if (!LuaHelper::GetGameManager()) return;

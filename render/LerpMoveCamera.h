@@ -26,6 +26,7 @@ public:
     LerpMoveCamera();
     ~LerpMoveCamera() override;
     std::string TypeName() const override { return "LerpMoveCamera"; }
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     float m_fSpeed = 0.01f;
     float m_fFinishEpsilon = 0.005f;

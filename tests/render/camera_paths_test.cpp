@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Serialization.h"
+#include <nlohmann/json.hpp>
 #include "engine/core/Transform.h"
 #include "render/BezierCurve.h"
 #include "render/HeadLookCameraConfig.h"
@@ -313,6 +315,32 @@ TEST_F(ConfigTest, HolderBuildsTheDefaultCurveAndBendsIt) {
     ASSERT_NE(holder->Curve(), nullptr);
     EXPECT_EQ(holder->Curve()->pointCount(), 3);
     ExpectVec((*holder->Curve())[2]->localPosition(), {0, 0, -30}, 0.0f);
+}
+
+TEST_F(ConfigTest, SceneValuesReplaceTheDefaultsAndBadOnesAreIgnored) {
+    auto* holder = engine::GameObject::Create("Gate")->AddComponent<qv::HeadLookCameraConfigObj>();
+    engine::SerializeReader reader;
+    holder->Deserialize(nlohmann::json::parse(R"({
+        "m_IsSetConfigToTarget": false,
+        "m_Config": {"m_HeadLookCameraType": 2, "m_YawAngle": 75, "m_Distance": "far",
+                     "m_CameraLookOffset": [0, 3, 0], "CurvePoints": [[1, 2, 3], "bad", [4, 5, 6]]}
+    })"),
+                      reader);
+    EXPECT_FALSE(holder->m_IsSetConfigToTarget);
+    EXPECT_EQ(holder->m_Config->m_HeadLookCameraType, qv::HeadLookCameraType::Point);
+    EXPECT_EQ(holder->m_Config->m_YawAngle, 75.0f);
+    EXPECT_EQ(holder->m_Config->m_Distance, 20.0f);  // mistyped: the default stays
+    ExpectVec(holder->m_Config->m_CameraLookOffset, {0, 3, 0}, 0.0f);
+    ASSERT_EQ(holder->m_Config->CurvePoints.size(), 3u);
+    ExpectVec(holder->m_Config->CurvePoints[1], {0, 0, 0}, 0.0f);
+    ExpectVec(holder->m_Config->CurvePoints[2], {4, 5, 6}, 0.0f);
+
+    nlohmann::json huge = {{"m_Config", {{"m_HeadLookCameraType", 99}, {"CurvePoints", nlohmann::json::array()}}}};
+    for (int i = 0; i < 3000; ++i) huge["m_Config"]["CurvePoints"].push_back({1, 1, 1});
+    holder->Deserialize(huge, reader);
+    EXPECT_EQ(holder->m_Config->CurvePoints.size(), 2048u);
+    EXPECT_EQ(holder->m_Config->m_HeadLookCameraType, qv::HeadLookCameraType::Area);  // clamped
+    EXPECT_TRUE(log.Contains("[HeadLookCameraConfigObj]CurvePoints cut at 2048 vectors"));
 }
 
 TEST_F(ConfigTest, SoundPlaysOnceUntilStopped) {
