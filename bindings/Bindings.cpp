@@ -64,6 +64,7 @@ void RegisterBindings() {
     LuaBinder::Add("FriendChatTools", BindFriendChatTools);
     LuaBinder::Add("ScrollViewLayout", BindScrollViewLayout);
     LuaBinder::Add("UIRingWrapContent", BindUIRingWrapContent);
+    LuaBinder::Add("UITools", BindUITools);
     InstallRecordHooks();
 }
 
