@@ -2,10 +2,11 @@
 // subsystems with the application frame, loads the launcher scene, starts the facade with its
 // managers and runs the main loop.
 //
-//   qvclient [--package DIR] [--data DIR] [--frames N] [--help]
+//   qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE] [--help]
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
-// the application quits. At the end a short summary of the run goes to standard output.
+// the application quits. --audio-capture FILE writes the sound mix as a 16-bit stereo WAV file
+// (under a temporary name until the client stops). At the end a short summary of the run goes to standard output.
 #include "frame/Main.h"
 
 #include <atomic>
@@ -15,53 +16,56 @@
 #include <string>
 
 #include "actors/ActorsSetup.h"
+#include "app/DemoDriver.h"
 #include "bindings/Bindings.h"
 #include "cinematics/CinematicsSetup.h"
 #include "diagnostics/DiagnosticsSetup.h"
-#include "engine/core/Component.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "foundation/Client.h"
+#include "foundation/PackageCustomCfgMgr.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
+#include "frame/FrameLinks.h"
 #include "frame/GameManager.h"
 #include "launch/LaunchSetup.h"
-#include "login/LoginManager.h"
 #include "login/LoginSetup.h"
 #include "net/NetSetup.h"
-#include "engine/ui/Button.h"
-#include "platform/AndroidPermissionMgr.h"
 #include "platform/DeviceStandIn.h"
 #include "platform/PlatformSetup.h"
-#include "platform/PrivacyResMgr.h"
-#include "platform/SDKManager.h"
-#include "platform/UI_PrivacyRes_Panel_Update.h"
 #include "render/RenderSetup.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/BundleLoadManager.h"
 #include "resources/ResourcesSetup.h"
 #include "scenes/ScenesSetup.h"
-#include "ui/PanelManager.h"
-#include "ui/UI_MessageBox_Manager.h"
 #include "ui/UiSetup.h"
+#include "widgets/WidgetsSetup.h"
 
 namespace {
 
 struct Options {
     std::string package = "package";
     std::string data = "persistent";
+    std::string fileServer;
     int frames = 0;
+    std::string audioCapture;
     bool help = false;
 };
 
 constexpr const char* kUsage =
-    "usage: qvclient [--package DIR] [--data DIR] [--frames N] [--help]\n"
+    "usage: qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]\n"
+    "                [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
+    "  --file-server URL  the file servers (a \";\"-list) instead of the client configuration's\n"
     "  --frames N     stop after N frames; without it the client runs until it quits\n"
+    "  --audio-capture FILE  write the sound mix to FILE as a WAV file\n"
     "  --help         print this and exit\n";
 
 // What the run did, printed when it ends.
@@ -94,8 +98,12 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.package = value;
         else if (a == "--data" && next(value))
             o.data = value;
+        else if (a == "--file-server" && next(value))
+            o.fileServer = value;
         else if (a == "--frames" && next(value))
             o.frames = std::atoi(value.c_str());
+        else if (a == "--audio-capture" && next(value))
+            o.audioCapture = value;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
             std::cerr << kUsage;
@@ -112,59 +120,6 @@ qv::DeviceStandIn& Phone() {
     return phone;
 }
 
-// The privacy window's panel factory and message boxes (the platform layer does not see ui/).
-void WirePlatformToUi() {
-    qv::PrivacyResMgr::Links& privacy = qv::PrivacyResMgr::links();
-    privacy.createLocalPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done) {
-        qv::PanelManager::CreatePanel(path, done, true);
-    };
-    privacy.closePanel = [](engine::GameObject* panel, bool keep) { qv::PanelManager::ClosePanelUI(panel, keep); };
-    privacy.showOkCancelBox = [](const std::string& content, std::function<void()> ok, std::function<void()> cancel) {
-        qv::UI_MessageBox_Manager::GetInst().ShowMessageBox_OKCancel("", content, std::move(ok), std::move(cancel),
-                                                                    nullptr, nullptr, true, "", "", true, true, true);
-    };
-    privacy.showOkBox = [](const std::string& content, std::function<void()> ok) {
-        qv::UI_MessageBox_Manager::GetInst().ShowMessageBox_OK("", content, std::move(ok), "", "", true, true, true);
-    };
-    privacy.closeMessageBox = [] {
-        if (qv::UI_MessageBox_Manager::IsExist()) qv::UI_MessageBox_Manager::GetInst().CloseUI();
-    };
-}
-
-// Stands in for the update screen's device steps until it runs them: the channel SDK's init,
-// the privacy gate (the demo accepts the window) and the package's permissions.
-class DeviceRoadDriver : public engine::Component {
-public:
-    std::string TypeName() const override { return "DeviceRoadDriver"; }
-
-protected:
-    void Start() override {
-        qv::SDKManager::Instance().Init();
-        StartCoroutine(Road());
-    }
-
-private:
-    static engine::Task Road() {
-        // The window opens under the UI root of the login scene, as the update screen's does.
-        engine::WaitUntil uiRoot([] { return engine::GameObject::FindWithTag("GUIRoot") != nullptr; });
-        co_await uiRoot;
-        if (qv::PrivacyResMgr::CheckShowPrivacy()) {
-            co_await engine::NextFrame{};
-            if (qv::UI_PrivacyRes_Panel_Update* window = qv::PrivacyResMgr::m_UI_Panel_Ctrl().get()) {
-                engine::GameObject* accept = window->m_Node_Dialog && window->m_Node_Dialog->activeSelf()
-                                                 ? window->m_Dialog_Btn_2.get()
-                                                 : window->m_Privacy_Btn_1.get();
-                engine::Debug::Log("[qvclient] the demo accepts the privacy window");
-                if (auto* button = accept ? accept->GetComponent<engine::Button>() : nullptr) button->onClick.Invoke();
-            }
-            engine::WaitUntil consented([] { return qv::PrivacyResMgr::HasShowPrivacy; });
-            co_await consented;
-        }
-        co_await qv::AndroidPermissionMgr::RequestPermissionScript();
-        engine::Debug::Log("[qvclient] device steps done");
-    }
-};
-
 void LogGameManagerSteps() {
     auto* game = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game);
     if (!game) {
@@ -178,39 +133,19 @@ void LogGameManagerSteps() {
                        (qv::GameManager::initialize ? "started" : "not started"));
 }
 
-// Stands in for the login road until it exists: once the facade has its managers, shows the
-// login road, which initialises the game manager (resources, then the script game). Notes the
-// game manager's clocks once a second.
-class LoginRoadDriver : public engine::Component {
-public:
-    std::string TypeName() const override { return "LoginRoadDriver"; }
-
-protected:
-    void Update() override {
-        if (shown_) {
-            if (engine::Time::frameCount % 60 == 30) LogGameManagerSteps();
-            return;
-        }
+// The update screen hands over to the login road at the end of the launch: noted with the
+// managers the facade started by then.
+void NoteLoginRoad() {
+    qv::FrameLinks& links = qv::FrameLinks::Get();
+    links.showLoginPanel = [show = links.showLoginPanel] {
         qv::AppFacade& facade = qv::AppFacade::Instance();
-        qv::LoginManager* login = qv::LoginManager::Instance();
-        if (!login) return;
-        shown_ = true;
         std::string names;
         for (const std::string& name : facade.ManagerNames()) names += (names.empty() ? "" : ", ") + name;
-        engine::Debug::Log("[qvclient] facade started " + std::to_string(facade.ManagerNames().size()) +
-                           " managers: " + names);
         Summary().managers = std::to_string(facade.ManagerNames().size()) + " (" + names + ")";
-        if (auto* game = facade.GetManager<qv::GameManager>(qv::ManagerName::Game)) {
-            std::string modules;
-            for (const std::string& name : game->GameModuleNames()) modules += (modules.empty() ? "" : ", ") + name;
-            engine::Debug::Log("[qvclient] game manager modules: " + modules);
-        }
-        login->ShowLoginPanel();
-    }
-
-private:
-    bool shown_ = false;
-};
+        engine::Debug::Log("[qvclient] the update screen calls the login road; facade managers: " + names);
+        if (show) show();
+    };
+}
 
 void RegisterSubsystems() {
     qv::Main::RegisterComponents();
@@ -226,15 +161,15 @@ void RegisterSubsystems() {
     qv::RegisterRenderWithFrame();
     qv::RegisterCinematicsWithFrame();
     qv::RegisterDiagnosticsWithFrame();
+    qv::RegisterWidgetComponents();
 }
 
 void PrintSummary() {
     const RunSummary& s = Summary();
     std::string steps = "no game manager";
     if (auto* game = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game)) {
-        steps = std::to_string(game->unscaledStepCount()) + " unscaled and " +
-                std::to_string(game->scaledStepCount()) + " scaled steps, logic frame " +
-                std::to_string(game->GetLogicFrame());
+        steps = std::to_string(game->unscaledStepCount()) + " unscaled and " + std::to_string(game->scaledStepCount()) +
+                " scaled steps, logic frame " + std::to_string(game->GetLogicFrame());
     }
     std::cout << "qvclient summary\n"
               << "  frames run:      " << engine::Time::frameCount << "\n"
@@ -267,9 +202,31 @@ int main(int argc, char** argv) {
     engine::Application::SetPackagePath(options.package);
     engine::Application::SetPersistentDataPath(options.data);
     engine::Debug::Log("[qvclient] runtime started, package '" + options.package + "'");
+    if (!options.audioCapture.empty() && !engine::AudioMixer::StartCapture(options.audioCapture)) return 2;
     RegisterSubsystems();
-    WirePlatformToUi();
+    NoteLoginRoad();
     Phone().Install();
+    if (!options.fileServer.empty()) {
+        // The package's customisation sets the file servers when it first loads; the option
+        // comes after it.
+        qv::PackageCustomSystem::PackageCustomCfgMgr::GetInst();
+        if (auto config = qv::Client::Client_Config()) {
+            // Every base URL of the list ends with "/", as the launch files are named after it.
+            std::string list;
+            for (size_t start = 0; start <= options.fileServer.size();) {
+                size_t end = options.fileServer.find(';', start);
+                if (end == std::string::npos) end = options.fileServer.size();
+                std::string url = options.fileServer.substr(start, end - start);
+                if (!url.empty() && url.back() != '/') url += '/';
+                if (!url.empty()) list += (list.empty() ? "" : ";") + url;
+                start = end + 1;
+            }
+            config->FileServerUrl = list;
+            engine::Debug::Log("[qvclient] file server " + list);
+        } else {
+            engine::Debug::LogError("[qvclient] no client configuration to take the file server");
+        }
+    }
 
     auto op = engine::SceneManager::LoadSceneAsync("Scenes_Launcher");
     op->AddCompleted([op](engine::AsyncOperation&) {
@@ -281,16 +238,16 @@ int main(int argc, char** argv) {
         engine::Debug::Log("[qvclient] launcher scene loaded with " + std::to_string(op->scene.rootCount()) +
                            " root objects");
         Summary().scene = "Scenes_Launcher, " + std::to_string(op->scene.rootCount()) + " root objects";
-        // The update check is not built yet: the launcher hands over to the frame at once.
-        qv::Main::CreateGameManagerObj();
-        auto* driver = engine::GameObject::Create("LoginRoadDriver");
+        // The launcher scene's logo behaviour takes it from here; the demo's player watches.
+        auto* driver = engine::GameObject::Create("DemoDriver");
         engine::Object::DontDestroyOnLoad(driver);
-        driver->AddComponent<LoginRoadDriver>();
-        driver->AddComponent<DeviceRoadDriver>();
+        driver->AddComponent<qvdemo::DemoDriver>();
     });
 
     int code = engine::Runtime::Run(options.frames);
     LogGameManagerSteps();
+    if (engine::AudioMixer::capturing() && engine::AudioMixer::StopCapture())
+        engine::Debug::Log("[qvclient] sound mix written to " + options.audioCapture);
     engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");
     PrintSummary();
     engine::Runtime::Shutdown();

@@ -43,11 +43,17 @@ void RegisterBindings() {
     LuaBinder::Add("CaretPosRecorder", BindCaretPosRecorder);
     LuaBinder::Add("CountDownTimer", BindCountDownTimer);
     LuaBinder::Add("UICharLimit", BindUICharLimit);
+    LuaBinder::Add("AudioManager", BindAudioManager);
+    LuaBinder::Add("UIWarpContent", BindUIWarpContent);
+    LuaBinder::Add("ReScrollRect", BindReScrollRect);
+    LuaBinder::Add("PrefabHelper", BindPrefabHelper);
+    LuaBinder::Add("SmoothTranslateSortObj", BindSmoothTranslateSortObj);
     LuaBinder::Add("CameraModule", BindCameraModule);
     LuaBinder::Add("LerpMoveCamera", BindLerpMoveCamera);
     LuaBinder::Add("CameraPreview", BindCameraPreview);
     LuaBinder::Add("HeadLookCameraConfig", BindHeadLookCameraConfig);
     LuaBinder::Add("MapCameraCtrl", BindMapCameraCtrl);
+    LuaBinder::Add("UIDiffSizeWarpContent", BindUIDiffSizeWarpContent);
     InstallRecordHooks();
 }
 

@@ -47,11 +47,17 @@ void BindTextPic(lua_State* L);
 void BindCaretPosRecorder(lua_State* L);
 void BindCountDownTimer(lua_State* L);
 void BindUICharLimit(lua_State* L);
+void BindAudioManager(lua_State* L);
+void BindUIWarpContent(lua_State* L);
+void BindReScrollRect(lua_State* L);
+void BindPrefabHelper(lua_State* L);
+void BindSmoothTranslateSortObj(lua_State* L);
 void BindCameraModule(lua_State* L);
 void BindLerpMoveCamera(lua_State* L);
 void BindCameraPreview(lua_State* L);
 void BindHeadLookCameraConfig(lua_State* L);
 void BindMapCameraCtrl(lua_State* L);
+void BindUIDiffSizeWarpContent(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the sample content's binary media: a 16x16 RGBA PNG and two silent 16-bit WAV clips."""
+"""Writes the sample content's binary media: 16x16 RGBA PNGs (an icon sheet and the update screen's
+loading images), two short tones for the click sounds and a 2 s music clip (16-bit mono WAV)."""
+import math
 import os
 import struct
 import zlib
@@ -22,13 +24,36 @@ def png(path, w, h):
 
 
 def wav(path, freq, samples):
-    data = b'\x00\x00' * samples
+    """A 16-bit mono WAV of the samples (floats in -1..1)."""
+    data = b''.join(struct.pack('<h', max(-32767, min(32767, int(round(v * 32767))))) for v in samples)
     hdr = (b'RIFF' + struct.pack('<I', 36 + len(data)) + b'WAVE' + b'fmt ' +
            struct.pack('<IHHIIHH', 16, 1, 1, freq, freq * 2, 2, 16) + b'data' + struct.pack('<I', len(data)))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'wb') as f:
         f.write(hdr + data)
 
 
+def tone(freq, count, hz, level=0.5):
+    """A sine that fades out over its length, so it ends without a click."""
+    return [level * (1 - i / count) * math.sin(2 * math.pi * hz * i / freq) for i in range(count)]
+
+
+def music(freq, seconds):
+    """Four notes of a major arpeggio, half a second each, with a soft attack and release."""
+    notes = [261.63, 329.63, 392.0, 523.25]
+    out = []
+    per = int(freq * seconds / len(notes))
+    for hz in notes:
+        for i in range(per):
+            env = min(1.0, i / (0.02 * freq), (per - i) / (0.05 * freq))
+            out.append(0.3 * env * math.sin(2 * math.pi * hz * i / freq))
+    return out
+
+
 png(os.path.join(HERE, 'textures/icons.png'), 16, 16)
-wav(os.path.join(HERE, 'se/201.wav'), 8000, 4000)
-wav(os.path.join(HERE, 'se/202.wav'), 8000, 800)
+wav(os.path.join(HERE, 'se/201.wav'), 8000, tone(8000, 4000, 880))
+wav(os.path.join(HERE, 'se/202.wav'), 8000, tone(8000, 800, 660))
+wav(os.path.join(HERE, 'music/BGM_Login.wav'), 8000, music(8000, 2.0))
+# The update screen's rotation: LoadingImg_1 first, then LoadingImg_2, LoadingImg_3.
+for n in (1, 2, 3):
+    png(os.path.join(HERE, 'package/Resources/LoadingImg/LoadingImg_%d.png' % n), 16, 16)

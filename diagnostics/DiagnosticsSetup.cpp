@@ -1,6 +1,8 @@
 #include "diagnostics/DiagnosticsSetup.h"
 
+#include "diagnostics/AudioCtrl.h"
 #include "diagnostics/AudioManager.h"
+#include "diagnostics/PlaySoundID.h"
 #include "diagnostics/SoundID.h"
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
@@ -13,6 +15,8 @@ namespace qv {
 void RegisterDiagnosticsWithFrame() {
     FrameRegistry::RegisterManager<AudioManager>(ManagerName::AudioMgr);
     engine::ComponentRegistry::Register<SoundID>("SoundID");
+    engine::ComponentRegistry::Register<PlaySoundID>("PlaySoundID");
+    engine::ComponentRegistry::Register<AudioCtrl>("AudioCtrl");
 
     // The click sounds of the panels' bound controls.
     LuaBehaviour::Links& panels = LuaBehaviour::links();

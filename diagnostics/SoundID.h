@@ -1,4 +1,4 @@
-// Component on a control naming the sound the control plays when clicked; the panel's template
+// Component on a button of a script-driven panel carrying the sound its click plays; the template
 // sets `soundID`. Main thread only.
 #pragma once
 
@@ -15,7 +15,7 @@ public:
     void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
-    int32_t soundID = 0;
+    int32_t soundID = 201;
 };
 
 }  // namespace qv

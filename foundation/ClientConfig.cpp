@@ -59,6 +59,7 @@ ClientConfig ClientConfig::FromJson(const nlohmann::json& o) {
     Read(o, "StringCipherKey", c.StringCipherKey);
     Read(o, "StringCipherIV", c.StringCipherIV);
     Read(o, "NetCipherKey", c.NetCipherKey);
+    Read(o, "CrashReportAppId", c.CrashReportAppId);
     return c;
 }
 

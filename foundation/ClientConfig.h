@@ -52,6 +52,8 @@ struct ClientConfig : engine::lua::Referenced {
     // RC4 key of the server link, shared with the servers: hexadecimal, two digits per byte.
     // No built-in value: the package sets it. Never logged.
     std::string NetCipherKey;
+    // Application id of the crash-report service (ten lowercase hexadecimal digits). Never logged.
+    std::string CrashReportAppId;
 
     // "ver[..],url[..],tdappid[..],sdkid[..],gameid[..],LoadingGroupID[..],LogoID[..],LogoType[..],LogoText[..]"
     std::string ToString() const;

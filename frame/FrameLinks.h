@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/tasks/Task.h"
@@ -83,6 +84,21 @@ struct FrameLinks {
     // Localised texts; the word filter's tables come from the configuration bundles.
     std::function<void()> clearLocalisedTexts;                  // LanguageService.Clear
     std::function<void()> initBadWordFilter;                    // BadWordFilter.Initialize
+
+    // The update screen's road: the channel SDK's init and review answer (none until it has
+    // arrived), the privacy window (CheckShowPrivacy opens it; HasShowPrivacy once settled), the
+    // package's runtime permissions, and the login manager's panel.
+    std::function<void()> sdkInit;                              // SDKManager.Init
+    std::function<std::optional<bool>()> sdkReviewAnswer;
+    std::function<bool()> checkShowPrivacy;                     // PrivacyResMgr.CheckShowPrivacy
+    std::function<bool()> hasShowPrivacy;                       // PrivacyResMgr.HasShowPrivacy
+    std::function<engine::Task()> requestPermissions;           // AndroidPermissionMgr.RequestPermissionScript
+    std::function<bool()> loginManagerExists;                   // LoginManager.Instance exists
+    std::function<void()> showLoginPanel;                       // LoginManager.ShowLoginPanel
+    // A confirmed cache wipe: every queued message box goes (UI_MessageBox_Manager.ClearAll), and
+    // without a game manager the server link is closed (Net.Close).
+    std::function<void()> clearMessageBoxes;
+    std::function<void()> closeNet;
 
     static FrameLinks& Get();
 };

@@ -193,8 +193,9 @@ engine::Task LaunchManager::RunOnce(RunEnd& end) {
     // about (OK runs the chain again); a zip entry that is missing cannot come back, so its box
     // quits.
     bool again = false;
-    auto fetchAndLoad = [this, &again](std::string file, bool product, std::function<bool(std::span<const uint8_t>)> load,
-                                       std::string failure, bool& loaded) -> engine::Task {
+    auto fetchAndLoad = [this, &again](std::string file, bool product,
+                                       std::function<bool(std::span<const uint8_t>)> load, std::string failure,
+                                       bool& loaded) -> engine::Task {
         loaded = false;
         engine::Task fetch = product ? DownloadProductConfigAndWriteToFile(file) : DownloadAndWriteToFile(file);
         co_await fetch;
@@ -216,8 +217,9 @@ engine::Task LaunchManager::RunOnce(RunEnd& end) {
     bool loaded = false;
 
     PackageConfig packages;
-    engine::Task step = fetchAndLoad("package.json", false, [&packages](auto b) { return packages.Load(b); },
-                                     "Failed to load package config!", loaded);
+    engine::Task step = fetchAndLoad(
+        "package.json", false, [&packages](auto b) { return packages.Load(b); }, "Failed to load package config!",
+        loaded);
     co_await step;
     if (!loaded) {
         end = again ? RunEnd::Again : RunEnd::Stopped;
@@ -226,17 +228,18 @@ engine::Task LaunchManager::RunOnce(RunEnd& end) {
     const PackageConfig::Group* package = packages.FindPackage(engine::Application::identifier);
     Client::ChannelToLocateGroup = (package ? package->id : 0) + Client::Channel() + Client::groupSuffix * 100;
 
-    step = fetchAndLoad("package_config.json", false,
-                        [](auto b) { return EnhancedPackageConfig::Instance().Load(b); },
-                        "Failed to load package_config!", loaded);
+    step = fetchAndLoad(
+        "package_config.json", false, [](auto b) { return EnhancedPackageConfig::Instance().Load(b); },
+        "Failed to load package_config!", loaded);
     co_await step;
     if (!loaded) {
         end = again ? RunEnd::Again : RunEnd::Stopped;
         co_return;
     }
     if (const auto* product = EnhancedPackageConfig::Instance().FindProductPackage()) {
-        step = fetchAndLoad(product->productUrl, true, [](auto b) { return ProductConfig::Instance().Load(b); },
-                            "Failed to load product config!", loaded);
+        step = fetchAndLoad(
+            product->productUrl, true, [](auto b) { return ProductConfig::Instance().Load(b); },
+            "Failed to load product config!", loaded);
         co_await step;
         if (!loaded) {
             end = again ? RunEnd::Again : RunEnd::Stopped;
@@ -247,8 +250,8 @@ engine::Task LaunchManager::RunOnce(RunEnd& end) {
     }
 
     GroupConfig groups;
-    step = fetchAndLoad("group.json", false, [&groups](auto b) { return groups.Load(b); },
-                        "Failed to load group config!", loaded);
+    step = fetchAndLoad(
+        "group.json", false, [&groups](auto b) { return groups.Load(b); }, "Failed to load group config!", loaded);
     co_await step;
     if (!loaded) {
         end = again ? RunEnd::Again : RunEnd::Stopped;
@@ -271,25 +274,28 @@ engine::Task LaunchManager::RunOnce(RunEnd& end) {
     bool review = false;
     if (links.reviewAnswer) {
         const float until = engine::Time::realtimeSinceStartup() + kReviewAnswerSeconds;
-        engine::WaitUntil answered(
-            [this, until] { return links.reviewAnswer().has_value() || engine::Time::realtimeSinceStartup() >= until; });
+        engine::WaitUntil answered([this, until] {
+            return links.reviewAnswer().has_value() || engine::Time::realtimeSinceStartup() >= until;
+        });
         co_await answered;
         if (auto answer = links.reviewAnswer())
             review = *answer;
         else
-            engine::Debug::LogWarning("[LaunchManager]no review answer from the channel SDK; going on as not in review");
+            engine::Debug::LogWarning(
+                "[LaunchManager]no review answer from the channel SDK; going on as not in review");
     }
     if (review) {
         engine::Debug::Log("开始下载：global_config.json");
-        step = fetchAndLoad("global_config.json", false, [](auto b) { return GlobalConfigMgr::instance().Load(b); },
-                            "Failed to load GlobalConfig config!", loaded);
+        step = fetchAndLoad(
+            "global_config.json", false, [](auto b) { return GlobalConfigMgr::instance().Load(b); },
+            "Failed to load GlobalConfig config!", loaded);
         co_await step;
         if (!loaded) {
             end = again ? RunEnd::Again : RunEnd::Stopped;
             co_return;
         }
-        auto [switchReview, name] =
-            GlobalConfigMgr::instance().CheckNeedSwitchReview(Client::ChannelToLocateGroup, engine::Application::identifier);
+        auto [switchReview, name] = GlobalConfigMgr::instance().CheckNeedSwitchReview(Client::ChannelToLocateGroup,
+                                                                                      engine::Application::identifier);
         if (switchReview) {
             engine::Debug::Log("匹配到Review切换：" + currentGroup->group + "=>" + name);
             currentGroup->group = name;
@@ -329,8 +335,22 @@ engine::Task LaunchManager::DownloadAndLoadNoticeFile() {
 }
 
 engine::Task LaunchManager::DownloadAndLoadDebugFile() {
-    return LoadGroupFile(*this, "debug.json", [](auto b) { return DebugConfig::Instance().Load(b); },
-                         "Failed to load server debug config!");
+    return LoadGroupFile(
+        *this, "debug.json", [](auto b) { return DebugConfig::Instance().Load(b); },
+        "Failed to load server debug config!");
+}
+
+engine::Task LaunchManager::Download() {
+    ResourceUpdateModule* module = ResourceUpdateModule::GetInst();
+    if (!module) {
+        engine::Debug::LogError("[LaunchManager]no update module for the bundle check");
+        co_return;
+    }
+    engine::Ref<ResourceUpdateModule> held(module);
+    module->StartCheckABFile();
+    // A module that goes while the check runs ends the wait with it.
+    engine::WaitUntil done([held] { return !held.get() || held->isDown(); });
+    co_await done;
 }
 
 LaunchManager& LaunchManager::Instance() {

@@ -60,6 +60,12 @@ public:
     };
     Links links;
 
+    // The download step after the chain: runs the update module's bundle check (bundle sort,
+    // patch download, preloads) and ends when it has finished, or at once without a module.
+    engine::Task Download();
+    // The close-server notice stopped the launch; the notice's button starts it again.
+    bool IsShowCloseServerNotice = false;
+
     // The chain task; afterwards IsGetGroupOk tells whether it reached its end.
     engine::Task Connect() { return RunLaunchChecks(); }
     engine::Task RunLaunchChecks();

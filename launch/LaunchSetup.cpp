@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Debug.h"
+#include "foundation/DebugConfig.h"
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
@@ -16,11 +18,9 @@
 namespace qv {
 
 void RegisterLaunchWithFrame() {
-    HttpDownloaderLink::SetFactory(
-        [](std::vector<std::string> urls, uint64_t maxBodyBytes) {
-            return std::make_shared<HttpDownloader>(std::move(urls), maxBodyBytes);
-        });
-    ResourceUpdateModule::Create();
+    HttpDownloaderLink::SetFactory([](std::vector<std::string> urls, uint64_t maxBodyBytes) {
+        return std::make_shared<HttpDownloader>(std::move(urls), maxBodyBytes);
+    });
 
     FrameRegistry::RegisterManager<DownloadManager>(ManagerName::DownloadManager);
     engine::ComponentRegistry::Register<UI_ResUpdate_Panel_Update>("UI_ResUpdate_Panel_Update");
@@ -37,6 +37,26 @@ void RegisterLaunchWithFrame() {
     links.isReviewMode = [] {
         IResourceUpdateModule* update = ResourceUpdateModuleLink::GetInst();
         return update && update->IsIOSSPMode();
+    };
+    engine::ComponentRegistry::Register<ResourceUpdateModule>("ResourceUpdateModule");
+
+    LaunchManager::Instance().links.reviewAnswer = []() -> std::optional<bool> {
+        auto& answer = FrameLinks::Get().sdkReviewAnswer;
+        return answer ? answer() : std::optional<bool>(false);
+    };
+    DebugConfig::Links& debug = DebugConfig::links();
+    debug.setIOSSPMode = [] {
+        // Review mode turns off the patch check and analytics: a server-side switch worth a trace.
+        const auto& group = LaunchManager::Instance().currentGroup;
+        engine::Debug::LogWarning("[LaunchManager]debug.json switches review mode on for group " +
+                                  (group ? group->group : std::string("(none)")));
+        ResourceUpdateModule::SetIOSSPMode(true);
+    };
+    debug.playLoadingImages = [](int32_t type, const std::string& url1, const std::string& url2, int32_t seconds) {
+        ResourceUpdateModule* update = ResourceUpdateModule::GetInst();
+        if (!update) return;
+        update->SetLoadingImageState(type, url1, url2, seconds);
+        update->StartPlayLoadingImage(false);
     };
 }
 

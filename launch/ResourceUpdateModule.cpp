@@ -8,9 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/JsonReader.h"
+#include "engine/platform/AndroidBridge.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/MemoryCleanup.h"
 #include "engine/runtime/SessionSlot.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/SceneManager.h"
 #include "foundation/Client.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FileLogDebug.h"
@@ -18,6 +22,7 @@
 #include "frame/FrameLinks.h"
 #include "frame/GameManager.h"
 #include "frame/LuaHelper.h"
+#include "launch/UI_ResUpdate_Panel_Update.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/BundleLoadManager.h"
 #include "resources/BundleLoadTask.h"
@@ -29,7 +34,13 @@ namespace qv {
 namespace {
 struct Holder {
     engine::Ref<ResourceUpdateModule> module;
-    void reset() { module.Reset(); }
+    bool iossp = false;
+    bool firstShow = true;
+    void reset() {
+        module.Reset();
+        iossp = false;
+        firstShow = true;
+    }
 };
 Holder& H() { return engine::SessionSlot<Holder>(); }
 
@@ -51,11 +62,14 @@ const char* VersionTypeName(ClientVersionNewType type) {
 }  // namespace
 
 ResourceUpdateModule* ResourceUpdateModule::GetInst() { return H().module.get(); }
+bool ResourceUpdateModule::GetIOSSPMode() { return H().iossp; }
+void ResourceUpdateModule::SetIOSSPMode(bool value) { H().iossp = value; }
+bool ResourceUpdateModule::IsFirstShow() { return H().firstShow; }
 
 ResourceUpdateModule* ResourceUpdateModule::Create() {
     if (auto* existing = GetInst()) return existing;
-    engine::GameObject* host = engine::GameObject::Find("ResourceUpdateModule");
-    if (!host) host = engine::GameObject::Create("ResourceUpdateModule");
+    engine::GameObject* host = engine::GameObject::Find(HostName);
+    if (!host) host = engine::GameObject::Create(HostName);
     engine::Object::DontDestroyOnLoad(host);
     auto* module = host->GetComponent<ResourceUpdateModule>();
     return module ? module : host->AddComponent<ResourceUpdateModule>();
@@ -67,7 +81,28 @@ void ResourceUpdateModule::Awake() {
     DebugLog::SetEnableState(true, false);
     FileLogDebug::SetIsEditorState(false, true);
     ResourceUpdateModuleLink::Set(this);
-    if (auto& sdkInit = FrameLinks::Get().sdkInitialize) sdkInit();
+    InitCrashReport();
+    if (auto& sdkInit = FrameLinks::Get().sdkInit) sdkInit();
+}
+
+void ResourceUpdateModule::InitCrashReport() {
+    // The service's application id is a build setting; it is handed over, never logged.
+    const std::string appId = Client::Settings().CrashReportAppId;
+    if (appId.empty()) {
+        engine::Debug::LogWarning("[ResourceUpdateModule]no crash-report application id; the service stays off");
+        return;
+    }
+    namespace android = engine::android;
+    android::Handle cls = android::Bridge::FindClass(CrashReportClass);
+    android::Handle service = cls ? android::Bridge::GetStaticObject(cls, "instance") : android::Handle();
+    if (!service) {
+        engine::Debug::LogWarning("[ResourceUpdateModule]no crash-report service on this device");
+        return;
+    }
+    // The channel is the one known at this moment; the start sets the launch channel afterwards.
+    const std::string channel = "chan-" + std::to_string(Client::ChannelToLocateGroup);
+    android::Bridge::Call(service, "Init",
+                          {false, channel, engine::Application::version, std::string("unknown"), 0, appId, true});
 }
 
 void ResourceUpdateModule::Start() {
@@ -78,13 +113,63 @@ void ResourceUpdateModule::Start() {
         LoadSPathABManifestFile();
         CopyFilsTextToFilesTextVerity(false, true);
     }
-    // The update screen reads the cached manifest for this type when it opens; until it exists
-    // the module does it here so that the bundle module finds one.
-    if (clientVersionType_ == ClientVersionNewType::DPathNew) LoadDPathABManifestFile();
+    if (!updatePanel_) StartCoroutine(ShowUpdateRoutine());
+    // The module outlives the scene load it starts, alone: the launcher object it may sit under
+    // stays with its scene.
+    if (transform()->parent()) transform()->SetParent(nullptr);
+    engine::Object::DontDestroyOnLoad(gameObject());
+}
+
+engine::Task ResourceUpdateModule::ShowUpdateRoutine() {
+    auto& createPanel = FrameLinks::Get().createPanel;
+    if (!createPanel) {
+        engine::Debug::LogError("[ResourceUpdateModule]no panel factory; the update screen stays closed");
+        co_return;
+    }
+    if (H().firstShow) {
+        H().firstShow = false;
+        auto load = engine::SceneManager::LoadSceneAsync(LoginSceneName);
+        engine::WaitUntil loaded([load] { return !load || load->isDone(); });
+        co_await loaded;
+    } else {
+        engine::SceneManager::LoadScene(LoginSceneName);
+    }
+    engine::Ref<ResourceUpdateModule> self(this);
+    createPanel(
+        UI_ResUpdate_Panel_Update::PanelPath,
+        [self](engine::GameObject* panel) {
+            ResourceUpdateModule* module = self.get();
+            if (!module || !panel) return;
+            module->updatePanel_ = panel->GetComponent<UI_ResUpdate_Panel_Update>();
+            if (UI_ResUpdate_Panel_Update* screen = module->updatePanel_.get()) screen->StartConnectServer();
+        },
+        true);
+    co_await engine::NextFrame{};
+}
+
+void ResourceUpdateModule::StartCheckABFile() {
+    ResourceManager* resources = ResourceManager::GetInst();
+    if (!resources) {
+        engine::Debug::LogError("[ResourceUpdateModule]no resource manager for the bundle check");
+        isDown_ = true;
+        return;
+    }
+    engine::Ref<ResourceUpdateModule> self(this);
+    resources->LoadResource([self] {
+        if (ResourceUpdateModule* module = self.get()) module->isDown_ = true;
+    });
+}
+
+void ResourceUpdateModule::ReleaseModule() {
+    CloseUpdateUI();
+    engine::Object::Destroy(gameObject());
 }
 
 void ResourceUpdateModule::OnDestroy() {
     if (ResourceUpdateModuleLink::GetInst() == this) ResourceUpdateModuleLink::Set(nullptr);
+    // The module's object may be another one (a test's); the launcher's goes with the module.
+    if (engine::GameObject* host = engine::GameObject::Find(HostName); host && host != gameObject())
+        engine::Object::Destroy(host);
 }
 
 std::string ResourceUpdateModule::PackageFolder() const {
@@ -179,7 +264,8 @@ void ResourceUpdateModule::DeleteLocalCache() {
     const std::string folder = DPath_Url_WithPlatformName();
     engine::Debug::LogWarning("DeleteLocalCache:" + folder);
     // Everything goes, sub-folders too: a bundle left behind would be trusted by a later sort.
-    if (!engine::Files::DeleteDirectory(folder)) engine::Debug::LogError("[DeleteLocalCache]cannot remove all of " + folder);
+    if (!engine::Files::DeleteDirectory(folder))
+        engine::Debug::LogError("[DeleteLocalCache]cannot remove all of " + folder);
     engine::Files::CreateDirectories(folder);
     engine::PlayerPrefs::DeleteKey(NoticePrefsKey);
     engine::PlayerPrefs::DeleteKey(AppConst::VersionCodeOrBuildNumber);
@@ -208,13 +294,16 @@ void ResourceUpdateModule::DeleteLocalCacheDialog(bool isLogin) {
         if (isLogin) {
             module->DeleteLocalCache();
             if (auto& jump = FrameLinks::Get().jumpToCheckUpdate) jump();
+            engine::GC::Collect();
             return;
         }
         module->isResetting_ = true;
         module->continueDownload_ = false;
         module->StopAllCoroutines();
+        if (auto& clearAll = FrameLinks::Get().clearMessageBoxes) clearAll();
         module->StartCoroutine(module->Reset());
         module->DeleteLocalCache();
+        engine::GC::Collect();
     };
     box.onCancel = [self] {
         if (ResourceUpdateModule* module = self.get()) module->StartPlayLoadingImage(false);
@@ -236,11 +325,13 @@ engine::Task ResourceUpdateModule::Reset() {
         }
         BundleLoadManager::GetInst()->ResetDownload();
         if (AssetBundleModule* bundles = AssetBundleModule::GetInst()) bundles->AssetBundleModuleReset();
+        if (auto& closeNet = FrameLinks::Get().closeNet) closeNet();
         ResourceManager::Reset();
         SetUIText(ResourcesLinks::GetText(104), "", "");
     }
     // The bundle system is back at its start: the next launch may run its start-up again.
     isResetting_ = false;
+    if (UI_ResUpdate_Panel_Update* screen = updatePanel_.get()) screen->StartConnectServer();
 }
 
 bool ResourceUpdateModule::IsMiniClient() const { return engine::PlayerPrefs::GetInt(AppConst::IsMiniClient, 0) > 0; }
@@ -255,7 +346,7 @@ void ResourceUpdateModule::SetIsMiniClient(bool value) {
 }
 
 std::shared_ptr<engine::AssetBundleManifest> ResourceUpdateModule::ReadLocalManifest(const std::string& folder,
-                                                                                 const std::string& name) {
+                                                                                     const std::string& name) {
     auto bundle = BundleLoadTask::LoadAssetbundleSync(folder, name);
     if (!bundle) return nullptr;
     auto manifest = std::dynamic_pointer_cast<engine::AssetBundleManifest>(bundle->LoadAsset("AssetBundleManifest"));
@@ -384,12 +475,61 @@ void ResourceUpdateModule::RefreshDPathManifestFileAndClientJson() {
     manifestSaved_ = false;
 }
 
+UI_ResUpdate_Panel_Update* ResourceUpdateModule::updatePanel() const { return updatePanel_.get(); }
+
 void ResourceUpdateModule::ChangeUIState(UIResUpdateStateEnum state) {
     engine::Debug::Log("[ResourceUpdateModule]panel state " + std::to_string(static_cast<int>(state)));
+    if (UI_ResUpdate_Panel_Update* screen = updatePanel_.get()) screen->ChangeState(state);
 }
 
 void ResourceUpdateModule::SetUIText(const std::string& first, const std::string& second, const std::string& third) {
     lastUIText = first + (second.empty() ? "" : " " + second) + (third.empty() ? "" : " " + third);
+    if (UI_ResUpdate_Panel_Update* screen = updatePanel_.get()) screen->SetText(first, second, third);
+}
+
+void ResourceUpdateModule::StartPlayLoadingImage(bool keepTimer) {
+    if (UI_ResUpdate_Panel_Update* screen = updatePanel_.get()) screen->StartPlayLoadingImage(keepTimer);
+}
+
+void ResourceUpdateModule::PausePlayLoadingImage() {
+    if (UI_ResUpdate_Panel_Update* screen = updatePanel_.get()) screen->PausePlayLoadingImage();
+}
+
+void ResourceUpdateModule::SetLoadingImageState(int jumpType, const std::string& url1, const std::string& url2,
+                                                int seconds) {
+    if (UI_ResUpdate_Panel_Update* screen = updatePanel_.get())
+        screen->SetLoadingImageState(jumpType, url1, url2, seconds);
+}
+
+void ResourceUpdateModule::SetShowJumpButton(bool show) {
+    if (UI_ResUpdate_Panel_Update* screen = updatePanel_.get()) screen->SetShowJumpButton(show);
+}
+
+void ResourceUpdateModule::TryDownload() {
+    if (UI_ResUpdate_Panel_Update* screen = updatePanel_.get()) screen->StartReDownload();
+}
+
+void ResourceUpdateModule::ReDownload() {
+    if (ResourceManager* resources = ResourceManager::GetInst()) {
+        resources->SetResourceLoadOk(false);
+        resources->SetResourceLoading(false);
+    }
+    if (UI_ResUpdate_Panel_Update* screen = updatePanel_.get()) {
+        StopAllCoroutines();
+        screen->StartReDownload();
+    }
+}
+
+void ResourceUpdateModule::ReConnectServerAndDownload() {
+    if (UI_ResUpdate_Panel_Update* screen = updatePanel_.get()) {
+        StopAllCoroutines();
+        screen->StartConnectServer();
+    }
+}
+
+void ResourceUpdateModule::CloseUpdateUI() {
+    if (UI_ResUpdate_Panel_Update* screen = updatePanel_.get()) screen->CloseUI();
+    updatePanel_.Reset();
 }
 
 }  // namespace qv

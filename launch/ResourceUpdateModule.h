@@ -2,9 +2,10 @@
 // wipes the cache of an earlier installation, decides where the content version comes from
 // (ClientVersionNewType), reads the version records, file lists and main manifests of the
 // package and the cache, compares local bundles with the list and writes downloaded bundles.
-// The file lists are read from the package until the patch server's fetch exists; the update
-// panel is not built yet, so its states and texts are logged. Lives on the object
-// "ResourceUpdateModule" and registers itself with the bundle system while it exists. Main
+// The file lists are read from the package until the patch server's fetch exists. At its start
+// it loads "Scenes_Login" and opens the update screen, which it alone holds; the state, text
+// and image operations of other code reach the screen through it. Lives on the launcher scene's
+// object "ResourceUpdate" and registers itself with the bundle system while it exists. Main
 // thread only.
 #pragma once
 
@@ -14,10 +15,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
 #include "resources/UpdateModuleLink.h"
 
 namespace qv {
+
+class UI_ResUpdate_Panel_Update;
 
 class ResourceUpdateModule : public engine::Component, public IResourceUpdateModule {
 public:
@@ -25,8 +29,19 @@ public:
 
     // The module, or null when it does not exist.
     static ResourceUpdateModule* GetInst();
-    // Finds or creates the object "ResourceUpdateModule" with the module.
+    // Finds or creates the object "ResourceUpdate" with the module.
     static ResourceUpdateModule* Create();
+    static constexpr const char* HostName = "ResourceUpdate";
+    static constexpr const char* LoginSceneName = "Scenes_Login";
+    // The device's crash-report service: its static object field "instance" takes "Init".
+    static constexpr const char* CrashReportClass = "crashreport/CrashReport";
+
+    // The review mode of the whole client (the iOS special package); class-wide, kept across
+    // modules until the runtime reset.
+    static bool GetIOSSPMode();
+    static void SetIOSSPMode(bool value);
+    // True until the update screen is first shown in this runtime session.
+    static bool IsFirstShow();
 
     // Stored settings and fixed names of the cache.
     static constexpr const char* NewSetupCheckStringKey = "NewSetupCheckStringKeyStr";
@@ -105,7 +120,7 @@ public:
     static std::map<std::string, std::string>& ServerFileListMD5();
     static std::map<std::string, AssetBundleMD5>& PackageFileList();
     static std::map<std::string, AssetBundleMD5>& VerifyFileList();
-    bool IsIOSSPMode() const override { return false; }
+    bool IsIOSSPMode() const override { return GetIOSSPMode(); }
     bool IsMiniClient() const override;
     void SetIsMiniClient(bool value) override;
     std::shared_ptr<engine::AssetBundleManifest> GetMainBundleManifest() override;
@@ -130,11 +145,27 @@ public:
     void RefreshDPathManifestFileAndClientJson() override;
     std::optional<std::string> LoadVersionFileFromCacheJsonFile() override;
 
+    // Forwarding to the held update screen; without one they do nothing.
     void ChangeUIState(UIResUpdateStateEnum state) override;
     void SetUIText(const std::string& first, const std::string& second, const std::string& third) override;
-    void StartPlayLoadingImage(bool) override {}
-    void PausePlayLoadingImage() override {}
+    void StartPlayLoadingImage(bool keepTimer) override;
+    void PausePlayLoadingImage() override;
+    void SetLoadingImageState(int jumpType, const std::string& url1, const std::string& url2, int seconds);
+    void SetShowJumpButton(bool show);
+    void TryDownload();
+    void ReDownload();
+    void ReConnectServerAndDownload();
+    void CloseUpdateUI();
     bool IsResetting() const override { return isResetting_; }
+    // The screen's controller while one is held.
+    UI_ResUpdate_Panel_Update* updatePanel() const;
+
+    // Starts the bundle system's start-up (bundle check, patch download, preloads); isDown turns
+    // true when it ends.
+    void StartCheckABFile();
+    bool isDown() const { return isDown_; }
+    // Closes the update screen and destroys the module with its object.
+    void ReleaseModule();
 
     std::string lastUIText;
 
@@ -148,6 +179,8 @@ private:
     std::string CacheFolder() const;
     void SetClientVersionType(ClientVersionNewType type);
     engine::Task Reset();
+    engine::Task ShowUpdateRoutine();
+    void InitCrashReport();
     // Reads the file lists; ends (logged) while no patch URL is set.
     void DoDownloadFileTxt();
     void ShowFileListRetryBox();
@@ -159,6 +192,8 @@ private:
     std::string platformName_;
     bool isNewSetup_ = false;
     bool isResetting_ = false;
+    bool isDown_ = false;
+    engine::Ref<UI_ResUpdate_Panel_Update> updatePanel_;
     bool isShowDeleteLocalCacheDialog_ = false;
     bool downloadFileTxtOk_ = false;
     bool isFileListMD5Down_ = false;

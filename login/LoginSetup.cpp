@@ -1,17 +1,28 @@
 #include "login/LoginSetup.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
+#include "launch/LaunchManager.h"
+#include "login/LoginHandlers.h"
 #include "login/LoginManager.h"
+#include "login/LoginQueueManager.h"
+#include "login/LoginSceneCtrl.h"
+#include "login/NoticeManager.h"
 #include "login/RoleController.h"
+#include "login/ServerListConfig.h"
 #include "net/HandlerLinks.h"
+#include "platform/SDKManager.h"
 
 namespace qv {
 
 void RegisterLoginWithFrame() {
     FrameRegistry::RegisterManager<LoginManager>(ManagerName::LoginManager);
     FrameRegistry::RegisterGameModule("RoleController", [] { return RoleController::Instance(); });
+    engine::ComponentRegistry::Register<LoginSceneCtrl>("LoginSceneCtrl");
+    engine::ComponentRegistry::Register<UI_LoginQueue_Panel_Update>("UI_LoginQueue_Panel_Update");
+    ProvideLoginHandlers();
 
     FrameLinks& links = FrameLinks::Get();
     links.isInGame = [] {
@@ -24,6 +35,14 @@ void RegisterLoginWithFrame() {
     links.jumpToCheckUpdate = [] {
         if (LoginManager* login = LoginManager::Instance()) login->JumpToCheckUpdate();
     };
+    links.loginManagerExists = [] { return LoginManager::Instance() != nullptr; };
+    links.showLoginPanel = [] {
+        if (LoginManager* login = LoginManager::Instance()) login->ShowLoginPanel();
+    };
+    // The launch chain loads the chosen group's server list and notices into the login records.
+    LaunchManager::Links& launch = LaunchManager::Instance().links;
+    launch.loadServerList = [](std::span<const uint8_t> bytes) { return ServerListConfig::Instance().Load(bytes); };
+    launch.loadNotices = [](std::span<const uint8_t> bytes) { return NoticeManager::Instance().Load(bytes); };
 
     HandlerLinks& handlers = HandlerLinks::Get();
     handlers.onLoginVerifyRep = [](bool ok, const Packet::Token* token) {
@@ -37,6 +56,14 @@ void RegisterLoginWithFrame() {
         if (LoginManager* login = LoginManager::Instance()) login->OnLogout(reason);
     };
     handlers.onCreateRoleResponse = [](uint64_t roleId) { RoleController::Instance()->OnCreateRoleResponse(roleId); };
+
+    SDKManager::Links& sdk = SDKManager::links();
+    sdk.exitGame = [] {
+        if (LoginManager* login = LoginManager::Instance()) login->ExitGame();
+    };
+    sdk.checkIsSupportThirdPay = [](const std::string& userId) {
+        if (LoginManager* login = LoginManager::Instance()) login->CheckIsSupportThirdPay(userId);
+    };
 }
 
 }  // namespace qv

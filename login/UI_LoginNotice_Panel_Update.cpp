@@ -101,7 +101,7 @@ void UI_LoginNotice_Panel_Update::ShowByCustom(const std::string& title, const s
         BindListItems();
         m_TextContent->gameObject()->SetActive(false);
         // A second fill shows exactly its own lines.
-        m_ContentWarp->RemoveAllItems();
+        m_ContentWarp->ClearItems();
         m_ContentLines = SplitLines(content);
         auto* rect = dynamic_cast<engine::RectTransform*>(m_TextContent->gameObject()->transform());
         const float width = rect ? rect->sizeDelta().x : 0.0f;

@@ -9,11 +9,15 @@
 #include "frame/LogoManager.h"
 #include "net/HandlerLinks.h"
 #include "platform/AndroidNativeCode.h"
+#include "platform/AndroidPermissionMgr.h"
 #include "platform/DeviceTool.h"
-#include "platform/SDKManager.h"
+#include "platform/PrivacyResMgr.h"
 #include "platform/SDKEventController.h"
+#include "platform/SDKManager.h"
 #include "platform/SDKPushXG.h"
 #include "platform/UI_PrivacyRes_Panel_Update.h"
+#include "ui/PanelManager.h"
+#include "ui/UI_MessageBox_Manager.h"
 
 namespace qv {
 
@@ -29,6 +33,33 @@ void RegisterPlatformWithFrame() {
     links.clearSdkSwitchedAccount = [] { SDKManager::isSwitchAcc = false; };
     links.keepResolution = [] { DeviceTool::KeepResolution(); };
     LogoManager::links().applyGraphicLevel = [](int level) { DeviceTool::ApplyGraphicLevel(level); };
+
+    // The update screen's road: SDK init and review answer, the privacy gate, the permissions.
+    links.sdkInit = [] { SDKManager::Instance().Init(); };
+    links.sdkReviewAnswer = []() -> std::optional<bool> {
+        if (!SDKManager::SDKSetReviewMode::receivedCheckReview) return std::nullopt;
+        return SDKManager::SDKSetReviewMode::isReview;
+    };
+    links.checkShowPrivacy = [] { return PrivacyResMgr::CheckShowPrivacy(); };
+    links.hasShowPrivacy = [] { return PrivacyResMgr::HasShowPrivacy; };
+    links.requestPermissions = [] { return AndroidPermissionMgr::RequestPermissionScript(); };
+
+    // The privacy window opens as a package panel and asks through the common message boxes.
+    PrivacyResMgr::Links& privacy = PrivacyResMgr::links();
+    privacy.createLocalPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done) {
+        PanelManager::CreatePanel(path, done, true);
+    };
+    privacy.closePanel = [](engine::GameObject* panel, bool keep) { PanelManager::ClosePanelUI(panel, keep); };
+    privacy.showOkCancelBox = [](const std::string& content, std::function<void()> ok, std::function<void()> cancel) {
+        UI_MessageBox_Manager::GetInst().ShowMessageBox_OKCancel("", content, std::move(ok), std::move(cancel), nullptr,
+                                                                 nullptr, true, "", "", true, true, true);
+    };
+    privacy.showOkBox = [](const std::string& content, std::function<void()> ok) {
+        UI_MessageBox_Manager::GetInst().ShowMessageBox_OK("", content, std::move(ok), "", "", true, true, true);
+    };
+    privacy.closeMessageBox = [] {
+        if (UI_MessageBox_Manager::IsExist()) UI_MessageBox_Manager::GetInst().CloseUI();
+    };
 
     HandlerLinks& handlers = HandlerLinks::Get();
     handlers.onSDKLoginGame = [](const std::string& id, const std::string& name, const std::string& token) {

@@ -256,4 +256,9 @@ void SDKManager::OnPlyerLogin(uint64_t createTime) {
     role_->createTime = std::to_string(createTime);
 }
 
+void SDKManager::OnRoleLogin() {
+    engine::Debug::Log("[SDKManager] OnRoleLogin");
+    roleEvents_.push_back("EnterGame");
+}
+
 }  // namespace qv

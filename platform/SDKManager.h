@@ -120,7 +120,7 @@ public:
     void OnValueChanged(uint32_t key, int64_t diff, int32_t source);
     // The player's current synced values, installed by the start-up (0 without a source).
     static void SetPlayerValueSource(std::function<int64_t(uint32_t)> source);
-    // The role events reported so far ("CreateRole", "RoleLevelUp", "RoleVipLevelUp"), oldest
+    // The role events reported so far ("CreateRole", "EnterGame", "RoleLevelUp", "RoleVipLevelUp"), oldest
     // first.
     const std::vector<std::string>& reportedRoleEvents() const { return roleEvents_; }
     bool initializeCalled() const { return hasCallInitialize; }
@@ -138,6 +138,8 @@ public:
     };
     void OnRoleCreate(uint64_t roleId, const std::string& nickname, uint64_t createTime);
     void OnPlyerLogin(uint64_t createTime);
+    // A role entered the game: reported to the channel SDK as the role-login event.
+    void OnRoleLogin();
     const std::optional<RoleRecord>& Role() const { return role_; }
 
 private:

@@ -38,6 +38,7 @@ GameObjectPool* PoolModule::CreatePool(const std::string& name, std::shared_ptr<
     GameObjectPool* pool = GetPool(name);
     if (pool) {
         if (!pool->Prefab() || !pool->Prefab()->IsValid()) pool->SetPrefab(prefab ? prefab : loadTemplate());
+        ++UseCounts[name];
     } else {
         bool fromBundle = false;
         if (!prefab) {
@@ -49,6 +50,7 @@ GameObjectPool* PoolModule::CreatePool(const std::string& name, std::shared_ptr<
                                                      fromBundle);
         pool = made.get();
         Pools[name] = std::move(made);
+        UseCounts[name] = 1;
     }
     pool->LastUseTime = engine::Time::time;
     return pool;
@@ -96,6 +98,7 @@ void PoolModule::Clear(bool destroyImmediately) {
         ReleaseTemplate(name, *it->second);
     }
     Pools.clear();
+    UseCounts.clear();
 }
 
 void PoolModule::Clear(bool destroyImmediately, const std::string& name) {
@@ -103,8 +106,21 @@ void PoolModule::Clear(bool destroyImmediately, const std::string& name) {
     if (it == Pools.end()) return;
     std::unique_ptr<GameObjectPool> pool = std::move(it->second);
     Pools.erase(it);
+    UseCounts.erase(name);
     pool->ClearAll(destroyImmediately);
     ReleaseTemplate(name, *pool);
+}
+
+void PoolModule::ReleasePool(bool destroyImmediately, const std::string& name) {
+    auto it = UseCounts.find(name);
+    if (it == UseCounts.end()) return;
+    if (--it->second > 0) return;
+    Clear(destroyImmediately, name);
+}
+
+int PoolModule::UseCount(const std::string& name) const {
+    auto it = UseCounts.find(name);
+    return it == UseCounts.end() ? 0 : it->second;
 }
 
 void PoolModule::Release() {
@@ -134,6 +150,7 @@ void PoolModule::CollectIdlePools(float idleSeconds) {
         if (it == Pools.end()) continue;
         std::unique_ptr<GameObjectPool> pool = std::move(it->second);
         Pools.erase(it);
+        UseCounts.erase(name);
         ReleaseTemplate(name, *pool);
     }
 }

@@ -26,8 +26,9 @@ public:
     // The game manager's module "PoolModule"; without a game manager, one module for the session.
     static PoolModule* Get();
 
-    // An existing pool is returned unchanged (its template reloaded when it lost it); null
-    // (logged) when a new pool's template can't be loaded.
+    // An existing pool is returned unchanged (its template reloaded when it lost it) with its use
+    // count raised by one; a new pool starts with one use. Null (logged) when a new pool's
+    // template can't be loaded.
     GameObjectPool* CreatePool(const std::string& name, std::shared_ptr<engine::Template> prefab, int count,
                                bool activateChildren, engine::GameObject* root,
                                GameObjectPool::InitializeFunc initFunc);
@@ -37,6 +38,10 @@ public:
     void Clear(bool destroyImmediately);
     void Clear(bool destroyImmediately, const std::string& name);
     void Release();
+    // One holder gives back the use that CreatePool counted for it; the pool is cleared as by
+    // Clear only when no holder is left. Unknown names are ignored.
+    void ReleasePool(bool destroyImmediately, const std::string& name);
+    int UseCount(const std::string& name) const;
     bool CheckPoolExist(const std::string& name) const { return Pools.count(name) > 0; }
     GameObjectPool* GetPool(const std::string& name) const;
     const std::map<std::string, std::unique_ptr<GameObjectPool>>& GetPools() const { return Pools; }
@@ -58,6 +63,7 @@ private:
 
     engine::Ref<engine::GameObject> PoolRootObject;
     std::map<std::string, std::unique_ptr<GameObjectPool>> Pools;
+    std::map<std::string, int> UseCounts;
     std::map<std::string, std::vector<PoolCallback>> PendingCallbacks;
     std::vector<std::string> CollectList;
 };

@@ -22,7 +22,18 @@ namespace qv {
 enum class ClientVersionNewType { None = 0, SPathNew = 1, DPathNew = 2, ServerNew_SPath = 3, ServerNew_DPath = 4 };
 
 // States of the update panel used by the bundle start-up.
-enum class UIResUpdateStateEnum { ResUpdating = 5, LoadResource = 8 };
+enum class UIResUpdateStateEnum {
+    None = 0,
+    ConnectServer = 1,
+    FirstRunUnzip = 2,
+    VerifyFiles = 3,
+    ResTryUpdate = 4,
+    ResUpdating = 5,
+    ForceUpdate = 6,
+    CloseServer = 7,
+    LoadResource = 8,
+    ReviewMode = 9
+};
 
 class IResourceUpdateModule {
 public:

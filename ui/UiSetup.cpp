@@ -98,6 +98,9 @@ void RegisterUiWithFrame() {
         PanelManager::CreatePanel(path, done, local);
     };
     links.closePanel = [](engine::GameObject* panel, bool keep) { PanelManager::ClosePanelUI(panel, keep); };
+    links.clearMessageBoxes = [] {
+        if (UI_MessageBox_Manager::IsExist()) UI_MessageBox_Manager::GetInst().ClearAll();
+    };
 
     LogoManager::Links& logo = LogoManager::links();
     logo.ensureUIRoot = [] { UIManager::GetInst(); };

@@ -1,10 +1,12 @@
 #include "engine/assets/Resources.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/Debug.h"
+#include "engine/io/Files.h"
 #include "engine/io/JsonReader.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MemoryCleanup.h"
@@ -149,6 +151,35 @@ void Resources::UnloadUnusedAssets() {
             }
         }
     }
+}
+
+std::vector<std::shared_ptr<Sprite>> Resources::LoadAllSprites(const std::string& folder) {
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    if (!SafePath(folder)) {
+        Debug::LogError("[Resources] refused folder '" + folder + "'");
+        return sprites;
+    }
+    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+    for (const std::string& name : Files::List(Root() + prefix, ListMode::FilesOnly)) {
+        const auto dot = name.rfind('.');
+        if (dot == std::string::npos || dot == 0) continue;
+        std::string ext = name.substr(dot);
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") continue;
+        if (auto sprite = LoadSprite(prefix + name.substr(0, dot))) sprites.push_back(std::move(sprite));
+    }
+    return sprites;
+}
+
+void Resources::UnloadAsset(const std::shared_ptr<Asset>& asset) {
+    if (!asset) return;
+    for (auto it = Cache().begin(); it != Cache().end();) {
+        if (it->second == asset)
+            it = Cache().erase(it);
+        else
+            ++it;
+    }
+    asset->InvalidateAsset();
 }
 
 void Resources::Clear() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Template.h"
@@ -27,6 +28,14 @@ public:
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path);
 
+    // Every image of a resources folder (not its sub-folders) as a sprite, in the engine's
+    // listing order (by file name); an image that does not decode is logged and left out.
+    static std::vector<std::shared_ptr<Sprite>> LoadAllSprites(const std::string& folder);
+    template <class T>
+    static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder);
+    // Drops a loaded asset from the cache and invalidates it; holders keep only dead memory.
+    static void UnloadAsset(const std::shared_ptr<Asset>& asset);
+
     // The folder the paths are relative to.
     static std::string Root();
     static void UnloadUnusedAssets();
@@ -39,12 +48,24 @@ public:
 };
 
 template <>
-inline std::shared_ptr<TextAsset> Resources::Load<TextAsset>(const std::string& path) { return LoadText(path); }
+inline std::shared_ptr<TextAsset> Resources::Load<TextAsset>(const std::string& path) {
+    return LoadText(path);
+}
 template <>
-inline std::shared_ptr<Template> Resources::Load<Template>(const std::string& path) { return LoadTemplate(path); }
+inline std::shared_ptr<Template> Resources::Load<Template>(const std::string& path) {
+    return LoadTemplate(path);
+}
 template <>
-inline std::shared_ptr<Texture2D> Resources::Load<Texture2D>(const std::string& path) { return LoadTexture(path); }
+inline std::shared_ptr<Texture2D> Resources::Load<Texture2D>(const std::string& path) {
+    return LoadTexture(path);
+}
 template <>
-inline std::shared_ptr<Sprite> Resources::Load<Sprite>(const std::string& path) { return LoadSprite(path); }
+inline std::shared_ptr<Sprite> Resources::Load<Sprite>(const std::string& path) {
+    return LoadSprite(path);
+}
+template <>
+inline std::vector<std::shared_ptr<Sprite>> Resources::LoadAll<Sprite>(const std::string& folder) {
+    return LoadAllSprites(folder);
+}
 
 }  // namespace engine

@@ -139,6 +139,11 @@ bool Files::WriteFileAtomic(const std::string& path, std::string_view text) {
 }
 
 bool Files::WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
+    // Data files are as readable as any other file the user writes.
+    return WriteFileAtomic(path, bytes, 0644);
+}
+
+bool Files::WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode) {
     if (path.empty()) {
         Debug::LogError("[Files] WriteFileAtomic: empty path");
         return false;
@@ -158,8 +163,8 @@ bool Files::WriteFileAtomic(const std::string& path, std::span<const std::uint8_
         LogFailure(what, path, ErrnoText(err));
         return false;
     };
-    // mkostemp creates 0600; data files are as readable as any other file the user writes.
-    if (::fchmod(fd.get(), 0644) != 0) return fail("cannot set the mode of");
+    // mkostemp creates 0600, so a secret is never readable by others, not even before the chmod.
+    if (::fchmod(fd.get(), static_cast<mode_t>(mode & 07777)) != 0) return fail("cannot set the mode of");
     if (!WriteAll(fd.get(), bytes.data(), bytes.size())) return fail("cannot write");
     if (::fsync(fd.get()) != 0) return fail("cannot flush");
     if (fd.Close() != 0) return fail("cannot close");

@@ -34,6 +34,8 @@ public:
     // stray temporary beside it. The parent folder must exist.
     static bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
     static bool WriteFileAtomic(const std::string& path, std::string_view text);
+    // The same with the final file's permission bits (for example 0600 for a secret).
+    static bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode);
 
     // Creates the folder and its missing parents; true when it exists afterwards.
     static bool CreateDirectories(const std::string& path);

@@ -115,6 +115,17 @@ TEST_F(AudioManagerTest, MissingCellsReadAsZero) {
     EXPECT_FLOAT_EQ(row->ClipUnits[0].Volume, 0.0f);
 }
 
+TEST_F(AudioManagerTest, RowsWithoutUnitsAreLoggedAndLeftOutSoTheirIdIsMissing) {
+    audio->Init(Bytes(R"({"id": [4, 5, 6], "content": [[], 7, [{"path": "se/ok", "times": 1, "volume": 100}]]})"));
+    EXPECT_EQ(audio->TableSize(), 1u);
+    EXPECT_NE(audio->FindConfig(6), nullptr);
+    EXPECT_TRUE(log.Contains("[AudioManager] audio id=4 has no \"content\" units and is skipped"));
+    EXPECT_TRUE(log.Contains("[AudioManager] audio id=5 has no \"content\" units and is skipped"));
+    log.Clear();
+    EXPECT_EQ(audio->Play(SoundType::SE, 4), nullptr);
+    EXPECT_TRUE(log.Contains("Can't play audio for id=4"));
+}
+
 TEST_F(AudioManagerTest, PlayInfoPicksEveryUnitAndNoneFromAnEmptyList) {
     InitTable();
     const AudioConfig* two = audio->FindConfig(2);
@@ -219,7 +230,7 @@ TEST_F(AudioManagerTest, SoundIdComesFromTemplateData) {
     std::unique_ptr<engine::Component> made = engine::ComponentRegistry::Create("SoundID");
     auto* sound = dynamic_cast<qv::SoundID*>(made.get());
     ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(sound->soundID, 0);
+    EXPECT_EQ(sound->soundID, 201);
     engine::SerializeReader reader;
     sound->Deserialize(nlohmann::json{{"soundID", 305}}, reader);
     EXPECT_EQ(sound->soundID, 305);

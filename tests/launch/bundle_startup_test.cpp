@@ -34,6 +34,7 @@ protected:
 
 TEST_F(BundleStartUpTest, SamplePackageComesUpWithItsResidentBundles) {
     qv::RegisterLaunchWithFrame();
+    qv::ResourceUpdateModule::Create();
     ASSERT_NE(qv::ResourceUpdateModule::GetInst(), nullptr);
     bool ready = false;
     qv::ResourceManager::GetInst()->LoadResource([&] { ready = true; });
@@ -60,6 +61,7 @@ TEST_F(BundleStartUpTest, SamplePackageComesUpWithItsResidentBundles) {
 TEST_F(BundleStartUpTest, DamagedFileListIsNotTrusted) {
     engine::Files::WriteFileAtomic(tempDir + "/package/Linux/FileList.json.md5", std::string_view("0000"));
     qv::RegisterLaunchWithFrame();
+    qv::ResourceUpdateModule::Create();
     auto* update = qv::ResourceUpdateModule::GetInst();
     update->TryDownloadFileTxt(true);
     EXPECT_FALSE(update->IsFileListMd5Ok());
@@ -75,6 +77,7 @@ public:
 
 TEST_F(BundleStartUpTest, TheFrameAsksTheLiveUpdateModuleForTheReviewMode) {
     qv::RegisterLaunchWithFrame();
+    qv::ResourceUpdateModule::Create();
     const auto& isReviewMode = qv::FrameLinks::Get().isReviewMode;
     ASSERT_TRUE(isReviewMode);
     EXPECT_FALSE(isReviewMode()) << "the launcher's module is no special package";

@@ -2,6 +2,8 @@
 // new-installation wipe, the main manifests per version type and the local file-list reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
+#include "engine/runtime/MemoryCleanup.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
 #include "foundation/Client.h"
@@ -418,11 +421,19 @@ protected:
         links.showMessageBox = [this](qv::MessageBoxRequest box) { questions.push_back(std::move(box)); };
         links.closeMessageBox = [this] { ++closed; };
         links.jumpToCheckUpdate = [this] { ++jumps; };
+        links.clearMessageBoxes = [this] { ++cleared; };
+        links.closeNet = [this] { ++netClosed; };
+    }
+    bool Collected() const {
+        const auto& steps = engine::MemoryCleanup::Steps();
+        return std::find(steps.begin(), steps.end(), "GC.Collect") != steps.end();
     }
 
     std::vector<qv::MessageBoxRequest> questions;
     int closed = 0;
     int jumps = 0;
+    int cleared = 0;
+    int netClosed = 0;
 };
 
 TEST_F(ClearCacheDialogTest, OkFromTheUpdateScreenResetsAndWipes) {
@@ -446,9 +457,12 @@ TEST_F(ClearCacheDialogTest, OkFromTheUpdateScreenResetsAndWipes) {
     EXPECT_TRUE(qv::ResourceUpdateModule::VerifyFileList().empty());
     EXPECT_FALSE(module->IsContinueDownloadABFile());
     EXPECT_TRUE(module->IsResetting());
+    EXPECT_EQ(cleared, 1) << "the queued boxes go";
+    EXPECT_TRUE(Collected());
     // Without a game manager and with no bundle loading, the reset ends within a frame.
     TickFrames(2);
     EXPECT_EQ(module->lastUIText, qv::ResourcesLinks::GetText(104));
+    EXPECT_EQ(netClosed, 1) << "the server link is closed with the bundle system";
     EXPECT_FALSE(module->IsResetting());
 }
 
@@ -459,6 +473,8 @@ TEST_F(ClearCacheDialogTest, OkFromTheLoginPanelWipesAndGoesBackToTheUpdateCheck
     ASSERT_EQ(questions.size(), 1u);
     questions[0].onOk();
     EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(netClosed, 0);
+    EXPECT_TRUE(Collected());
     EXPECT_FALSE(engine::Files::Exists(cacheFolder + "a.vanta3d"));
     EXPECT_TRUE(module->lastUIText.empty()) << "no reset of the bundle system here";
 }

@@ -16,6 +16,7 @@
 #include "login/UI_LoginNotice_Panel_Update.h"
 #include "tests/support/EngineTest.h"
 #include "widgets/TextPic.h"
+#include "widgets/ReScrollRect.h"
 #include "widgets/UIDiffSizeWarpContent.h"
 
 namespace qvtest {
@@ -59,11 +60,15 @@ protected:
         panel->m_TextBtn = Child(button, "Label")->AddComponent<engine::Text>();
         if (list) {
             auto* listObject = Child(root, "List");
+            dynamic_cast<engine::RectTransform*>(listObject->transform())->SetSizeDelta({400, 600});
+            auto* scroll = listObject->AddComponent<qv::ReScrollRect>();
+            auto* content = Child(listObject, "Content");
+            scroll->content = dynamic_cast<engine::RectTransform*>(content->transform());
             auto* warp = listObject->AddComponent<qv::UIDiffSizeWarpContent>();
             auto* item = Child(listObject, "ItemTemplate");
             Child(item, "Line")->AddComponent<engine::Text>();
             item->SetActive(false);
-            warp->itemTemplate = item;
+            warp->itemPrefab = item;
             panel->m_ContentWarp = warp;
         }
         root->SetActive(true);
@@ -78,7 +83,7 @@ protected:
     // The texts of the list's live items, top first.
     static std::vector<std::string> ListLines(const qv::UI_LoginNotice_Panel_Update& panel) {
         std::vector<std::string> lines;
-        for (engine::GameObject* item : panel.m_ContentWarp->Items()) {
+        for (engine::GameObject* item : panel.m_ContentWarp->BoundViews()) {
             if (item && item->activeSelf()) lines.push_back(item->GetComponentInChildren<engine::Text>(true)->text());
         }
         return lines;

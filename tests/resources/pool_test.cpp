@@ -180,6 +180,28 @@ TEST_F(PoolTest, CreatePoolKeepsAnExistingPoolAndCollectionSparesUsedOnes) {
     EXPECT_EQ(module.GetPools().size(), 5u);
 }
 
+TEST_F(PoolTest, APoolSharedByTwoHoldersLivesUntilTheLastGivesItsUseBack) {
+    qv::PoolModule module;
+    auto* pool = module.CreatePool("Shared", MakeTemplate("Shared"), 1, false, root, nullptr);
+    ASSERT_EQ(module.CreatePool("Shared", nullptr, 1, false, root, nullptr), pool);
+    EXPECT_EQ(module.UseCount("Shared"), 2);
+    engine::Ref<engine::GameObject> held(pool->Spawn({}, glm::quat(1, 0, 0, 0)));
+    module.ReleasePool(true, "Shared");
+    EXPECT_TRUE(module.CheckPoolExist("Shared"));
+    EXPECT_TRUE(held);
+    module.ReleasePool(true, "Shared");
+    EXPECT_FALSE(module.CheckPoolExist("Shared"));
+    EXPECT_FALSE(held);
+    EXPECT_EQ(module.UseCount("Shared"), 0);
+    module.ReleasePool(true, "Shared");  // nothing left to give back
+    // A name cleared outright starts counting afresh.
+    module.CreatePool("Shared", MakeTemplate("Shared"), 0, false, root, nullptr);
+    module.CreatePool("Shared", nullptr, 0, false, root, nullptr);
+    module.Clear(true, "Shared");
+    module.CreatePool("Shared", MakeTemplate("Shared"), 0, false, root, nullptr);
+    EXPECT_EQ(module.UseCount("Shared"), 1);
+}
+
 TEST_F(PoolTest, PendingCallbacksJoinAndRunOnce) {
     qv::PoolModule module;
     int a = 0, b = 0;

@@ -41,6 +41,31 @@ FileServer::FileServer(std::string root) : root_(std::move(root)), server_(std::
     };
     // HEAD requests are served by the GET route; httplib leaves the body out.
     server_->Get(".*", handler);
+    // Scripted POST answers (SetPostReply); the form body is recorded per path.
+    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex_);
+        log_.push_back({"POST", req.path, ""});
+        ++hits_[{req.path, "POST"}];
+        auto it = postReplies_.find(req.path);
+        if (it == postReplies_.end()) {
+            res.status = 404;
+            return;
+        }
+        postForms_[req.path].push_back(req.body);
+        res.status = it->second.first;
+        res.set_content(it->second.second, "application/json");
+    });
+}
+
+void FileServer::SetPostReply(const std::string& path, int status, std::string body) {
+    std::lock_guard lock(mutex_);
+    postReplies_[path] = {status, std::move(body)};
+}
+
+std::vector<std::string> FileServer::PostForms(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = postForms_.find(path);
+    return it == postForms_.end() ? std::vector<std::string>{} : it->second;
 }
 
 FileServer::~FileServer() { Stop(); }
@@ -121,6 +146,7 @@ void FileServer::ClearLog() {
     std::lock_guard lock(mutex_);
     log_.clear();
     hits_.clear();
+    postForms_.clear();
 }
 
 // The exact key first, then the longest prefix key. Counts one use of a limited fault.

@@ -1,8 +1,8 @@
-// A local, read-only HTTP file server for the launcher's tests and the demo, with per-path fault
+// A local HTTP file server for the launcher's tests and the demo, with per-path fault
 // injection (status codes, resets, stalls, drips, gated bodies, corrupted, truncated or replaced
 // bodies), hit counts, an ordered request log and a text substitution for served ".json" files.
-// Binds 127.0.0.1; serves GET and HEAD with Content-Length. Every method may be called from any
-// thread; Stop ends stalled, dripping and gated answers at once.
+// Binds 127.0.0.1; serves GET and HEAD with Content-Length, and scripted POST answers. Every
+// method may be called from any thread; Stop ends stalled, dripping and gated answers at once.
 #pragma once
 
 #include <atomic>
@@ -98,6 +98,11 @@ public:
     // Replaces every occurrence of `from` by `to` in served ".json" files.
     void AddJsonSubstitution(std::string from, std::string to);
 
+    // POST to the path answers `status` with `body`; other POSTs get 404. The form bodies of the
+    // scripted paths are kept in arrival order (cleared by ClearLog).
+    void SetPostReply(const std::string& path, int status, std::string body);
+    std::vector<std::string> PostForms(const std::string& path) const;
+
     int Hits(const std::string& path, const std::string& method = "GET") const;
     std::vector<Request> RequestLog() const;
     void ClearLog();
@@ -131,6 +136,8 @@ private:
     std::vector<std::pair<std::string, std::string>> substitutions_;
     std::map<std::pair<std::string, std::string>, int> hits_;
     std::vector<Request> log_;
+    std::map<std::string, std::pair<int, std::string>> postReplies_;
+    std::map<std::string, std::vector<std::string>> postForms_;
 };
 
 }  // namespace qvserver

@@ -5,8 +5,35 @@ Game.started = 0
 function Game.OnInitOK()
   Game.started = Game.started + 1
   Debug.Log("[script] Game.OnInitOK")
+  -- The launcher's privacy window has settled the consent: the update screen may go on to the
+  -- login road.
+  GameManager.IsPrivacyOk = true
+  Game.StartAudio()
   Game.PlaceLauncherCamera()
   Game.StartSceneTour()
+end
+
+-- Sound: the audio table, the volumes, a click and the login music, each play in the log.
+Audio = Audio or {}
+
+-- The click of a panel button that names no sound of its own.
+function Audio.PressButtonSound()
+  local audio = LuaHelper.GetAudioManager()
+  if audio then audio:Play(SoundType.SE, 201) end
+end
+
+function Game.StartAudio()
+  local audio = LuaHelper.GetAudioManager()
+  if not audio then return end
+  audio:Init()
+  audio:SetBgmVolume(0.8)
+  audio:SetSEVolume(1)
+  audio.SkillVolume = 1
+  Debug.Log("[sample] audio volumes: music " .. audio.BgmVolume .. ", effects " .. audio.SEVolume)
+  local click = audio:Play(SoundType.SE, 201)
+  Debug.Log("[sample] click sound 201 " .. (click.isPlaying and "playing" or "not playing"))
+  audio:Play(SoundType.BGM, 1001)
+  Debug.Log("[sample] music 1001 requested")
 end
 
 -- Every camera writer goes through the camera module: set the launcher camera's pose there,

@@ -1,0 +1,97 @@
+#include "app/DemoDriver.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "launch/LaunchManager.h"
+#include "launch/ResourceUpdateModule.h"
+#include "launch/UI_ResUpdate_Panel_Update.h"
+#include "platform/PrivacyResMgr.h"
+#include "platform/UI_PrivacyRes_Panel_Update.h"
+#include "resources/BundleLoadManager.h"
+#include "ui/PanelManager.h"
+#include "ui/UI_MessageBox_Update.h"
+
+namespace qvdemo {
+namespace {
+
+const char* StateName(int state) {
+    static const char* names[] = {"None",        "ConnectServer", "FirstRunUnzip", "VerifyFiles",  "ResTryUpdate",
+                                  "ResUpdating", "ForceUpdate",   "CloseServer",   "LoadResource", "ReviewMode"};
+    return state >= 0 && state < 10 ? names[state] : "?";
+}
+
+bool Visible(engine::GameObject* go) { return go && go->activeInHierarchy(); }
+
+}  // namespace
+
+void DemoDriver::Update() {
+    LogStages();
+    // A tap is a touch down on one frame and up on the next; then a pause, so an answer can
+    // take effect before the next one is looked for.
+    if (touchDown_) {
+        engine::Input::EndTouch(0, *touchDown_);
+        touchDown_.reset();
+        framesSinceTap_ = 0;
+        return;
+    }
+    if (++framesSinceTap_ < 10) return;
+    AnswerWhatAsks();
+}
+
+void DemoDriver::LogStages() {
+    qv::ResourceUpdateModule* module = qv::ResourceUpdateModule::GetInst();
+    if (qv::UI_ResUpdate_Panel_Update* screen = module ? module->updatePanel() : nullptr) {
+        const int state = static_cast<int>(screen->CurState());
+        if (state != lastState_) {
+            std::string text;
+            if (screen->Text_LoadingDescribe) text = screen->Text_LoadingDescribe->text();
+            engine::Debug::Log(std::string("[demo] update screen: ") + StateName(state) + " \"" + text + "\"");
+            lastState_ = state;
+        }
+    }
+    qv::LaunchManager& launch = qv::LaunchManager::Instance();
+    if (!groupLogged_ && launch.IsGetGroupOk && launch.currentGroup) {
+        engine::Debug::Log("[demo] launch group chosen: " + launch.currentGroup->name + " (folder " +
+                           launch.currentGroup->group + ")");
+        groupLogged_ = true;
+    }
+    if (!bundlesLogged_ && qv::BundleLoadManager::IsBundleInitOk()) {
+        engine::Debug::Log("[demo] bundle start-up finished");
+        bundlesLogged_ = true;
+    }
+}
+
+void DemoDriver::AnswerWhatAsks() {
+    if (auto* window = qv::PrivacyResMgr::m_UI_Panel_Ctrl().get()) {
+        engine::GameObject* accept =
+            Visible(window->m_Node_Dialog.get()) ? window->m_Dialog_Btn_2.get() : window->m_Privacy_Btn_1.get();
+        if (Visible(accept)) {
+            Tap(accept, "the privacy window's accept button");
+            return;
+        }
+    }
+    for (auto* box : engine::GameObject::FindObjectsOfType<qv::UI_MessageBox_Update>()) {
+        engine::GameObject* ok = box->btn_ok.get();
+        if (!Visible(ok)) continue;
+        std::string content = box->text_content ? box->text_content->text() : "";
+        Tap(ok, "OK of the box \"" + content + "\"");
+        return;
+    }
+}
+
+void DemoDriver::Tap(engine::GameObject* button, const std::string& what) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(button->transform());
+    if (!rect) return;
+    auto corners = rect->GetWorldCorners();
+    glm::vec3 mid = (corners[0] + corners[2]) * 0.5f;
+    glm::vec2 point = engine::RectTransformUtility::WorldToScreenPoint(qv::PanelManager::UICamera(), mid);
+    engine::Debug::Log("[demo] taps " + what);
+    engine::Input::BeginTouch(0, point);
+    touchDown_ = point;
+}
+
+}  // namespace qvdemo

@@ -1,0 +1,37 @@
+// The demo's player: a component that watches the launch road and acts as a person at the
+// screen would. It logs each stage (the update screen's states, the launch group, the bundle
+// start-up; main.cpp logs the call of the login road) and answers what asks: the privacy window is accepted
+// and every message box is confirmed, both by injected taps on their buttons, so the road runs
+// through the same input path as on a device. Main thread only.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace qvdemo {
+
+class DemoDriver : public engine::Component {
+public:
+    std::string TypeName() const override { return "DemoDriver"; }
+
+protected:
+    void Update() override;
+
+private:
+    void LogStages();
+    // Presses the OK of an open box or the accept button of the privacy window; one tap at a time.
+    void AnswerWhatAsks();
+    void Tap(engine::GameObject* button, const std::string& what);
+
+    int lastState_ = -1;
+    bool groupLogged_ = false;
+    bool bundlesLogged_ = false;
+    std::optional<glm::vec2> touchDown_;
+    int framesSinceTap_ = 0;
+};
+
+}  // namespace qvdemo

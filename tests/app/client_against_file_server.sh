@@ -1,0 +1,33 @@
+#!/bin/sh
+# Runs qvclient on a package against qvserver's file server over a launch-file tree and checks
+# that the launch road went through: the launch files were read, the bundle start-up finished,
+# the update screen called the login road and the run logged no error.
+#   client_against_file_server.sh QVSERVER QVCLIENT PACKAGE FILES DATA FRAMES
+set -u
+server="$1" client="$2" package="$3" files="$4" data="$5" frames="$6"
+rm -rf "$data"
+mkdir -p "$data"
+out="$data.server" log="$data.log"
+"$server" --files "$files" --file-port 0 >"$out" 2>&1 &
+pid=$!
+port=""
+i=0
+while [ -z "$port" ] && [ $i -lt 100 ]; do
+  port="$(sed -n 's/^file server on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")"
+  [ -n "$port" ] || sleep 0.05
+  i=$((i + 1))
+done
+if [ -z "$port" ]; then
+  echo "the file server did not start"; kill "$pid" 2>/dev/null; exit 1
+fi
+"$client" --package "$package" --data "$data" --file-server "http://127.0.0.1:$port/" --frames "$frames" >"$log" 2>&1
+code=$?
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+cat "$log"
+[ $code -eq 0 ] || { echo "qvclient ended with $code"; exit 1; }
+for expected in "update screen: ConnectServer" "launch group chosen: main" "update screen: ResTryUpdate" \
+                "update screen: LoadResource" "\[BundleLoad\]Initialize finish\." "calls the login road" \
+                "script game: *started" "log: *0 errors"; do
+  grep -q "$expected" "$log" || { echo "missing from the run: $expected"; exit 1; }
+done

@@ -1,0 +1,198 @@
+// Relogin after a drop: one reverification on the dropped address with the restore numbering,
+// the unacknowledged requests resent once in order, the time limit, refusals, the watch closed
+// by a logout, and the waits for replies a restored link may have lost.
+#include <gtest/gtest.h>
+
+#include "platform/SDKManager.h"
+#include "tests/login/LoginRoadFixture.h"
+
+namespace {
+
+using namespace logintest;
+
+class ReloginTest : public LoginRoadTest {
+protected:
+    // Logged in, queued with one queue request out, then ready with the role list asked for;
+    // the server acknowledged none of them.
+    void InGameWithKeptRequests() {
+        LoginToGameEntry();
+        FramesUntil([&] { return log.Contains("等待自动重登开始"); });
+        Queue(4);
+        ASSERT_TRUE(FramesUntil([&] { return !pendingPanels.empty(); }));
+        ArrivePanel();
+        ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::QUEUEINFO_REQ).empty(); }, 10, 1.0));
+        Ready();
+        ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::LISTROLE_REQ).empty(); }));
+        ASSERT_EQ(net().retransQueue().size(), 2u);
+    }
+    size_t Relogins() const { return Lines("重登开始"); }
+    // Drops the link and runs to the reverification request.
+    qv::PacketData DropAndReverify() {
+        const size_t before = SentOf(P::TOKEN_LOGIN_REQ).size();
+        client().Close();
+        EXPECT_TRUE(FramesUntil([&] { return SentOf(P::TOKEN_LOGIN_REQ).size() > before; }));
+        return SentOf(P::TOKEN_LOGIN_REQ).back();
+    }
+};
+
+TEST_F(ReloginTest, DropGivesOneReverificationThenResendsWhatTheServerLacks) {
+    InGameWithKeptRequests();
+    const uint16_t queueSeq = net().retransQueue()[0]._head._seq;
+    const uint16_t counter = net().sendSeq();
+    const uint16_t lastServerSeq = net().lastPeerSeq();
+    const size_t clientsBefore = clients->all.size();
+
+    qv::PacketData verify = DropAndReverify();
+    EXPECT_EQ(clients->all.size(), clientsBefore) << "the same address again, never the login server";
+    EXPECT_EQ(verify._head._seq, 1);
+    EXPECT_EQ(verify._head._ack, lastServerSeq);
+    EXPECT_EQ(net().sendSeq(), counter) << "the counter stays";
+    auto req = qv::ProtoCodec::Deserialize<P::TokenLoginReq>(verify._body);
+    ASSERT_TRUE(req);
+    EXPECT_FALSE(req->isfirst());
+    EXPECT_EQ(req->token().accid(), 9001u);
+
+    // The server had the queue request, not the role list: its verdict acknowledges the former.
+    const size_t listsBefore = SentOf(P::LISTROLE_REQ).size();
+    P::TokenLoginRep ok;
+    ok.set_errcode(P::TokenLoginRep::SUCCESS);
+    Reply(P::TOKEN_LOGIN_REP, ok, queueSeq);
+    ASSERT_TRUE(FramesUntil([&] { return SentOf(P::LISTROLE_REQ).size() > listsBefore; }));
+    TickFrames(5);
+    auto lists = SentOf(P::LISTROLE_REQ);
+    ASSERT_EQ(lists.size(), listsBefore + 1) << "resent once";
+    EXPECT_EQ(lists.back()._head._seq, static_cast<uint16_t>(queueSeq + 1)) << "numbered from the restored counter";
+    EXPECT_EQ(SentOf(P::QUEUEINFO_REQ).size(), 1u) << "what the server had is not resent";
+    EXPECT_EQ(Relogins(), 1u);
+    EXPECT_NE(manager->reloginWait(), nullptr) << "a new watch";
+    EXPECT_NE(net().heartBeat(), nullptr);
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(ReloginTest, FailuresOfTheReverificationEndInTheirBoxes) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* box;
+        bool linkDown;
+    };
+    const Case cases[] = {
+        {"no verdict in 5000 ms",
+         [this] {
+             Tick(5.0);
+             EXPECT_FALSE(log.Contains("游戏服务器重新验证超时"));
+             Tick(0.001);
+         },
+         "hint 10", true},
+        {"refused", [this] { TokenReply(P::TokenLoginRep::VERIFY_ERROR); }, "hint 9", false},
+        {"second drop while reverifying", [this] { client().Close(); }, "hint 10", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        clients->all.clear();
+        log.Clear();
+        manager->UnLogin();
+        TickFrames(3);
+        LoginToGameEntry();
+        FramesUntil([&] { return log.Contains("等待自动重登开始"); });
+        DropAndReverify();
+        c.fail();
+        ASSERT_TRUE(FramesUntil([&] { return !boxes.empty(); }));
+        TickFrames(3);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(Relogins(), 1u);
+        EXPECT_EQ(net().Connected(), !c.linkDown);
+        EXPECT_EQ(manager->reloginWait(), nullptr) << "no watch until a relogin succeeds";
+    }
+    // The network box: OK starts another relogin, Cancel returns to the launcher.
+    boxes.clear();
+    manager->UnLogin();
+    TickFrames(3);
+    LoginToGameEntry();
+    FramesUntil([&] { return log.Contains("等待自动重登开始"); });
+    DropAndReverify();
+    Tick(6.0);
+    ASSERT_TRUE(FramesUntil([&] { return !boxes.empty(); }));
+    const size_t relogins = Relogins();
+    PressOk();
+    ASSERT_TRUE(FramesUntil([&] { return Relogins() == relogins + 1; }));
+    Tick(6.0);
+    ASSERT_TRUE(FramesUntil([&] { return boxes.size() == 2; }));
+    PressCancel();
+    EXPECT_TRUE(manager->isReturning() || log.Contains("Scenes_Launcher"));
+    EXPECT_TRUE(qv::SDKManager::logoutDoNotNeedRep);
+}
+
+TEST_F(ReloginTest, ClosedWatchTriggersNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"logout closes the watch; its disconnect comes a frame later", [this] { manager->UnLogin(); }},
+        {"close and drop before one resume",
+         [this] {
+             manager->reloginWait()->Close();
+             client().Close();
+         }},
+        {"server logout", [this] { manager->OnLogout(P::LogoutNtf::LOGOUT_KICKOUT); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        LoginToGameEntry();
+        ASSERT_TRUE(FramesUntil([&] { return log.Contains("等待自动重登开始"); }));
+        c.close();
+        TickFrames(10);
+        EXPECT_EQ(Relogins(), 0u);
+        manager->UnLogin();
+        TickFrames(3);
+    }
+}
+
+TEST_F(ReloginTest, DropBeforeTheLoginEndsIsTheRoadsOwnNetworkFailure) {
+    manager->Login();
+    ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::LOGIN_REQ).empty(); }));
+    LoginOk();
+    ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::TOKEN_LOGIN_REQ).empty(); }));
+    client().Close();
+    ASSERT_TRUE(FramesUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"hint 10"});
+    EXPECT_EQ(Relogins(), 0u);
+}
+
+TEST_F(ReloginTest, ALostReplyOnTheRestoredLinkEndsInTheRetryBox) {
+    InGameWithKeptRequests();
+    DropAndReverify();
+    P::TokenLoginRep ok;
+    ok.set_errcode(P::TokenLoginRep::SUCCESS);
+    // The server acknowledges everything, the role list included, but its reply was lost.
+    Reply(P::TOKEN_LOGIN_REP, ok, net().sendSeq());
+    ASSERT_TRUE(FramesUntil([&] { return Lines("重登结束") == 1; }));
+    EXPECT_EQ(qv::RoleController::Instance()->awaitedReply(), P::LISTROLE_REP);
+    Tick(19.0);
+    EXPECT_TRUE(boxes.empty());
+    Tick(1.5);
+    ASSERT_TRUE(FramesUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"hint 10"});
+
+    // OK: the road again from the token login, on a fresh session.
+    const size_t firsts = SentOf(P::TOKEN_LOGIN_REQ).size();
+    PressOk();
+    ASSERT_TRUE(FramesUntil([&] { return SentOf(P::TOKEN_LOGIN_REQ).size() > firsts; }));
+    auto again = qv::ProtoCodec::Deserialize<P::TokenLoginReq>(SentOf(P::TOKEN_LOGIN_REQ).back()._body);
+    EXPECT_TRUE(again->isfirst());
+    EXPECT_EQ(again->token().accid(), 9001u);
+    EXPECT_EQ(SentOf(P::LOGIN_REQ).size(), 1u) << "the held token is used again";
+
+    // A reply that comes in time ends the wait without a box.
+    boxes.clear();
+    serverSeq = 0;
+    TokenReply(0);
+    Ready();
+    ASSERT_TRUE(FramesUntil([&] { return SentOf(P::LISTROLE_REQ).size() >= 2; }));
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace

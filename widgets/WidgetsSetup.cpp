@@ -1,0 +1,39 @@
+#include "widgets/WidgetsSetup.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "widgets/CaretPosRecorder.h"
+#include "widgets/CountDownTimer.h"
+#include "widgets/EmojiText.h"
+#include "widgets/PrefabHelper.h"
+#include "widgets/ReScrollRect.h"
+#include "widgets/SmoothTranslateSortObj.h"
+#include "widgets/TextAlphaAdapter.h"
+#include "widgets/TextPic.h"
+#include "widgets/UICharLimit.h"
+#include "widgets/UIDiffSizeWarpContent.h"
+#include "widgets/UITimer.h"
+#include "widgets/UIWarpContent.h"
+#include "widgets/UI_ScrollerCtrl.h"
+
+namespace qv {
+
+void RegisterWidgetComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<CaretPosRecorder>("CaretPosRecorder");
+    ComponentRegistry::Register<CountDownTimer>("CountDownTimer");
+    ComponentRegistry::Register<EmojiText>("EmojiText");
+    ComponentRegistry::Register<TextAlphaAdapter>("TextAlphaAdapter");
+    ComponentRegistry::Register<TextPic>("TextPic");
+    ComponentRegistry::Register<UICharLimit>("UICharLimit");
+    ComponentRegistry::Register<UITimer>("UITimer");
+    ComponentRegistry::Register<UIWarpContent>("UIWarpContent");
+    ComponentRegistry::Register<UILevelScrollView>("UILevelScrollView");
+    ComponentRegistry::Register<UIDiffSizeWarpContent>("UIDiffSizeWarpContent");
+    ComponentRegistry::Register<DiffSizeContentItem>("DiffSizeContentItem");
+    ComponentRegistry::Register<ReScrollRect>("ReScrollRect");
+    ComponentRegistry::Register<UI_ScrollerCtrl>("UI_ScrollerCtrl");
+    ComponentRegistry::Register<PrefabHelper>("PrefabHelper");
+    ComponentRegistry::Register<SmoothTranslateSortObj>("SmoothTranslateSortObj");
+}
+
+}  // namespace qv
