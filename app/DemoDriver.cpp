@@ -6,10 +6,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "foundation/Client.h"
+#include "frame/GameManager.h"
 #include "launch/LaunchManager.h"
 #include "launch/ResourceUpdateModule.h"
 #include "launch/UI_ResUpdate_Panel_Update.h"
+#include "login/LoginManager.h"
 #include "platform/PrivacyResMgr.h"
+#include "platform/SDKManager.h"
 #include "platform/UI_PrivacyRes_Panel_Update.h"
 #include "resources/BundleLoadManager.h"
 #include "ui/PanelManager.h"
@@ -30,6 +34,7 @@ bool Visible(engine::GameObject* go) { return go && go->activeInHierarchy(); }
 
 void DemoDriver::Update() {
     LogStages();
+    if (!loginStarted_ && !loginServer.empty() && qv::GameManager::initialize) StartLogin();
     // A tap is a touch down on one frame and up on the next; then a pause, so an answer can
     // take effect before the next one is looked for.
     if (touchDown_) {
@@ -40,6 +45,21 @@ void DemoDriver::Update() {
     }
     if (++framesSinceTap_ < 10) return;
     AnswerWhatAsks();
+}
+
+void DemoDriver::StartLogin() {
+    qv::LoginManager* login = qv::LoginManager::Instance();
+    if (!login) return;
+    loginStarted_ = true;
+    qv::Client::Zone = 1;
+    qv::Client::ZoneName = "Demo";
+    qv::Client::LoginUrls = {loginServer};
+    qv::Client::GameUrls = {gameServer};
+    qv::SDKManager::loginSDKCBInfo = R"({"id":"demo-user","token":"demo-session","data":0,"version":"1"})";
+    login->Account = "undefined";
+    login->Password = *qv::SDKManager::loginSDKCBInfo;
+    engine::Debug::Log("[qvclient] logging in through " + loginServer + " and " + gameServer);
+    login->Login();
 }
 
 void DemoDriver::LogStages() {

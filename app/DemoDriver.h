@@ -18,6 +18,11 @@ class DemoDriver : public engine::Component {
 public:
     std::string TypeName() const override { return "DemoDriver"; }
 
+    // The login and game servers (host:port); empty: no login. Until the login panel exists the
+    // driver stands in for it once the script game runs: the server's addresses, an SDK login
+    // result, then LoginManager.Login.
+    std::string loginServer, gameServer;
+
 protected:
     void Update() override;
 
@@ -26,6 +31,8 @@ private:
     // Presses the OK of an open box or the accept button of the privacy window; one tap at a time.
     void AnswerWhatAsks();
     void Tap(engine::GameObject* button, const std::string& what);
+    void StartLogin();
+    bool loginStarted_ = false;
 
     int lastState_ = -1;
     bool groupLogged_ = false;

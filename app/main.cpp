@@ -55,17 +55,20 @@ struct Options {
     std::string fileServer;
     int frames = 0;
     std::string audioCapture;
+    std::string loginServer;  // host:port; empty: no login
+    std::string gameServer;
     bool help = false;
 };
 
 constexpr const char* kUsage =
     "usage: qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]\n"
-    "                [--help]\n"
+    "                [--login HOST:PORT --game HOST:PORT] [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --file-server URL  the file servers (a \";\"-list) instead of the client configuration's\n"
     "  --frames N     stop after N frames; without it the client runs until it quits\n"
     "  --audio-capture FILE  write the sound mix to FILE as a WAV file\n"
+    "  --login HOST:PORT --game HOST:PORT  log in through these servers once the script game runs\n"
     "  --help         print this and exit\n";
 
 // What the run did, printed when it ends.
@@ -104,6 +107,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.frames = std::atoi(value.c_str());
         else if (a == "--audio-capture" && next(value))
             o.audioCapture = value;
+        else if (a == "--login" && next(value))
+            o.loginServer = value;
+        else if (a == "--game" && next(value))
+            o.gameServer = value;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
             std::cerr << kUsage;
@@ -229,7 +236,7 @@ int main(int argc, char** argv) {
     }
 
     auto op = engine::SceneManager::LoadSceneAsync("Scenes_Launcher");
-    op->AddCompleted([op](engine::AsyncOperation&) {
+    op->AddCompleted([op, options](engine::AsyncOperation&) {
         if (op->failed) {
             engine::Debug::LogError("[qvclient] launcher scene missing");
             engine::Application::Quit(1);
@@ -241,7 +248,9 @@ int main(int argc, char** argv) {
         // The launcher scene's logo behaviour takes it from here; the demo's player watches.
         auto* driver = engine::GameObject::Create("DemoDriver");
         engine::Object::DontDestroyOnLoad(driver);
-        driver->AddComponent<qvdemo::DemoDriver>();
+        auto* demo = driver->AddComponent<qvdemo::DemoDriver>();
+        demo->loginServer = options.loginServer;
+        demo->gameServer = options.gameServer;
     });
 
     int code = engine::Runtime::Run(options.frames);

@@ -54,6 +54,9 @@ void RegisterBindings() {
     LuaBinder::Add("HeadLookCameraConfig", BindHeadLookCameraConfig);
     LuaBinder::Add("MapCameraCtrl", BindMapCameraCtrl);
     LuaBinder::Add("UIDiffSizeWarpContent", BindUIDiffSizeWarpContent);
+    LuaBinder::Add("LoginManager", BindLoginManager);
+    LuaBinder::Add("DeviceTool", BindDeviceTool);
+    LuaBinder::Add("SDKPushXG", BindSDKPushXG);
     InstallRecordHooks();
 }
 

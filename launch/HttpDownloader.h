@@ -28,7 +28,7 @@ public:
     engine::Task Download(std::string fileName) override;
 
     // The queue, head first.
-    std::vector<std::string> baseUrls() const { return {baseUrls_.begin(), baseUrls_.end()}; }
+    std::vector<std::string> baseUrls() const override { return {baseUrls_.begin(), baseUrls_.end()}; }
     // Body bytes received by the current attempt.
     uint64_t receivedBytes() const { return receivedBytes_; }
 

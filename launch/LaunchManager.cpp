@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
+#include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/SessionSlot.h"
@@ -340,17 +341,157 @@ engine::Task LaunchManager::DownloadAndLoadDebugFile() {
         "Failed to load server debug config!");
 }
 
-engine::Task LaunchManager::Download() {
+LaunchManager::VersionOutcome LaunchManager::DecideVersion(
+    bool review, bool miniClient, const std::string& client,
+    const std::optional<std::pair<std::string, std::string>>& range) {
+    if (review) return VersionOutcome::PatchCheck;
+    if (!range) return VersionOutcome::ForceUpdate;
+    const std::optional<int> toMax = Util::VersionCompare(client, range->second, 3);
+    const std::optional<int> toMin = Util::VersionCompare(client, range->first, 3);
+    if (toMax && *toMax > 0) return VersionOutcome::ForceUpdate;
+    if (!miniClient && toMax && *toMax >= 0) return VersionOutcome::PatchCheck;
+    if (toMin && toMax && *toMin >= 0 && *toMax <= 0) return VersionOutcome::PatchCheckWithClientFile;
+    return VersionOutcome::ForceUpdate;
+}
+
+engine::Task LaunchManager::DecideVersionUpdate() {
+    ResourceUpdateModule* module = ResourceUpdateModule::GetInst();
+    const auto range = links.serverVersionRange ? links.serverVersionRange() : std::nullopt;
+    engine::Debug::Log(StringFormat::FormatArgs(
+        "ClientVer({0})[{1}],ServerMinVer[{2}],ServerMaxVer[{3}],FileServerUrl[{4}]",
+        std::to_string(module ? static_cast<int>(module->ClientVersionType()) : 0), Client::Version(),
+        range ? range->first : std::string(), range ? range->second : std::string(), Client::FileServerUrl()));
+    const VersionOutcome outcome =
+        DecideVersion(ResourceUpdateModule::GetIOSSPMode(), module && module->IsMiniClient(), Client::Version(), range);
+    if (outcome == VersionOutcome::ForceUpdate) {
+        IsShowCloseServerNotice = false;
+        engine::Task force = ShowForceUpdate(StoreUrl());
+        co_await force;
+        co_return;
+    }
+    if (!currentGroup) {
+        engine::Debug::LogError("Current group is invalid");
+        co_return;
+    }
+    engine::Task patch = RunPatchCheck(currentGroup->group, outcome == VersionOutcome::PatchCheckWithClientFile);
+    co_await patch;
+}
+
+std::string LaunchManager::StoreUrl() const {
+    if (!currentGroup) return {};
+    auto it = currentGroup->channels.find(Client::ChannelToLocateGroup);
+    if (it == currentGroup->channels.end() || it->second.urls.empty()) return {};
+    return it->second.urls.front();
+}
+
+engine::Task LaunchManager::ShowForceUpdate(std::string url) {
+    ResourceUpdateModule* module = ResourceUpdateModule::GetInst();
+    if (module) module->ChangeUIState(UIResUpdateStateEnum::ForceUpdate);
+    // The store is the player's only way on; a link that is not a web address is not opened.
+    auto onButton = [url] {
+        ResumeLoadingImages();
+        if (url.empty()) return;
+        if (IsHttpUrl(url))
+            engine::Application::OpenURL(url);
+        else
+            engine::Debug::LogError("[LaunchManager]store link is not a web address: " + url);
+    };
+    PauseLoadingImages();
+    bool shown = false;
+    if (links.noticeExists && links.noticeExists(ForceUpdateNotice) && links.showNotice)
+        shown = links.showNotice(ForceUpdateNotice, onButton, url);
+    if (!shown) {
+        // Without a notice the player would face a blank screen that never moves on.
+        const auto range = links.serverVersionRange ? links.serverVersionRange() : std::nullopt;
+        const std::string text = StringFormat::FormatArgs(ResourcesLinks::GetText(303), Client::Version(),
+                                                          range ? range->first : "", range ? range->second : "");
+        if (links.showCustomNotice)
+            links.showCustomNotice(ResourcesLinks::GetText(302), text, ResourcesLinks::GetText(304), url, onButton);
+        else
+            engine::Debug::LogError("[LaunchManager]no notice panel for the forced update: " + text);
+    }
+    engine::Ref<ResourceUpdateModule> held(module);
+    engine::WaitUntil checked([held] { return held && held->isDown(); });
+    co_await checked;
+}
+
+void LaunchManager::SetPatchUrl(const std::string& group) {
+    ResourceUpdateModule* module = ResourceUpdateModule::GetInst();
+    if (!module) return;
+    std::string url = links.patchServerUrl ? links.patchServerUrl() : std::string();
+    if (url.empty()) {
+        // The mirror that answered the chain serves the patch too.
+        std::vector<std::string> bases = downloader ? downloader->baseUrls() : std::vector<std::string>{};
+        std::string base = bases.empty() ? Client::FileServerBaseUrl() : bases.front();
+        if (!base.empty() && base.back() != '/') base += '/';
+        url = base + group + "/assets";
+    }
+    module->SetUrl(url);
+}
+
+bool LaunchManager::TryShowCloseServerNotice() {
+    if (engine::Files::FileExists(engine::Application::persistentDataPath() + CloseServerMarker)) return false;
+    if (!links.noticeExists || !links.noticeExists(CloseServerNotice) || !links.showNotice) return false;
+    PauseLoadingImages();
+    const bool shown = links.showNotice(
+        CloseServerNotice,
+        [] {
+            ResumeLoadingImages();
+            if (auto& close = LaunchManager::Instance().links.closeNotice) close();
+            if (auto* update = ResourceUpdateModule::GetInst()) update->ReConnectServerAndDownload();
+        },
+        "");
+    if (!shown) {
+        engine::Debug::LogError("[LaunchManager]the close-server notice could not be shown; the launch goes on");
+        ResumeLoadingImages();
+    }
+    return shown;
+}
+
+engine::Task LaunchManager::RunPatchCheck(std::string group, bool isDownLoadClientVersionFile) {
+    SetPatchUrl(group);
+    IsShowCloseServerNotice = TryShowCloseServerNotice();
+    if (IsShowCloseServerNotice) co_return;
+    engine::Debug::LogWarning("DownloadPatchFiles Continue");
     ResourceUpdateModule* module = ResourceUpdateModule::GetInst();
     if (!module) {
         engine::Debug::LogError("[LaunchManager]no update module for the bundle check");
         co_return;
     }
     engine::Ref<ResourceUpdateModule> held(module);
-    module->StartCheckABFile();
+    if (isDownLoadClientVersionFile) {
+        engine::Debug::LogWarning("[ResUpdate] TryDownloadClientVersionFile");
+        module->TryDownloadClientVersionFile();
+        engine::WaitUntil fetched([held] { return !held || held->isClientFileDown(); });
+        co_await fetched;
+        if (!held) co_return;
+        engine::Debug::LogWarning("[ResUpdate] DownloadClientVersionFile OK");
+    }
+    held->StartCheckABFile();
     // A module that goes while the check runs ends the wait with it.
-    engine::WaitUntil done([held] { return !held.get() || held->isDown(); });
+    engine::WaitUntil done([held] { return !held || held->isDown(); });
     co_await done;
+}
+
+engine::Task LaunchManager::RecheckResourceUpdate() {
+    engine::Debug::Log("[Launcher]Recheck resources update.");
+    IsRecheckOk = true;
+    engine::Task serverList = DownloadAndLoadServerList();
+    co_await serverList;
+    const auto range = links.serverVersionRange ? links.serverVersionRange() : std::nullopt;
+    const std::optional<int> toMax = range ? Util::VersionCompare(Client::Version(), range->second, 3) : std::nullopt;
+    ResourceUpdateModule* module = ResourceUpdateModule::GetInst();
+    if ((toMax && *toMax >= 0) || !module || !module->NeedCheckUpdate()) co_return;
+    engine::Ref<ResourceUpdateModule> held(module);
+    module->TryDownloadFileTxt(true);
+    engine::WaitUntil listed([held] { return !held || held->IsFileListMd5Ok(); });
+    co_await listed;
+    if (!held) co_return;
+    held->ReadFileListJsonVerify();
+    held->ChangeClientVersion2ServerNew();
+    held->CheckLocalPathABFileList();
+    co_await engine::EndOfFrame{};
+    if (held && !held->NeedUpdateABFileList().empty()) IsRecheckOk = false;
 }
 
 LaunchManager& LaunchManager::Instance() {

@@ -57,14 +57,61 @@ public:
         // Empty: logged as not loadable.
         std::function<bool(std::span<const uint8_t>)> loadServerList;
         std::function<bool(std::span<const uint8_t>)> loadNotices;
+        // The loaded server list's version range {min, max} (none before one loaded) and its
+        // patch folder ("" when it gives none).
+        std::function<std::optional<std::pair<std::string, std::string>>()> serverVersionRange;
+        std::function<std::string()> patchServerUrl;
+        // Login notices by kind: whether one is listed; showing one forced (answers whether it
+        // was put up); closing the notice panel; a notice panel with given texts.
+        std::function<bool(int kind)> noticeExists;
+        std::function<bool(int kind, std::function<void()> onButton, const std::string& url)> showNotice;
+        std::function<void()> closeNotice;
+        std::function<void(const std::string& title, const std::string& text, const std::string& button,
+                           const std::string& url, std::function<void()> onButton)>
+            showCustomNotice;
     };
     Links links;
 
-    // The download step after the chain: runs the update module's bundle check (bundle sort,
-    // patch download, preloads) and ends when it has finished, or at once without a module.
-    engine::Task Download();
+    // Notice kinds the launch shows.
+    static constexpr int CloseServerNotice = 1;
+    static constexpr int ForceUpdateNotice = 4;
+
+    // What the client's version against the server list's range asks for.
+    enum class VersionOutcome { PatchCheck, PatchCheckWithClientFile, ForceUpdate };
+    // First row that applies: review mode: patch check; client above the maximum: forced update;
+    // not a mini client at the maximum: patch check; within the range: patch check with the
+    // server's client version file; else (below the minimum, or no readable range) forced update.
+    // Versions compare on their first three parts.
+    static VersionOutcome DecideVersion(bool review, bool miniClient, const std::string& client,
+                                        const std::optional<std::pair<std::string, std::string>>& range);
+
+    // The download step after a complete chain run: the version decision, then the patch check
+    // or the forced update.
+    engine::Task Download() { return DecideVersionUpdate(); }
+    engine::Task DecideVersionUpdate();
+    // Puts the screen into the forced-update state and offers the store link: the force-update
+    // notice, or without one a built-in notice (texts 302, 303 with the version and the range,
+    // button 304). Opens only http(s) store links. Never ends while the bundle check has not run.
+    engine::Task ShowForceUpdate(std::string url);
+    // The store link of the current group for the launch channel; "" when it has none.
+    std::string StoreUrl() const;
+
+    // Points the update module at the patch folder, stops at the close-server notice, optionally
+    // fetches the server's client version file, then runs the bundle check to its end.
+    engine::Task RunPatchCheck(std::string group, bool isDownLoadClientVersionFile);
+    // The server list's patch folder, else the base URL that answered the chain + group + "/assets".
+    void SetPatchUrl(const std::string& group);
+    // Shows the close-server notice unless the marker file exists; true when it was put up.
+    bool TryShowCloseServerNotice();
+    static constexpr const char* CloseServerMarker = "/qv.tmp";
     // The close-server notice stopped the launch; the notice's button starts it again.
     bool IsShowCloseServerNotice = false;
+
+    // Before a login: reads the server list again and, unless the client is at the maximum,
+    // fetches the file lists and sorts the bundles; IsRecheckOk turns false when bundles are due.
+    engine::Task ReCheckResUpdate() { return RecheckResourceUpdate(); }
+    engine::Task RecheckResourceUpdate();
+    bool IsRecheckOk = true;
 
     // The chain task; afterwards IsGetGroupOk tells whether it reached its end.
     engine::Task Connect() { return RunLaunchChecks(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/TextAsset.h"
 #include "engine/bundles/AssetBundle.h"
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/core/Debug.h"
@@ -27,6 +28,7 @@
 #include "resources/BundleLoadManager.h"
 #include "resources/BundleLoadTask.h"
 #include "resources/BundlePath.h"
+#include "resources/HttpDownloaderLink.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourcesLinks.h"
 
@@ -158,6 +160,55 @@ void ResourceUpdateModule::StartCheckABFile() {
     resources->LoadResource([self] {
         if (ResourceUpdateModule* module = self.get()) module->isDown_ = true;
     });
+}
+
+void ResourceUpdateModule::TryDownloadClientVersionFile() {
+    ChangeClientVersion2ServerNew();
+    StartCoroutine(DownloadClientVersionFile());
+}
+
+engine::Task ResourceUpdateModule::DownloadClientVersionFile() {
+    const std::string file = "/" + platformName_ + "/" + ClientVersionABName;
+    for (;;) {
+        std::shared_ptr<IHttpDownloader> downloader = HttpDownloaderLink::Create({Url()}, MaxVersionBundleBytes);
+        if (!downloader) {
+            engine::Debug::LogError("[TryDownloadClientVersionFile]no downloader");
+            co_return;
+        }
+        engine::Task fetch = downloader->Download(file);
+        co_await fetch;
+        std::optional<std::string> record;
+        if (!downloader->error.empty()) {
+            engine::Debug::LogError("[TryDownloadClientVersionFile]" + file + "," + downloader->error);
+        } else if (auto bundle = engine::AssetBundle::LoadFromMemory(std::move(downloader->bytes))) {
+            auto text = std::dynamic_pointer_cast<engine::TextAsset>(bundle->LoadAsset(ClientJsonAssetName));
+            bundle->Unload(true);
+            if (text && ParseClientJsonVersion(text->text())) record = text->text();
+            if (!record) engine::Debug::LogError("[TryDownloadClientVersionFile]no readable version record in " + file);
+        } else {
+            engine::Debug::LogError("[TryDownloadClientVersionFile]" + file + " does not open as a bundle");
+        }
+        if (record) {
+            engine::Files::CreateDirectories(StagingFolder());
+            if (engine::Files::WriteFileAtomic(StagingFolder() + ClientJsonName, *record)) {
+                isClientFileDown_ = true;
+                co_return;
+            }
+            engine::Debug::LogError("[TryDownloadClientVersionFile]cannot stage " + StagingFolder() + ClientJsonName);
+        }
+        // The player decides when to try again; a fault that stays must not spin.
+        ResourcesLinks& links = ResourcesLinks::Get();
+        if (!links.showOkBox) co_return;
+        PausePlayLoadingImage();
+        auto pressed = std::make_shared<bool>(false);
+        links.showOkBox(ResourcesLinks::GetText(111), [pressed] {
+            *pressed = true;
+            if (auto& close = ResourcesLinks::Get().closeMessageBox) close();
+        });
+        engine::WaitUntil answered([pressed] { return *pressed; });
+        co_await answered;
+        StartPlayLoadingImage(false);
+    }
 }
 
 void ResourceUpdateModule::ReleaseModule() {

@@ -167,6 +167,17 @@ public:
     // Closes the update screen and destroys the module with its object.
     void ReleaseModule();
 
+    // Everything a patch fetches is staged here (under the cache folder) until it is committed.
+    static constexpr const char* StagingFolderName = "PatchStaging";
+    static constexpr size_t MaxVersionBundleBytes = 16u << 20;
+    std::string StagingFolder() const { return DPath_Url_WithPlatformNameWithBackSlant() + StagingFolderName + "/"; }
+    // Moves the type to the server's (ChangeClientVersion2ServerNew), fetches the server's client
+    // version bundle from the patch folder and stages its record as "client.json"; a bundle that
+    // does not come, does not open or holds no readable record asks with box 111 and fetches
+    // again. isClientFileDown turns true once a record is staged.
+    void TryDownloadClientVersionFile();
+    bool isClientFileDown() const { return isClientFileDown_; }
+
     std::string lastUIText;
 
 protected:
@@ -180,6 +191,7 @@ private:
     void SetClientVersionType(ClientVersionNewType type);
     engine::Task Reset();
     engine::Task ShowUpdateRoutine();
+    engine::Task DownloadClientVersionFile();
     void InitCrashReport();
     // Reads the file lists; ends (logged) while no patch URL is set.
     void DoDownloadFileTxt();
@@ -193,6 +205,7 @@ private:
     bool isNewSetup_ = false;
     bool isResetting_ = false;
     bool isDown_ = false;
+    bool isClientFileDown_ = false;
     engine::Ref<UI_ResUpdate_Panel_Update> updatePanel_;
     bool isShowDeleteLocalCacheDialog_ = false;
     bool downloadFileTxtOk_ = false;

@@ -121,7 +121,8 @@ std::optional<std::string> ResourceUpdateModule::ReadABFile(const std::string& f
 }
 
 std::optional<std::string> ResourceUpdateModule::LoadVersionFileFromABFile(bool fromPackage) {
-    std::string folder = fromPackage ? ResourceUpdateModuleLink::SPath_Url() + platformName_ : DPath_Url_WithPlatformName();
+    std::string folder =
+        fromPackage ? ResourceUpdateModuleLink::SPath_Url() + platformName_ : DPath_Url_WithPlatformName();
     auto text = ReadABFile(folder, ClientVersionABName);
     if (!text) return std::nullopt;
     return ParseClientJsonVersion(*text);
@@ -171,8 +172,8 @@ void ResourceUpdateModule::TryDownloadFileTxt(bool flag) {
         engine::Debug::LogError("[ResourceUpdateModule]FileList.json does not match FileList.json.md5");
         return;
     }
-    auto parsed = ParseFileList(std::string_view(reinterpret_cast<const char*>(list->data()), list->size()),
-                                "FileList.json");
+    auto parsed =
+        ParseFileList(std::string_view(reinterpret_cast<const char*>(list->data()), list->size()), "FileList.json");
     if (!parsed) return;
     fileList_ = std::move(*parsed);
     abNameAndFileSize_.clear();

@@ -102,6 +102,11 @@ int VerifiedEvent::Add(std::function<void(bool)> action) {
 
 void VerifiedEvent::Remove(int id) { actions_.erase(id); }
 
+void VerifiedEvent::SetScriptAction(std::function<void(bool)> action) {
+    if (scriptId_) Remove(scriptId_);
+    scriptId_ = action ? Add(std::move(action)) : 0;
+}
+
 void VerifiedEvent::Invoke(bool ok) {
     auto snapshot = actions_;
     for (auto& [id, action] : snapshot) {
@@ -571,26 +576,32 @@ void LoginManager::CheckIsSupportThirdPay(const std::string& userId) {
     StartCoroutine(PostThirdPay(url, userId, appId, channelId));
 }
 
+bool LoginManager::ReadThirdPayReply(const std::string& body) {
+    try {
+        const auto reply = nlohmann::json::parse(body);
+        if (!reply.is_object()) throw std::runtime_error("the reply is not an object");
+        const auto it = reply.find("code");
+        if (it == reply.end()) throw std::runtime_error("the reply has no code");
+        const std::string text = it->is_string() ? it->get<std::string>() : it->dump();
+        int64_t code = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
+        if (ec != std::errc() || end != text.data() + text.size()) throw std::runtime_error("the code is no integer");
+        return code == 100000;
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("get tolvatech thirdpay exception:") + e.what());
+        return false;
+    }
+}
+
 engine::Task LoginManager::PostThirdPay(std::string url, std::string userId, std::string appId, std::string channelId) {
     UtilityHelp::PostFields fields = {
         {"userId", FormatArg(userId)}, {"appId", FormatArg(appId)}, {"channelId", FormatArg(channelId)}};
     engine::Task post = UtilityHelp::PostWWW(url, fields, [](engine::WebRequest& request) {
         bool support = false;
-        try {
-            if (!request.error().empty()) throw std::runtime_error(request.error());
-            const auto body = nlohmann::json::parse(request.text());
-            if (!body.is_object()) throw std::runtime_error("the reply is not an object");
-            const auto it = body.find("code");
-            if (it == body.end()) throw std::runtime_error("the reply has no code");
-            std::string text = it->is_string() ? it->get<std::string>() : it->dump();
-            int64_t code = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
-            if (ec != std::errc() || end != text.data() + text.size())
-                throw std::runtime_error("the code is no integer");
-            support = code == 100000;
-        } catch (const std::exception& e) {
-            engine::Debug::LogError(std::string("get tolvatech thirdpay exception:") + e.what());
-            support = false;
+        if (!request.error().empty()) {
+            engine::Debug::LogError("get tolvatech thirdpay exception:" + request.error());
+        } else {
+            support = ReadThirdPayReply(request.text());
         }
         SDKManager::SetSupportThirdPay(support);
     });

@@ -35,10 +35,14 @@ public:
     void Remove(int id);
     void Invoke(bool ok);
     size_t Count() const { return actions_.size(); }
+    // The scripts' one action: replaces the earlier one (none removes it).
+    void SetScriptAction(std::function<void(bool)> action);
+    bool HasScriptAction() const { return scriptId_ != 0; }
 
 private:
     std::map<int, std::function<void(bool)>> actions_;
     int next_ = 1;
+    int scriptId_ = 0;
 };
 
 class LoginManager : public Manager {
@@ -102,6 +106,9 @@ public:
     uint64_t Accid() const { return m_Token ? m_Token->accid() : 0; }
     const std::optional<Packet::Token>& LoginToken() const { return m_Token; }
     void CheckIsSupportThirdPay(const std::string& userId);
+    // The pay endpoint's answer: true exactly for an object whose "code" (number or text) is the
+    // integer 100000; anything else is logged and false.
+    static bool ReadThirdPayReply(const std::string& body);
     // Raises a fault at once, for testing fault reports from scripts.
     [[noreturn]] void TestNativeException();
 

@@ -28,6 +28,18 @@ void UI_LoginQueue_Panel_Update::ShowContent(const std::string& text, Action act
     }
 }
 
+void UI_LoginQueue_Panel_Update::Serialize(nlohmann::json& out, engine::SerializeWriter& w) const {
+    out["m_TextContent"] = w.WriteRef(m_TextContent.get());
+    out["m_TextBtn"] = w.WriteRef(m_TextBtn.get());
+    out["m_Btn"] = w.WriteRef(m_Btn.get());
+}
+
+void UI_LoginQueue_Panel_Update::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    m_TextContent = r.ReadRef<engine::Text>(in, "m_TextContent");
+    m_TextBtn = r.ReadRef<engine::Text>(in, "m_TextBtn");
+    m_Btn = r.ReadRef<engine::Button>(in, "m_Btn");
+}
+
 void UI_LoginQueue_Panel_Update::UpdateContent(const std::string& text) {
     if (engine::Text* content = m_TextContent.get()) content->SetText(text);
 }

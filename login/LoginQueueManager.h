@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Serialization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -31,6 +32,9 @@ public:
     // Closes the panel through the panel factory, keeping its template.
     void CloseUI();
     void ButtonClick() {}
+
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 };
 
 class LoginQueueManager {

@@ -5,6 +5,7 @@
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
 #include "launch/LaunchManager.h"
+#include "launch/ResourceUpdateModule.h"
 #include "login/LoginHandlers.h"
 #include "login/LoginManager.h"
 #include "login/LoginQueueManager.h"
@@ -43,6 +44,38 @@ void RegisterLoginWithFrame() {
     LaunchManager::Links& launch = LaunchManager::Instance().links;
     launch.loadServerList = [](std::span<const uint8_t> bytes) { return ServerListConfig::Instance().Load(bytes); };
     launch.loadNotices = [](std::span<const uint8_t> bytes) { return NoticeManager::Instance().Load(bytes); };
+    launch.serverVersionRange = []() -> std::optional<std::pair<std::string, std::string>> {
+        const ServerListConfig& list = ServerListConfig::Instance();
+        if (!list.IsLoaded()) return std::nullopt;
+        return std::make_pair(list.GetServerMinVersoin(), list.GetServerMaxVersoin());
+    };
+    launch.patchServerUrl = [] { return ServerListConfig::Instance().GetPatchServerUrl(); };
+    launch.noticeExists = [](int kind) {
+        return NoticeManager::Instance().CheckNoticeExist(static_cast<NoticeInfoType>(kind));
+    };
+    // The launch's notices stop the road; held back by the once-a-day rule they would leave the
+    // player before a screen that never moves on, so they are shown forced.
+    launch.showNotice = [](int kind, std::function<void()> onButton, const std::string& url) {
+        auto action = [onButton = std::move(onButton)](engine::GameObject*) {
+            if (onButton) onButton();
+        };
+        return NoticeManager::Instance().ShowNoticeUI(static_cast<NoticeInfoType>(kind), action, "", url, true);
+    };
+    launch.closeNotice = [] { NoticeManager::Instance().CloseNoticeUI(); };
+    // The recheck before a login and the release of the update module once a role is reached.
+    LoginManager::Links& road = LoginManager::links();
+    road.reCheckResUpdate = [] { return LaunchManager::Instance().ReCheckResUpdate(); };
+    road.isRecheckOk = [] { return LaunchManager::Instance().IsRecheckOk; };
+    road.releaseUpdateModule = [] {
+        if (ResourceUpdateModule* module = ResourceUpdateModule::GetInst()) module->ReleaseModule();
+    };
+    launch.showCustomNotice = [](const std::string& title, const std::string& text, const std::string& button,
+                                 const std::string& url, std::function<void()> onButton) {
+        auto action = [onButton = std::move(onButton)](engine::GameObject*) {
+            if (onButton) onButton();
+        };
+        NoticeManager::Instance().ShowNoticeUICustom(title, text, button, url, action, false);
+    };
 
     HandlerLinks& handlers = HandlerLinks::Get();
     handlers.onLoginVerifyRep = [](bool ok, const Packet::Token* token) {
@@ -56,6 +89,12 @@ void RegisterLoginWithFrame() {
         if (LoginManager* login = LoginManager::Instance()) login->OnLogout(reason);
     };
     handlers.onCreateRoleResponse = [](uint64_t roleId) { RoleController::Instance()->OnCreateRoleResponse(roleId); };
+
+    // The update module goes once a role enters the game or the account has none; the resource
+    // recheck before a login is installed by the launcher once it has one.
+    LoginManager::links().releaseUpdateModule = [] {
+        if (ResourceUpdateModule* module = ResourceUpdateModule::GetInst()) module->ReleaseModule();
+    };
 
     SDKManager::Links& sdk = SDKManager::links();
     sdk.exitGame = [] {

@@ -22,6 +22,8 @@ public:
     std::vector<uint8_t> bytes;
     // The transfer as a cooperative task; it keeps the downloader alive until it ends.
     virtual engine::Task Download(std::string fileName) = 0;
+    // The base URLs in the order the next transfer tries them: the mirror that answered last first.
+    virtual std::vector<std::string> baseUrls() const { return {}; }
 };
 
 class HttpDownloaderLink {

@@ -2,3 +2,5 @@
 Debug.Log("[script] PreLoad")
 
 json = require "cjson.safe"
+require "EnterGame"
+require "MessagePush"

@@ -16,10 +16,10 @@
 #include "engine/io/WebRequest.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
-#include "frame/FrameLinks.h"
 #include "foundation/Client.h"
 #include "foundation/DebugConfig.h"
 #include "foundation/Util.h"
+#include "frame/FrameLinks.h"
 #include "launch/HttpDownloader.h"
 #include "launch/LaunchManager.h"
 #include "launch/LaunchSetup.h"
@@ -28,6 +28,7 @@
 #include "resources/ResourcesLinks.h"
 #include "tests/foundation/test_files.h"
 #include "tests/launch/FileServerFixture.h"
+#include "tests/launch/SamplePackage.h"
 #include "ui/UiSetup.h"
 
 namespace {
@@ -41,14 +42,14 @@ class UpdateScreenTest : public qvtest::FileServerTest {
 protected:
     void SetUp() override {
         FileServerTest::SetUp();
-        // A copy: the test writes its own client configuration into the package.
-        std::filesystem::copy(std::string(QV_BINARY_DIR) + "/package", tempDir + "/package",
-                              std::filesystem::copy_options::recursive);
-        engine::Application::SetPackagePath(tempDir + "/package");
+        qvtest::UseSamplePackageCopy(tempDir);
         engine::Application::identifier = "com.test.pkg";
         qv::RegisterLaunchWithFrame();
         ASSERT_TRUE(
             qvtest::WriteText(qv::Client::ConfigResourcePath(), R"({"FileServerUrl":")" + server->BaseUrl() + R"("})"));
+        // The package's customisation names the file servers too, and wins when it loads.
+        ASSERT_TRUE(qvtest::WriteText(tempDir + "/package/PkgCustomCfg.json",
+                                      R"({"isShowPrivacyWin": 0, "urls": ")" + server->BaseUrl() + R"("})"));
         qv::Client::SetClientVersion("1.3.0.0");
         WriteFile("package.json", R"([{"id": 7, "packages": ["com.test.pkg"]}])");
         WriteFile("package_config.json", R"([])");
@@ -344,7 +345,9 @@ TEST_F(UpdateScreenTest, ModuleOpensTheScreenInTheLoginSceneAndForwardsToIt) {
     qv::RegisterUiWithFrame();
     EXPECT_TRUE(qv::ResourceUpdateModule::IsFirstShow());
     qv::ResourceUpdateModule* module = qv::ResourceUpdateModule::Create();
+
     ASSERT_TRUE(Step([module] { return module->updatePanel() != nullptr; }, 0.0));
+
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Scenes_Login");
     EXPECT_FALSE(qv::ResourceUpdateModule::IsFirstShow());
     engine::Ref<UI_ResUpdate_Panel_Update> held(module->updatePanel());

@@ -38,7 +38,8 @@ struct ProtocolServer::Connection {
     std::shared_ptr<Session> session = std::make_shared<Session>();
     std::mutex outMutex;
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> outbox;
-    std::atomic<int64_t> written{0};  // since the faults were last set
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> held;  // under outMutex
+    std::atomic<int64_t> written{0};                              // since the faults were last set
     std::atomic<bool> close{false};
     std::atomic<bool> open{true};
     std::thread thread;
@@ -383,6 +384,15 @@ bool ProtocolServer::Flush(Connection& c) {
     }
     if (faults.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
     for (auto& [id, body] : pending) {
+        {
+            std::lock_guard lock(mutex_);
+            if (id == P::GAMEREADY_NTF && script_.holdGameReady) {
+                std::lock_guard out(c.outMutex);
+                c.held.emplace_back(id, std::move(body));
+                continue;
+            }
+            if (auto raw = script_.rawBodies.find(id); raw != script_.rawBodies.end()) body = raw->second;
+        }
         qv::PacketHead head;
         {
             std::lock_guard lock(mutex_);
@@ -425,6 +435,27 @@ void ProtocolServer::Push(uint16_t id, const google::protobuf::Message& message)
     for (auto& c : Connections()) {
         if (c->open) Answer(*c, id, message);
     }
+}
+
+void ProtocolServer::ReleaseGameReady() {
+    {
+        std::lock_guard lock(mutex_);
+        script_.holdGameReady = false;
+    }
+    for (auto& c : Connections()) {
+        std::lock_guard lock(c->outMutex);
+        for (auto& packet : c->held) c->outbox.push_back(std::move(packet));
+        c->held.clear();
+    }
+}
+
+int ProtocolServer::HeldGameReady() const {
+    int n = 0;
+    for (auto& c : Connections()) {
+        std::lock_guard lock(c->outMutex);
+        n += static_cast<int>(c->held.size());
+    }
+    return n;
 }
 
 void ProtocolServer::DropConnections() {

@@ -42,6 +42,12 @@ struct ServerScript {
     std::vector<std::pair<uint64_t, int64_t>> vars;
     // Script calls are answered with a call whose payload is this prefix + the client's payload.
     std::string scriptReplyPrefix = "re:";
+
+    // Bytes sent as the body of every answer with that message id instead of the encoded
+    // message (a code outside an enumeration, a body that does not decode).
+    std::map<uint16_t, std::vector<uint8_t>> rawBodies;
+    // GameReadyNtf stays with the server until ReleaseGameReady.
+    bool holdGameReady = false;
 };
 
 struct Faults {
@@ -79,6 +85,10 @@ public:
     void Push(uint16_t id, const google::protobuf::Message& message);
     // Closes every open connection; sessions stay.
     void DropConnections();
+    // Sends the held GameReadyNtf and stops holding it.
+    void ReleaseGameReady();
+    // How many GameReadyNtf are held.
+    int HeldGameReady() const;
 
     std::vector<ReceivedPacket> Received() const;
     int Accepted() const;
