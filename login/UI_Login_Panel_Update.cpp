@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
@@ -12,7 +13,7 @@
 #include "engine/runtime/Application.h"
 #include "foundation/Client.h"
 #include "foundation/LanguageService.h"
-#include "foundation/PackageCustomCfg.h"
+#include "foundation/PkgCustomCfg.h"
 #include "foundation/PackageCustomCfgMgr.h"
 #include "foundation/TextType.h"
 #include "foundation/StringFormat.h"
@@ -33,6 +34,7 @@
 #include "ui/UITools.h"
 
 namespace qv {
+using PackageCustomSystem::PackageCustomCfgMgr;
 namespace {
 
 constexpr const char* kTag = "[UI_Login_Panel_Update]";
@@ -231,7 +233,7 @@ void UI_Login_Panel_Update::InitPanel() {
     ApplyLoginState();
     const auto& cfg = PackageCustomCfgMgr::GetInst().GetPkgCustomCfg();
     nlohmann::ordered_json cfgJson = nlohmann::ordered_json::object();
-    if (cfg) to_json(cfgJson, *cfg);
+    if (cfg) PackageCustomSystem::to_json(cfgJson, *cfg);
     engine::lua::LuaValue args[] = {engine::lua::LuaValue(gameObject()), engine::lua::LuaValue(cfgJson.dump())};
     Util::CallMethod("UICtrlManager", "ParsePkgCfg", args);
 }
@@ -627,7 +629,10 @@ void UI_Login_Panel_Update::BuildServerOptions() {
         const int32_t group = GroupOf(server.id, m_ServerOptionMax);
         auto it = std::find_if(m_ServerGroups.begin(), m_ServerGroups.end(),
                                [group](const auto& entry) { return entry.first == group; });
-        if (it == m_ServerGroups.end()) it = m_ServerGroups.insert(m_ServerGroups.end(), {group, {}});
+        if (it == m_ServerGroups.end()) {
+            m_ServerGroups.emplace_back(group, std::vector<ServerItemInfo>{});
+            it = std::prev(m_ServerGroups.end());
+        }
         it->second.emplace_back(server.id, server.name, server.state);
     }
     const bool noLastServer = engine::PlayerPrefs::GetInt(kLastServerKey, 0) == 0;

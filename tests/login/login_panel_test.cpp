@@ -33,7 +33,9 @@
 #include "login/UI_Login_Panel_Update.h"
 #include "platform/PrivacyResMgr.h"
 #include "render/BlurShotManager.h"
-#include "tests/support/EngineTest.h"
+#include "engine/runtime/Time.h"
+#include "platform/SDKManager.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace qvtest {
 namespace {
@@ -64,7 +66,7 @@ std::string GroupText(int first, int last) {
 }
 
 std::string ServerListJson(const std::vector<std::pair<int, int>>& servers) {
-    std::string json = R"({"id": 1, "name": "grp", "servers": [)";
+    std::string json = R"({"id": 1, "name": "grp", "version_min": "1.0.0", "version_max": "1.0.9", "patch_url": "", "servers": [)";
     for (size_t i = 0; i < servers.size(); ++i) {
         if (i) json += ",";
         json += R"({"id": )" + std::to_string(servers[i].first) + R"(, "name": "S)" +
@@ -75,10 +77,11 @@ std::string ServerListJson(const std::vector<std::pair<int, int>>& servers) {
     return json + "]}";
 }
 
-class LoginPanelTest : public EngineTest {
+class LoginPanelTest : public PlatformTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        PlatformTest::SetUp();
+        UI_Login_Panel_Update::s_bSdkLoginFailed = false;
         qv::UILoginServerOption::serverOptionId = 0;
         qv::UIServerItem::serverItemId = 0;
         qv::FrameLinks::Get().showMessageBox = [this](qv::MessageBoxRequest box) { boxes.push_back(box.content); };
@@ -93,6 +96,7 @@ protected:
         panel->Node_Sdk_Login_UI = Child(root, "Node_Sdk_Login_UI");
         panel->Node_OpenNotice = Child(root, "Node_OpenNotice");
         panel->Node_ResetCache = Child(root, "Node_ResetCache");
+        panel->Button_Sdk_Login = Child(panel->Node_Sdk_Login_UI.get(), "Button_Sdk_Login");
         panel->Text_SelectServerName = Add<engine::Text>(panel->Node_SwitchServer.get(), "Text_SelectServerName");
         panel->Image_SelectServerState = Add<engine::Image>(panel->Node_SwitchServer.get(), "Image_SelectServerState");
         panel->Button_GameEnter = Add<engine::Button>(panel->Node_SwitchServer.get(), "Button_GameEnter");
@@ -138,6 +142,12 @@ protected:
             if (slot && slot->activeSelf()) ids.push_back(std::stoi(slot->name()));
         }
         return ids;
+    }
+
+    int Logins() const {
+        int n = 0;
+        for (const auto& m : device.ActivityMethods()) n += m == "Login";
+        return n;
     }
 
     std::vector<std::string> boxes;
@@ -365,7 +375,7 @@ TEST_F(LoginPanelTest, PrivacyToggleGatesTheThreeButtonsOnlyWhenConsentIsNeeded)
     std::filesystem::create_directories(qv::BundleConfigLoader::FolderPath());
     ASSERT_TRUE(engine::Files::WriteFileAtomic(qv::BundleConfigLoader::FolderPath() + "PkgCustomCfg.json",
                                                R"({"isShowPrivacy": 1})"));
-    qv::PackageCustomCfgMgr::GetInst().LoadConfig();
+    qv::PackageCustomSystem::PackageCustomCfgMgr::GetInst().LoadConfig();
     panel->InitPrivacy();
     ASSERT_TRUE(panel->needPrivacy());
     EXPECT_TRUE(panel->Obj_PrivacyText->activeSelf());
@@ -433,6 +443,64 @@ TEST_F(LoginPanelTest, StatesShowTheirNodesAndTheServerListHasABlurredBackdrop) 
     engine::GameObject* other = Child(root, "Other");
     blur.Mount(other, 0);
     EXPECT_EQ(other->transform()->childCount(), 0);
+}
+
+TEST_F(LoginPanelTest, FirstShowingLogsInThroughTheSdkThenShowsTheMainView) {
+    LoadServers({{1, 1}});
+    root->SetActive(true);
+    TickFrames(8);
+    EXPECT_EQ(Logins(), 1);
+    EXPECT_TRUE(qv::SDKManager::loginSDKCBInfo);
+    EXPECT_EQ(panel->loginState(), State::INITIAL);
+    EXPECT_TRUE(panel->Node_SwitchServer->activeSelf());
+    EXPECT_FALSE(panel->Node_Sdk_Login_UI->activeSelf());
+    EXPECT_EQ(panel->selectServerId(), 1);
+}
+
+TEST_F(LoginPanelTest, FailedSdkLoginWaitsForTheRetryButtonNotForAResume) {
+    qv::DeviceStandIn::Reply failing;
+    failing.resultCode = 202;
+    device.Script("NotifyLogin", failing);
+    LoadServers({{1, 1}});
+    root->SetActive(true);
+    TickFrames(8);
+    EXPECT_EQ(Logins(), 1);
+    EXPECT_TRUE(UI_Login_Panel_Update::s_bSdkLoginFailed);
+    EXPECT_EQ(panel->loginState(), State::SDKLOGIN);
+    EXPECT_TRUE(panel->Node_Sdk_Login_UI->activeSelf());
+    EXPECT_TRUE(panel->Button_Sdk_Login->activeSelf());
+    EXPECT_FALSE(panel->Node_OpenNotice->activeSelf());
+
+    engine::Application::NotifyPause(true);
+    engine::Application::NotifyPause(false);
+    TickFrames(60);
+    EXPECT_EQ(Logins(), 1) << "a resume after a failure makes no request";
+
+    device.Script("NotifyLogin", qv::DeviceStandIn::Reply{});
+    panel->OnClickLoginRetry();
+    EXPECT_FALSE(panel->Button_Sdk_Login->activeSelf());
+    TickFrames(4);
+    EXPECT_EQ(Logins(), 2);
+    EXPECT_EQ(panel->loginState(), State::INITIAL);
+    EXPECT_TRUE(panel->Node_SwitchServer->activeSelf());
+}
+
+TEST_F(LoginPanelTest, PendingReloginWaitsHalfAnUnscaledSecondAfterAResume) {
+    qv::SDKManager::hasReceiveRelogin = true;
+    LoadServers({{1, 1}});
+    root->SetActive(true);
+    TickFrames(8);
+    EXPECT_EQ(Logins(), 0) << "a pending relogin without a login result asks nothing";
+    EXPECT_EQ(panel->loginState(), State::SDKLOGIN);
+    EXPECT_TRUE(panel->Node_Sdk_Login_UI->activeSelf());
+
+    engine::Time::timeScale = 0.0f;  // a stopped game clock must not hold the retry
+    engine::Application::NotifyPause(false);
+    TickFrames(20, 0.02);  // 0.4 s
+    EXPECT_EQ(Logins(), 0);
+    TickFrames(10, 0.02);
+    EXPECT_EQ(Logins(), 1);
+    engine::Time::timeScale = 1.0f;
 }
 
 }  // namespace
