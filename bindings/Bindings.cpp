@@ -55,6 +55,8 @@ void RegisterBindings() {
     LuaBinder::Add("MapCameraCtrl", BindMapCameraCtrl);
     LuaBinder::Add("UIDiffSizeWarpContent", BindUIDiffSizeWarpContent);
     LuaBinder::Add("LoginManager", BindLoginManager);
+    LuaBinder::Add("DeviceTool", BindDeviceTool);
+    LuaBinder::Add("SDKPushXG", BindSDKPushXG);
     InstallRecordHooks();
 }
 

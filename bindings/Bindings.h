@@ -59,6 +59,8 @@ void BindHeadLookCameraConfig(lua_State* L);
 void BindMapCameraCtrl(lua_State* L);
 void BindUIDiffSizeWarpContent(lua_State* L);
 void BindLoginManager(lua_State* L);
+void BindDeviceTool(lua_State* L);
+void BindSDKPushXG(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).

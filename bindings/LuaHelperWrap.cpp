@@ -22,6 +22,7 @@
 #include "net/Player.h"
 #include "platform/PelkSDKMgr.h"
 #include "platform/SDKManager.h"
+#include "platform/ThinkingData.h"
 #include "render/GameTownShaderControl.h"
 #include "resources/ResourceManager.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
@@ -124,7 +125,7 @@ void BindLuaHelper(lua_State* L) {
         .Static("IsSupportWebActivity", [] { return SDKManager::SupportWebActivity(); })
         .Static("CompleteTutorial", [] { SDKManager::Instance().OnTutorialComplete(); })
         .Static("ChangeLanguage", [](const std::string& language) { SDKManager::Instance().OnChangeLanguage(language); })
-        .Static("SetGroupIDFromLua", [](int id) { ThinkingData::SetGroupID(id, H::IsReviewMode()); })
+        .Static("SetGroupIDFromLua", [](int id) { ThinkingData::SetGroupID(id); })
         .Static("Lua2CSCustomFunc", [](const std::string& name, LuaTable args) { Lua2CSCustomFunc(name, args); })
         .Static("GetPlatformFlag", [] { return H::GetPlatformFlag(); })
         .Static("SetGameData", [](const std::string&, int, const std::string&) {})

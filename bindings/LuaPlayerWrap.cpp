@@ -68,7 +68,6 @@ void InstallRecordHooks() {
         SDKManager::Instance().OnValueChanged(key, diff, source);
     };
     RecordHooks::Set(std::move(hooks));
-    SDKManager::SetPlayerValueSource([](uint32_t key) { return Player::Self().GetValues().GetValue(key); });
 }
 
 void BindLuaPlayer(lua_State* L) {

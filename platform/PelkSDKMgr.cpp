@@ -23,12 +23,10 @@ struct BridgeSlot {
     // The engine player's class and its current activity, kept once found.
     android::Handle playerClass;
     android::Handle activity;
-    int groupId = 0;
     void reset() {
         activity.Release();
         playerClass.Release();
         sdk.reset();
-        groupId = 0;
     }
 };
 
@@ -58,15 +56,24 @@ const android::Handle& Activity() {
 
 std::string PelkSDKMgr::EventTypeName(PelkEventType type) {
     switch (type) {
-        case PelkEventType::Init: return "Init";
-        case PelkEventType::Login: return "Login";
-        case PelkEventType::Logout: return "Logout";
-        case PelkEventType::Relogin: return "Relogin";
-        case PelkEventType::VipInfo: return "VipInfo";
-        case PelkEventType::ExitGame: return "ExitGame";
-        case PelkEventType::Pay: return "Pay";
-        case PelkEventType::CheckReview: return "CheckReview";
-        case PelkEventType::CustomEvent: return "CustomEvent";
+        case PelkEventType::Init:
+            return "Init";
+        case PelkEventType::Login:
+            return "Login";
+        case PelkEventType::Logout:
+            return "Logout";
+        case PelkEventType::Relogin:
+            return "Relogin";
+        case PelkEventType::VipInfo:
+            return "VipInfo";
+        case PelkEventType::ExitGame:
+            return "ExitGame";
+        case PelkEventType::Pay:
+            return "Pay";
+        case PelkEventType::CheckReview:
+            return "CheckReview";
+        case PelkEventType::CustomEvent:
+            return "CustomEvent";
     }
     return std::to_string(static_cast<int>(type));
 }
@@ -215,23 +222,28 @@ std::string PelkSDKMgr::BuildLoginInfo(const PelkBaseData& answer) {
 
 void PelkSDKMgr::LogEvents(const std::string& eventName, const std::string& json) {
     if (eventName != "10004") return;
-    auto parsed = engine::JsonReader::Parse(json).value_or(nlohmann::json());
-    if (!parsed.is_object() || !parsed.contains("price")) return;
     PelkBaseData bag;
-    nlohmann::ordered_json purchase = {{"price", parsed["price"]},
-                                       {"item_name", parsed.value("item_name", nlohmann::json())},
-                                       {"game_order_id", parsed.value("game_order_id", nlohmann::json())}};
-    if (parsed.contains("pay_type")) purchase["pay_type"] = parsed["pay_type"];
-    bag.StringToData(purchase.dump());
+    bag.SetData(AttrName::DATA_TYPE, GAME_PURCHASE);
+    auto parsed = ParseOrderedJson(json);
+    if (!parsed || !parsed->is_object() || !parsed->contains("price")) return;
+    for (const char* needed : {"item_name", "game_order_id"}) {
+        if (!parsed->contains(needed)) {
+            engine::Debug::LogError(std::string("[PelkSDKMgr] LogEvents 10004 without \"") + needed +
+                                    "\"; nothing is sent");
+            return;
+        }
+    }
+    bag.SetData(AttrName::REAL_PRICE, JsonTextForm((*parsed)["price"]));
+    bag.SetData(AttrName::ITEM_NAME, JsonTextForm((*parsed)["item_name"]));
+    bag.SetData(AttrName::BILL_NUMBER, JsonTextForm((*parsed)["game_order_id"]));
+    if (parsed->contains("pay_type")) bag.SetData(AttrName::PAY_TYPE, JsonTextForm((*parsed)["pay_type"]));
     UploadGameInfo(bag);
 }
 
-void ThinkingData::SetGroupID(int id, bool reviewMode) {
-    if (reviewMode) return;
-    Slot().groupId = id;
-    engine::Debug::Log("[SSTDMgr]SetGroupID,m_groupid:" + std::to_string(id));
+void PelkSDKMgr::LogEventsByDataType(const std::string& dataType) {
+    PelkBaseData bag;
+    bag.SetData(AttrName::DATA_TYPE, dataType);
+    UploadGameInfo(bag);
 }
-
-int ThinkingData::GroupID() { return Slot().groupId; }
 
 }  // namespace qv

@@ -4,7 +4,7 @@
 // SDKEventController hands each to OnPelkSDKEvent with its answer type; the answer is parsed,
 // its result code read and passed to the SDK manager, or custom events to the scripts'
 // EventManager.OnGlobalEvent. Answers are outside input: size-bounded, checked types; the
-// session id of an answer is never logged. The analytics group id lives beside it.
+// session id of an answer is never logged.
 // Main thread only.
 #pragma once
 
@@ -179,20 +179,18 @@ public:
     // The login information of a successful login answer: {"id","token","data","version"}.
     std::string BuildLoginInfo(const PelkBaseData& answer);
 
-    // For "10004" with a "price": the purchase bag, uploaded; anything else does nothing.
+    // A purchase report ("data_type" "5") for the event id "10004" whose JSON object has a
+    // "price"; "item_name" and "game_order_id" are needed too (else logged, nothing sent).
+    // Any other id does nothing.
     void LogEvents(const std::string& eventName, const std::string& json);
+    // A report that carries only the code.
+    void LogEventsByDataType(const std::string& dataType);
+    // Bags handed to "SubmitGameData" so far.
     int Uploads() const { return uploads_; }
 
 private:
     bool CallActivity(const std::string& method, const std::string& arg);
     int uploads_ = 0;
-};
-
-class ThinkingData {
-public:
-    // Nothing in review mode; otherwise keeps the id and logs "[SSTDMgr]SetGroupID,m_groupid:<id>".
-    static void SetGroupID(int id, bool reviewMode);
-    static int GroupID();
 };
 
 }  // namespace qv

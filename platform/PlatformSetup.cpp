@@ -16,6 +16,7 @@
 #include "platform/SDKManager.h"
 #include "platform/SDKPushXG.h"
 #include "platform/UI_PrivacyRes_Panel_Update.h"
+#include "resources/ResourcesLinks.h"
 #include "ui/PanelManager.h"
 #include "ui/UI_MessageBox_Manager.h"
 
@@ -33,6 +34,7 @@ void RegisterPlatformWithFrame() {
     links.clearSdkSwitchedAccount = [] { SDKManager::isSwitchAcc = false; };
     links.keepResolution = [] { DeviceTool::KeepResolution(); };
     LogoManager::links().applyGraphicLevel = [](int level) { DeviceTool::ApplyGraphicLevel(level); };
+    ResourcesLinks::Get().memoryLevel = [] { return DeviceTool::MemoryLevel(); };
 
     // The update screen's road: SDK init and review answer, the privacy gate, the permissions.
     links.sdkInit = [] { SDKManager::Instance().Init(); };

@@ -51,7 +51,7 @@ public:
 
     // The calls upwards, set at start-up by the login road; empty: logged and skipped.
     struct Links {
-        std::function<void()> exitGame;                               // LoginManager.ExitGame
+        std::function<void()> exitGame;                                         // LoginManager.ExitGame
         std::function<void(const std::string& userId)> checkIsSupportThirdPay;  // LoginManager's check
     };
     static Links& links();
@@ -109,42 +109,51 @@ public:
     static bool SupportWebActivity() { return supportWebActivity; }
     static void SetSupportWebActivity(bool on) { supportWebActivity = on; }
 
-    // Payment: the product JSON goes to the device; `callback` gets 0 (success), 1 (failure) or
-    // 2 (cancelled) for every pay answer while it stays stored.
-    void Pay(const std::string& productJson, std::function<void(int32_t)> callback);
-    void OnPlayerNameChange(const std::string& name);
-    void OnTutorialComplete();
+    // ---- payments and game-event reports
+    // The role record the reports carry. `roleName` and `roleCT` are none in an empty record.
+    struct RoleAttribute {
+        uint64_t roleId = 0;
+        int64_t roleLevel = 0;
+        std::optional<std::string> roleName;
+        std::optional<std::string> roleCT;
+        std::string roleLUT;
+        // "roleId:{0}roleLevel:{1}roleName:{2}roleCT:{3}roleLUT:{4}".
+        std::string ToString() const;
+    };
+    // The current role record; none until the first role event. Lives across logouts.
+    static std::optional<RoleAttribute>& roleAttribute();
 
-    // A synced player value changed by `diff`: a level (key 5) or VIP level (key 17) going up
-    // is a role event for the channel SDK. `source` is not used.
+    // The report code ("data_type") of an upload type; "1" for types that have none of their own.
+    static std::string DataTypeOf(UploadType type);
+    // The type's name; its number when it has none.
+    static std::string UploadTypeName(UploadType type);
+
+    // Payment: the product JSON goes to the device as a "PayItem" bag; `callback` gets 0
+    // (success), 1 (failure) or 2 (cancelled) for every pay answer while it stays stored. A
+    // payment that cannot be built is logged, nothing is sent, and the callback gets 1 in the
+    // next frame.
+    void Pay(const std::string& productJson, std::function<void(int32_t)> callback) {
+        PayItem(productJson, std::move(callback));
+    }
+    void PayItem(const std::string& productJson, std::function<void(int32_t)> callback);
+    // A "SubmitGameData" report of the type; `order` only for PaySuccess.
+    void Upload(UploadType type, const std::string& order = "");
+
+    // Role events, each a report of its kind (OnPlyerLogin only keeps the creation time).
+    void OnPlyerLogin(uint64_t createTime);
+    void OnRoleLogin();
+    void OnRoleCreate(uint64_t roleId, const std::string& nickname, uint64_t createTime);
+    // A synced player value rose by `diff`: a level rise (not the first fill) or any VIP rise
+    // is reported. `source` is not used.
     void OnValueChanged(uint32_t key, int64_t diff, int32_t source);
-    // The player's current synced values, installed by the start-up (0 without a source).
-    static void SetPlayerValueSource(std::function<int64_t(uint32_t)> source);
-    // The role events reported so far ("CreateRole", "EnterGame", "RoleLevelUp", "RoleVipLevelUp"), oldest
-    // first.
-    const std::vector<std::string>& reportedRoleEvents() const { return roleEvents_; }
+    void OnTutorialComplete();
+    void OnPlayerNameChange(const std::string& name);
+    void OnPaySuccess(const std::string& order);
+
     bool initializeCalled() const { return hasCallInitialize; }
 
     // Returns every class-wide value to its start (the runtime reset).
     static void ResetState();
-
-    // The role record this manager keeps for the channel SDK's reports.
-    struct RoleRecord {
-        uint64_t id = 0;
-        int64_t level = 1;
-        std::string name;
-        std::string createTime;  // decimal seconds
-        std::string time;        // the server time of the report, decimal seconds
-    };
-    void OnRoleCreate(uint64_t roleId, const std::string& nickname, uint64_t createTime);
-    void OnPlyerLogin(uint64_t createTime);
-    // A role entered the game: reported to the channel SDK as the role-login event.
-    void OnRoleLogin();
-    const std::optional<RoleRecord>& Role() const { return role_; }
-
-private:
-    std::optional<RoleRecord> role_;
-    std::vector<std::string> roleEvents_;
 };
 
 }  // namespace qv

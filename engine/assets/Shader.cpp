@@ -12,6 +12,8 @@ struct Known {
 
 }  // namespace
 
+int Shader::globalMaximumLOD = Shader::kDefaultGlobalMaximumLOD;
+
 std::string Shader::GetTag(const std::string& tag) const {
     auto it = tags_.find(tag);
     return it == tags_.end() ? std::string() : it->second;

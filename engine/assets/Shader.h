@@ -3,6 +3,7 @@
 // shaders the session knows (added from the package, bundles or code). Main thread only.
 #pragma once
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,11 @@ public:
     static std::shared_ptr<Shader> Find(const std::string& name);
     // Makes a shader known to Find (replacing one of the same name); returns it.
     static std::shared_ptr<Shader> Add(std::shared_ptr<Shader> shader);
+
+    // The highest shader level of detail drawn; the default sets no limit. The runtime resets it.
+    static constexpr int kDefaultGlobalMaximumLOD = INT_MAX;
+    static int globalMaximumLOD;
+    static void ResetGlobals() { globalMaximumLOD = kDefaultGlobalMaximumLOD; }
 
 private:
     int passCount_;

@@ -1,9 +1,11 @@
-// SystemInfo: what the graphics device reports. The headless device is settable so tests and
-// the device stand-in can play an OpenGL ES 3 phone or another device; the runtime resets it.
-// Main thread only.
+// SystemInfo: what the graphics device and the machine report: device kind and formats, the
+// installed memory (read from the operating system), the device model, the graphics device's
+// name and the operating-system text. Every field is settable so tests and the device stand-in
+// can play a phone; the runtime resets them to what this machine reports. Main thread only.
 #pragma once
 
 #include <set>
+#include <string>
 
 #include "engine/graphics/RenderTextureFormat.h"
 
@@ -18,6 +20,11 @@ public:
     static bool supportsRenderTextures;
     // Formats a render texture may take; every format by default.
     static std::set<RenderTextureFormat> renderTextureFormats;
+    // Installed memory in megabytes.
+    static int systemMemorySize;
+    static std::string deviceModel;
+    static std::string graphicsDeviceName;
+    static std::string operatingSystem;
 
     static bool SupportsRenderTextureFormat(RenderTextureFormat format) {
         return supportsRenderTextures && renderTextureFormats.count(format) > 0;

@@ -45,6 +45,12 @@ std::string Application::identifier = "com.qv.client";
 std::string Application::productName = "qvclient";
 int Application::targetFrameRate = 60;
 bool Application::runInBackground = true;
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+bool Application::isDebugBuild = kDebugBuild;
 SystemLanguage Application::systemLanguage = SystemLanguageFromEnvironment();
 
 bool Application::isMobilePlatform() {
@@ -99,6 +105,7 @@ void Application::Reset() {
     isPlaying = true;
     isFocused = true;
     targetFrameRate = 60;
+    isDebugBuild = kDebugBuild;
     systemLanguage = SystemLanguageFromEnvironment();
     g_quit = false;
     g_exitCode = 0;
@@ -133,6 +140,7 @@ int QualitySettings::antiAliasing = 0;
 int QualitySettings::qualityLevel = 2;
 float QualitySettings::lodBias = 1;
 int QualitySettings::pixelLightCount = 1;
+int QualitySettings::masterTextureLimit = 0;
 
 void QualitySettings::Reset() {
     vSyncCount = 0;
@@ -140,6 +148,7 @@ void QualitySettings::Reset() {
     qualityLevel = 2;
     lodBias = 1;
     pixelLightCount = 1;
+    masterTextureLimit = 0;
 }
 
 void Random::InitState(unsigned seed) { Rng().seed(seed); }

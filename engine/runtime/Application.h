@@ -25,6 +25,8 @@ public:
     static std::string productName;
     static int targetFrameRate;
     static bool runInBackground;
+    // Whether this is a development build: true unless compiled with NDEBUG; tests set it.
+    static bool isDebugBuild;
     // The device language, read from the locale environment at start and at every reset; tests
     // set it.
     static SystemLanguage systemLanguage;
@@ -79,6 +81,8 @@ public:
     static int qualityLevel;
     static float lodBias;
     static int pixelLightCount;
+    // Mipmap levels dropped from every texture: 0 full size, 1 half, 2 quarter.
+    static int masterTextureLimit;
     static void Reset();
 };
 

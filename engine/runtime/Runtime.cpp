@@ -8,6 +8,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Shader.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -97,6 +98,7 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     Screen::Reset();
     QualitySettings::Reset();
     SystemInfo::Reset();
+    Shader::ResetGlobals();
     RenderSettings::Reset();
     // Engine facilities driven once per frame, before any component updates; messages first, so
     // they arrive at the start of the frame.

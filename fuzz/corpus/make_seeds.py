@@ -223,7 +223,23 @@ def script_chunk():
         put("script_chunk", name, text)
 
 
+def platform_bags():
+    product = {"pay_type": "1", "id": "p-9", "item_local_id": "gem60", "amount": "6", "desc": "A pile",
+               "ratio": 10, "type": 1, "count": 60, "name": "Gems", "cp_order": "o-1"}
+    put("platform_bags", "product", b"\x00" + json.dumps(product).encode())
+    put("platform_bags", "product_kind_3", b"\x00" + b'{"pay_type": "3"}')
+    put("platform_bags", "product_bad_price", b"\x00" + json.dumps(dict(product, amount="six")).encode())
+    table = {"id": [1, 2], "package_name": ["com.other", "com.qv.client"], "xg_app_id": [1, 15],
+             "xg_app_key": ["a", "b"], "xg_channel_id": ["c", "d"], "xg_channel_key": ["e", "f"]}
+    put("platform_bags", "push_table", b"\x01" + json.dumps(table).encode())
+    put("platform_bags", "push_table_text_id", b"\x01" + json.dumps(dict(table, xg_app_id=[1, "1e3"])).encode())
+    track = json.dumps({"event_name": "open", "event_data": json.dumps({"tab": 2})}).encode()
+    put("platform_bags", "track", b"\x02\x05\xff" + track)
+    login = b'{"UserID": "u-1"}'
+    put("platform_bags", "login", b"\x02\x03\xff" + login)
+
+
 if __name__ == "__main__":
     for make in (frame_decoder, body_codec, bundle_reader, bundle_structured, zip_extract, json_loaders,
-                 player_prefs, image_decode, script_chunk):
+                 player_prefs, image_decode, script_chunk, platform_bags):
         make()

@@ -21,6 +21,7 @@
 #include "frame/LuaManager.h"
 #include "frame/Main.h"
 #include "platform/PelkSDKMgr.h"
+#include "platform/SDKManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -94,11 +95,13 @@ TEST_F(AccessorsScriptTest, NamesTypesAndTheCustomDispatcher) {
         {"LuaHelper.Lua2CSCustomFunc('UploadGameInfo', {})", 0, "UploadGameInfo: no JSON text"},
         {"LuaHelper.Lua2CSCustomFunc('UploadGameInfo', {5})", 0, "UploadGameInfo: no JSON text"},
         {"LuaHelper.Lua2CSCustomFunc('OnPlayerNameChange', {'a', 'b'})", 0, nullptr},
-        {"LuaHelper.Lua2CSCustomFunc('OnPlayerNameChange', {'newname'})", 0, "[SDKManager] OnPlayerNameChange"},
+        {"LuaHelper.Lua2CSCustomFunc('OnPlayerNameChange', {'newname'})", 1, "SubmitGameData"},
         {"LuaHelper.Lua2CSCustomFunc('OnPlayerNameChange', {7})", 0, "the name is no text"},
         {"LuaHelper.Lua2CSCustomFunc('OnPlayerNameChange', nil)", 0, "the arguments are no array"},
         {"LuaHelper.Lua2CSCustomFunc('Other', {'x'})", 0, nullptr},
     };
+    // A name change is reported for the role in the game.
+    qv::SDKManager::roleAttribute() = qv::SDKManager::RoleAttribute{};
     for (const auto& c : cases) {
         int before = qv::PelkSDKMgr::Inst().Uploads();
         log.Clear();

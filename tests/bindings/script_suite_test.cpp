@@ -23,7 +23,14 @@
 #include "net/Guild.h"
 #include "net/Player.h"
 #include "net/RecordHooks.h"
+#include "engine/graphics/SystemInfo.h"
+#include "engine/io/Dns.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/MessageDelivery.h"
+#include "platform/DeviceStandIn.h"
 #include "platform/SDKManager.h"
+#include "platform/SDKPushXG.h"
+#include "platform/ThinkingData.h"
 #include "resources/PoolCtrl.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourcesSetup.h"
@@ -119,8 +126,68 @@ TEST_F(ScriptSuiteTest, Net) {
     EXPECT_EQ(qv::Guild::Self().name(), "Rockets");
 
     // The value report also reaches the channel-SDK manager natively.
+    ASSERT_FALSE(qv::SDKManager::roleAttribute());
     qv::RecordHooks::Get().sdkOnValueChanged(17, 1, 0);
-    EXPECT_EQ(qv::SDKManager::Instance().reportedRoleEvents(), std::vector<std::string>{"RoleVipLevelUp"});
+    ASSERT_TRUE(qv::SDKManager::roleAttribute()) << "a VIP rise makes a new role record";
+    EXPECT_EQ(qv::SDKManager::roleAttribute()->roleName, "Misty");
+}
+
+TEST_F(ScriptSuiteTest, Platform) {
+    qv::DeviceStandIn device;
+    device.Install();
+    engine::SystemInfo::systemMemorySize = 4096;
+    engine::SystemInfo::deviceModel = "Phone X";
+    engine::SystemInfo::graphicsDeviceName = "Chip 9";
+    engine::Dns::SetResolver([](const std::string&) {
+        return std::vector<engine::HostAddress>{{engine::AddressFamily::InterNetwork, "192.0.2.7"}};
+    });
+    engine::Application::identifier = "com.qv.client";
+    const std::string table =
+        R"({"id": [1], "package_name": ["com.qv.client"], "xg_app_id": [15], "xg_app_key": ["k"],)"
+        R"( "xg_channel_id": ["c"], "xg_channel_key": ["ck"]})";
+    qv::SDKPushXG::SetConfigSource(
+        [table](const std::string&) { return std::optional<std::vector<uint8_t>>(std::in_place, table.begin(), table.end()); });
+    auto* push = qv::AppFacade::Instance().AddManager<qv::SDKPushXG>(qv::ManagerName::PushMgr);
+    ASSERT_NE(push, nullptr);
+    Tick();
+    qv::SDKManager::Instance();
+    qv::SDKManager::roleAttribute() = qv::SDKManager::RoleAttribute{42, 13, "Red", "1700", ""};
+    RunSuite("platform.lua");
+
+    // What reached the phone: the payment, the purchase report, the tutorial and the name change.
+    std::vector<std::string> sent;
+    for (const auto& call : device.calls())
+        if (call.method == "PayItem" || call.method == "SubmitGameData") sent.push_back(call.args.at(0));
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_NE(sent[0].find(R"("pay_type":"3")"), std::string::npos);
+    EXPECT_NE(sent[1].find(R"("data_type":"5","real_price":"6","item_name":"gems","bill_number":"o-2")"),
+              std::string::npos);
+    EXPECT_NE(sent[2].find(R"("data_type":"6")"), std::string::npos);
+    EXPECT_NE(sent[3].find(R"("data_type":"204")"), std::string::npos);
+    EXPECT_NE(sent[3].find(R"("role_name":"Green")"), std::string::npos);
+    EXPECT_EQ(qv::ThinkingData::GroupID(), 12);
+    EXPECT_EQ(engine::Application::targetFrameRate, 30);
+    const std::string pushLog = engine::Files::ReadAllText(qv::SDKPushXG::PushLogPath()).value_or("");
+    EXPECT_NE(pushLog.find("accept_from:8, accept_to22, title:Title"), std::string::npos);
+    EXPECT_NE(pushLog.find("--Remove one:uid:7"), std::string::npos);
+    EXPECT_EQ(pushLog.find("uid:9"), std::string::npos) << "the log is off after DisableDebug";
+
+    // The device's pay answer reaches the script's callback.
+    TickFrames(2);
+    ASSERT_TRUE(host->DoString("assert(PayAnswers[1] == 0, 'pay answer ' .. tostring(PayAnswers[1]))"));
+
+    // The push token, quotes and all, reaches MessagePush:RequestSubmitTokenAndPhone with 1, and
+    // stays out of the log.
+    const std::string token = R"(tok"en'-"9)";
+    log.Clear();
+    engine::MessageDelivery::Post(push->gameObject()->name(), "CallbackXG_SUC", token);
+    Tick();
+    ASSERT_TRUE(host->DoString(R"(assert(PushToken and PushToken[1] == true and PushToken[3] == 1, 'token call'))"));
+    auto seen = host->LuaVM()->GetTable("PushToken").Get(2);
+    ASSERT_TRUE(seen.IsString());
+    EXPECT_EQ(seen.AsString(), token);
+    EXPECT_TRUE(log.Contains("param:"));
+    EXPECT_FALSE(log.Contains("tok\"en"));
 }
 
 }  // namespace

@@ -294,7 +294,9 @@ TEST_F(LoginRoadFlowTest, RoleListEntersTheFirstRoleAndHandsTheGameToTheScripts)
     EnterReply(P::EnterRoleRep::SUCCESS);
     ASSERT_TRUE(FramesUntil([&] { return Journal().size() >= 2; }));
     EXPECT_EQ(Journal(), (std::vector<std::string>{"EnterGame.Enter(true)", "Player.OnLogin"}));
-    EXPECT_EQ(qv::SDKManager::Instance().reportedRoleEvents().back(), "EnterGame");
+    // The channel SDK's role record is the entered role.
+    ASSERT_TRUE(qv::SDKManager::roleAttribute());
+    EXPECT_EQ(qv::SDKManager::roleAttribute()->roleId, 501u);
     EXPECT_TRUE(BoxTexts().empty());
 }
 

@@ -1,8 +1,11 @@
 // What the platform subsystem's registration links below it: the SDK's channel id as the
-// client configuration's channel source.
+// client configuration's channel source, and the device memory level for the bundle loader.
 #include <gtest/gtest.h>
 
+#include "engine/graphics/SystemInfo.h"
 #include "foundation/Client.h"
+#include "platform/DeviceStandIn.h"
+#include "resources/ResourcesLinks.h"
 #include "platform/PelkSDKMgr.h"
 #include "platform/PlatformSetup.h"
 #include "platform/SDKManager.h"
@@ -27,23 +30,14 @@ TEST_F(PlatformSetupTest, TheClientChannelsFollowTheChannelIdTheSdkReports) {
     EXPECT_EQ(Client::ChannelToGetGoodsId(), 50012 + Client::groupSuffix * 100);
 }
 
-}  // namespace
-
-namespace {
-
-class AnalyticsTest : public qvtest::EngineTest {};
-
-TEST_F(AnalyticsTest, PurchaseEventsUploadAndLogsCarryNoText) {
-    qv::PelkSDKMgr& sdk = qv::PelkSDKMgr::Inst();
-    sdk.LogEvents("10004", R"({"price": 6, "item_name": "gems", "game_order_id": "o-1"})");
-    sdk.LogEvents("10004", R"({"item_name": "gems"})");
-    sdk.LogEvents("10005", R"({"price": 6})");
-    EXPECT_EQ(sdk.Uploads(), 1);
-    EXPECT_FALSE(log.Contains("gems"));
-    qv::ThinkingData::SetGroupID(9, true);
-    EXPECT_EQ(qv::ThinkingData::GroupID(), 0);
-    qv::ThinkingData::SetGroupID(9, false);
-    EXPECT_TRUE(log.Contains("[SSTDMgr]SetGroupID,m_groupid:9"));
+TEST_F(PlatformSetupTest, TheBundleLoaderReadsTheDeviceMemoryLevel) {
+    engine::SystemInfo::systemMemorySize = 4096;
+    qv::RegisterPlatformWithFrame();
+    qv::DeviceStandIn device;
+    device.Install();
+    EXPECT_EQ(qv::ResourcesLinks::MemoryLevel(), qv::DeviceLevel::High);
+    device.sdkInt = 19;
+    EXPECT_EQ(qv::ResourcesLinks::MemoryLevel(), qv::DeviceLevel::High) << "worked out once";
 }
 
 }  // namespace

@@ -166,18 +166,20 @@ TEST_F(SdkManagerTest, TheGameManagerActsOnLogoutAndReloginOnlyWhenNotPausedAndI
 TEST_F(SdkManagerTest, PayAnswersGiveTheCallbackZeroOneOrTwo) {
     const std::pair<int, int> cases[] = {{100, 0}, {501, 1}, {502, 2}, {503, 1}};
     std::vector<int> got;
+    SDKManager::roleAttribute() = SDKManager::RoleAttribute{};
     for (const auto& [code, expected] : cases) {
         DeviceStandIn::Reply reply;
         reply.resultCode = code;
         device.Script("NotifyPayResult", reply);
-        sdk().Pay(R"({"item_id": "gems"})", [&](int32_t result) { got.push_back(result); });
+        sdk().Pay(R"({"pay_type": "3"})", [&](int32_t result) { got.push_back(result); });
         TickFrames(2);
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got.back(), expected) << code;
     }
     EXPECT_EQ(got.size(), 4u);
     EXPECT_EQ(device.calls().back().method, "PayItem");
-    EXPECT_EQ(device.calls().back().args, std::vector<std::string>{R"({"item_id":"gems"})"});
+    ASSERT_EQ(device.calls().back().args.size(), 1u);
+    EXPECT_NE(device.calls().back().args[0].find(R"("pay_type":"3")"), std::string::npos);
     // Without a stored callback an answer does nothing.
     SDKManager::ResetState();
     SDKManager::Instance();
