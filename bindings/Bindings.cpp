@@ -57,6 +57,7 @@ void RegisterBindings() {
     LuaBinder::Add("LoginManager", BindLoginManager);
     LuaBinder::Add("DeviceTool", BindDeviceTool);
     LuaBinder::Add("SDKPushXG", BindSDKPushXG);
+    LuaBinder::Add("FTPTool", BindDiagnosticsTools);
     InstallRecordHooks();
 }
 

@@ -60,6 +60,7 @@ void BindMapCameraCtrl(lua_State* L);
 void BindUIDiffSizeWarpContent(lua_State* L);
 void BindLoginManager(lua_State* L);
 void BindDeviceTool(lua_State* L);
+void BindDiagnosticsTools(lua_State* L);
 void BindSDKPushXG(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
