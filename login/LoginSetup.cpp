@@ -62,6 +62,13 @@ void RegisterLoginWithFrame() {
         return NoticeManager::Instance().ShowNoticeUI(static_cast<NoticeInfoType>(kind), action, "", url, true);
     };
     launch.closeNotice = [] { NoticeManager::Instance().CloseNoticeUI(); };
+    // The recheck before a login and the release of the update module once a role is reached.
+    LoginManager::Links& road = LoginManager::links();
+    road.reCheckResUpdate = [] { return LaunchManager::Instance().ReCheckResUpdate(); };
+    road.isRecheckOk = [] { return LaunchManager::Instance().IsRecheckOk; };
+    road.releaseUpdateModule = [] {
+        if (ResourceUpdateModule* module = ResourceUpdateModule::GetInst()) module->ReleaseModule();
+    };
     launch.showCustomNotice = [](const std::string& title, const std::string& text, const std::string& button,
                                  const std::string& url, std::function<void()> onButton) {
         auto action = [onButton = std::move(onButton)](engine::GameObject*) {

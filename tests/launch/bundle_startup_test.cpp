@@ -15,6 +15,7 @@
 #include "resources/LoadedAB.h"
 #include "resources/ResourceManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/launch/SamplePackage.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ class BundleStartUpTest : public qvtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::filesystem::copy(std::string(QV_BINARY_DIR) + "/package", tempDir + "/package",
-                              std::filesystem::copy_options::recursive);
-        engine::Application::SetPackagePath(tempDir + "/package");
+        qvtest::UseSamplePackageCopy(tempDir);
     }
     void TearDown() override {
         qv::ResourceUpdateModuleLink::Set(nullptr);

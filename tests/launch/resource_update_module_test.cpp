@@ -23,6 +23,7 @@
 #include "resources/ResourcesLinks.h"
 #include "resources/UpdateModuleLink.h"
 #include "tests/support/EngineTest.h"
+#include "tests/launch/SamplePackage.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ class ResourceUpdateModuleTest : public qvtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::filesystem::copy(std::string(QV_BINARY_DIR) + "/package", tempDir + "/package",
-                              std::filesystem::copy_options::recursive);
-        engine::Application::SetPackagePath(tempDir + "/package");
+        qvtest::UseSamplePackageCopy(tempDir);
         platform = qv::Utility::GetPlatformName();
         packageFolder = qv::ResourceUpdateModuleLink::SPath_Url() + platform + "/";
         cacheFolder = qv::ResourceUpdateModuleLink::DPath_Url() + platform + "/";

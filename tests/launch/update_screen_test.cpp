@@ -28,6 +28,7 @@
 #include "resources/ResourcesLinks.h"
 #include "tests/foundation/test_files.h"
 #include "tests/launch/FileServerFixture.h"
+#include "tests/launch/SamplePackage.h"
 #include "ui/UiSetup.h"
 
 namespace {
@@ -41,10 +42,7 @@ class UpdateScreenTest : public qvtest::FileServerTest {
 protected:
     void SetUp() override {
         FileServerTest::SetUp();
-        // A copy: the test writes its own client configuration into the package.
-        std::filesystem::copy(std::string(QV_BINARY_DIR) + "/package", tempDir + "/package",
-                              std::filesystem::copy_options::recursive);
-        engine::Application::SetPackagePath(tempDir + "/package");
+        qvtest::UseSamplePackageCopy(tempDir);
         engine::Application::identifier = "com.test.pkg";
         qv::RegisterLaunchWithFrame();
         ASSERT_TRUE(

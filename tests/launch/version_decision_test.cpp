@@ -21,6 +21,7 @@
 #include "resources/ResourcesLinks.h"
 #include "tests/foundation/test_files.h"
 #include "tests/launch/FileServerFixture.h"
+#include "tests/launch/SamplePackage.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ class DownloadStepTest : public qvtest::FileServerTest {
 protected:
     void SetUp() override {
         FileServerTest::SetUp();
-        std::filesystem::copy(std::string(QV_BINARY_DIR) + "/package", tempDir + "/package",
-                              std::filesystem::copy_options::recursive);
-        engine::Application::SetPackagePath(tempDir + "/package");
+        qvtest::UseSamplePackageCopy(tempDir);
         engine::Application::identifier = "com.test.pkg";
         qv::HttpDownloaderLink::SetFactory([](std::vector<std::string> urls, uint64_t limit) {
             return std::make_shared<qv::HttpDownloader>(std::move(urls), limit);
