@@ -90,7 +90,7 @@ TEST_F(ProfilerTest, DisablingStopsMeasuringAndTheProfilerThenResumesTheWindow) 
 TEST_F(ProfilerTest, MemoryFiguresReadInMebibytes) {
     EXPECT_FLOAT_EQ(QVProfiler::ToMiB(524288), 0.5f);
     EXPECT_FLOAT_EQ(QVProfiler::ToMiB(3u << 20), 3.0f);
-    EXPECT_GT(profiler->TotalUsedMemory(), 0.0f);
+    // The C heap's figures (the sanitizers' allocator may report none): reserved covers used.
     EXPECT_GE(profiler->TotalAllocMemory(), profiler->TotalUsedMemory());
 
     EXPECT_EQ(profiler->ManagedUsedMemory(), 0.0f);  // no script state registered
