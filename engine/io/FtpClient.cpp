@@ -195,7 +195,8 @@ bool FtpClient::CheckUrl(std::string_view url, std::string* why) {
     if (!part(CURLUPART_USER).empty() || !part(CURLUPART_PASSWORD).empty() || !part(CURLUPART_OPTIONS).empty() ||
         url.find('@') != std::string_view::npos)
         return fail("the URL carries user information; the account comes from the settings");
-    if (part(CURLUPART_HOST).empty()) return fail("the URL names no host");
+    // curl reads "ftp:///path" as a host named after the path; a host must be written.
+    if (part(CURLUPART_HOST).empty() || url.size() <= 6 || url[6] == '/') return fail("the URL names no host");
     return true;
 }
 

@@ -4,6 +4,7 @@
 // The process is killed and reaped with the object.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,9 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], 1);
+            // The server's own session log is not part of the test's output.
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) dup2(quiet, 2);
             close(out[0]);
             close(out[1]);
             std::vector<char*> argv;
