@@ -71,13 +71,12 @@ void FTPTool::UploadStr(const std::string& url, const std::string& text, Done do
 bool FTPTool::UploadAsync(const std::string& url, std::vector<uint8_t> bytes, Done done) {
     if (!Admit(url, "upload")) return false;
     FtpState state{{url, Account()}, std::move(bytes)};
-    engine::FtpClient::StoreAsync(state.Ftp.url, state.Ftp.account, std::move(state.Bytes),
-                                  [url, done = std::move(done)](const engine::FtpResult& result) {
-                                      if (!result.ok)
-                                          engine::Debug::LogException("[FTPTool] upload to " + url +
-                                                                      " failed: " + result.message);
-                                      if (done) done(result.ok, result.message);
-                                  });
+    engine::FtpClient::StoreAsync(
+        state.Ftp.url, state.Ftp.account, std::move(state.Bytes),
+        [url, done = std::move(done)](const engine::FtpResult& result) {
+            if (!result.ok) engine::Debug::LogException("[FTPTool] upload to " + url + " failed: " + result.message);
+            if (done) done(result.ok, result.message);
+        });
     return true;
 }
 

@@ -25,10 +25,14 @@ int IsleDrawGizmosView::LevelOf(std::string_view name) {
 
 engine::Color IsleDrawGizmosView::ColorOf(int level) {
     switch (level) {
-        case 3: return engine::Colors::blue;
-        case 2: return kYellow;
-        case 1: return engine::Colors::red;
-        default: return engine::Colors::green;
+        case 3:
+            return engine::Colors::blue;
+        case 2:
+            return kYellow;
+        case 1:
+            return engine::Colors::red;
+        default:
+            return engine::Colors::green;
     }
 }
 

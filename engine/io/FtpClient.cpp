@@ -182,8 +182,7 @@ bool FtpClient::CheckUrl(std::string_view url, std::string* why) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
     if (!u) return fail("cannot parse the URL");
     // No guessing of a scheme: only an explicit ftp URL is accepted.
-    if (curl_url_set(u.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK)
-        return fail("not a valid URL");
+    if (curl_url_set(u.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) return fail("not a valid URL");
     auto part = [&](CURLUPart which) -> std::string {
         char* value = nullptr;
         if (curl_url_get(u.get(), which, &value, 0) != CURLUE_OK || !value) return {};

@@ -1,7 +1,8 @@
 #include "engine/runtime/Profiler.h"
 
-#include <lua.hpp>
 #include <malloc.h>
+
+#include <lua.hpp>
 
 #include "engine/lua/LuaState.h"
 

@@ -79,7 +79,9 @@ TEST_F(FtpToolTest, UploadStrStoresTheExactTextInTheBackground) {
     struct Case {
         const char* file;
         std::string text;
-    } cases[] = {{"empty.txt", ""}, {"ascii.txt", "line 1\nline 2\n"}, {"utf8.txt", "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"}};
+    } cases[] = {{"empty.txt", ""},
+                 {"ascii.txt", "line 1\nline 2\n"},
+                 {"utf8.txt", "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"}};
     int ok = 0;
     for (const Case& c : cases)
         FTPTool::UploadStr(server->Url(c.file), c.text, [&](bool good, const std::string&) { ok += good; });

@@ -26,9 +26,8 @@ TEST(IsleLevels, TheNumberAfterTheAtSignIsTheLevel) {
         const char* name;
         int level;
     } cases[] = {
-        {"Point@3", 3}, {"Point@2", 2}, {"Point@1", 1}, {"Point@12", 12}, {"Point@-1", -1},
-        {"Point", 0},   {"Point@", 0},  {"Point@a", 0}, {"Point@2x", 0},  {"@7", 7},
-        {"A@2@5", 2},
+        {"Point@3", 3}, {"Point@2", 2}, {"Point@1", 1},  {"Point@12", 12}, {"Point@-1", -1}, {"Point", 0},
+        {"Point@", 0},  {"Point@a", 0}, {"Point@2x", 0}, {"@7", 7},        {"A@2@5", 2},
     };
     for (const Case& c : cases) EXPECT_EQ(IsleDrawGizmosView::LevelOf(c.name), c.level) << c.name;
 

@@ -1,5 +1,7 @@
 // The profiler overlay's data: frame-rate windows with carry-over, the single long frame, the
 // memory figures in mebibytes and the engine profiler switched with the component.
+#include "engine/runtime/Profiler.h"
+
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
@@ -7,7 +9,6 @@
 #include "diagnostics/QVProfiler.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/LuaState.h"
-#include "engine/runtime/Profiler.h"
 #include "tests/support/EngineTest.h"
 
 namespace qvtest {

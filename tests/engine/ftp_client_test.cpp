@@ -83,8 +83,11 @@ protected:
 };
 
 TEST_F(FtpClientTest, StoresAndFetchesTheExactBytesOverTls) {
-    const std::vector<std::vector<uint8_t>> payloads = {
-        {}, Bytes("hello"), Bytes("gr\xC3\xBC\xC3\x9F" "e \xE4\xBD\xA0\xE5\xA5\xBD"), {0, 255, 13, 10, 0, 7}};
+    const std::vector<std::vector<uint8_t>> payloads = {{},
+                                                        Bytes("hello"),
+                                                        Bytes("gr\xC3\xBC\xC3\x9F"
+                                                              "e \xE4\xBD\xA0\xE5\xA5\xBD"),
+                                                        {0, 255, 13, 10, 0, 7}};
     for (size_t i = 0; i < payloads.size(); ++i) {
         const std::string name = "f" + std::to_string(i) + ".bin";
         const engine::FtpResult stored = FtpClient::Store(server->Url(name), kAccount, payloads[i]);
@@ -164,7 +167,8 @@ TEST_F(FtpClientTest, BackgroundStoresRunFourAtATimeAndCompleteOnTheMainThread) 
 
 TEST_F(FtpClientTest, ShutdownWaitsForStoresAndDropsTheirCompletions) {
     bool called = false;
-    FtpClient::StoreAsync(server->Url("late.txt"), kAccount, Bytes("late"), [&](const engine::FtpResult&) { called = true; });
+    FtpClient::StoreAsync(server->Url("late.txt"), kAccount, Bytes("late"),
+                          [&](const engine::FtpResult&) { called = true; });
     FtpClient::Shutdown();
     EXPECT_EQ(FtpClient::Pending(), 0);
     EXPECT_EQ(ReadFile(server->root + "/late.txt"), Bytes("late"));

@@ -18,14 +18,15 @@ namespace qvtest {
 
 class FtpServerProcess {
 public:
-    FtpServerProcess(const std::string& folder, const std::string& user, const std::string& password, bool plain = false)
+    FtpServerProcess(const std::string& folder, const std::string& user, const std::string& password,
+                     bool plain = false)
         : root(folder + "/root"), caFile(folder + "/ca.pem") {
         std::filesystem::create_directories(root);
         int out[2];
         if (pipe(out) != 0) return;
         const std::string script = std::string(QV_SOURCE_DIR) + "/tests/diagnostics/data/ftps_server.py";
-        std::vector<std::string> args = {"/usr/bin/python3", script,   "--root",    root,  "--user",
-                                         user,               "--password", password, "--ca-out", caFile};
+        std::vector<std::string> args = {"/usr/bin/python3", script,   "--root",   root,  "--user", user,
+                                         "--password",       password, "--ca-out", caFile};
         if (plain) args.push_back("--plain");
         pid_ = fork();
         if (pid_ == 0) {
