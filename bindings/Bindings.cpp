@@ -65,6 +65,7 @@ void RegisterBindings() {
     LuaBinder::Add("ScrollViewLayout", BindScrollViewLayout);
     LuaBinder::Add("UIRingWrapContent", BindUIRingWrapContent);
     LuaBinder::Add("UITools", BindUITools);
+    LuaBinder::Add("FTPTool", BindDiagnosticsTools);
     InstallRecordHooks();
 }
 

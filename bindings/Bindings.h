@@ -60,6 +60,7 @@ void BindMapCameraCtrl(lua_State* L);
 void BindUIDiffSizeWarpContent(lua_State* L);
 void BindLoginManager(lua_State* L);
 void BindDeviceTool(lua_State* L);
+void BindDiagnosticsTools(lua_State* L);
 void BindSDKPushXG(lua_State* L);
 void BindActors(lua_State* L);
 void BindPreviews(lua_State* L);

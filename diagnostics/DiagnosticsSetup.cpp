@@ -6,7 +6,10 @@
 #include "diagnostics/AudioCtrl.h"
 #include "diagnostics/AudioManager.h"
 #include "diagnostics/PlaySoundID.h"
+#include "diagnostics/QVProfiler.h"
 #include "diagnostics/SoundID.h"
+#include "diagnostics/views/IsleDrawGizmosView.h"
+#include "diagnostics/views/UI_TestFull_Panel.h"
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
@@ -21,6 +24,9 @@ void RegisterDiagnosticsWithFrame() {
     engine::ComponentRegistry::Register<SoundID>("SoundID");
     engine::ComponentRegistry::Register<PlaySoundID>("PlaySoundID");
     engine::ComponentRegistry::Register<AudioCtrl>("AudioCtrl");
+    engine::ComponentRegistry::Register<QVProfiler>("QVProfiler");
+    engine::ComponentRegistry::Register<IsleDrawGizmosView>("IsleDrawGizmosView");
+    engine::ComponentRegistry::Register<UI_TestFull_Panel>("UI_TestFull_Panel");
 
     // The click sounds of the panels' bound controls.
     LuaBehaviour::Links& panels = LuaBehaviour::links();

@@ -57,6 +57,8 @@ ClientConfig ClientConfig::FromJson(const nlohmann::json& o) {
     Read(o, "DefaultDESKey", c.DefaultDESKey);
     Read(o, "DefaultDESIV", c.DefaultDESIV);
     Read(o, "StringCipherKey", c.StringCipherKey);
+    Read(o, "FtpUserName", c.FtpUserName);
+    Read(o, "FtpPassword", c.FtpPassword);
     Read(o, "StringCipherIV", c.StringCipherIV);
     Read(o, "NetCipherKey", c.NetCipherKey);
     Read(o, "CrashReportAppId", c.CrashReportAppId);

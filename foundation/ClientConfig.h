@@ -54,6 +54,10 @@ struct ClientConfig : engine::lua::Referenced {
     std::string NetCipherKey;
     // Application id of the crash-report service (ten lowercase hexadecimal digits). Never logged.
     std::string CrashReportAppId;
+    // Account of the diagnostics FTP tool; empty in the sample package (uploads refused).
+    // Never logged.
+    std::string FtpUserName;
+    std::string FtpPassword;
 
     // "ver[..],url[..],tdappid[..],sdkid[..],gameid[..],LoadingGroupID[..],LogoID[..],LogoType[..],LogoText[..]"
     std::string ToString() const;

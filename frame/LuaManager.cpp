@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/lua/LuaBinder.h"
+#include "engine/runtime/Profiler.h"
 #include "engine/runtime/SessionSlot.h"
 #include "foundation/DebugConfig.h"
 #include "foundation/StringFormat.h"
@@ -171,6 +172,8 @@ bool LuaManager::InitStart() {
         return false;
     }
     lua_State* L = m_LuaVM->L();
+    // The profiler overlay's managed heap figures are this state's collector.
+    engine::Profiler::SetScriptState(m_LuaVM.get());
     m_LuaVM->SetLoader(m_Loader.get());
     m_LuaVM->OpenNativeLibraries();
     lua_settop(L, 0);
@@ -267,6 +270,7 @@ void LuaManager::Close() {
     m_Looper.Reset();
     m_Profiler.Dispose();
     if (m_LuaVM) {
+        if (engine::Profiler::ScriptState() == m_LuaVM.get()) engine::Profiler::SetScriptState(nullptr);
         m_LuaVM->Close();
         m_LuaVM.reset();
     }

@@ -5,6 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/graphics/Gizmos.h"
+#include "engine/io/FtpClient.h"
+#include "engine/runtime/Profiler.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
@@ -66,6 +69,8 @@ void RunHooks(FramePhase phase) {
 }
 
 void ResetEngineState() {
+    // Background transfers finish before the objects their completions could reach go away.
+    FtpClient::Shutdown();
     TaskScheduler::Instance().Clear();
     Invoker::Clear();
     GameObject::DestroyAll();
@@ -100,11 +105,14 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     SystemInfo::Reset();
     Shader::ResetGlobals();
     RenderSettings::Reset();
+    Profiler::Reset();
+    Gizmos::Reset();
     // Engine facilities driven once per frame, before any component updates; messages first, so
     // they arrive at the start of the frame.
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { MessageDelivery::DeliverPending(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { Input::Update(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { WebRequest::PollAll(); }});
+    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { FtpClient::PollCompletions(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { SceneManager::Update(); }});
     S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { Resources::Update(); }});
     // Sound runs on unscaled time: a paused game (time scale 0) still plays and ends its sounds.
