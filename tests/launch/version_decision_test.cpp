@@ -58,6 +58,10 @@ protected:
     void SetUp() override {
         FileServerTest::SetUp();
         qvtest::UseSamplePackageCopy(tempDir);
+        // The patch folder serves the package's own lists: the bundle check finds nothing to fetch.
+        std::filesystem::create_directories(filesDir + "/g_main/assets/Linux");
+        for (const char* name : {"FileList.json", "FileList.json.md5"})
+            std::filesystem::copy_file(tempDir + "/package/Linux/" + name, filesDir + "/g_main/assets/Linux/" + name);
         engine::Application::identifier = "com.test.pkg";
         qv::HttpDownloaderLink::SetFactory([](std::vector<std::string> urls, uint64_t limit) {
             return std::make_shared<qv::HttpDownloader>(std::move(urls), limit);
