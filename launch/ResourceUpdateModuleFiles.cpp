@@ -356,6 +356,7 @@ void ResourceUpdateModule::LoadFileListJson() {
     const std::string path = FileListFolder() + AppConst::FilesSizeName;
     auto text = ReadBounded(path, MaxFileListBytes);
     AdoptFileList({});
+    downloadFileTxtOk_ = false;
     if (text && !text->empty()) {
         auto list = ParseFileList(*text, path, true);
         if (!list) return;

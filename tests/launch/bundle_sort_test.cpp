@@ -68,6 +68,8 @@ protected:
         ASSERT_TRUE(module->IsFileListMd5Ok());
         module->LoadFileListJson();
     }
+    // Boxes 111 put up; the bundle module's own download boxes are not counted.
+    int Asked() const { return static_cast<int>(std::count(boxes.begin(), boxes.end(), "text 111")); }
     void WithManifest() {
         qv::AssetBundleModule::Initialize();
         qv::AssetBundleModule::GetInst()->SetAssetBundleManifestObject(std::make_shared<engine::AssetBundleManifest>());
@@ -158,6 +160,7 @@ TEST_F(BundleSortTest, VerifiedBundleIsJudgedWithoutReadingItsFile) {
     EXPECT_EQ(module->CheckABFileMD5State("a.vanta3d", true), qv::ABFileMD5State::ExistAndMD5Same) << "no file at all";
     ResourceUpdateModule::VerifyFileList().clear();
     EXPECT_EQ(module->CheckABFileMD5State("a.vanta3d", true), qv::ABFileMD5State::FileNotExist);
+    engine::Files::CreateDirectories(cacheFolder);
     ASSERT_TRUE(engine::Files::WriteFileAtomic(cacheFolder + "a.vanta3d", std::string_view("a")));
     EXPECT_EQ(module->CheckABFileMD5State("a.vanta3d", true), qv::ABFileMD5State::ExistAndMD5Same) << "hashed";
     ResourceUpdateModule::ServerFileListMD5().clear();
@@ -210,7 +213,9 @@ TEST_F(BundleSortTest, LargeDownloadsAskThroughTheUpdateNotice) {
         }
         // Below 1 MiB the screen is not touched; above it the update text is shown.
         EXPECT_EQ(module->lastUIText, c.total < 1048576 ? "" : "text 201");
-        if (c.total == 8000000000) EXPECT_EQ(sizeText, "7629.3945");
+        if (c.total == 8000000000) {
+            EXPECT_EQ(sizeText, "7629.3945");
+        }
     }
 }
 
@@ -238,15 +243,19 @@ TEST_F(BundleSortTest, SizeCheckThatCannotRunAsksAndChecksAgain) {
     WithManifest();
     module->SetClientVersionType(ClientVersionNewType::ServerNew_SPath);
     boxOk();
-    for (int i = 0; i < 10 && !module->IsContinueDownloadABFile(); ++i) Tick();
+    for (int i = 0; i < 10 && !module->IsContinueDownloadABFile(); ++i) {
+        // The bundle module's own start-up would look for the manifest elsewhere.
+        qv::AssetBundleModule::GetInst()->SetAssetBundleManifestObject(std::make_shared<engine::AssetBundleManifest>());
+        Tick();
+    }
     EXPECT_TRUE(module->IsFileListMd5Ok());
     EXPECT_TRUE(module->IsContinueDownloadABFile());
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Asked(), 1) << "the check ran once more and passed";
 
     // A list that is not verified asks the same way.
     auto* other = engine::GameObject::Create("Other")->AddComponent<ResourceUpdateModule>();
     other->CheckPatchABFileDiff();
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(Asked(), 2);
     EXPECT_TRUE(log.Contains("CheckFileTxtMD5Ok == false, Error!"));
 }
 

@@ -202,6 +202,8 @@ TEST_F(DownloadStepTest, CloseServerNoticeStopsTheCheckUnlessTheMarkerFileExists
     ASSERT_TRUE(
         engine::Files::WriteFileAtomic(engine::Application::persistentDataPath() + "/qv.tmp", std::string_view("")));
     shown.clear();
+    launch().downloader = qv::HttpDownloaderLink::Create({server->BaseUrl()});  // the chain's mirror
+    module->ReadFileListJsonVerify();  // as the update screen does before its download step
     Run(launch().Download(), 600);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(shown.empty());
