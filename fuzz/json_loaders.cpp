@@ -170,7 +170,10 @@ void FileList(Bytes text) {
     engine::Files::WriteFileAtomic(folder + qv::AppConst::FilesMD5Name, qv::AssetBundleMD5::Md5Hex(text));
     update->TryDownloadFileTxt(true);
     const auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    QV_FUZZ_CHECK(update->IsFileListMd5Ok() == json.is_object(), "a file list with its digest was judged wrongly");
+    // Only an object can pass; one with a bad entry is refused whole.
+    QV_FUZZ_CHECK(!update->IsFileListMd5Ok() || json.is_object(), "a file list that is no object was taken");
+    QV_FUZZ_CHECK(update->IsFileListMd5Ok() || update->ABNameAndFileSizeList().empty(),
+                  "a refused file list left entries behind");
     for (const auto& [name, size] : update->ABNameAndFileSizeList()) {
         QV_FUZZ_CHECK(qv::BundlePath::IsSafeRelative(name), "a file-list entry with an unsafe name was kept: " + name);
         auto entry = update->GetVerifiedFileListEntry(name);

@@ -74,6 +74,7 @@ public:
 
     // Notice kinds the launch shows.
     static constexpr int CloseServerNotice = 1;
+    static constexpr int UpdateNotice = 2;
     static constexpr int ForceUpdateNotice = 4;
 
     // What the client's version against the server list's range asks for.

@@ -46,7 +46,9 @@ struct Holder {
 };
 Holder& H() { return engine::SessionSlot<Holder>(); }
 
-const char* VersionTypeName(ClientVersionNewType type) {
+}  // namespace
+
+const char* ResourceUpdateModule::VersionTypeName(ClientVersionNewType type) {
     switch (type) {
         case ClientVersionNewType::None:
             return "None";
@@ -61,8 +63,6 @@ const char* VersionTypeName(ClientVersionNewType type) {
     }
     return "None";
 }
-}  // namespace
-
 ResourceUpdateModule* ResourceUpdateModule::GetInst() { return H().module.get(); }
 bool ResourceUpdateModule::GetIOSSPMode() { return H().iossp; }
 void ResourceUpdateModule::SetIOSSPMode(bool value) { H().iossp = value; }
@@ -197,17 +197,9 @@ engine::Task ResourceUpdateModule::DownloadClientVersionFile() {
             engine::Debug::LogError("[TryDownloadClientVersionFile]cannot stage " + StagingFolder() + ClientJsonName);
         }
         // The player decides when to try again; a fault that stays must not spin.
-        ResourcesLinks& links = ResourcesLinks::Get();
-        if (!links.showOkBox) co_return;
-        PausePlayLoadingImage();
-        auto pressed = std::make_shared<bool>(false);
-        links.showOkBox(ResourcesLinks::GetText(111), [pressed] {
-            *pressed = true;
-            if (auto& close = ResourcesLinks::Get().closeMessageBox) close();
-        });
-        engine::WaitUntil answered([pressed] { return *pressed; });
-        co_await answered;
-        StartPlayLoadingImage(false);
+        if (!ResourcesLinks::Get().showOkBox) co_return;
+        engine::Task asked = AskToRetryDownload();
+        co_await asked;
     }
 }
 
@@ -434,59 +426,8 @@ std::shared_ptr<engine::AssetBundleManifest> ResourceUpdateModule::GetMainBundle
     return nullptr;
 }
 
-std::string ResourceUpdateModule::GetDataReadPath(const std::string& bundleName) {
-    const std::string platform = Utility::GetPlatformName();
-    const ClientVersionNewType type = ClientVersionType();
-    if (bundleName == platform || bundleName == platform + ResourceUpdateModuleLink::TheNewString) {
-        return type == ClientVersionNewType::None || type == ClientVersionNewType::SPathNew
-                   ? ResourceUpdateModuleLink::SPath_Url()
-                   : ResourceUpdateModuleLink::DPath_Url();
-    }
-    AssetBundleModule* bundles = AssetBundleModule::GetInst();
-    if (!bundles || !bundles->AssetBundleManifestObject()) {
-        engine::Debug::LogError("[AssetBundleLoad]not load manifest:" + bundleName);
-        return {};
-    }
-    bool inPackage = engine::Files::FileExists(PackageFolder() + bundleName);
-    bool inCache = std::find(cacheList_.begin(), cacheList_.end(), bundleName) != cacheList_.end() ||
-                   engine::Files::FileExists(CacheFolder() + bundleName);
-    return !inPackage && inCache ? ResourceUpdateModuleLink::DPath_Url() : ResourceUpdateModuleLink::SPath_Url();
-}
-
 bool ResourceUpdateModule::ExistsDPathFileList() {
     return engine::Files::FileExists(CacheFolder() + AppConst::FilesSizeName);
-}
-
-void ResourceUpdateModule::CheckLocalPathABFileList() {
-    needUpdate_.clear();
-    AssetBundleModule* bundles = AssetBundleModule::GetInst();
-    if (!bundles || !bundles->AssetBundleManifestObject()) return;
-    int package = 0, cache = 0;
-    for (const auto& name : bundles->AssetBundleManifestObject()->GetAllAssetBundles()) {
-        if (engine::Files::FileExists(PackageFolder() + name)) {
-            ++package;
-            continue;
-        }
-        auto entry = fileList_.find(name);
-        auto md5 = AssetBundleMD5::FileMd5(CacheFolder() + name);
-        if (md5 && (entry == fileList_.end() || entry->second.MD5 == *md5)) {
-            ++cache;
-            cacheList_.push_back(name);
-            continue;
-        }
-        if (std::find(needUpdate_.begin(), needUpdate_.end(), name) == needUpdate_.end()) needUpdate_.push_back(name);
-    }
-    engine::Debug::Log("[ResourceUpdateModule]package:" + std::to_string(package) + ",cache:" + std::to_string(cache) +
-                       ",download:" + std::to_string(needUpdate_.size()));
-}
-
-void ResourceUpdateModule::CheckPatchABFileDiff() {
-    patchList_ = needUpdate_;
-    needSize_ = 0;
-    for (const auto& name : patchList_) {
-        if (auto it = fileList_.find(name); it != fileList_.end()) needSize_ += static_cast<int32_t>(it->second.size);
-    }
-    continueDownload_ = true;
 }
 
 std::optional<AssetBundleMD5> ResourceUpdateModule::GetVerifiedFileListEntry(const std::string& bundleName) const {
@@ -494,11 +435,6 @@ std::optional<AssetBundleMD5> ResourceUpdateModule::GetVerifiedFileListEntry(con
     auto it = fileList_.find(bundleName);
     if (it == fileList_.end()) return std::nullopt;
     return it->second;
-}
-
-void ResourceUpdateModule::SetPatchFileListToDPath() {
-    cacheList_.insert(cacheList_.end(), patchList_.begin(), patchList_.end());
-    patchList_.clear();
 }
 
 bool ResourceUpdateModule::SaveBytesToFile(const std::string& bundleName, const std::vector<uint8_t>& bytes) {

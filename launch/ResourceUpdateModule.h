@@ -1,8 +1,9 @@
 // The launcher's hot-update module: owns the content cache (the cache folder under DPath_Url),
 // wipes the cache of an earlier installation, decides where the content version comes from
 // (ClientVersionNewType), reads the version records, file lists and main manifests of the
-// package and the cache, compares local bundles with the list and writes downloaded bundles.
-// The file lists are read from the package until the patch server's fetch exists. At its start
+// package and the cache, fetches the patch server's file lists (staged under "PatchStaging"
+// until a patch is committed), compares local bundles with the list and writes downloaded
+// bundles. Without a patch URL the package's own list stands for the server's. At its start
 // it loads "Scenes_Login" and opens the update screen, which it alone holds; the state, text
 // and image operations of other code reach the screen through it. Lives on the launcher scene's
 // object "ResourceUpdate" and registers itself with the bundle system while it exists. Main
@@ -20,8 +21,22 @@
 #include "resources/UpdateModuleLink.h"
 
 namespace qv {
+class IHttpDownloader;
+}
+
+namespace qv {
 
 class UI_ResUpdate_Panel_Update;
+
+// The state of one bundle against the server's list.
+enum class ABFileMD5State {
+    None = 0,
+    DirectoryNotExist = 1,
+    ExistAndMD5Same = 2,
+    ExistAndMD5Diff = 3,
+    FileNotExist = 4,  // no record and, for the cache, no file
+    MD5NotExit = 5     // the server's list has no digest for the name
+};
 
 class ResourceUpdateModule : public engine::Component, public IResourceUpdateModule {
 public:
@@ -53,13 +68,15 @@ public:
     // Outside input is bounded: a version record, a digest file and a file list larger than
     // these are refused.
     static constexpr size_t MaxVersionRecordBytes = 64 * 1024;
-    static constexpr size_t MaxFileListBytes = 32 * 1024 * 1024;
+    // Also the body limit of the fetched digest file and list.
+    static constexpr size_t MaxFileListBytes = 16u << 20;
 
     // The patch base URL once the launcher has set it; until then the file server, or the package
     // root without one, so that the bundle loader has a source.
     std::string Url() const override;
     void SetUrl(std::string url) { url_ = std::move(url); }
     ClientVersionNewType ClientVersionType() const override { return clientVersionType_; }
+    void SetClientVersionType(ClientVersionNewType type);
     // SPathNew -> ServerNew_SPath, DPathNew -> ServerNew_DPath; other types stay.
     void ChangeClientVersion2ServerNew();
     // The start found a new installation.
@@ -100,9 +117,15 @@ public:
     // The version record of the client version bundle of the package or of the cache.
     std::optional<std::string> LoadVersionFileFromABFile(bool fromPackage);
 
-    // File lists. The check: the cached list against the cached digest file; with retry a failed
-    // check starts a new fetch, at most five in a row, then box 111.
+    // File lists. The check: the list in force (the cache's, or the one staged by the running
+    // patch) against its digest file, and every entry well formed; with retry a failed check
+    // starts a new fetch, at most five in a row, then box 111.
     void TryCheckFileTxt(bool retry);
+    // The OK of box 111 after the automatic refetches: a fresh series of five.
+    void OnFileListRetryConfirmed();
+    // The folder the list in force is read from: the cache folder, or the staging folder when
+    // the server's list differs from the cached one.
+    std::string FileListFolder() const { return fileListFolder_.empty() ? CacheFolder() : fileListFolder_; }
     void ReadAndCheckFileListMD5();
     // Parses the cached "FileList.json" into the server digest and size tables.
     void LoadFileListJson();
@@ -131,11 +154,28 @@ public:
     bool IsFileListMd5Ok() const override { return fileListOk_; }
     void CheckLocalPathABFileList() override;
     std::vector<std::string> NeedUpdateABFileList() const override { return needUpdate_; }
+    const std::vector<std::string>& LoadFromSPathABFileList() const { return loadFromSPath_; }
+    const std::vector<std::string>& LoadFromDPathABFileList() const { return loadFromDPath_; }
+    // The server names the last sort took into account.
+    const std::vector<std::string>& ServerABNames() const { return serverABNames_; }
+    // A bundle of the package's list is judged by its record; a cached one by its verify record,
+    // or, without one, by hashing the file.
+    ABFileMD5State CheckABFileMD5State(const std::string& bundleName, bool fromCache) const;
+    bool CheckABFileExistAndMD5(const std::string& bundleName, bool fromCache) const {
+        return CheckABFileMD5State(bundleName, fromCache) == ABFileMD5State::ExistAndMD5Same;
+    }
+    bool CheckCanLoadFromSPath(const std::string& bundleName) const;
+    bool CheckCanLoadFromDPath(const std::string& bundleName) const;
+    // The text from the last "." to the end; empty without one.
+    static std::string GetFileExtension(const std::string& name);
+    // The player confirmed the update notice (or none was put up): the download goes on.
+    void OnUpdateNoticeConfirmed();
+    static const char* VersionTypeName(ClientVersionNewType type);
     void CheckPatchABFileDiff() override;
     bool IsContinueDownloadABFile() const override { return continueDownload_; }
     std::vector<std::string> PatchABFileDiffList() const override { return patchList_; }
-    int32_t NeedDownLoadAllSize() const override { return needSize_; }
-    std::map<std::string, int32_t> ABNameAndFileSizeList() const override { return abNameAndFileSize_; }
+    int64_t NeedDownLoadAllSize() const override { return needSize_; }
+    std::map<std::string, int64_t> ABNameAndFileSizeList() const override { return abNameAndFileSize_; }
     std::optional<AssetBundleMD5> GetVerifiedFileListEntry(const std::string& bundleName) const override;
     void AddToFileTxtVerify(const std::string& bundleName) override;
     void SetPatchFileListToDPath() override;
@@ -188,14 +228,31 @@ protected:
 private:
     std::string PackageFolder() const;
     std::string CacheFolder() const;
-    void SetClientVersionType(ClientVersionNewType type);
     engine::Task Reset();
     engine::Task ShowUpdateRoutine();
     engine::Task DownloadClientVersionFile();
     void InitCrashReport();
-    // Reads the file lists; ends (logged) while no patch URL is set.
+    // Fetches the server's digest file and, when neither the cached nor a staged list matches
+    // it, the list into the staging folder; then checks it. Ends (logged) while no patch URL is
+    // set. A newer fetch supersedes a running one.
     void DoDownloadFileTxt();
+    engine::Task DoDownloadFileTxtRoutine(int generation);
+    // One file from the downloader's base URL into its `bytes`; a failed transfer asks with box
+    // 111 and fetches again when the player confirms. Without a message box the error stays.
+    engine::Task DownloadAndWriteToFile(std::shared_ptr<IHttpDownloader> downloader, std::string file);
+    // Box 111 with the loading pictures paused; ends when the player presses OK.
+    engine::Task AskToRetryDownload();
+    // The folder holds a list whose digest is `digest` and whose entries are all well formed.
+    bool ListMatches(const std::string& folder, const std::string& digest) const;
+    // Without a patch server the package's own list stands for the server's.
+    void TakePackageFileList();
+    void AdoptFileList(std::map<std::string, AssetBundleMD5> list);
     void ShowFileListRetryBox();
+    // Sums the sizes of the bundles to download into PatchABFileDiffList.
+    void CheckLocalABFileDiff();
+    // A size check that cannot run asks with box 111; OK fetches the list and checks again.
+    void AskToCheckPatchAgain();
+    engine::Task CheckPatchAgainRoutine();
     // A package file's text, deciphered when `enciphered`; empty when missing or unreadable.
     std::string ReadPackageText(const std::string& path, bool enciphered) const;
 
@@ -213,15 +270,19 @@ private:
     int fileListRetryCount_ = 0;
     std::shared_ptr<engine::AssetBundleManifest> spathManifest_;
     std::shared_ptr<engine::AssetBundleManifest> dpathManifest_;
-    std::map<std::string, int32_t> abNameAndFileSize_;
+    std::map<std::string, int64_t> abNameAndFileSize_;
     bool fileListOk_ = false;
     bool continueDownload_ = false;
     bool manifestSaved_ = false;
     std::map<std::string, AssetBundleMD5> fileList_;
     std::vector<std::string> needUpdate_;
     std::vector<std::string> patchList_;
-    std::vector<std::string> cacheList_;
-    int32_t needSize_ = 0;
+    std::vector<std::string> loadFromSPath_;
+    std::vector<std::string> loadFromDPath_;
+    std::vector<std::string> serverABNames_;
+    int64_t needSize_ = 0;
+    std::string fileListFolder_;
+    int fileListFetch_ = 0;
 };
 
 }  // namespace qv

@@ -18,6 +18,7 @@
 #include "launch/ResourceUpdateModule.h"
 #include "resources/BundleLoadTask.h"
 #include "resources/BundlePath.h"
+#include "resources/HttpDownloaderLink.h"
 #include "resources/ResourcesLinks.h"
 
 namespace qv {
@@ -58,9 +59,24 @@ bool IsDottedVersion(std::string_view text) {
     return partLength > 0;
 }
 
-// A file list: a JSON object of bundle name -> {name, size, MD5}. Members of the wrong type or
-// with names leaving the cache are refused (logged); empty when the text is not such an object.
-std::optional<std::map<std::string, AssetBundleMD5>> ParseFileList(std::string_view text, const std::string& source) {
+std::string TrimEnd(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
+}
+
+// 32 lowercase hexadecimal digits, the only form the client writes and compares.
+bool IsLowerHexDigest(std::string_view text) {
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// A file list: a JSON object of bundle name -> {name, size, MD5}. An entry with a name leaving
+// the cache, a size that is not a non-negative integer or an MD5 that is not 32 lowercase hex
+// digits is refused (logged); with `strict` (the server's list, which decides what is fetched
+// and trusted) one such entry refuses the whole list. Empty when the text is not such an object.
+std::optional<std::map<std::string, AssetBundleMD5>> ParseFileList(std::string_view text, const std::string& source,
+                                                                   bool strict) {
     std::string error;
     auto json = engine::JsonReader::Parse(text, &error);
     if (!json || !json->is_object()) {
@@ -70,18 +86,17 @@ std::optional<std::map<std::string, AssetBundleMD5>> ParseFileList(std::string_v
     std::map<std::string, AssetBundleMD5> list;
     for (const auto& [name, entry] : json->items()) {
         auto record = AssetBundleMD5::FromJson(entry);
-        if (record && BundlePath::IsSafeRelative(name))
+        if (record && BundlePath::IsSafeRelative(name) && record->size >= 0 && IsLowerHexDigest(record->MD5)) {
             list[name] = *record;
-        else
-            engine::Debug::LogError("[ResourceUpdateModule]refused the file list entry '" + name + "' of " + source);
+            continue;
+        }
+        engine::Debug::LogError("[ResourceUpdateModule]refused the file list entry '" + name + "' of " + source);
+        if (strict) return std::nullopt;
     }
     return list;
 }
 
-std::string TrimEnd(std::string text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    return text;
-}
+std::string FirstLineTrimmed(std::string_view text) { return TrimEnd(std::string(text.substr(0, text.find('\n')))); }
 }  // namespace
 
 std::map<std::string, std::string>& ResourceUpdateModule::ServerFileListMD5() { return T().serverFileListMD5; }
@@ -153,45 +168,145 @@ std::string ResourceUpdateModule::ReadPackageText(const std::string& path, bool 
     return *plain;
 }
 
+void ResourceUpdateModule::AdoptFileList(std::map<std::string, AssetBundleMD5> list) {
+    T().serverFileListMD5.clear();
+    abNameAndFileSize_.clear();
+    for (const auto& [name, e] : list) {
+        T().serverFileListMD5[name] = e.MD5;
+        abNameAndFileSize_[name] = e.size;
+    }
+    fileList_ = std::move(list);
+}
+
 void ResourceUpdateModule::TryDownloadFileTxt(bool flag) {
     fileListOk_ = false;
     downloadFileTxtOk_ = false;
     isFileListMD5Down_ = false;
     if (flag) fileListRetryCount_ = 0;
-    // The package's own list stands for the server's until the patch server is fetched.
-    fileList_.clear();
-    auto list = engine::Files::ReadAllBytes(PackageFolder() + AppConst::FilesSizeName);
-    auto md5 = engine::Files::ReadAllText(PackageFolder() + AppConst::FilesMD5Name);
-    if (!list || !md5) return;
-    if (list->size() > MaxFileListBytes) {
-        engine::Debug::LogError("[ResourceUpdateModule]FileList.json is too large");
+    if (url_.empty()) {
+        TakePackageFileList();
         return;
     }
-    std::string expected = TrimEnd(md5->substr(0, md5->find('\n')));
-    if (AssetBundleMD5::Md5Hex(*list) != expected) {
+    DoDownloadFileTxt();
+}
+
+void ResourceUpdateModule::TakePackageFileList() {
+    engine::Debug::LogWarning("[ResourceUpdateModule]no patch URL: the package's file list is taken");
+    AdoptFileList({});
+    auto list = ReadBounded(PackageFolder() + AppConst::FilesSizeName, MaxFileListBytes);
+    auto md5 = ReadBounded(PackageFolder() + AppConst::FilesMD5Name, MaxFileListBytes);
+    if (!list || !md5) return;
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(list->data()), list->size());
+    if (AssetBundleMD5::Md5Hex(bytes) != FirstLineTrimmed(*md5)) {
         engine::Debug::LogError("[ResourceUpdateModule]FileList.json does not match FileList.json.md5");
         return;
     }
-    auto parsed =
-        ParseFileList(std::string_view(reinterpret_cast<const char*>(list->data()), list->size()), "FileList.json");
+    auto parsed = ParseFileList(*list, "FileList.json", true);
     if (!parsed) return;
-    fileList_ = std::move(*parsed);
-    abNameAndFileSize_.clear();
-    for (const auto& [name, e] : fileList_) abNameAndFileSize_[name] = static_cast<int32_t>(e.size);
+    AdoptFileList(std::move(*parsed));
+    downloadFileTxtOk_ = true;
     fileListOk_ = true;
 }
 
-void ResourceUpdateModule::DoDownloadFileTxt() {
+void ResourceUpdateModule::DoDownloadFileTxt() { StartCoroutine(DoDownloadFileTxtRoutine(++fileListFetch_)); }
+
+bool ResourceUpdateModule::ListMatches(const std::string& folder, const std::string& digest) const {
+    int64_t size = 0;
+    const std::string path = folder + AppConst::FilesSizeName;
+    if (digest.empty() || Util::md5file(path, size) != digest) return false;
+    auto text = ReadBounded(path, MaxFileListBytes);
+    // An empty list (no text) is valid: nothing to fetch.
+    return text && (text->empty() || ParseFileList(*text, path, true).has_value());
+}
+
+engine::Task ResourceUpdateModule::DoDownloadFileTxtRoutine(int generation) {
     engine::Debug::Log("DoDownloadFileTxt>>>,url:" + url_);
     if (url_.empty()) {
         engine::Debug::LogError("DoDownloadFileTxt Error: url is null");
-        return;
+        co_return;
     }
-    TryDownloadFileTxt(false);
+    std::shared_ptr<IHttpDownloader> downloader = HttpDownloaderLink::Create({url_}, MaxFileListBytes);
+    if (!downloader) {
+        engine::Debug::LogError("[DoDownloadFileTxt]no downloader");
+        co_return;
+    }
+    const std::string folder = "/" + platformName_ + "/";
+    engine::Task digestFetch = DownloadAndWriteToFile(downloader, folder + AppConst::FilesMD5Name);
+    co_await digestFetch;
+    if (generation != fileListFetch_ || !downloader->error.empty()) co_return;
+    const std::vector<uint8_t> digestBytes = std::move(downloader->bytes);
+    isFileListMD5Down_ = true;
+    const std::string digest =
+        FirstLineTrimmed(std::string_view(reinterpret_cast<const char*>(digestBytes.data()), digestBytes.size()));
+    const std::string staging = StagingFolder();
+    if (ListMatches(CacheFolder(), digest)) {
+        // The list in force is the server's: nothing is staged. Its digest file is brought in
+        // line when it was lost, so that the check below passes.
+        engine::Debug::Log("TryCheckFileTxt Ok ,need not download filelist");
+        fileListFolder_ = CacheFolder();
+        auto cached = ReadBounded(CacheFolder() + AppConst::FilesMD5Name, MaxFileListBytes);
+        if (!cached || FirstLineTrimmed(*cached) != digest)
+            engine::Files::WriteFileAtomic(CacheFolder() + AppConst::FilesMD5Name, digest);
+    } else if (ListMatches(staging, digest)) {
+        engine::Debug::Log("TryCheckFileTxt Ok ,the staged filelist is reused");
+        fileListFolder_ = staging;
+        engine::Files::WriteFileAtomic(staging + AppConst::FilesMD5Name, digestBytes);
+    } else {
+        engine::Debug::Log("TryCheckFileTxt fail ,need download filelist");
+        // The digest goes first: a fetch cut short leaves it beside a list it does not match,
+        // so the next fetch takes the list again.
+        engine::Files::CreateDirectories(staging);
+        if (!engine::Files::WriteFileAtomic(staging + AppConst::FilesMD5Name, digestBytes))
+            engine::Debug::LogError("[DoDownloadFileTxt]cannot stage " + staging + AppConst::FilesMD5Name);
+        engine::Task listFetch = DownloadAndWriteToFile(downloader, folder + AppConst::FilesSizeName);
+        co_await listFetch;
+        if (generation != fileListFetch_ || !downloader->error.empty()) co_return;
+        if (!engine::Files::WriteFileAtomic(staging + AppConst::FilesSizeName, downloader->bytes))
+            engine::Debug::LogError("[DoDownloadFileTxt]cannot stage " + staging + AppConst::FilesSizeName);
+        fileListFolder_ = staging;
+    }
+    LoadFileListJson();
+    // A list that does not parse leaves DownloadFileTxtOk unset; the check then fails and
+    // fetches again instead of waiting for it.
+    co_await engine::NextFrame{};
+    if (generation != fileListFetch_) co_return;
+    TryCheckFileTxt(true);
+}
+
+engine::Task ResourceUpdateModule::DownloadAndWriteToFile(std::shared_ptr<IHttpDownloader> downloader,
+                                                          std::string file) {
+    for (;;) {
+        engine::Task fetch = downloader->Download(file);
+        co_await fetch;
+        if (downloader->error.empty()) co_return;
+        engine::Debug::LogWarning("[DownloadAndWriteToFile]" + file + "," + downloader->error);
+        if (!ResourcesLinks::Get().showOkBox) {
+            engine::Debug::LogError("[DownloadAndWriteToFile]no message box to ask for a retry of " + file);
+            co_return;
+        }
+        engine::Task asked = AskToRetryDownload();
+        co_await asked;
+    }
+}
+
+engine::Task ResourceUpdateModule::AskToRetryDownload() {
+    ResourcesLinks& links = ResourcesLinks::Get();
+    if (!links.showOkBox) co_return;
+    PausePlayLoadingImage();
+    auto pressed = std::make_shared<bool>(false);
+    links.showOkBox(ResourcesLinks::GetText(111), [pressed] {
+        *pressed = true;
+        if (auto& close = ResourcesLinks::Get().closeMessageBox) close();
+    });
+    engine::WaitUntil answered([pressed] { return *pressed; });
+    co_await answered;
+    StartPlayLoadingImage(false);
 }
 
 void ResourceUpdateModule::TryCheckFileTxt(bool retry) {
-    if (ExistsDPathFileList() && engine::Files::FileExists(CacheFolder() + AppConst::FilesMD5Name))
+    const std::string folder = FileListFolder();
+    if (engine::Files::FileExists(folder + AppConst::FilesSizeName) &&
+        engine::Files::FileExists(folder + AppConst::FilesMD5Name))
         ReadAndCheckFileListMD5();
     if (fileListOk_ || !retry) return;
     const int count = fileListRetryCount_++;
@@ -211,37 +326,41 @@ void ResourceUpdateModule::ShowFileListRetryBox() {
         engine::Debug::LogError("[ResourceUpdateModule]no message box for: " + text);
         return;
     }
-    links.showOkBox(text, [this] {
-        StartPlayLoadingImage(false);
-        fileListOk_ = downloadFileTxtOk_ = isFileListMD5Down_ = false;
-        fileListRetryCount_ = 0;
-        DoDownloadFileTxt();
+    engine::Ref<ResourceUpdateModule> self(this);
+    links.showOkBox(text, [self] {
+        if (ResourceUpdateModule* module = self.get()) module->OnFileListRetryConfirmed();
         if (auto& close = ResourcesLinks::Get().closeMessageBox) close();
     });
 }
 
+void ResourceUpdateModule::OnFileListRetryConfirmed() {
+    StartPlayLoadingImage(false);
+    fileListOk_ = downloadFileTxtOk_ = isFileListMD5Down_ = false;
+    fileListRetryCount_ = 0;
+    DoDownloadFileTxt();
+}
+
 void ResourceUpdateModule::ReadAndCheckFileListMD5() {
-    auto digestFile = ReadBounded(CacheFolder() + AppConst::FilesMD5Name, MaxVersionRecordBytes);
+    const std::string folder = FileListFolder();
+    auto digestFile = ReadBounded(folder + AppConst::FilesMD5Name, MaxFileListBytes);
     if (!digestFile || digestFile->empty()) return;
-    const std::string line = TrimEnd(digestFile->substr(0, digestFile->find('\n')));
+    const std::string line = FirstLineTrimmed(*digestFile);
     int64_t size = 0;
-    const std::string digest = Util::md5file(CacheFolder() + AppConst::FilesSizeName, size);
+    const std::string digest = Util::md5file(folder + AppConst::FilesSizeName, size);
     engine::Debug::Log("ReadAndCheckFileListMD5:[" + line + "]----[" + digest + "]");
-    if (!digest.empty() && line == digest) fileListOk_ = true;
+    // A matching list must also be well formed: it decides what is fetched and trusted.
+    if (!digest.empty() && line == digest && ListMatches(folder, digest)) fileListOk_ = true;
 }
 
 void ResourceUpdateModule::LoadFileListJson() {
-    auto text = ReadBounded(CacheFolder() + AppConst::FilesSizeName, MaxFileListBytes);
-    T().serverFileListMD5.clear();
-    abNameAndFileSize_.clear();
+    const std::string path = FileListFolder() + AppConst::FilesSizeName;
+    auto text = ReadBounded(path, MaxFileListBytes);
+    AdoptFileList({});
+    downloadFileTxtOk_ = false;
     if (text && !text->empty()) {
-        auto list = ParseFileList(*text, CacheFolder() + AppConst::FilesSizeName);
+        auto list = ParseFileList(*text, path, true);
         if (!list) return;
-        for (const auto& [name, e] : *list) {
-            T().serverFileListMD5[name] = e.MD5;
-            // The low 32 bits, as the size table has always held them.
-            abNameAndFileSize_[name] = static_cast<int32_t>(static_cast<uint32_t>(e.size));
-        }
+        AdoptFileList(std::move(*list));
     }
     downloadFileTxtOk_ = true;
 }
@@ -255,7 +374,7 @@ void ResourceUpdateModule::LoadSPathFileListJson() {
     }
     const std::string text = ReadPackageText(path, enciphered);
     if (text.empty()) return;
-    if (auto list = ParseFileList(text, path)) T().packageFileList = std::move(*list);
+    if (auto list = ParseFileList(text, path, false)) T().packageFileList = std::move(*list);
 }
 
 void ResourceUpdateModule::ReadFileListJsonVerify() {
@@ -265,7 +384,7 @@ void ResourceUpdateModule::ReadFileListJsonVerify() {
     const std::string path = CacheFolder() + AppConst::FilesTextVerifyName;
     auto text = ReadBounded(path, MaxFileListBytes);
     if (!text || text->empty()) return;
-    if (auto list = ParseFileList(*text, path)) T().verifyFileList = std::move(*list);
+    if (auto list = ParseFileList(*text, path, false)) T().verifyFileList = std::move(*list);
 }
 
 void ResourceUpdateModule::CopyFilsTextToFilesTextVerity(bool force, bool fromPackage) {

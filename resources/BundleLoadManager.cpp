@@ -248,16 +248,16 @@ void BundleLoadManager::UpdateDownloadProgress() {
         sampleDue = true;
         LastSampleTime = now;
     }
-    int32_t runningBytes = 0;
+    int64_t runningBytes = 0;
     auto& list = S().DownloadingList;
     if (!list.empty()) {
         IsDownloading = true;
-        std::map<std::string, int32_t> sizes =
-            update ? update->ABNameAndFileSizeList() : std::map<std::string, int32_t>{};
+        std::map<std::string, int64_t> sizes =
+            update ? update->ABNameAndFileSizeList() : std::map<std::string, int64_t>{};
         for (size_t i = 0; i < list.size();) {
             const std::string name = list[i].ABName;
             auto sizeIt = sizes.find(name);
-            int32_t size = sizeIt == sizes.end() ? 0 : sizeIt->second;
+            int64_t size = sizeIt == sizes.end() ? 0 : sizeIt->second;
             if (CheckNeedDownLoadPatchAB(name)) {
                 if (update) update->AddToFileTxtVerify(name);
                 FinishedBytes += size;
@@ -266,7 +266,7 @@ void BundleLoadManager::UpdateDownloadProgress() {
                 continue;
             }
             float p = AssetBundleModule::GetDownLoadFileInfo(name);
-            auto bytes = static_cast<int32_t>(p * static_cast<float>(size));
+            auto bytes = static_cast<int64_t>(static_cast<double>(p) * static_cast<double>(size));
             auto partial = PartialBytes.find(name);
             SampleProgressBytes += bytes - (partial == PartialBytes.end() ? 0 : partial->second);
             PartialBytes[name] = bytes;
@@ -277,10 +277,10 @@ void BundleLoadManager::UpdateDownloadProgress() {
     if (!((sampleDue && IsDownloading && S().LoadedProcess >= 0) || SampleProgressBytes < 0)) return;
     if (SampleProgressBytes < 0) SampleProgressBytes = 0;
     const float speed = elapsed > 0 ? static_cast<float>(SampleProgressBytes + SampleFinishedBytes) / elapsed : 0.0f;
-    const int32_t total = update ? update->NeedDownLoadAllSize() : 0;
-    const int32_t current = FinishedBytes + runningBytes;
+    const int64_t total = update ? update->NeedDownLoadAllSize() : 0;
+    const int64_t current = FinishedBytes + runningBytes;
     if (current > m_DisplayedBytes && current <= total) m_DisplayedBytes = current;
-    S().LoadedProcess = total > 0 ? static_cast<float>(m_DisplayedBytes) / static_cast<float>(total) : 0.0f;
+    S().LoadedProcess = total > 0 ? static_cast<float>(static_cast<double>(m_DisplayedBytes) / static_cast<double>(total)) : 0.0f;
     if (update)
         update->SetUIText(Replace0(ResourcesLinks::GetText(202), ProgressText(m_DisplayedBytes, total)),
                           SpeedText(speed), "");

@@ -56,7 +56,7 @@ public:
     static std::string ProgressText(int64_t shown, int64_t total);
 
     int32_t m_MaxDownloadNum = 10;
-    int32_t DisplayedBytes() const { return m_DisplayedBytes; }
+    int64_t DisplayedBytes() const { return m_DisplayedBytes; }
 
 protected:
     void Awake() override;
@@ -72,11 +72,11 @@ private:
 
     std::map<std::string, float> DownloadTimes;
     float LastSampleTime = 0;
-    int32_t FinishedBytes = 0;
-    int32_t SampleFinishedBytes = 0;
-    int32_t SampleProgressBytes = 0;
-    int32_t m_DisplayedBytes = 0;
-    std::map<std::string, int32_t> PartialBytes;
+    int64_t FinishedBytes = 0;
+    int64_t SampleFinishedBytes = 0;
+    int64_t SampleProgressBytes = 0;
+    int64_t m_DisplayedBytes = 0;
+    std::map<std::string, int64_t> PartialBytes;
     bool IsDownloading = false;
     bool preloadOK = false;
     bool patchLoopRunning = false;

@@ -58,9 +58,10 @@ public:
     virtual void CheckPatchABFileDiff() = 0;
     virtual bool IsContinueDownloadABFile() const = 0;
     virtual std::vector<std::string> PatchABFileDiffList() const = 0;
-    virtual int32_t NeedDownLoadAllSize() const = 0;
-    // Bundle name -> size from the server file list.
-    virtual std::map<std::string, int32_t> ABNameAndFileSizeList() const = 0;
+    virtual int64_t NeedDownLoadAllSize() const = 0;
+    // Bundle name -> size from the server file list. Sizes and totals are 64-bit: a bundle of
+    // 4 GiB and more must never pass for a small one.
+    virtual std::map<std::string, int64_t> ABNameAndFileSizeList() const = 0;
     // The entry (size and MD5) of the verified server file list; empty when the bundle is not in it.
     virtual std::optional<AssetBundleMD5> GetVerifiedFileListEntry(const std::string& bundleName) const = 0;
     virtual void AddToFileTxtVerify(const std::string& bundleName) = 0;

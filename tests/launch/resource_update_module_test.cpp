@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include <filesystem>
 #include <string>
@@ -63,7 +64,7 @@ protected:
     }
     // A cached file list and a digest file that matches it (or not).
     void WriteCachedList(bool matching) {
-        const std::string list = R"({"a.vanta3d": {"name": "a.vanta3d", "size": 3, "MD5": "x"}})";
+        const std::string list = R"({"a.vanta3d": {"name": "a.vanta3d", "size": 3, "MD5": "900150983cd24fb0d6963f7d28e17f72"}})";
         WriteCache(qv::AppConst::FilesSizeName, list);
         WriteCache(qv::AppConst::FilesMD5Name, matching ? qv::MD5Job::Md5Sum(list) + "\n" : std::string(32, '0'));
     }
@@ -287,7 +288,7 @@ TEST_F(ResourceUpdateModuleTest, Md5OfFilesAndTexts) {
 }
 
 TEST_F(ResourceUpdateModuleTest, DigestFileFirstLineDecides) {
-    const std::string list = R"({"a.vanta3d": {"name": "a.vanta3d", "size": 3, "MD5": "x"}})";
+    const std::string list = R"({"a.vanta3d": {"name": "a.vanta3d", "size": 3, "MD5": "900150983cd24fb0d6963f7d28e17f72"}})";
     const std::string md5 = qv::MD5Job::Md5Sum(list);
     std::string upper = md5;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -313,31 +314,72 @@ TEST_F(ResourceUpdateModuleTest, DigestFileFirstLineDecides) {
     }
 }
 
-TEST_F(ResourceUpdateModuleTest, CachedListFillsTheTables) {
+TEST_F(ResourceUpdateModuleTest, CachedListFillsTheTablesWithFullSizes) {
+    const std::string aa(32, 'a'), bb(32, 'b');
     WriteCache(qv::AppConst::FilesSizeName,
-               R"({"a.vanta3d": {"name": "a.vanta3d", "size": 2147483653, "MD5": "aa"},)"
-               R"( "ui/b.vanta3d": {"name": "ui/b.vanta3d", "size": 7, "MD5": "bb"},)"
-               R"( "../evil.vanta3d": {"name": "e", "size": 1, "MD5": "cc"},)"
-               R"( "c.vanta3d": {"name": "c", "size": "7", "MD5": "dd"}})");
+               R"({"a.vanta3d": {"name": "a.vanta3d", "size": 4294967306, "MD5": ")" + aa + R"("},)" +
+                   R"( "ui/b.vanta3d": {"name": "ui/b.vanta3d", "size": 3000000000, "MD5": ")" + bb + R"("}})");
     auto* module = NewModule();
     module->LoadFileListJson();
     EXPECT_TRUE(module->DownloadFileTxtOk());
     auto sizes = module->ABNameAndFileSizeList();
-    EXPECT_EQ(sizes.size(), 2u) << "a name leaving the cache and a size that is text are refused";
-    EXPECT_EQ(sizes.at("a.vanta3d"), -2147483643) << "the low 32 bits, signed";
-    EXPECT_EQ(sizes.at("ui/b.vanta3d"), 7);
-    EXPECT_EQ(qv::ResourceUpdateModule::ServerFileListMD5().at("ui/b.vanta3d"), "bb");
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes.at("a.vanta3d"), 4294967306) << "2^32+10 bytes never pass for a 10-byte body";
+    EXPECT_EQ(sizes.at("ui/b.vanta3d"), 3000000000);
+    EXPECT_EQ(qv::ResourceUpdateModule::ServerFileListMD5().at("ui/b.vanta3d"), bb);
 
     WriteCache(qv::AppConst::FilesSizeName, "");
     module->LoadFileListJson();
     EXPECT_TRUE(module->DownloadFileTxtOk());
     EXPECT_TRUE(module->ABNameAndFileSizeList().empty());
     EXPECT_TRUE(qv::ResourceUpdateModule::ServerFileListMD5().empty());
+}
 
-    auto* fresh = NewModule();
-    WriteCache(qv::AppConst::FilesSizeName, "[1, 2]");
-    fresh->LoadFileListJson();
-    EXPECT_FALSE(fresh->DownloadFileTxtOk()) << "a list that is not an object is not taken";
+// The server's list decides what is fetched and trusted: one bad entry refuses the whole list,
+// and a refused list empties the tables and does not count as loaded.
+TEST_F(ResourceUpdateModuleTest, MalformedCachedListIsRefusedWhole) {
+    const std::string md5 = qv::MD5Job::Md5Sum("x");
+    const std::string good = R"("g.vanta3d": {"name": "g", "size": 1, "MD5": ")" + md5 + R"("})";
+    auto entry = [&](const std::string& name, const std::string& size, const std::string& digest) {
+        return "{" + good + R"(, ")" + name + R"(": {"name": "n", "size": )" + size + R"(, "MD5": ")" + digest +
+               R"("}})";
+    };
+    std::string upper = md5;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::vector<std::string> lists = {
+        "[1, 2]",
+        "not json",
+        entry("../evil.vanta3d", "1", md5),
+        entry("/abs.vanta3d", "1", md5),
+        entry("c.vanta3d", "\"7\"", md5),
+        entry("c.vanta3d", "-1", md5),
+        entry("c.vanta3d", "1.5", md5),
+        entry("c.vanta3d", "1", upper),
+        entry("c.vanta3d", "1", md5.substr(0, 31)),
+        entry("c.vanta3d", "1", md5.substr(0, 31) + "g"),
+    };
+    for (const std::string& list : lists) {
+        SCOPED_TRACE(list);
+        auto* module = NewModule();
+        WriteCache(qv::AppConst::FilesSizeName, "{" + good + "}");
+        module->LoadFileListJson();
+        ASSERT_EQ(module->ABNameAndFileSizeList().size(), 1u);
+        WriteCache(qv::AppConst::FilesSizeName, list);
+        WriteCache(qv::AppConst::FilesMD5Name, qv::MD5Job::Md5Sum(list));
+        module->TryCheckFileTxt(false);
+        EXPECT_FALSE(module->IsFileListMd5Ok()) << "a matching digest does not make a bad list good";
+        module->LoadFileListJson();
+        EXPECT_FALSE(module->DownloadFileTxtOk());
+        EXPECT_TRUE(module->ABNameAndFileSizeList().empty());
+        EXPECT_TRUE(qv::ResourceUpdateModule::ServerFileListMD5().empty());
+        engine::Object::DestroyImmediate(module->gameObject());
+    }
+    // An empty object is a valid empty list.
+    auto* module = NewModule();
+    WriteCache(qv::AppConst::FilesSizeName, "{}");
+    WriteCache(qv::AppConst::FilesMD5Name, qv::MD5Job::Md5Sum("{}"));
+    module->TryCheckFileTxt(false);
+    EXPECT_TRUE(module->IsFileListMd5Ok());
 }
 
 TEST_F(ResourceUpdateModuleTest, VerifyListSeedsFromThePackageAndKeepsOneRecordPerBundle) {

@@ -58,6 +58,10 @@ protected:
     void SetUp() override {
         FileServerTest::SetUp();
         qvtest::UseSamplePackageCopy(tempDir);
+        // The patch folder serves the package's own lists: the bundle check finds nothing to fetch.
+        std::filesystem::create_directories(filesDir + "/g_main/assets/Linux");
+        for (const char* name : {"FileList.json", "FileList.json.md5"})
+            std::filesystem::copy_file(tempDir + "/package/Linux/" + name, filesDir + "/g_main/assets/Linux/" + name);
         engine::Application::identifier = "com.test.pkg";
         qv::HttpDownloaderLink::SetFactory([](std::vector<std::string> urls, uint64_t limit) {
             return std::make_shared<qv::HttpDownloader>(std::move(urls), limit);
@@ -198,6 +202,8 @@ TEST_F(DownloadStepTest, CloseServerNoticeStopsTheCheckUnlessTheMarkerFileExists
     ASSERT_TRUE(
         engine::Files::WriteFileAtomic(engine::Application::persistentDataPath() + "/qv.tmp", std::string_view("")));
     shown.clear();
+    launch().downloader = qv::HttpDownloaderLink::Create({server->BaseUrl()});  // the chain's mirror
+    module->ReadFileListJsonVerify();  // as the update screen does before its download step
     Run(launch().Download(), 600);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(shown.empty());

@@ -73,14 +73,14 @@ public:
     }
     bool IsContinueDownloadABFile() const override { return continueDownload; }
     std::vector<std::string> PatchABFileDiffList() const override { return patchList; }
-    int32_t NeedDownLoadAllSize() const override {
-        int32_t total = 0;
-        for (const auto& n : patchList) total += static_cast<int32_t>(fileList.at(n).size);
+    int64_t NeedDownLoadAllSize() const override {
+        int64_t total = 0;
+        for (const auto& n : patchList) total += fileList.at(n).size;
         return total;
     }
-    std::map<std::string, int32_t> ABNameAndFileSizeList() const override {
-        std::map<std::string, int32_t> out;
-        for (const auto& [n, e] : fileList) out[n] = static_cast<int32_t>(e.size);
+    std::map<std::string, int64_t> ABNameAndFileSizeList() const override {
+        std::map<std::string, int64_t> out;
+        for (const auto& [n, e] : fileList) out[n] = e.size;
         return out;
     }
     std::optional<qv::AssetBundleMD5> GetVerifiedFileListEntry(const std::string& name) const override {

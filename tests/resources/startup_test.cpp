@@ -193,7 +193,7 @@ TEST_F(StartUpTest, PanelShowsProgressOncePerSecondAndNeverGoesBack) {
     ASSERT_FALSE(update.uiTexts.empty());
     EXPECT_EQ(update.uiTexts.back().rfind("Updating configuration file (0.00M/0.00M)|", 0), 0u)
         << update.uiTexts.back();
-    const int32_t shown = driver->DisplayedBytes();
+    const int64_t shown = driver->DisplayedBytes();
     EXPECT_EQ(shown, 500);
     downloads[0]->progress = 0.0f;  // a restarted transfer
     update.uiTexts.clear();
