@@ -60,6 +60,8 @@ void RegisterBindings() {
     LuaBinder::Add("Actors", BindActors);
     LuaBinder::Add("Previews", BindPreviews);
     LuaBinder::Add("SceneDollBase", BindSceneDollBase);
+    LuaBinder::Add("FriendChatTools", BindFriendChatTools);
+    LuaBinder::Add("UIScreenAdapter", BindUIScreenAdapter);
     InstallRecordHooks();
 }
 

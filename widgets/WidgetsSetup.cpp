@@ -6,11 +6,13 @@
 #include "widgets/EmojiText.h"
 #include "widgets/PrefabHelper.h"
 #include "widgets/ReScrollRect.h"
+#include "widgets/ScreenAspectFitters.h"
 #include "widgets/SmoothTranslateSortObj.h"
 #include "widgets/TextAlphaAdapter.h"
 #include "widgets/TextPic.h"
 #include "widgets/UICharLimit.h"
 #include "widgets/UIDiffSizeWarpContent.h"
+#include "widgets/UIScreenAdapter.h"
 #include "widgets/UITimer.h"
 #include "widgets/UIWarpContent.h"
 #include "widgets/UI_ScrollerCtrl.h"
@@ -34,6 +36,10 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<UI_ScrollerCtrl>("UI_ScrollerCtrl");
     ComponentRegistry::Register<PrefabHelper>("PrefabHelper");
     ComponentRegistry::Register<SmoothTranslateSortObj>("SmoothTranslateSortObj");
+    ComponentRegistry::Register<UIScreenAdapter>("UIScreenAdapter");
+    ComponentRegistry::Register<UpdateMatchWidthOrHeight>("UpdateMatchWidthOrHeight");
+    ComponentRegistry::Register<RectFixedScale>("RectFixedScale");
+    ComponentRegistry::Register<AdjustRotateUIObj>("AdjustRotateUIObj");
 }
 
 }  // namespace qv
