@@ -8,6 +8,7 @@
 #include "widgets/ReScrollRect.h"
 #include "widgets/ScreenAspectFitters.h"
 #include "widgets/SmoothTranslateSortObj.h"
+#include "widgets/TabNavigator.h"
 #include "widgets/TextAlphaAdapter.h"
 #include "widgets/TextPic.h"
 #include "widgets/UICharLimit.h"
@@ -40,6 +41,8 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<UpdateMatchWidthOrHeight>("UpdateMatchWidthOrHeight");
     ComponentRegistry::Register<RectFixedScale>("RectFixedScale");
     ComponentRegistry::Register<AdjustRotateUIObj>("AdjustRotateUIObj");
+    ComponentRegistry::Register<TabNavigator>("TabNavigator");
+    ComponentRegistry::Register<TabItem>("TabItem");
 }
 
 }  // namespace qv

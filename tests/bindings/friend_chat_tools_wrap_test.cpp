@@ -42,8 +42,8 @@ TEST_F(FriendChatToolsWrapTest, RoundTripAndListing) {
         F.WriteChatHistory(path, "one\ntwo")
         text = F.ReadChatHistory(path)
         list = F.GetListFileName("me")
-        local folders = F.GetAllChatFolder()
-        folders = #folders .. ":" .. folders[1]
+        local names = F.GetAllChatFolder()
+        folders = #names .. ":" .. names[1]
         F.DeleteFolderByName("all")
         editor = F.IsEditor
     )"));

@@ -119,7 +119,9 @@ TEST_F(ScreenAspectTest, MatchFollowsTheConstrainingDimension) {
         scaler->matchWidthOrHeight = c.before;
         fitter->Update();
         EXPECT_EQ(scaler->matchWidthOrHeight, c.after);
-        if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
     }
 }
 
