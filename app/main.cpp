@@ -2,11 +2,13 @@
 // subsystems with the application frame, loads the launcher scene, starts the facade with its
 // managers and runs the main loop.
 //
-//   qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE] [--help]
+//   qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]
+//            [--screenshot PATH] [--help]
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
 // the application quits. --audio-capture FILE writes the sound mix as a 16-bit stereo WAV file
-// (under a temporary name until the client stops). At the end a short summary of the run goes to standard output.
+// (under a temporary name until the client stops). --screenshot PATH writes what the screen
+// shows when the loop ends as a PNG file, so a person can look at the headless client. At the end a short summary of the run goes to standard output.
 #include "frame/Main.h"
 
 #include <atomic>
@@ -23,6 +25,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/graphics/ScreenCapture.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
@@ -57,18 +60,20 @@ struct Options {
     std::string audioCapture;
     std::string loginServer;  // host:port; empty: no login
     std::string gameServer;
+    std::string screenshot;
     bool help = false;
 };
 
 constexpr const char* kUsage =
     "usage: qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]\n"
-    "                [--login HOST:PORT --game HOST:PORT] [--help]\n"
+    "                [--login HOST:PORT --game HOST:PORT] [--screenshot PATH] [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --file-server URL  the file servers (a \";\"-list) instead of the client configuration's\n"
     "  --frames N     stop after N frames; without it the client runs until it quits\n"
     "  --audio-capture FILE  write the sound mix to FILE as a WAV file\n"
     "  --login HOST:PORT --game HOST:PORT  log in through these servers once the script game runs\n"
+    "  --screenshot PATH  write what the screen shows at the end as a PNG file\n"
     "  --help         print this and exit\n";
 
 // What the run did, printed when it ends.
@@ -111,6 +116,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.loginServer = value;
         else if (a == "--game" && next(value))
             o.gameServer = value;
+        else if (a == "--screenshot" && next(value) && !value.empty())
+            o.screenshot = value;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
             std::cerr << kUsage;
@@ -254,6 +261,12 @@ int main(int argc, char** argv) {
     });
 
     int code = engine::Runtime::Run(options.frames);
+    if (!options.screenshot.empty()) {
+        if (engine::ScreenCapture::CaptureScreenshot(options.screenshot))
+            engine::Debug::Log("[qvclient] screenshot written to '" + options.screenshot + "'");
+        else if (code == 0)
+            code = 1;
+    }
     LogGameManagerSteps();
     if (engine::AudioMixer::capturing() && engine::AudioMixer::StopCapture())
         engine::Debug::Log("[qvclient] sound mix written to " + options.audioCapture);

@@ -60,7 +60,11 @@ void RegisterBindings() {
     LuaBinder::Add("Actors", BindActors);
     LuaBinder::Add("Previews", BindPreviews);
     LuaBinder::Add("SceneDollBase", BindSceneDollBase);
+    LuaBinder::Add("PageScrollTool", BindPageScrollTool);
     LuaBinder::Add("FriendChatTools", BindFriendChatTools);
+    LuaBinder::Add("ScrollViewLayout", BindScrollViewLayout);
+    LuaBinder::Add("UIRingWrapContent", BindUIRingWrapContent);
+    LuaBinder::Add("UITools", BindUITools);
     LuaBinder::Add("UIScreenAdapter", BindUIScreenAdapter);
     InstallRecordHooks();
 }

@@ -51,7 +51,6 @@ void BindAudioManager(lua_State* L);
 void BindUIWarpContent(lua_State* L);
 void BindReScrollRect(lua_State* L);
 void BindPrefabHelper(lua_State* L);
-void BindFriendChatTools(lua_State* L);
 void BindUIScreenAdapter(lua_State* L);
 void BindSmoothTranslateSortObj(lua_State* L);
 void BindCameraModule(lua_State* L);
@@ -66,6 +65,11 @@ void BindSDKPushXG(lua_State* L);
 void BindActors(lua_State* L);
 void BindPreviews(lua_State* L);
 void BindSceneDollBase(lua_State* L);
+void BindPageScrollTool(lua_State* L);
+void BindFriendChatTools(lua_State* L);
+void BindScrollViewLayout(lua_State* L);
+void BindUIRingWrapContent(lua_State* L);
+void BindUITools(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).

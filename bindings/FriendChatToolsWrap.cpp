@@ -44,10 +44,7 @@ void BindFriendChatTools(lua_State* L) {
                     OrRaise(F::WriteChatHistory(path, content), "WriteChatHistory");
                 })
         .Static("DeleteAllChilds",
-                [](engine::GameObject* parent) {
-                    if (!parent) throw engine::lua::ScriptError("FriendChatTools.DeleteAllChilds: no object given");
-                    F::DeleteAllChilds(parent);
-                })
+                [](engine::GameObject* parent) { F::DeleteAllChilds(parent ? parent->transform() : nullptr); })
         .Static("GetGmFilePath",
                 [](const std::string& file) { return OrRaise(F::GetGmFilePath(file), "GetGmFilePath"); })
         .StaticProperty("IsEditor", [] { return F::IsEditor(); });

@@ -1,5 +1,8 @@
 #include "diagnostics/DiagnosticsSetup.h"
 
+#include <map>
+#include <memory>
+
 #include "diagnostics/AudioCtrl.h"
 #include "diagnostics/AudioManager.h"
 #include "diagnostics/PlaySoundID.h"
@@ -9,6 +12,7 @@
 #include "frame/Facade.h"
 #include "frame/FrameRegistry.h"
 #include "frame/LuaBehaviour.h"
+#include "render/RenderLinks.h"
 
 namespace qv {
 
@@ -29,6 +33,31 @@ void RegisterDiagnosticsWithFrame() {
     panels.soundIdOf = [](engine::GameObject* control) -> std::optional<int32_t> {
         auto* sound = control->GetComponent<SoundID>();
         return sound ? std::optional<int32_t>(sound->soundID) : std::nullopt;
+    };
+
+    // The camera module's listener and the follow configurations' sounds. The camera side
+    // holds a sound by a number until it stops it; the number maps to the play's handle.
+    RenderLinks& render = RenderLinks::Get();
+    render.setAudioListenerPos = [](float x, float y, float z) { AudioManager::SetAudioListenerPosCameraModule(x, y, z); };
+    struct HeldSounds {
+        std::map<int32_t, AudioHandle> plays;
+        int32_t next = 0;
+    };
+    auto held = std::make_shared<HeldSounds>();
+    render.playSound = [held](int32_t type, int32_t id, const glm::vec3& at, float maxDistance) -> int32_t {
+        auto* audio = AppFacade::Instance().GetManager<AudioManager>(ManagerName::AudioMgr);
+        if (!audio) return 0;
+        AudioHandle play = audio->Play(static_cast<SoundType>(type), id, at, maxDistance);
+        if (!play) return 0;
+        if (++held->next <= 0) held->next = 1;
+        held->plays[held->next] = play;
+        return held->next;
+    };
+    render.stopSound = [held](int32_t source) {
+        auto it = held->plays.find(source);
+        if (it == held->plays.end()) return;
+        if (auto* audio = AppFacade::Instance().GetManager<AudioManager>(ManagerName::AudioMgr)) audio->Stop(it->second);
+        held->plays.erase(it);
     };
 }
 

@@ -11,6 +11,7 @@
 #include "login/LoginQueueManager.h"
 #include "login/LoginSceneCtrl.h"
 #include "login/NoticeManager.h"
+#include "login/UI_Login_Panel_Update.h"
 #include "login/RoleController.h"
 #include "login/ServerListConfig.h"
 #include "net/HandlerLinks.h"
@@ -23,6 +24,7 @@ void RegisterLoginWithFrame() {
     FrameRegistry::RegisterGameModule("RoleController", [] { return RoleController::Instance(); });
     engine::ComponentRegistry::Register<LoginSceneCtrl>("LoginSceneCtrl");
     engine::ComponentRegistry::Register<UI_LoginQueue_Panel_Update>("UI_LoginQueue_Panel_Update");
+    engine::ComponentRegistry::Register<UI_Login_Panel_Update>("UI_Login_Panel_Update");
     ProvideLoginHandlers();
 
     FrameLinks& links = FrameLinks::Get();

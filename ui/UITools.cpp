@@ -1,12 +1,15 @@
 #include "ui/UITools.h"
 
+#include <cmath>
 #include <map>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/io/Files.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/SessionSlot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -141,9 +144,15 @@ void UITools::SetButtonSpriteState(engine::GameObject* go, int type, int id, int
             if (engine::Button* b = target.get()) {
                 engine::SpriteState set = b->spriteState;
                 switch (static_cast<ButtonSpriteState>(state)) {
-                    case ButtonSpriteState::Highlighted: set.highlightedSprite = sprite; break;
-                    case ButtonSpriteState::Pressed: set.pressedSprite = sprite; break;
-                    case ButtonSpriteState::Disabled: set.disabledSprite = sprite; break;
+                    case ButtonSpriteState::Highlighted:
+                        set.highlightedSprite = sprite;
+                        break;
+                    case ButtonSpriteState::Pressed:
+                        set.pressedSprite = sprite;
+                        break;
+                    case ButtonSpriteState::Disabled:
+                        set.disabledSprite = sprite;
+                        break;
                 }
                 b->spriteState = set;
             }
@@ -204,7 +213,50 @@ engine::Component* UITools::GetComponentByFindChild(engine::Transform* parent, c
 
 void UITools::SetImagesColorInChildren(engine::GameObject* go, float r, float g, float b, float a) {
     if (!engine::Ref<engine::GameObject>(go)) return;
-    for (engine::Image* image : go->GetComponentsInChildren<engine::Image>()) image->SetColor(engine::Color(r, g, b, a));
+    for (engine::Image* image : go->GetComponentsInChildren<engine::Image>())
+        image->SetColor(engine::Color(r, g, b, a));
+}
+
+namespace {
+
+std::shared_ptr<engine::Texture2D> ReadAndSave(const engine::Rect& rect) {
+    int w = static_cast<int>(std::lround(rect.width)), h = static_cast<int>(std::lround(rect.height));
+    if (w <= 0 || h <= 0) {
+        engine::Debug::LogError("[UITools] CaptureScreen: empty rectangle");
+        return nullptr;
+    }
+    auto tex = std::make_shared<engine::Texture2D>(w, h, engine::TextureFormat::RGB24, false, "ScreenShot");
+    tex->ReadPixels(rect, 0, 0);
+    tex->Apply();
+    std::string path = engine::Application::dataPath() + UITools::kScreenShotFile;
+    std::vector<uint8_t> png = tex->EncodeToPNG();
+    if (png.empty() || !engine::Files::WriteFileAtomic(path, png))
+        engine::Debug::LogError("[UITools] CaptureScreen: can't write '" + path + "'");
+    return tex;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture2D> UITools::CaptureScreen(const engine::Rect& rect) { return ReadAndSave(rect); }
+
+std::shared_ptr<engine::Texture2D> UITools::CaptureScreen(engine::Camera* camera, const engine::Rect& rect) {
+    if (!camera) {
+        engine::Debug::LogError("[UITools] CaptureScreen: camera is null");
+        return nullptr;
+    }
+    int w = static_cast<int>(std::lround(rect.width)), h = static_cast<int>(std::lround(rect.height));
+    auto target = std::make_shared<engine::RenderTexture>(w, h, 0);
+    if (!target->Create()) return nullptr;
+    std::shared_ptr<engine::RenderTexture> oldTarget = camera->targetTexture;
+    std::shared_ptr<engine::RenderTexture> oldActive = engine::RenderTexture::active();
+    camera->targetTexture = target;
+    camera->Render();
+    engine::RenderTexture::SetActive(target);
+    auto tex = ReadAndSave(rect);
+    camera->targetTexture = oldTarget;
+    engine::RenderTexture::SetActive(oldActive);
+    target->Release();
+    return tex;
 }
 
 void UITools::HideAllUI(bool hide) {

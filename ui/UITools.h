@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
+#include "engine/graphics/Camera.h"
 #include "engine/ui/Image.h"
 
 namespace qv {
@@ -42,6 +44,16 @@ public:
     static void HideAllUI(bool hide);
     // The UI root's event system, or the scene's when the root did not make one.
     static void EnableUIEvent(bool enable);
+
+    // A texture of the rectangle's size, RGB24 without mipmaps, filled with the screen's pixels
+    // of the rectangle and applied; also written as a PNG file to the data folder +
+    // "/ScreenShot.png" (a failed write is logged, the texture still returned).
+    static std::shared_ptr<engine::Texture2D> CaptureScreen(const engine::Rect& rect);
+    // The same of what the camera draws: rendered once into a render texture of the rectangle's
+    // size, which is then destroyed; the camera's target and the active render texture are
+    // restored. Null (logged) without a camera or for an empty rectangle.
+    std::shared_ptr<engine::Texture2D> CaptureScreen(engine::Camera* camera, const engine::Rect& rect);
+    static constexpr const char* kScreenShotFile = "/ScreenShot.png";
 
     // A flag owned by the scripts.
     static bool IsPassedEvent;

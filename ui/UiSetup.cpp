@@ -4,35 +4,36 @@
 #include <string>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
+#include "engine/tween/TweenColorBinding.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "foundation/LanguageService.h"
 #include "foundation/PackageCustomCfgMgr.h"
+#include "foundation/Util.h"
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
 #include "frame/LogoManager.h"
-#include "foundation/LanguageService.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/tween/TweenColorBinding.h"
-#include "engine/ui/Graphic.h"
-#include "foundation/Util.h"
 #include "resources/ResourcesLinks.h"
 #include "ui/AutoAdjustAllScreen.h"
 #include "ui/EventForward.h"
 #include "ui/FloatDelayCtrl.h"
 #include "ui/HollowOutMask.h"
 #include "ui/HpBarFollow3DGameObject.h"
-#include "ui/TweenAdditions.h"
 #include "ui/PanelManager.h"
+#include "ui/TweenAdditions.h"
+#include "ui/UIManager.h"
+#include "ui/UITools.h"
+#include "ui/UI_FadeInOut_Manager.h"
 #include "ui/UI_FadeInOut_Update.h"
+#include "ui/UI_Logo_Panel.h"
+#include "ui/UI_MaskScreenSwitch_Update.h"
 #include "ui/UI_MessageBox_Manager.h"
 #include "ui/UI_MessageBox_Update.h"
 #include "ui/UI_MessageInfo_Update.h"
-#include "ui/UI_FadeInOut_Manager.h"
-#include "ui/UIManager.h"
-#include "ui/UITools.h"
-#include "ui/UI_Logo_Panel.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
 
 namespace qv {
@@ -47,6 +48,7 @@ void RegisterUiComponents() {
     engine::ComponentRegistry::Register<EventForward>("EventForward");
     engine::ComponentRegistry::Register<HollowOutMask>("HollowOutMask");
     engine::ComponentRegistry::Register<UI_Logo_Panel>("UI_Logo_Panel");
+    engine::ComponentRegistry::Register<UI_MaskScreenSwitch_Update>("UI_MaskScreenSwitch_Update");
     engine::ComponentRegistry::Register<UI_Loading_Update>("UI_Loading_Update");
     engine::ComponentRegistry::Register<TweenObjectTranslate>("TweenObjectTranslate");
     engine::ComponentRegistry::Register<TweenObjectTranslatePosToScreen>("TweenObjectTranslatePosToScreen");

@@ -203,13 +203,10 @@ bool FriendChatTools::WriteChatHistory(const std::string& path, std::string_view
     return true;
 }
 
-void FriendChatTools::DeleteAllChilds(engine::GameObject* parent) {
-    if (!parent) {
-        Fail("DeleteAllChilds: no object given");
-        return;
-    }
+void FriendChatTools::DeleteAllChilds(engine::Transform* parent) {
+    if (!parent) return;
     // Copied: the engine may detach children while destroying them.
-    const std::vector<engine::Transform*> children = parent->transform()->children();
+    const std::vector<engine::Transform*> children = parent->children();
     for (engine::Transform* child : children) engine::Object::Destroy(child->gameObject());
 }
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace engine {
-class GameObject;
+class Transform;
 }
 
 namespace qv {
@@ -46,8 +46,9 @@ public:
     static std::optional<std::string> ReadChatHistory(const std::string& path);
     // Replaces the file with `content` (UTF-8, no byte-order mark). The folder must exist.
     static bool WriteChatHistory(const std::string& path, std::string_view content);
-    // Asks the engine to destroy every direct child; they go at the end of the frame.
-    static void DeleteAllChilds(engine::GameObject* parent);
+    // Asks the engine to destroy every direct child; they go at the end of the frame (and still
+    // count as children until then). A null parent does nothing.
+    static void DeleteAllChilds(engine::Transform* parent);
     // The path of a local configuration file, its folder and an empty file made when missing.
     static std::optional<std::string> GetGmFilePath(const std::string& fileName);
     // This runtime never runs inside an editor, so only the device layout is used.

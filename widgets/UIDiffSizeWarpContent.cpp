@@ -47,19 +47,25 @@ engine::RectTransform* UIDiffSizeWarpContent::_Content() {
 // ---- sizes and positions ----
 
 void UIDiffSizeWarpContent::EnsureCache() {
-    if (cacheValid_ && cachedCount_ == lstData.size() && cachedSpacing_ == spacing && cachedLayout_ == layout) return;
+    const bool same = cacheValid_ && cachedSpacing_ == spacing && cachedLayout_ == layout;
+    if (same && cachedCount_ == lstData.size()) return;
+    // Appends extend the sums; anything else walks again from the start.
+    const size_t from = same && cachedCount_ < lstData.size() ? cachedCount_ : 0;
     const bool vertical = layout == Layout::Vertical;
     const float gap = vertical ? spacing.y : spacing.x;
-    positionSums_.assign(1, 0.0f);
-    firstSums_.clear();
+    if (from == 0) {
+        positionSums_.assign(1, 0.0f);
+        firstSums_.clear();
+        firstSumsRise_ = true;
+    }
     positionSums_.reserve(lstData.size() + 1);
     firstSums_.reserve(lstData.size());
-    float position = 0;
+    float position = positionSums_.back();
     // The first-index walk starts one gap in (vertical) or one gap back (horizontal).
-    float first = vertical ? spacing.y : -spacing.x;
-    firstSumsRise_ = true;
-    for (const ListItemData& item : lstData) {
-        const float step = (vertical ? item.itemSize.y : item.itemSize.x) + gap;
+    float first = from == 0 ? (vertical ? spacing.y : -spacing.x) : firstSums_.back();
+    for (size_t i = from; i < lstData.size(); ++i) {
+        const glm::vec2 size = lstData[i].itemSize;
+        const float step = (vertical ? size.y : size.x) + gap;
         position += step;
         first += step;
         positionSums_.push_back(position);
@@ -261,8 +267,8 @@ void UIDiffSizeWarpContent::ApplyContentSize() {
 }
 
 void UIDiffSizeWarpContent::SetItemList(std::vector<ListItemData> list) {
+    // Callers that do more than append mark the sums themselves.
     lstData = std::move(list);
-    cacheValid_ = false;
     engine::RectTransform* content = _Content();
     const float height = ContentSize().y;
     if (content && needMoveTop && viewSize_.y < height) content->SetAnchoredPosition({0, height - viewSize_.y});
@@ -293,6 +299,7 @@ void UIDiffSizeWarpContent::ClearItems() {
     isStarted_ = true;
     if (engine::RectTransform* content = _Content())
         content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, 0);
+    cacheValid_ = false;
     SetItemList(std::move(spareList_));
     spareList_ = {};
 }

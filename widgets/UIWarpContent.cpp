@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "resources/PoolCtrl.h"
+#include "widgets/ScrollSnap.h"
 
 namespace qv {
 
@@ -250,21 +251,7 @@ void UIWarpContent::LateUpdate() {
     UpdateContentSize();
     if (!isPressed_ && canSnap_) {
         glm::vec3 offset(0.0f);
-        nearestIndex_ = -1;
-        if (moved) {
-            float best = std::numeric_limits<float>::infinity();
-            const auto& children = moved->children();
-            for (size_t i = 0; i < children.size(); ++i) {
-                const glm::vec3 d = snapAnchor_ - children[i]->position();
-                const float distance = glm::length(d);
-                // Ties go to the earlier sibling.
-                if (distance < best) {
-                    best = distance;
-                    nearestIndex_ = static_cast<int32_t>(i);
-                    offset = d;
-                }
-            }
-        }
+        nearestIndex_ = ScrollSnap::NearestChild(moved, snapAnchor_, offset);
         const float speed = glm::length(contentVelocity_);
         if (speed == 0 && stopPending_) {
             stopPending_ = false;
@@ -282,13 +269,8 @@ void UIWarpContent::LateUpdate() {
 void UIWarpContent::LerpToNearest(glm::vec3 offset) {
     engine::RectTransform* moved = scrollRect ? scrollRect->content.get() : nullptr;
     if (!moved) return;
-    if (lerpType == LerpType::Horizontal) offset.y = 0;
-    if (lerpType == LerpType::Vertical) offset.x = 0;
-    const glm::vec3 from = moved->position();
-    glm::vec3 velocity(0.0f);
     const float dt = engine::Time::deltaTime;
-    moved->SetPosition(engine::Mathf::SmoothDamp(from, from + offset, velocity, dt, engine::Mathf::Infinity, dt));
-    const bool settled = glm::length(velocity) < 0.01f;
+    const bool settled = ScrollSnap::Step(moved, offset, static_cast<SnapAxes>(lerpType), dt, dt) < 0.01f;
     scrollRect->inertia = settled;
     canSnap_ = !settled;
 }

@@ -4,15 +4,18 @@
 #include "widgets/CaretPosRecorder.h"
 #include "widgets/CountDownTimer.h"
 #include "widgets/EmojiText.h"
+#include "widgets/PageScrollTool.h"
 #include "widgets/PrefabHelper.h"
 #include "widgets/ReScrollRect.h"
 #include "widgets/ScreenAspectFitters.h"
+#include "widgets/ScrollViewLayout.h"
 #include "widgets/SmoothTranslateSortObj.h"
 #include "widgets/TabNavigator.h"
 #include "widgets/TextAlphaAdapter.h"
 #include "widgets/TextPic.h"
 #include "widgets/UICharLimit.h"
 #include "widgets/UIDiffSizeWarpContent.h"
+#include "widgets/UIRingWrapContent.h"
 #include "widgets/UIScreenAdapter.h"
 #include "widgets/UITimer.h"
 #include "widgets/UIWarpContent.h"
@@ -37,6 +40,11 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<UI_ScrollerCtrl>("UI_ScrollerCtrl");
     ComponentRegistry::Register<PrefabHelper>("PrefabHelper");
     ComponentRegistry::Register<SmoothTranslateSortObj>("SmoothTranslateSortObj");
+    ComponentRegistry::Register<PageScrollTool>("PageScrollTool");
+    ComponentRegistry::Register<ScrollViewLayout>("ScrollViewLayout");
+    ComponentRegistry::Register<BottomScrollViewLayout>("BottomScrollViewLayout");
+    ComponentRegistry::Register<AutoLayoutGridView>("AutoLayoutGridView");
+    ComponentRegistry::Register<UIRingWrapContent>("UIRingWrapContent");
     ComponentRegistry::Register<UIScreenAdapter>("UIScreenAdapter");
     ComponentRegistry::Register<UpdateMatchWidthOrHeight>("UpdateMatchWidthOrHeight");
     ComponentRegistry::Register<RectFixedScale>("RectFixedScale");

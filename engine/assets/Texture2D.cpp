@@ -1,17 +1,51 @@
 #include "engine/assets/Texture2D.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/assets/ImageDecoder.h"
 #include "engine/core/Debug.h"
+#include "engine/graphics/PixelBuffer.h"
+#include "engine/graphics/RenderTexture.h"
 
 namespace engine {
+namespace {
+
+int MipCount(int w, int h) {
+    int side = std::max(w, h), count = 1;
+    while (side > 1) {
+        side /= 2;
+        ++count;
+    }
+    return count;
+}
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+}  // namespace
 
 Texture2D::Texture2D(std::string name, int width, int height)
     : Asset(std::move(name)),
       width_(std::max(0, width)),
       height_(std::max(0, height)),
-      pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
+      pixels_(static_cast<size_t>(width_) * height_ * 4, 0),
+      applied_(pixels_) {}
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain, std::string name)
+    : Texture2D(std::move(name), width, height) {
+    format_ = format;
+    mipmapCount_ = mipChain ? MipCount(width_, height_) : 1;
+    if (format_ == TextureFormat::RGB24) {
+        for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+        applied_ = pixels_;
+    }
+}
 
 glm::vec4 Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::vec4(0);
@@ -23,6 +57,87 @@ void Texture2D::SetPixel(int x, int y, const glm::vec4& rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(std::clamp(rgba[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+    if (format_ == TextureFormat::RGB24) p[3] = 255;
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*recalculateMipMaps*/) {
+    const std::shared_ptr<RenderTexture>& active = RenderTexture::active();
+    const PixelBuffer* from = active ? active->pixelBuffer() : &FrameBuffer::Screen();
+    if (!from) {
+        Debug::LogError("[Texture2D] ReadPixels: the active render texture '" + active->name() + "' has no pixels");
+        return;
+    }
+    int sx = static_cast<int>(std::floor(source.xMin())), sy = static_cast<int>(std::floor(source.yMin()));
+    int sw = static_cast<int>(std::lround(source.width)), sh = static_cast<int>(std::lround(source.height));
+    if (sx < 0 || sy < 0 || sx + sw > from->width() || sy + sh > from->height())
+        Debug::LogError("[Texture2D] ReadPixels: rectangle (" + std::to_string(sx) + ", " + std::to_string(sy) + ", " +
+                        std::to_string(sw) + ", " + std::to_string(sh) + ") reaches outside the " +
+                        std::to_string(from->width()) + "x" + std::to_string(from->height()) + " source");
+    for (int row = 0; row < sh; ++row) {
+        int fy = sy + row, ty = destY + row;
+        if (fy < 0 || fy >= from->height() || ty < 0 || ty >= height_) continue;
+        // Columns present in both the source row and this texture's row.
+        int c0 = std::max({0, -sx, -destX});
+        int c1 = std::min({sw, from->width() - sx, width_ - destX});
+        if (c1 <= c0) continue;
+        const uint8_t* src = from->Row(fy) + static_cast<size_t>(sx + c0) * 4;
+        uint8_t* dst = &pixels_[(static_cast<size_t>(ty) * width_ + destX + c0) * 4];
+        std::memcpy(dst, src, static_cast<size_t>(c1 - c0) * 4);
+        if (format_ == TextureFormat::RGB24)
+            for (int c = 0; c < c1 - c0; ++c) dst[c * 4 + 3] = 255;
+    }
+}
+
+void Texture2D::Apply(bool, bool) {
+    applied_ = pixels_;
+    ++applyCount_;
+}
+
+namespace {
+
+// Writes the rows, top first; libpng's errors arrive as a longjmp into the caller.
+void WritePng(png_structp png, png_infop info, const std::vector<uint8_t>& pixels, int width, int height, bool rgb) {
+    const int channels = rgb ? 3 : 4;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * channels);
+    // PNG rows run from the top, ours from the bottom.
+    for (int y = height - 1; y >= 0; --y) {
+        const uint8_t* src = &pixels[static_cast<size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c) row[static_cast<size_t>(x) * channels + c] = src[x * 4 + c];
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+}
+
+}  // namespace
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    std::vector<uint8_t> out;
+    if (width_ <= 0 || height_ <= 0) {
+        Debug::LogError("[Texture2D] EncodeToPNG: '" + name() + "' has no pixels");
+        return out;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        Debug::LogError("[Texture2D] EncodeToPNG: libpng could not start");
+        return out;
+    }
+    // libpng reports failures by longjmp; only the two structures live across this point.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        Debug::LogError("[Texture2D] EncodeToPNG: libpng failed for '" + name() + "'");
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendBytes, nullptr);
+    WritePng(png, info, pixels_, width_, height_, format_ == TextureFormat::RGB24);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
@@ -38,7 +153,14 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     }
     width_ = image->width;
     height_ = image->height;
-    pixels_ = std::move(image->rgba);
+    // Decoded rows run from the top; textures count rows from the bottom.
+    const size_t stride = static_cast<size_t>(width_) * 4;
+    pixels_.resize(image->rgba.size());
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(&pixels_[static_cast<size_t>(height_ - 1 - y) * stride], &image->rgba[y * stride], stride);
+    if (format_ == TextureFormat::RGB24)
+        for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+    Apply();
     return true;
 }
 

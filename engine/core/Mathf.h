@@ -122,6 +122,21 @@ struct Mathf {
         return output;
     }
 
+    // The shortest signed turn from `current` to `target` in degrees, in (-180, 180].
+    static float DeltaAngle(float current, float target) {
+        float delta = std::fmod(target - current, 360.0f);
+        if (delta < 0) delta += 360.0f;
+        if (delta > 180.0f) delta -= 360.0f;
+        return delta;
+    }
+
+    // SmoothDamp of an angle in degrees that goes the shortest way round.
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
+                                 float maxSpeed, float deltaTime) {
+        return SmoothDamp(current, current + DeltaAngle(current, target), currentVelocity, smoothTime, maxSpeed,
+                          deltaTime);
+    }
+
     // The unit vector along v; a vector of length 1e-5 or less gives the zero vector, not NaN.
     static glm::vec3 Normalize(glm::vec3 v) {
         float length = glm::length(v);

@@ -7,9 +7,11 @@
 #include "engine/assets/Shader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/ImageEffect.h"
+#include "engine/graphics/PixelBuffer.h"
 #include "engine/graphics/RenderLog.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/SystemInfo.h"
@@ -185,6 +187,36 @@ void Camera::ResetReplacementShader() {
     replacementTag_.clear();
 }
 
+namespace {
+Camera::CanvasDrawers& Drawers() {
+    static auto* d = new Camera::CanvasDrawers();
+    return *d;
+}
+
+// The viewport's pixels: rounded edges, clamped to the target.
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+PixelBox BoxOf(const Rect& r) {
+    return {static_cast<int>(std::lround(r.xMin())), static_cast<int>(std::lround(r.yMin())),
+            static_cast<int>(std::lround(r.xMax())), static_cast<int>(std::lround(r.yMax()))};
+}
+
+void ClearViewport(PixelBuffer& target, const Rect& r, const Color& c) {
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const uint8_t px[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    PixelBox b = BoxOf(r);
+    target.FillRect(b.x0, b.y0, b.x1, b.y1, px);
+}
+
+void ClearStencil(PixelBuffer& target, const Rect& r) {
+    PixelBox b = BoxOf(r);
+    target.ClearStencilRect(b.x0, b.y0, b.x1, b.y1);
+}
+}  // namespace
+
+void Camera::SetCanvasDrawers(CanvasDrawers drawers) { Drawers() = std::move(drawers); }
+
 void Camera::Render() {
     RenderRecord r;
     r.kind = RenderRecord::Kind::Camera;
@@ -196,17 +228,41 @@ void Camera::Render() {
     r.replacementTag = replacementTag_;
     RenderLog::Add(std::move(r));
 
-    if (!gameObject() || !SystemInfo::supportsImageEffects) return;
     std::vector<ImageEffect*> effects;
-    for (Component* c : gameObject()->GetComponents<Component>()) {
-        auto* effect = dynamic_cast<ImageEffect*>(c);
-        if (effect && c->isActiveAndEnabled()) effects.push_back(effect);
+    if (gameObject() && SystemInfo::supportsImageEffects) {
+        for (Component* c : gameObject()->GetComponents<Component>()) {
+            auto* effect = dynamic_cast<ImageEffect*>(c);
+            if (effect && c->isActiveAndEnabled()) effects.push_back(effect);
+        }
+    }
+    // With image effects the camera draws into a temporary; each effect reads the previous stage
+    // and writes the next, the last one the camera's target (null: the screen).
+    std::shared_ptr<RenderTexture> source;
+    if (!effects.empty()) {
+        source = RenderTexture::GetTemporary(pixelWidth(), pixelHeight(), 24);
+        if (!source) return;
+    }
+    const Rect viewport =
+        source ? Rect(0, 0, static_cast<float>(source->width), static_cast<float>(source->height)) : pixelRect();
+    // Clears the viewport by the flags, then draws the canvases, as the camera is now.
+    auto draw = [viewport, flags = clearFlags, background = backgroundColor](const Camera& camera,
+                                                                             PixelBuffer& target) {
+        if (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor)
+            ClearViewport(target, viewport, background);
+        if (flags != CameraClearFlags::Nothing) ClearStencil(target, viewport);
+        if (Drawers().camera) Drawers().camera(camera, target);
+    };
+    if (source) {
+        if (source->pixelBuffer()) draw(*this, *source->pixelBuffer());
+    } else if (targetTexture) {
+        if (targetTexture->IsCreated() || targetTexture->Create()) draw(*this, *targetTexture->pixelBuffer());
+    } else {
+        Ref<Camera> self(this);
+        FrameBuffer::Defer([self, draw](PixelBuffer& screen) {
+            if (const Camera* camera = self.get()) draw(*camera, screen);
+        });
     }
     if (effects.empty()) return;
-    // The camera draws into a temporary; each effect reads the previous stage and writes the
-    // next, the last one the camera's target (null: the screen).
-    std::shared_ptr<RenderTexture> source = RenderTexture::GetTemporary(pixelWidth(), pixelHeight(), 24);
-    if (!source) return;
     for (size_t i = 0; i < effects.size(); ++i) {
         bool last = i + 1 == effects.size();
         std::shared_ptr<RenderTexture> destination =
@@ -221,10 +277,14 @@ void Camera::Render() {
 }
 
 void Camera::RenderAll() {
+    FrameBuffer::BeginFrame();
     for (Camera* c : allCameras()) {
         // An earlier camera's effect may have disabled a later one.
         if (c->isActiveAndEnabled()) c->Render();
     }
+    FrameBuffer::Defer([](PixelBuffer& screen) {
+        if (Drawers().overlay) Drawers().overlay(screen);
+    });
 }
 
 void Camera::Serialize(nlohmann::json& out, SerializeWriter& w) const {

@@ -6,6 +6,7 @@
 // The pixel size comes from the target texture when set, else from Screen. Main thread only.
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 
 namespace engine {
 
+class PixelBuffer;
 class RenderTexture;
 class Shader;
 
@@ -66,10 +68,22 @@ public:
     const std::shared_ptr<Shader>& replacementShader() const { return replacementShader_; }
     const std::string& replacementTag() const { return replacementTag_; }
 
-    // Renders now: records the render in the RenderLog, then runs the object's image effects.
+    // Renders now: records the render in the RenderLog, clears its viewport of the target (the
+    // target texture, else the screen's frame buffer) by its clear flags (a sky clears to the
+    // background colour: nothing 3-D is drawn), draws the canvases it renders, then runs the
+    // object's image effects, the first reading what the camera drew.
     void Render();
-    // The frame's render phase: every enabled camera once, lowest depth first.
+    // The frame's render phase: the screen's frame buffer cleared to black, every enabled camera
+    // once, lowest depth first, then the overlay canvases onto the screen.
     static void RenderAll();
+
+    // What draws the UI into pixels (installed by the UI layer, which the graphics layer does
+    // not know): the canvases of one camera, and the overlay canvases.
+    struct CanvasDrawers {
+        std::function<void(const Camera&, PixelBuffer&)> camera;
+        std::function<void(PixelBuffer&)> overlay;
+    };
+    static void SetCanvasDrawers(CanvasDrawers drawers);
 
     // Aspect ratio: pixel width / pixel height unless set explicitly.
     float aspect() const;

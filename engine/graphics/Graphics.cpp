@@ -29,6 +29,10 @@ bool Graphics::Blit(const std::shared_ptr<RenderTexture>& source, const std::sha
     }
     RenderLog::Add(std::move(r));
     ++RenderStats::blits;
+    // The pixels travel as a plain copy scaled to the destination: materials are not run.
+    const PixelBuffer* from = source ? source->pixelBuffer() : nullptr;
+    PixelBuffer* to = destination ? destination->pixelBuffer() : &FrameBuffer::Screen();
+    if (from && to && from != to) from->CopyScaledTo(*to);
     return true;
 }
 

@@ -21,8 +21,10 @@ int g_session = 0;
 
 struct Pool {
     std::vector<std::shared_ptr<RenderTexture>> textures;
+    std::shared_ptr<RenderTexture> active;
     void reset() {
         textures.clear();
+        active.reset();
         RenderStats::Reset();
         ++g_session;
     }
@@ -49,6 +51,8 @@ bool RenderTexture::Create() {
     created_ = true;
     released_ = false;
     session_ = g_session;
+    pixels_.Resize(width, height);
+    pixels_.Clear(Color(0));
     ++RenderStats::liveTextures;
     return true;
 }
@@ -57,6 +61,14 @@ void RenderTexture::Release() {
     if (created_ && session_ == g_session) --RenderStats::liveTextures;
     created_ = false;
     released_ = true;
+    pixels_ = PixelBuffer();
+}
+
+const std::shared_ptr<RenderTexture>& RenderTexture::active() { return ThePool().active; }
+
+void RenderTexture::SetActive(std::shared_ptr<RenderTexture> texture) {
+    if (texture && !texture->IsCreated() && !texture->Create()) texture.reset();
+    ThePool().active = std::move(texture);
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int w, int h, int depthBits, RenderTextureFormat fmt,

@@ -2,13 +2,15 @@
 // settings, created flag); a camera with a target texture takes its pixel size from it. A
 // created texture is a counted allocation (RenderStats). Temporaries come from a pool keyed by
 // their description and go back to it on ReleaseTemporary. A texture of zero or negative size
-// is refused, and so is a second release of a temporary. Main thread only.
+// is refused, and so is a second release of a temporary. A created texture holds pixels the
+// canvas rasteriser draws into and ReadPixels reads while it is the active one. Main thread only.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/graphics/PixelBuffer.h"
 #include "engine/graphics/RenderTextureFormat.h"
 
 namespace engine {
@@ -29,6 +31,15 @@ public:
     // Frees the allocation; the texture may be created again.
     void Release();
     bool IsCreated() const { return created_; }
+    // The pixels of a created texture; null before Create and after Release.
+    PixelBuffer* pixelBuffer() { return created_ ? &pixels_ : nullptr; }
+    const PixelBuffer* pixelBuffer() const { return created_ ? &pixels_ : nullptr; }
+
+    // The target ReadPixels reads from and GL draws into; null is the screen. Making a texture
+    // active creates it; one that cannot be created (logged) leaves the screen active.
+    static const std::shared_ptr<RenderTexture>& active();
+    static void SetActive(std::shared_ptr<RenderTexture> texture);
+
     // Released and not created again: blits to or from it are refused.
     bool released() const { return released_; }
     // The contents are no longer needed (a hint; counted so tests see it).
@@ -66,6 +77,7 @@ private:
     bool held_ = false;  // a temporary handed out and not given back
     int discardCount_ = 0;
     int session_ = 0;
+    PixelBuffer pixels_;
 };
 
 }  // namespace engine

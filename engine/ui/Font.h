@@ -2,16 +2,31 @@
 // pixel size; FreeTypeFontMetrics reads them from a font file with FreeType (hinted advances,
 // no shaping), FixedFontMetrics is a deterministic font for tests whose every character
 // advances by a fixed fraction of the size. Font is the asset a Text uses; Font::GetDefault is
-// the packaged font (QV_FONT_FILE). Main thread only.
+// the packaged font (QV_FONT_FILE). Font also keeps the glyph atlas drawing samples: one cell
+// per character and pixel size, as wide as the advance and as tall as ascent plus descent, with
+// the glyph's coverage in alpha on white. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/graphics/Rect.h"
 
 namespace engine {
+
+class Texture2D;
+
+// A glyph's coverage: rows from the top, `left` and `top` the offset of its first column and
+// row from the pen on the baseline (top upwards).
+struct GlyphBitmap {
+    int width = 0, height = 0;
+    int left = 0, top = 0;
+    std::vector<uint8_t> coverage;
+};
 
 class FontMetrics {
 public:
@@ -23,6 +38,8 @@ public:
     virtual float Ascent(int pixelSize) const = 0;
     virtual float Descent(int pixelSize) const = 0;
     virtual float LineHeight(int pixelSize) const = 0;
+    // The glyph's coverage at the pixel size; false when it has none to draw.
+    virtual bool RenderGlyph(char32_t c, int pixelSize, GlyphBitmap& out) const = 0;
 };
 
 class FixedFontMetrics : public FontMetrics {
@@ -35,6 +52,9 @@ public:
     float Ascent(int size) const override { return ascent_ * size; }
     float Descent(int size) const override { return descent_ * size; }
     float LineHeight(int size) const override { return lineHeight_ * size; }
+    // A solid box a fifth of the advance in from each side, from the baseline to 70% of the
+    // ascent; nothing for spaces.
+    bool RenderGlyph(char32_t c, int pixelSize, GlyphBitmap& out) const override;
 
 private:
     float advance_, ascent_, descent_, lineHeight_;
@@ -51,6 +71,7 @@ public:
     float Ascent(int pixelSize) const override;
     float Descent(int pixelSize) const override;
     float LineHeight(int pixelSize) const override;
+    bool RenderGlyph(char32_t c, int pixelSize, GlyphBitmap& out) const override;
 
 private:
     struct SizeMetrics {
@@ -86,8 +107,32 @@ public:
     static std::shared_ptr<Font> CreateFixed(std::string name = "Fixed", float advance = 0.5f, float ascent = 0.8f,
                                              float descent = 0.2f, float lineHeight = 1.0f);
 
+    // The atlas cell of the character at the pixel size in texture coordinates (0..1), drawn
+    // on first use; false when the character has no cell (no metrics, zero size). When the atlas
+    // is full it is emptied and atlasVersion grows: meshes built before then are stale.
+    bool GlyphCell(char32_t c, int pixelSize, Rect& uv);
+    const std::shared_ptr<Texture2D>& atlas() const { return atlas_; }
+    int atlasVersion() const { return atlasVersion_; }
+    static constexpr int kAtlasSize = 1024;
+
 private:
+    struct Cell {
+        Rect uv;
+        bool drawn = false;
+    };
+    bool Allocate(int w, int h, int& x, int& y);
+
     std::shared_ptr<FontMetrics> metrics_;
+    std::shared_ptr<Texture2D> atlas_;
+    std::map<std::pair<int, char32_t>, Cell> cells_;
+    int atlasVersion_ = 0;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    bool atlasDirty_ = false;
+
+public:
+    // Uploads the atlas when cells were drawn since the last upload (the rasteriser calls it
+    // before sampling).
+    void UploadAtlas();
 };
 
 }  // namespace engine

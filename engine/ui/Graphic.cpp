@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/ui/Canvas.h"
@@ -71,6 +73,11 @@ void Graphic::Rebuild() {
     vh.FillMesh(mesh_);
     verticesDirty_ = false;
     rectVersion_ = CurrentRectVersion();
+}
+
+std::shared_ptr<Asset> Graphic::mainTexture() const {
+    auto m = std::dynamic_pointer_cast<Material>(material);
+    return m ? m->mainTexture() : nullptr;
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {

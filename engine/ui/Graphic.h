@@ -71,6 +71,11 @@ public:
     void RebuildIfDirty();
     void Rebuild();
     const UIMesh& mesh() const { return mesh_; }
+    // The texture drawing samples (a Texture2D or a RenderTexture): the material's main texture
+    // unless the graphic has its own; null draws in plain colour.
+    virtual std::shared_ptr<Asset> mainTexture() const;
+    // Brings the mesh up to date with what drawing samples (a text whose glyph atlas was emptied).
+    virtual void PrepareForDraw() {}
 
     // Whether a screen point hits this graphic, asking the ray-cast filters at and above it
     // (up to a canvas that overrides sorting).

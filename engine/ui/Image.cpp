@@ -72,6 +72,12 @@ bool Image::IsRaycastLocationValid(glm::vec2 p, Camera* cam) {
     return s->texture()->GetPixel(x, y).a >= alphaHitTestMinimumThreshold;
 }
 
+std::shared_ptr<Asset> Image::mainTexture() const {
+    const auto& s = activeSprite();
+    if (s && s->texture()) return s->texture();
+    return Graphic::mainTexture();
+}
+
 void Image::OnPopulateMesh(VertexHelper& vh) {
     vh.Clear();
     const auto& s = activeSprite();

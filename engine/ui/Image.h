@@ -54,6 +54,8 @@ public:
     float flexibleHeight() const override { return -1; }
 
     bool IsRaycastLocationValid(glm::vec2 screenPoint, Camera* eventCamera) override;
+    // The active sprite's texture, else the material's.
+    std::shared_ptr<Asset> mainTexture() const override;
 
     void Serialize(nlohmann::json& out, SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, SerializeReader& reader) override;

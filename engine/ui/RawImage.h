@@ -19,6 +19,7 @@ public:
     void SetUVRect(const Rect& r);
     // Sizes the rectangle to the texture's pixel size times the uv rectangle.
     void SetNativeSize();
+    std::shared_ptr<Asset> mainTexture() const override { return texture_ ? texture_ : Graphic::mainTexture(); }
 
     void Serialize(nlohmann::json& out, SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, SerializeReader& reader) override;

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/assets/Texture2D.h"
 #include "engine/core/Serialization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -90,12 +91,21 @@ float Text::preferredHeight() const {
     return layoutGenerator_.GetPreferredHeight(text_, s) / pixelsPerUnit();
 }
 
+std::shared_ptr<Asset> Text::mainTexture() const { return font_ ? font_->atlas() : nullptr; }
+
+void Text::PrepareForDraw() {
+    if (!font_) return;
+    if (meshAtlasVersion_ != font_->atlasVersion() && gameObject()) Rebuild();
+    font_->UploadAtlas();
+}
+
 void Text::OnPopulateMesh(VertexHelper& vh) {
     vh.Clear();
     if (!font_) return;
     Rect r = rectTransform() ? rectTransform()->rect() : Rect();
     auto settings = GetGenerationSettings(r.size());
     generator_.Populate(text_, settings);
+    meshAtlasVersion_ = font_->atlasVersion();
     glm::vec2 pivot = GetTextAnchorPivot(alignment_);
     glm::vec2 refPoint(r.xMin() + (r.xMax() - r.xMin()) * pivot.x, r.yMin() + (r.yMax() - r.yMin()) * pivot.y);
     glm::vec2 offset = PixelAdjustPoint(refPoint) - refPoint;

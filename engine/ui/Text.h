@@ -56,6 +56,9 @@ public:
     static glm::vec2 GetTextAnchorPivot(TextAnchor anchor);
     // Called when the font's texture was rebuilt; marks the text for a new mesh.
     void FontTextureChanged();
+    // The font's glyph atlas.
+    std::shared_ptr<Asset> mainTexture() const override;
+    void PrepareForDraw() override;
 
     float minWidth() const override { return 0; }
     float preferredWidth() const override;
@@ -86,6 +89,7 @@ private:
     HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
     TextGenerator generator_;
+    int meshAtlasVersion_ = -1;
     mutable TextGenerator layoutGenerator_;
 };
 

@@ -175,7 +175,8 @@ struct TextGenerator::Result {
     bool fits = true;
 };
 
-void TextGenerator::Layout(const std::u16string& text, const TextGenerationSettings& s, int px, Result& out) const {
+void TextGenerator::Layout(const std::u16string& text, const TextGenerationSettings& s, int px, Result& out,
+                           bool withUV) const {
     const FontMetrics* fm = s.font->metrics();
     float scale = s.scaleFactor > 0 ? s.scaleFactor : 1.0f;
     glm::vec2 ext = s.generationExtents * scale;
@@ -370,6 +371,16 @@ void TextGenerator::Layout(const std::u16string& text, const TextGenerationSetti
                 case Kind::Newline:
                     setQuad(k, {x, baseline + fm->Ascent(u.size)}, {x + u.advance, baseline - fm->Descent(u.size)},
                             u.color);
+                    if (withUV && u.kind == Kind::Glyph && u.advance > 0) {
+                        Rect cell;
+                        if (s.font->GlyphCell(u.cp, u.size, cell)) {
+                            UIVertex* q = &out.verts[k * 4];
+                            q[0].uv0 = {cell.xMin(), cell.yMax(), 0, 0};
+                            q[1].uv0 = {cell.xMax(), cell.yMax(), 0, 0};
+                            q[2].uv0 = {cell.xMax(), cell.yMin(), 0, 0};
+                            q[3].uv0 = {cell.xMin(), cell.yMin(), 0, 0};
+                        }
+                    }
                     break;
                 case Kind::Box:
                     setQuad(k, {x, baseline + u.boxHeight}, {x + u.advance, baseline}, u.color);
@@ -399,7 +410,8 @@ void TextGenerator::Layout(const std::u16string& text, const TextGenerationSetti
 }
 
 bool TextGenerator::Populate(const std::string& text, const TextGenerationSettings& s) {
-    if (valid_ && text == lastText_ && s == lastSettings_) return true;
+    if (valid_ && text == lastText_ && s == lastSettings_ && s.font && atlasVersion_ == s.font->atlasVersion())
+        return true;
     if (!s.font || !s.font->metrics()) {
         valid_ = false;
         verts_.clear();
@@ -417,16 +429,16 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
         int lo = static_cast<int>(std::round(s.resizeTextMinSize * scale));
         if (hi >= lo) {
             for (px = hi; px >= lo; --px) {
-                Layout(u, s, px, r);
+                Layout(u, s, px, r, false);
                 if (r.fits) break;
             }
             if (px < lo) px = lo;  // nothing fits: the layout at the minimum stays
-        } else {
-            Layout(u, s, px, r);
         }
-    } else {
-        Layout(u, s, px, r);
     }
+    int version = s.font->atlasVersion();
+    Layout(u, s, px, r, true);
+    // Cells drawn before the atlas filled up and was emptied are gone: lay out once more.
+    if (s.font->atlasVersion() != version) Layout(u, s, px, r, true);
     verts_ = std::move(r.verts);
     chars_ = std::move(r.chars);
     lines_ = std::move(r.lines);
@@ -435,6 +447,7 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     fontSizeUsed_ = px;
     lastText_ = text;
     lastSettings_ = s;
+    atlasVersion_ = s.font->atlasVersion();
     valid_ = true;
     return true;
 }
@@ -448,7 +461,7 @@ float TextGenerator::GetPreferredWidth(const std::string& text, const TextGenera
     s.resizeTextForBestFit = false;
     float scale = s.scaleFactor > 0 ? s.scaleFactor : 1.0f;
     Result r;
-    Layout(Utf8ToUtf16(text), s, std::max(0, static_cast<int>(std::round(s.fontSize * scale))), r);
+    Layout(Utf8ToUtf16(text), s, std::max(0, static_cast<int>(std::round(s.fontSize * scale))), r, false);
     return r.maxLineWidth;
 }
 
@@ -459,7 +472,7 @@ float TextGenerator::GetPreferredHeight(const std::string& text, const TextGener
     s.resizeTextForBestFit = false;
     float scale = s.scaleFactor > 0 ? s.scaleFactor : 1.0f;
     Result r;
-    Layout(Utf8ToUtf16(text), s, std::max(0, static_cast<int>(std::round(s.fontSize * scale))), r);
+    Layout(Utf8ToUtf16(text), s, std::max(0, static_cast<int>(std::round(s.fontSize * scale))), r, false);
     return r.totalHeight;
 }
 

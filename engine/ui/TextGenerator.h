@@ -5,6 +5,7 @@
 //               dropped or merged. Rich-text tags (b, i, color, size, material, quad) emit zero-size
 //               quads at the pen; a <quad size=S width=W/> tag's first unit is a W·S by S box on
 //               the baseline. Characters cut by vertical truncation are zero-size at the end.
+//               Glyph quads map onto their cells of the font's atlas (uv0).
 //   lines       start character, top y, height per line; lines break at '\n' and, when wrapping
 //               within a width, at the last space (inside a word when it alone is too wide).
 //   characters  cursor position (pen x, line top) and advance per unit, plus one at the end.
@@ -101,7 +102,9 @@ public:
 
 private:
     struct Result;
-    void Layout(const std::u16string& text, const TextGenerationSettings& s, int pixelSize, Result& out) const;
+    // With `withUV`, glyph quads take their atlas cells (drawing them on first use).
+    void Layout(const std::u16string& text, const TextGenerationSettings& s, int pixelSize, Result& out,
+                bool withUV) const;
 
     std::string lastText_;
     TextGenerationSettings lastSettings_;
@@ -112,6 +115,7 @@ private:
     int visibleCount_ = 0;
     Rect extents_;
     int fontSizeUsed_ = 0;
+    int atlasVersion_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasRasterizer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
@@ -92,6 +93,7 @@ void UIModule::Install() {
     }
     if (s.installed) return;
     s.installed = true;
+    CanvasRasterizer::Install();
     // The runtime latches input in the first hook of the input phase; these run after it.
     Runtime::AddHook(FramePhase::Input, [] {
         Canvas::ForceUpdateCanvases();

@@ -67,7 +67,6 @@ TEST_F(FriendChatToolsWrapTest, RefusalsAreScriptErrors) {
         "FriendChatTools.ReadChatHistory('/etc/hostname')",
         "FriendChatTools.WriteChatHistory(tmp .. '/escaped', 'x')",
         "FriendChatTools.ReadChatHistory(data .. '/chatcache/none')",
-        "FriendChatTools.DeleteAllChilds(nil)",
     };
     ASSERT_TRUE(state->DoString("tmp = '" + tempDir + "' data = '" + engine::Application::persistentDataPath() + "'"));
     for (const char* call : calls) {

@@ -10,9 +10,11 @@
 #include "engine/ui/Scrollbar.h"
 #include "tests/bindings/BoundScripts.h"
 #include "tests/support/EngineTest.h"
+#include "widgets/PageScrollTool.h"
 #include "widgets/PrefabHelper.h"
 #include "widgets/ReScrollRect.h"
 #include "widgets/UIDiffSizeWarpContent.h"
+#include "widgets/UIRingWrapContent.h"
 #include "widgets/UIWarpContent.h"
 
 namespace qvtest {
@@ -154,6 +156,65 @@ TEST_F(ScrollWidgetsWrapTest, VariableSizeListAsksTheScriptsForHistoryThroughThe
     EXPECT_EQ(Global("log"), "chat:fill0;chat:fill1;chat:fill2;chat:fill3;chat:ask;chat:added5;chat:fill0;");
     // The script's second record is the old first one, renumbered behind the batch.
     EXPECT_EQ(Global("list.lstData[2].index"), "1");
+}
+
+// During a glide the indicators are redrawn on every frame, the target's page alone selected;
+// a click on a page that does not exist raises in the script.
+TEST_F(ScrollWidgetsWrapTest, PagerRedrawsItsIndicatorsEveryGlideFrame) {
+    auto* view = Rect("Pages", nullptr);
+    auto* scroll = view->AddComponent<qv::ReScrollRect>();
+    auto* bar = Rect("Bar", nullptr)->AddComponent<engine::Scrollbar>();
+    scroll->SetHorizontalScrollbar(bar);
+    auto* pager = view->AddComponent<qv::PageScrollTool>();
+    pager->bottomParent = Rect("Dots", nullptr)->transform();
+    pager->bottomPrefab = Rect("Dot", nullptr);
+    scripts.Push("pager", pager);
+    ASSERT_TRUE(state->DoString(R"(
+        shown = {}
+        made = ""
+        pager.onInitBottomItemLua = function(dot, page) made = made .. page end
+        pager.OnShowBottomItemLua = function(dot, page, selected)
+            if selected then shown[#shown + 1] = page end
+            calls = (calls or 0) + 1
+        end
+        pager:InitPages(3)
+        calls = 0
+        pager:OnBottomClick(2)
+        ok, err = pcall(function() pager:OnBottomClick(3) end)
+    )"));
+    EXPECT_EQ(Global("made"), "012");
+    EXPECT_EQ(Global("calls"), "3") << "the click redraws the three indicators once";
+    EXPECT_EQ(Global("ok"), "false");
+    EXPECT_NE(Global("err").find("no page 3"), std::string::npos);
+    ASSERT_TRUE(state->DoString("calls = 0"));
+    TickFrames(4);
+    EXPECT_EQ(Global("calls"), "12") << "three indicators on each of four frames";
+    EXPECT_EQ(Global("shown[#shown]"), "2");
+}
+
+// The ring list passes its self field first even when it is unset.
+TEST_F(ScrollWidgetsWrapTest, RingListPassesItsSelfFieldEvenWhenNil) {
+    auto* go = Rect("Ring", nullptr);
+    auto* ring = go->AddComponent<qv::UIRingWrapContent>();
+    ring->m_Content = dynamic_cast<engine::RectTransform*>(Rect("Content", go)->transform());
+    auto* prefab = Rect("Slot", nullptr);
+    prefab->SetActive(false);
+    ring->m_ItemPrefab = prefab;
+    scripts.Push("ring", ring);
+    ASSERT_TRUE(state->DoString(R"(
+        seen = ""
+        ring.OneItemAngle = 30
+        ring.ViewItemNum = 2
+        ring.onInitializeItemLua = function(self, view, index)
+            seen = seen .. tostring(self and self.name) .. ":" .. view.name .. "=" .. index .. ";"
+        end
+        ring:InitItem(2)
+        ring.onInitializeItemLuaSelf = { name = "wheel" }
+        ring:UpdateItemData(2)
+        ring:UpdateItemData(1, function(self, view, index) seen = seen .. "action:" .. self.name .. index .. ";" end)
+        ring:UpdateItemData(3)
+    )"));
+    EXPECT_EQ(Global("seen"), "nil:Slot0=0;nil:Slot1=1;wheel:Slot1=1;action:wheel0;");
 }
 
 }  // namespace

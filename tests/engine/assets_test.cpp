@@ -66,8 +66,11 @@ TEST_F(AssetsTest, TexturesDecodeAndSpritesCoverThem) {
     ASSERT_NE(tex, nullptr);
     EXPECT_EQ(tex->width(), 2);
     EXPECT_EQ(tex->height(), 2);
-    EXPECT_EQ(tex->GetPixel(1, 0), glm::vec4(0, 1, 0, 1));
-    EXPECT_NEAR(tex->GetPixel(1, 1).a, 128 / 255.0f, 1e-6);
+    // The file's first row is the picture's top: texture rows count from the bottom.
+    EXPECT_EQ(tex->GetPixel(0, 1), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(tex->GetPixel(1, 1), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(tex->GetPixel(0, 0), glm::vec4(0, 0, 1, 1));
+    EXPECT_NEAR(tex->GetPixel(1, 0).a, 128 / 255.0f, 1e-6);
     auto sprite = engine::Resources::LoadSprite("UIPrefab/icon");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->texture(), tex);
@@ -140,7 +143,7 @@ TEST_F(AssetsTest, DamagedAndOversizedImagesAreFailedLoads) {
     }
 }
 
-TEST_F(AssetsTest, JpegTexturesDecodeTopRowFirst) {
+TEST_F(AssetsTest, JpegTexturesKeepTheirTopRowsOnTop) {
     // Top half red, bottom half blue, in 8 x 8 blocks so the colours survive compression.
     std::vector<uint8_t> rgb;
     for (int y = 0; y < 16; ++y) {
@@ -154,7 +157,7 @@ TEST_F(AssetsTest, JpegTexturesDecodeTopRowFirst) {
     ASSERT_NE(tex, nullptr);
     EXPECT_EQ(tex->width(), 8);
     EXPECT_EQ(tex->height(), 16);
-    const glm::vec4 top = tex->GetPixel(3, 3), bottom = tex->GetPixel(3, 12);
+    const glm::vec4 top = tex->GetPixel(3, 12), bottom = tex->GetPixel(3, 3);
     EXPECT_GT(top.r, 0.9f);
     EXPECT_LT(top.b, 0.1f);
     EXPECT_GT(bottom.b, 0.9f);

@@ -138,4 +138,20 @@ TEST_F(TransformRotateTest, RotateAroundMovesAndTurns) {
     ExpectVec(go->transform()->forward(), {1, 0, 0});
 }
 
+TEST(MathfTest, SmoothDampAngleGoesTheShortestWayRound) {
+    const struct {
+        float from, to, unwrapped;
+    } cases[] = {{350, 10, 370}, {10, 350, -10}, {0, 90, 90}, {-170, 170, -190}, {720, 30, 750}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        float angleVelocity = 0, plainVelocity = 0;
+        const float angle = Mathf::SmoothDampAngle(c.from, c.to, angleVelocity, 0.1f, Mathf::Infinity, 1 / 60.0f);
+        const float plain = Mathf::SmoothDamp(c.from, c.unwrapped, plainVelocity, 0.1f, Mathf::Infinity, 1 / 60.0f);
+        EXPECT_EQ(angle, plain);
+        EXPECT_EQ(angleVelocity, plainVelocity);
+    }
+    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(0, 180), 180);
+    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(0, 181), -179);
+}
+
 }  // namespace

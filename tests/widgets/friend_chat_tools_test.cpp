@@ -206,11 +206,12 @@ TEST_F(FriendChatToolsTest, HostileNamesAndPathsTouchNothing) {
 }
 
 TEST_F(FriendChatToolsTest, DeleteAllChildsGoesAtTheEndOfTheFrame) {
+    FriendChatTools::DeleteAllChilds(nullptr);
     auto* parent = engine::GameObject::Create("pages");
-    FriendChatTools::DeleteAllChilds(parent);  // no children: nothing happens
+    FriendChatTools::DeleteAllChilds(parent->transform());  // no children: nothing happens
     for (int i = 0; i < 3; ++i) engine::GameObject::Create("dot")->transform()->SetParent(parent->transform());
     ASSERT_EQ(parent->transform()->childCount(), 3);
-    FriendChatTools::DeleteAllChilds(parent);
+    FriendChatTools::DeleteAllChilds(parent->transform());
     EXPECT_EQ(parent->transform()->childCount(), 3);
     Tick();
     EXPECT_EQ(parent->transform()->childCount(), 0);

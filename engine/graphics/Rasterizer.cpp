@@ -1,0 +1,312 @@
+#include "engine/graphics/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// x / 255 rounded, exact for 0..65535.
+inline int Div255(int x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline int Scale256(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256.0f)); }
+
+struct Scissor {
+    int x0, y0, x1, y1;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+Scissor Clamp(const RasterState& s, const PixelBuffer& t) {
+    return {std::max(0, s.x0), std::max(0, s.y0), std::min(t.width(), s.x1), std::min(t.height(), s.y1)};
+}
+
+inline const uint8_t* Texel(const TextureView& tex, int x, int y) {
+    x = std::clamp(x, 0, tex.width - 1);
+    y = std::clamp(y, 0, tex.height - 1);
+    return tex.pixels + (static_cast<size_t>(y) * tex.width + x) * 4;
+}
+
+// One fragment: the modulated source colour (0..255 each) against the pixel and its stencil.
+template <StencilMode M>
+inline void Fragment(const RasterState& s, uint8_t* d, uint8_t* st, int r, int g, int b, int a) {
+    if constexpr (M == StencilMode::Test) {
+        if (*st != s.stencilRef) return;
+    } else if constexpr (M == StencilMode::Push) {
+        if (*st != s.stencilRef || a == 0) return;
+        *st = static_cast<uint8_t>(s.stencilRef + 1);
+        if (!s.writeColor) return;
+    } else if constexpr (M == StencilMode::Pop) {
+        if (*st == static_cast<uint8_t>(s.stencilRef + 1) && a > 0) *st = s.stencilRef;
+        return;
+    }
+    if (a == 0) return;
+    if (a == 255) {
+        d[0] = static_cast<uint8_t>(r);
+        d[1] = static_cast<uint8_t>(g);
+        d[2] = static_cast<uint8_t>(b);
+        d[3] = 255;
+        return;
+    }
+    int ia = 255 - a;
+    d[0] = static_cast<uint8_t>(Div255(r * a + d[0] * ia));
+    d[1] = static_cast<uint8_t>(Div255(g * a + d[1] * ia));
+    d[2] = static_cast<uint8_t>(Div255(b * a + d[2] * ia));
+    d[3] = static_cast<uint8_t>(a + Div255(d[3] * ia));
+}
+
+// Source over destination for 4 packed bytes (R lowest); `s` carries 255 in its alpha byte so
+// the alpha channel comes out as a + d.a * (1 - a). Two channels per multiply, each lane below
+// 2^16, rounded as Div255.
+inline uint32_t BlendPacked(uint32_t s, uint32_t d, uint32_t a) {
+    const uint32_t ia = 255 - a;
+    uint32_t rb = (s & 0x00ff00ffu) * a + (d & 0x00ff00ffu) * ia + 0x00800080u;
+    uint32_t ga = ((s >> 8) & 0x00ff00ffu) * a + ((d >> 8) & 0x00ff00ffu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ga = ((ga + ((ga >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    return rb | (ga << 8);
+}
+
+inline uint32_t Load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void Store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// The modulated texel of one column: colour in the low three bytes, alpha in the top one.
+template <bool Tinted>
+inline uint32_t Source(const uint8_t* t, const int (&c)[4], bool colourTint) {
+    if constexpr (!Tinted) {
+        return Load(t);
+    } else {
+        uint32_t a = (t[3] * static_cast<uint32_t>(c[3]) + 128) >> 8;
+        uint32_t rgb = colourTint ? ((t[0] * c[0] + 128) >> 8) | (((t[1] * c[1] + 128) >> 8) << 8) |
+                                        (((t[2] * c[2] + 128) >> 8) << 16)
+                                  : Load(t) & 0x00ffffffu;
+        return rgb | (a << 24);
+    }
+}
+
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+
+// Two pixels of `src` (alpha in each top byte) over `dst` at once, as BlendPacked does one.
+inline void Blend2(uint32_t s0, uint32_t s1, uint8_t* dst) {
+    const uint32_t src[2] = {s0, s1};
+    U8x8 s8, d8;
+    std::memcpy(&s8, src, 8);
+    std::memcpy(&d8, dst, 8);
+    U16x8 s = __builtin_convertvector(s8, U16x8), d = __builtin_convertvector(d8, U16x8);
+    U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    const U16x8 alphaLane = {0, 0, 0, 255, 0, 0, 0, 255};
+    const U16x8 colourLanes = {255, 255, 255, 0, 255, 255, 255, 0};
+    s = (s & colourLanes) | alphaLane;
+    U16x8 r = s * a + d * (255 - a) + 128;
+    r = (r + (r >> 8)) >> 8;
+    U8x8 out = __builtin_convertvector(r, U8x8);
+    std::memcpy(dst, &out, 8);
+}
+
+// One span of a rectangle in the plain modes: `cols` holds each column's texel offset (the
+// same on every row, as u follows x alone). Untinted spans skip the colour multiply. There is
+// no branch on alpha: sprite alphas vary from texel to texel, and the blend is exact at 0 and
+// 255.
+template <StencilMode M, bool Tinted>
+void Span(uint8_t* row, const uint8_t* st, const uint8_t* texRow, const int* cols, int n, const int (&c)[4],
+          uint8_t ref) {
+    const bool colourTint = c[0] != 256 || c[1] != 256 || c[2] != 256;
+    int i = 0;
+    if constexpr (M == StencilMode::Off) {
+        for (; i + 2 <= n; i += 2)
+            Blend2(Source<Tinted>(texRow + cols[i], c, colourTint), Source<Tinted>(texRow + cols[i + 1], c, colourTint),
+                   row + static_cast<size_t>(i) * 4);
+    }
+    for (; i < n; ++i) {
+        if constexpr (M == StencilMode::Test) {
+            if (st[i] != ref) continue;
+        }
+        uint32_t src = Source<Tinted>(texRow + cols[i], c, colourTint);
+        uint8_t* d = row + static_cast<size_t>(i) * 4;
+        Store(d, BlendPacked(src | 0xff000000u, Load(d), src >> 24));
+    }
+}
+
+template <StencilMode M>
+void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box, float u0, float du, float v0,
+                   float dv, const int (&c)[4]) {
+    const TextureView& tex = s.texture;
+    const bool textured = tex.pixels && tex.width > 0 && tex.height > 0;
+    if (!textured) {
+        const int r = (255 * c[0] + 128) >> 8, g = (255 * c[1] + 128) >> 8, b = (255 * c[2] + 128) >> 8,
+                  a = (255 * c[3] + 128) >> 8;
+        for (int y = box.y0; y < box.y1; ++y) {
+            uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
+            uint8_t* st = target.StencilRow(y) + box.x0;
+            for (int x = box.x0; x < box.x1; ++x, row += 4, ++st) Fragment<M>(s, row, st, r, g, b, a);
+        }
+        return;
+    }
+    const int n = box.x1 - box.x0;
+    thread_local std::vector<int> cols;
+    cols.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        float u = u0 + du * (static_cast<float>(box.x0 + i) + 0.5f);
+        cols[i] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(tex.width))), 0, tex.width - 1) * 4;
+    }
+    const bool tinted = c[0] != 256 || c[1] != 256 || c[2] != 256 || c[3] != 256;
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
+        uint8_t* st = target.StencilRow(y) + box.x0;
+        float v = v0 + dv * (static_cast<float>(y) + 0.5f);
+        int ty = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(tex.height))), 0, tex.height - 1);
+        const uint8_t* texRow = tex.pixels + static_cast<size_t>(ty) * tex.width * 4;
+        if constexpr (M == StencilMode::Off || M == StencilMode::Test) {
+            if (tinted)
+                Span<M, true>(row, st, texRow, cols.data(), n, c, s.stencilRef);
+            else
+                Span<M, false>(row, st, texRow, cols.data(), n, c, s.stencilRef);
+        } else {
+            for (int i = 0; i < n; ++i, row += 4, ++st) {
+                const uint8_t* t = texRow + cols[i];
+                Fragment<M>(s, row, st, (t[0] * c[0] + 128) >> 8, (t[1] * c[1] + 128) >> 8, (t[2] * c[2] + 128) >> 8,
+                            (t[3] * c[3] + 128) >> 8);
+            }
+        }
+    }
+}
+
+template <StencilMode M>
+void FillTriangle(PixelBuffer& target, const RasterState& s, const Scissor& clip, const RasterVertex* v[3]) {
+    glm::vec2 p0 = v[0]->position, p1 = v[1]->position, p2 = v[2]->position;
+    float area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+    if (area == 0 || !std::isfinite(area)) return;
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        std::swap(p1, p2);
+        area = -area;
+    }
+    Scissor box{std::max(clip.x0, static_cast<int>(std::floor(std::min({p0.x, p1.x, p2.x})))),
+                std::max(clip.y0, static_cast<int>(std::floor(std::min({p0.y, p1.y, p2.y})))),
+                std::min(clip.x1, static_cast<int>(std::ceil(std::max({p0.x, p1.x, p2.x}))) + 1),
+                std::min(clip.y1, static_cast<int>(std::ceil(std::max({p0.y, p1.y, p2.y}))) + 1)};
+    if (box.empty()) return;
+    // Edge i runs opposite vertex i. A pixel centre on an edge belongs to the triangle only when
+    // the edge is a top or left one (counter-clockwise, y up), so shared edges are drawn once.
+    const glm::vec2 e0a = p1, e0b = p2, e1a = p2, e1b = p0, e2a = p0, e2b = p1;
+    auto edge = [](glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
+    auto topLeft = [](glm::vec2 a, glm::vec2 b) { return (a.y == b.y && b.x < a.x) || b.y < a.y; };
+    const bool tl0 = topLeft(e0a, e0b), tl1 = topLeft(e1a, e1b), tl2 = topLeft(e2a, e2b);
+    const TextureView& tex = s.texture;
+    const bool textured = tex.pixels && tex.width > 0 && tex.height > 0;
+    Color c0 = v[0]->color * s.tint, c1 = v[1]->color * s.tint, c2 = v[2]->color * s.tint;
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint8_t* row = target.Row(y);
+        uint8_t* st = target.StencilRow(y);
+        for (int x = box.x0; x < box.x1; ++x) {
+            glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            float w0 = edge(e0a, e0b, p), w1 = edge(e1a, e1b, p), w2 = edge(e2a, e2b, p);
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
+            float b0 = w0 / area, b1 = w1 / area, b2 = 1.0f - b0 - b1;
+            Color c = c0 * b0 + c1 * b1 + c2 * b2;
+            int r = Scale256(c.r), g = Scale256(c.g), b = Scale256(c.b), a = Scale256(c.a);
+            int tr = 255, tg = 255, tb = 255, ta = 255;
+            if (textured) {
+                glm::vec2 uv = v[0]->uv * b0 + v[1]->uv * b1 + v[2]->uv * b2;
+                const uint8_t* t = Texel(tex, static_cast<int>(std::floor(uv.x * tex.width)),
+                                         static_cast<int>(std::floor(uv.y * tex.height)));
+                tr = t[0];
+                tg = t[1];
+                tb = t[2];
+                ta = t[3];
+            }
+            Fragment<M>(s, row + static_cast<size_t>(x) * 4, st + x, (tr * r + 128) >> 8, (tg * g + 128) >> 8,
+                        (tb * b + 128) >> 8, (ta * a + 128) >> 8);
+        }
+    }
+}
+
+template <class F>
+void WithMode(StencilMode m, F&& f) {
+    switch (m) {
+        case StencilMode::Off:
+            f.template operator()<StencilMode::Off>();
+            break;
+        case StencilMode::Test:
+            f.template operator()<StencilMode::Test>();
+            break;
+        case StencilMode::Push:
+            f.template operator()<StencilMode::Push>();
+            break;
+        case StencilMode::Pop:
+            f.template operator()<StencilMode::Pop>();
+            break;
+    }
+}
+
+}  // namespace
+
+void Rasterizer::DrawTriangle(const RasterState& s, const RasterVertex& a, const RasterVertex& b,
+                              const RasterVertex& c) {
+    Scissor clip = Clamp(s, target_);
+    if (clip.empty()) return;
+    const RasterVertex* v[3] = {&a, &b, &c};
+    WithMode(s.stencil, [&]<StencilMode M>() { FillTriangle<M>(target_, s, clip, v); });
+}
+
+bool Rasterizer::DrawRectangle(const RasterState& s, const RasterVertex (&q)[4]) {
+    float xmin = q[0].position.x, xmax = xmin, ymin = q[0].position.y, ymax = ymin;
+    for (const auto& v : q) {
+        xmin = std::min(xmin, v.position.x);
+        xmax = std::max(xmax, v.position.x);
+        ymin = std::min(ymin, v.position.y);
+        ymax = std::max(ymax, v.position.y);
+        if (v.color != q[0].color) return false;
+    }
+    if (!(xmax > xmin) || !(ymax > ymin) || !std::isfinite(xmax - xmin) || !std::isfinite(ymax - ymin)) return false;
+    // Every corner on the rectangle's corners, each once, and texture coordinates that follow
+    // the axes: u by x alone, v by y alone.
+    int seen = 0;
+    float uAtMin = 0, uAtMax = 0, vAtMin = 0, vAtMax = 0;
+    for (const auto& v : q) {
+        bool left = v.position.x == xmin, right = v.position.x == xmax;
+        bool bottom = v.position.y == ymin, top = v.position.y == ymax;
+        if (!(left || right) || !(bottom || top)) return false;
+        seen |= 1 << ((right ? 1 : 0) + (top ? 2 : 0));
+        (left ? uAtMin : uAtMax) = v.uv.x;
+        (bottom ? vAtMin : vAtMax) = v.uv.y;
+    }
+    if (seen != 0xF) return false;
+    for (const auto& v : q) {
+        if (v.uv.x != (v.position.x == xmin ? uAtMin : uAtMax)) return false;
+        if (v.uv.y != (v.position.y == ymin ? vAtMin : vAtMax)) return false;
+    }
+    Scissor clip = Clamp(s, target_);
+    // Pixels whose centres lie in [min, max).
+    Scissor box{std::max(clip.x0, static_cast<int>(std::ceil(xmin - 0.5f))),
+                std::max(clip.y0, static_cast<int>(std::ceil(ymin - 0.5f))),
+                std::min(clip.x1, static_cast<int>(std::ceil(xmax - 0.5f))),
+                std::min(clip.y1, static_cast<int>(std::ceil(ymax - 0.5f)))};
+    if (box.empty()) return true;
+    float du = (uAtMax - uAtMin) / (xmax - xmin), dv = (vAtMax - vAtMin) / (ymax - ymin);
+    float u0 = uAtMin - du * xmin, v0 = vAtMin - dv * ymin;
+    Color col = q[0].color * s.tint;
+    int c[4] = {Scale256(col.r), Scale256(col.g), Scale256(col.b), Scale256(col.a)};
+    WithMode(s.stencil, [&]<StencilMode M>() { FillRectangle<M>(target_, s, box, u0, du, v0, dv, c); });
+    return true;
+}
+
+void Rasterizer::DrawQuad(const RasterState& s, const RasterVertex (&q)[4]) {
+    if (DrawRectangle(s, q)) return;
+    DrawTriangle(s, q[0], q[1], q[2]);
+    DrawTriangle(s, q[2], q[3], q[0]);
+}
+
+}  // namespace engine

@@ -1,0 +1,341 @@
+// The pixels the render phase produces: the rasteriser's coverage, blending and stencil rules,
+// the canvas drawn into the screen (sorting, masks, groups, sprites, glyphs), and the texture
+// operations that read the frame buffer back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageEffect.h"
+#include "engine/graphics/PixelBuffer.h"
+#include "engine/graphics/Rasterizer.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/runtime/Application.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui_test_fixture.h"
+
+namespace {
+
+using namespace engine;
+
+glm::ivec4 Px(const PixelBuffer& b, int x, int y) {
+    const uint8_t* p = b.Row(y) + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+glm::ivec4 ScreenPx(int x, int y) { return Px(FrameBuffer::Screen(), x, y); }
+
+RasterVertex V(float x, float y, float u = 0, float v = 0, Color c = Colors::white) { return {{x, y}, {u, v}, c}; }
+
+TEST(RasterizerTest, RectanglesCoverThePixelsWhoseCentresTheyHold) {
+    struct Case {
+        float x0, y0, x1, y1;
+        int covered;  // pixels of the 10x10 buffer drawn
+    };
+    const Case cases[] = {
+        {2, 2, 5, 4, 6},        // whole pixels
+        {1.4f, 1, 2.6f, 2, 2},  // centres 1.5 and 2.5 lie in [1.4, 2.6)
+        {0.6f, 0, 1.4f, 1, 0},  // no centre inside
+        {-5, -5, 3, 2, 6},      // clipped to the buffer
+        {8, 8, 20, 20, 4},
+    };
+    for (const Case& c : cases) {
+        PixelBuffer b(10, 10);
+        b.Clear(Colors::clear);
+        Rasterizer r(b);
+        const RasterVertex q[4] = {V(c.x0, c.y0), V(c.x0, c.y1), V(c.x1, c.y1), V(c.x1, c.y0)};
+        r.DrawQuad(RasterState{}, q);
+        int drawn = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) drawn += Px(b, x, y).a == 255;
+        EXPECT_EQ(drawn, c.covered) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+    }
+}
+
+TEST(RasterizerTest, SharedEdgesBlendOnceAndHalfAlphaMixes) {
+    // A diamond of two triangles sharing a diagonal, drawn at half alpha over black: a pixel
+    // blended twice would come out brighter than one blended once.
+    PixelBuffer b(16, 16);
+    b.Clear(Colors::black);
+    Rasterizer r(b);
+    const Color half(1, 1, 1, 0.5f);
+    const RasterVertex q[4] = {V(8, 1, 0, 0, half), V(15, 8, 0, 0, half), V(8, 15, 0, 0, half), V(1, 8, 0, 0, half)};
+    r.DrawQuad(RasterState{}, q);
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            glm::ivec4 p = Px(b, x, y);
+            EXPECT_TRUE(p.r == 0 || p.r == 128) << x << "," << y << " = " << p.r;
+            drawn += p.r == 128;
+        }
+    // The diamond's area is 98 pixels; centre sampling takes about that many.
+    EXPECT_NEAR(drawn, 98, 8);
+    EXPECT_EQ(Px(b, 8, 8), glm::ivec4(128, 128, 128, 255));
+}
+
+TEST(RasterizerTest, TexturesSampleNearestWithTheTint) {
+    // 2x2 texture: bottom row red, green; top row blue, transparent.
+    const uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0};
+    PixelBuffer b(4, 4);
+    b.Clear(Colors::white);
+    Rasterizer r(b);
+    RasterState s;
+    s.texture = {texels, 2, 2};
+    s.tint = Color(1, 1, 1, 1);
+    const RasterVertex q[4] = {V(0, 0, 0, 0), V(0, 4, 0, 1), V(4, 4, 1, 1), V(4, 0, 1, 0)};
+    r.DrawQuad(s, q);
+    EXPECT_EQ(Px(b, 0, 0), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(Px(b, 3, 1), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(Px(b, 1, 3), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(Px(b, 3, 3), glm::ivec4(255, 255, 255, 255));  // transparent texel leaves white
+
+    // The same through the triangle path (a rotated quad cannot take the rectangle path), tinted.
+    b.Clear(Colors::black);
+    s.tint = Color(0.5f, 1, 1, 1);
+    const RasterVertex t[3] = {V(0, 0, 0, 0), V(4, 0, 1, 0), V(0, 4, 0, 1)};
+    r.DrawTriangle(s, t[0], t[1], t[2]);
+    EXPECT_EQ(Px(b, 0, 0), glm::ivec4(128, 0, 0, 255));
+}
+
+TEST(RasterizerTest, StencilPushTestAndPop) {
+    PixelBuffer b(8, 1);
+    b.Clear(Colors::black);
+    Rasterizer r(b);
+    auto quad = [&](float x0, float x1, StencilMode m, uint8_t ref, Color c, bool writeColor = true) {
+        RasterState s;
+        s.stencil = m;
+        s.stencilRef = ref;
+        s.writeColor = writeColor;
+        const RasterVertex q[4] = {V(x0, 0, 0, 0, c), V(x0, 1, 0, 0, c), V(x1, 1, 0, 0, c), V(x1, 0, 0, 0, c)};
+        r.DrawQuad(s, q);
+    };
+    quad(2, 5, StencilMode::Push, 0, Colors::red, false);  // mask over 2..4, colour not shown
+    quad(0, 8, StencilMode::Test, 1, Colors::green);       // child: only inside the mask
+    const Color clearAlpha(1, 1, 1, 0);
+    quad(3, 4, StencilMode::Push, 0, clearAlpha, false);  // zero alpha writes no stencil
+    for (int x = 0; x < 8; ++x) {
+        glm::ivec4 expected = (x >= 2 && x < 5) ? glm::ivec4(0, 255, 0, 255) : glm::ivec4(0, 0, 0, 255);
+        EXPECT_EQ(Px(b, x, 0), expected) << x;
+    }
+    quad(2, 5, StencilMode::Pop, 0, Colors::red);
+    quad(0, 8, StencilMode::Test, 1, Colors::blue);  // nothing left at depth 1
+    EXPECT_EQ(Px(b, 3, 0), glm::ivec4(0, 255, 0, 255));
+    quad(0, 8, StencilMode::Test, 0, Colors::blue);
+    EXPECT_EQ(Px(b, 3, 0), glm::ivec4(0, 0, 255, 255));
+}
+
+class CanvasRasterTest : public qvtest::UITest {
+protected:
+    void SetUp() override {
+        UITest::SetUp();
+        Screen::SetResolution(64, 48, false);
+    }
+    Image* Box(const std::string& name, GameObject* parent, glm::vec2 pos, glm::vec2 size, Color c) {
+        Image* img = AddImage(name, parent, pos, size);
+        img->SetColor(c);
+        return img;
+    }
+};
+
+TEST_F(CanvasRasterTest, OverlayCanvasesDrawInSortingOrderOverBlack) {
+    Box("Red", canvasObject, {10, 10}, {20, 10}, Colors::red);
+    auto* topObject = GameObject::Create("Top");
+    auto* top = topObject->AddComponent<Canvas>();
+    top->sortingOrder = 5;
+    Box("Blue", topObject, {20, 12}, {20, 10}, Colors::blue);
+    // Enabled later but sorted lower: drawn first, under the red box.
+    auto* lowObject = GameObject::Create("Low");
+    auto* low = lowObject->AddComponent<Canvas>();
+    low->sortingOrder = -1;
+    Box("Green", lowObject, {0, 0}, {64, 48}, Colors::green);
+    Tick();
+    EXPECT_EQ(ScreenPx(5, 5), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(ScreenPx(12, 12), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(ScreenPx(25, 15), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(ScreenPx(35, 21), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(ScreenPx(35, 23), glm::ivec4(0, 255, 0, 255));
+
+    // Nothing on screen: the frame is cleared to black.
+    lowObject->SetActive(false);
+    topObject->SetActive(false);
+    Tick();
+    EXPECT_EQ(ScreenPx(5, 5), glm::ivec4(0, 0, 0, 255));
+    EXPECT_EQ(ScreenPx(12, 12), glm::ivec4(255, 0, 0, 255));
+}
+
+TEST_F(CanvasRasterTest, MasksClipChildrenAndGroupsFade) {
+    // A Mask whose graphic is hidden, a RectMask2D, and a half-transparent group, side by side.
+    Image* maskImage = Box("Mask", canvasObject, {0, 0}, {10, 10}, Colors::white);
+    maskImage->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+    Box("Masked", maskImage->gameObject(), {-5, -5}, {30, 30}, Colors::red);
+
+    auto* clipRect = AddRect("Clip", canvasObject, {20, 0}, {10, 10});
+    clipRect->gameObject()->AddComponent<RectMask2D>();
+    Box("Clipped", clipRect->gameObject(), {5, 5}, {30, 30}, Colors::green);
+
+    auto* groupRect = AddRect("Group", canvasObject, {40, 0}, {10, 10});
+    groupRect->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Box("Faded", groupRect->gameObject(), {0, 0}, {10, 10}, Colors::white);
+    Tick();
+
+    EXPECT_EQ(ScreenPx(5, 5), glm::ivec4(255, 0, 0, 255));   // inside the mask
+    EXPECT_EQ(ScreenPx(12, 12), glm::ivec4(0, 0, 0, 255));   // the child outside it
+    EXPECT_EQ(ScreenPx(27, 7), glm::ivec4(0, 255, 0, 255));  // inside the clip rectangle
+    EXPECT_EQ(ScreenPx(27, 12), glm::ivec4(0, 0, 0, 255));   // above it
+    EXPECT_EQ(ScreenPx(32, 7), glm::ivec4(0, 0, 0, 255));    // right of it
+    EXPECT_EQ(ScreenPx(45, 5), glm::ivec4(128, 128, 128, 255));
+
+    // Mask off: the child draws whole (its part beyond the other boxes is visible).
+    maskImage->GetComponent<Mask>()->SetEnabled(false);
+    Tick();
+    EXPECT_EQ(ScreenPx(12, 12), glm::ivec4(255, 0, 0, 255));
+}
+
+TEST_F(CanvasRasterTest, SpritesAndRawImagesSampleTheirTextures) {
+    auto tex = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false, "Quad");
+    tex->SetPixel(0, 0, Colors::red);
+    tex->SetPixel(1, 0, Colors::green);
+    tex->SetPixel(0, 1, Colors::blue);
+    tex->SetPixel(1, 1, Colors::white);
+    Image* img = Box("Sprite", canvasObject, {0, 0}, {20, 20}, Colors::white);
+    img->SetSprite(Sprite::Create(tex, Rect(0, 0, 2, 2)));
+    auto* raw = AddRect("Raw", canvasObject, {30, 0}, {20, 20})->gameObject()->AddComponent<RawImage>();
+    raw->SetTexture(tex);
+    raw->SetUVRect(Rect(0.5f, 0.5f, 0.5f, 0.5f));  // the white texel only
+    Tick();
+    // Not applied yet: drawing samples the texture as created (transparent), so black shows.
+    EXPECT_EQ(ScreenPx(5, 5), glm::ivec4(0, 0, 0, 255));
+    tex->Apply();
+    Tick();
+    EXPECT_EQ(ScreenPx(5, 5), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(ScreenPx(15, 5), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(ScreenPx(5, 15), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(ScreenPx(15, 15), glm::ivec4(255, 255, 255, 255));
+    EXPECT_EQ(ScreenPx(32, 2), glm::ivec4(255, 255, 255, 255));
+}
+
+TEST_F(CanvasRasterTest, TextDrawsItsGlyphsInItsColour) {
+    auto* rt = AddRect("Label", canvasObject, {0, 0}, {64, 20});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->SetFont(Font::CreateFixed("Boxes", 0.5f, 0.8f, 0.2f, 1.0f));
+    text->SetFontSize(20);
+    text->SetAlignment(TextAnchor::LowerLeft);
+    text->SetColor(Colors::red);
+    text->SetText("A B");
+    Tick();
+    // Each glyph of the box font fills 20% to 80% of its 10-pixel advance, from the baseline
+    // (4 pixels up: the descent) to 70% of the 16-pixel ascent.
+    auto lit = [](int x, int y) { return ScreenPx(x, y) == glm::ivec4(255, 0, 0, 255); };
+    EXPECT_TRUE(lit(3, 5));
+    EXPECT_TRUE(lit(7, 14));
+    EXPECT_FALSE(lit(1, 5));   // left of the first glyph's box
+    EXPECT_FALSE(lit(3, 3));   // below the baseline
+    EXPECT_FALSE(lit(3, 17));  // above 70% of the ascent
+    EXPECT_FALSE(lit(15, 8));  // the space draws nothing
+    EXPECT_TRUE(lit(25, 8));   // the third glyph
+
+    // The real font draws something inside its line, and nothing far right of the text.
+    text->SetFont(Font::GetDefault());
+    text->SetVerticalOverflow(VerticalWrapMode::Overflow);  // its line is taller than the box
+    text->SetColor(Colors::white);
+    text->SetText("HH");
+    Tick();
+    int lit2 = 0, beyond = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 64; ++x) (x < 30 ? lit2 : beyond) += ScreenPx(x, y).r > 128;
+    EXPECT_GT(lit2, 20);
+    EXPECT_EQ(beyond, 0);
+}
+
+TEST_F(CanvasRasterTest, CameraCanvasesDrawIntoTheCameraTarget) {
+    auto* camObject = GameObject::Create("UICamera");
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Colors::blue;
+    auto target = std::make_shared<RenderTexture>(32, 24, 0);
+    cam->targetTexture = target;
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 10;
+    // The canvas covers the camera's 32x24 target: a box over its left half.
+    Box("Half", canvasObject, {0, 0}, {16, 24}, Colors::red);
+    Tick();
+    ASSERT_NE(target->pixelBuffer(), nullptr);
+    EXPECT_EQ(Px(*target->pixelBuffer(), 4, 12), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(Px(*target->pixelBuffer(), 28, 12), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(ScreenPx(4, 12), glm::ivec4(0, 0, 0, 255));  // the screen shows none of it
+
+    // A camera whose mask leaves out the canvas's layer draws only its clear.
+    cam->cullingMask = ~(1 << canvasObject->layer());
+    Tick();
+    EXPECT_EQ(Px(*target->pixelBuffer(), 4, 12), glm::ivec4(0, 0, 255, 255));
+
+    // Camera::Render draws once on request, reading back through the active texture.
+    cam->cullingMask = -1;
+    cam->Render();
+    RenderTexture::SetActive(target);
+    Texture2D read(32, 24, TextureFormat::RGB24, false);
+    read.ReadPixels(Rect(0, 0, 32, 24), 0, 0);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(read.GetPixel(4, 12), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(read.GetPixel(28, 12), glm::vec4(0, 0, 1, 1));
+}
+
+TEST_F(CanvasRasterTest, ReadPixelsCopiesTheScreenAndPngKeepsItsRows) {
+    Box("BottomLeft", canvasObject, {0, 0}, {8, 8}, Color(1, 0, 0, 0.5f));
+    Box("TopRight", canvasObject, {56, 40}, {8, 8}, Colors::green);
+    Tick();
+    Texture2D shot(64, 48, TextureFormat::RGB24, false, "Shot");
+    shot.ReadPixels(Rect(0, 0, 64, 48), 0, 0);
+    EXPECT_EQ(shot.GetPixel(60, 44), glm::vec4(0, 1, 0, 1));
+    glm::vec4 blended = shot.GetPixel(2, 2);
+    EXPECT_NEAR(blended.r, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(blended.a, 1.0f);  // RGB24 keeps no alpha
+    EXPECT_EQ(shot.appliedPixels(), Texture2D(64, 48, TextureFormat::RGB24, false).appliedPixels());
+    shot.Apply();
+    EXPECT_EQ(shot.appliedPixels(), shot.pixels());
+
+    auto png = shot.EncodeToPNG();
+    ASSERT_GT(png.size(), 8u);
+    auto back = Texture2D::Decode("Back", png);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->pixels(), shot.pixels());
+
+    // A rectangle reaching outside the screen copies what lies inside, to an offset, and logs.
+    Texture2D part(16, 16, TextureFormat::RGBA32, false);
+    part.ReadPixels(Rect(56, 40, 16, 16), 4, 4);
+    EXPECT_TRUE(log.Contains("[Texture2D] ReadPixels"));
+    EXPECT_EQ(part.GetPixel(4, 4), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(part.GetPixel(11, 11), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(part.GetPixel(12, 12), glm::vec4(0));
+    EXPECT_EQ(part.GetPixel(3, 3), glm::vec4(0));
+}
+
+class CopyEffect : public Component, public ImageEffect {
+public:
+    std::string TypeName() const override { return "CopyEffect"; }
+    void OnRenderImage(const std::shared_ptr<RenderTexture>& s, const std::shared_ptr<RenderTexture>& d) override {
+        Graphics::Blit(s, d);
+    }
+};
+
+TEST_F(CanvasRasterTest, ImageEffectsPassTheCameraPicturesOnByBlit) {
+    auto* camObject = GameObject::Create("Cam");
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Colors::red;
+    camObject->AddComponent<CopyEffect>();
+    Tick();
+    EXPECT_EQ(ScreenPx(10, 10), glm::ivec4(255, 0, 0, 255));
+}
+
+}  // namespace
