@@ -66,6 +66,7 @@ void RegisterBindings() {
     LuaBinder::Add("UIRingWrapContent", BindUIRingWrapContent);
     LuaBinder::Add("UITools", BindUITools);
     LuaBinder::Add("FTPTool", BindDiagnosticsTools);
+    LuaBinder::Add("UIScreenAdapter", BindUIScreenAdapter);
     InstallRecordHooks();
 }
 

@@ -51,6 +51,7 @@ void BindAudioManager(lua_State* L);
 void BindUIWarpContent(lua_State* L);
 void BindReScrollRect(lua_State* L);
 void BindPrefabHelper(lua_State* L);
+void BindUIScreenAdapter(lua_State* L);
 void BindSmoothTranslateSortObj(lua_State* L);
 void BindCameraModule(lua_State* L);
 void BindLerpMoveCamera(lua_State* L);

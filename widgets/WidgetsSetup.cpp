@@ -7,13 +7,16 @@
 #include "widgets/PageScrollTool.h"
 #include "widgets/PrefabHelper.h"
 #include "widgets/ReScrollRect.h"
+#include "widgets/ScreenAspectFitters.h"
 #include "widgets/ScrollViewLayout.h"
 #include "widgets/SmoothTranslateSortObj.h"
+#include "widgets/TabNavigator.h"
 #include "widgets/TextAlphaAdapter.h"
 #include "widgets/TextPic.h"
 #include "widgets/UICharLimit.h"
 #include "widgets/UIDiffSizeWarpContent.h"
 #include "widgets/UIRingWrapContent.h"
+#include "widgets/UIScreenAdapter.h"
 #include "widgets/UITimer.h"
 #include "widgets/UIWarpContent.h"
 #include "widgets/UI_ScrollerCtrl.h"
@@ -42,6 +45,12 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<BottomScrollViewLayout>("BottomScrollViewLayout");
     ComponentRegistry::Register<AutoLayoutGridView>("AutoLayoutGridView");
     ComponentRegistry::Register<UIRingWrapContent>("UIRingWrapContent");
+    ComponentRegistry::Register<UIScreenAdapter>("UIScreenAdapter");
+    ComponentRegistry::Register<UpdateMatchWidthOrHeight>("UpdateMatchWidthOrHeight");
+    ComponentRegistry::Register<RectFixedScale>("RectFixedScale");
+    ComponentRegistry::Register<AdjustRotateUIObj>("AdjustRotateUIObj");
+    ComponentRegistry::Register<TabNavigator>("TabNavigator");
+    ComponentRegistry::Register<TabItem>("TabItem");
 }
 
 }  // namespace qv
