@@ -133,6 +133,7 @@ void VantaCmtTimeLineCtrl::Stop(bool immediate) {
         Guarded(i, "[VantaCmtTimeLineCtrl]", [immediate](VantaCmtBase& command) { command.Stop(immediate); });
     }
     Playing = false;
+    m_LastStopFlag = immediate;
     Release();
     // Taken out first: a run started from inside the callback keeps its own.
     auto done = std::move(CompleteCallFunc);

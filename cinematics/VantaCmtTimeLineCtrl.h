@@ -74,6 +74,8 @@ public:
     // Older names the actors' callers use.
     PlayTimeLineMode Mode() const { return m_PlayMode; }
     engine::GameObject* Caster() const { return OwnerActor(); }
+    // The immediate flag the last run was stopped with.
+    bool LastStopFlag() const { return m_LastStopFlag; }
 
 protected:
     void OnEnable() override;
@@ -89,6 +91,7 @@ private:
     bool Playing = false;
     bool Paused = false;
     bool LoopEnabled = true;
+    bool m_LastStopFlag = false;
     engine::Ref<engine::GameObject> m_OwnerActor;
     engine::Ref<engine::GameObject> m_TargetActor;
     CameraAnimMode m_CameraMode = CameraAnimMode::PLAY;
