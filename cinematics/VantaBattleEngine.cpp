@@ -1,6 +1,7 @@
 #include "cinematics/VantaBattleEngine.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Ref.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -10,11 +11,70 @@
 
 namespace qv {
 
-engine::GameObject* VantaBattleEngine::GetEffectRoot() {
-    if (engine::GameObject* root = engine::GameObject::Find("EffectRoot")) return root;
-    engine::GameObject* root = engine::GameObject::Create("EffectRoot");
-    engine::Object::DontDestroyOnLoad(root);
+namespace {
+
+engine::GameObject* FindOrCreateRoot(engine::Ref<engine::GameObject>& cache, const char* name) {
+    if (engine::GameObject* cached = cache.get()) return cached;
+    engine::GameObject* root = engine::GameObject::Find(name);
+    if (!root) {
+        root = engine::GameObject::Create(name);
+        engine::Object::DontDestroyOnLoad(root);
+    }
+    cache = root;
     return root;
+}
+
+engine::Ref<engine::GameObject> s_ActorRootObj;
+engine::Ref<engine::GameObject> s_SkillRootObj;
+engine::Ref<engine::GameObject> s_PSRootObj;
+
+template <class List>
+void RemoveToken(List& list, int token) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->first == token) {
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+engine::GameObject* VantaBattleEngine::GetActorRoot() { return FindOrCreateRoot(s_ActorRootObj, "ActorRoot"); }
+engine::GameObject* VantaBattleEngine::GetSkillRoot() { return FindOrCreateRoot(s_SkillRootObj, "SkillRoot"); }
+engine::GameObject* VantaBattleEngine::GetPSRoot() { return FindOrCreateRoot(s_PSRootObj, "ParticleSystemRoot"); }
+
+void VantaBattleEngine::Pause(bool pause) {
+    s_IsPause = pause;
+    const auto snapshot = s_OnPause;
+    for (const auto& [token, handler] : snapshot) handler(pause);
+}
+
+void VantaBattleEngine::StopAllTimeLine() {
+    const auto snapshot = s_OnStop;
+    for (const auto& [token, handler] : snapshot) handler();
+}
+
+int VantaBattleEngine::AddPauseHandler(PauseEvent handler) {
+    if (!handler) return 0;
+    s_OnPause.emplace_back(++s_NextToken, std::move(handler));
+    return s_NextToken;
+}
+
+void VantaBattleEngine::RemovePauseHandler(int token) { RemoveToken(s_OnPause, token); }
+
+int VantaBattleEngine::AddStopHandler(StopEvent handler) {
+    if (!handler) return 0;
+    s_OnStop.emplace_back(++s_NextToken, std::move(handler));
+    return s_NextToken;
+}
+
+void VantaBattleEngine::RemoveStopHandler(int token) { RemoveToken(s_OnStop, token); }
+
+void VantaBattleEngine::ResetEvents() {
+    s_IsPause = false;
+    s_OnPause.clear();
+    s_OnStop.clear();
 }
 
 PoolCtrl* VantaBattleEngine::CreateEffect(const std::string& name, engine::GameObject* parent, bool follow, float life,
@@ -60,12 +120,14 @@ VantaCmtTimeLineCtrl* VantaBattleEngine::PlayTimeLine(const std::string& name, e
         engine::Debug::LogError("[PlayTimeLine]spawn failed:" + name);
         return nullptr;
     }
-    object->transform()->SetParent(ResourcesLinks::SkillRoot()->transform(), true);
+    object->transform()->SetParent(GetSkillRoot()->transform(), true);
     auto* ctrl = object->GetComponent<VantaCmtTimeLineCtrl>();
+    // A template without a player gets an empty one, which ends at its length and so still
+    // goes back to its pool.
     if (!ctrl) ctrl = object->AddComponent<VantaCmtTimeLineCtrl>();
     ctrl->SetReleaseFunc([pool](engine::GameObject* o) { return pool->UnSpawn(o); });
-    ctrl->Initialize(true);
-    ctrl->Init(caster, target, mode, startFlag, cameraMode);
+    ctrl->Initialize(caster, target, mode, startFlag != 0, cameraMode);
+    if (!ctrl->IsPlaying()) engine::Debug::Log("[PlayTimeLine]run already over:" + name);
     return ctrl;
 }
 

@@ -1,24 +1,174 @@
 #include "cinematics/VantaCmtTimeLineCtrl.h"
 
+#include <exception>
+#include <random>
+
+#include "cinematics/VantaBattleEngine.h"
+#include "cinematics/VantaCmtBase.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 
 namespace qv {
 
-void VantaCmtTimeLineCtrl::Init(engine::GameObject* caster, engine::GameObject* target, PlayTimeLineMode mode,
-                                int /*startFlag*/, CameraAnimMode cameraMode) {
-    m_Caster = caster;
-    m_Target = target;
-    m_Mode = mode;
-    m_CameraMode = cameraMode;
-    m_Playing = true;
+std::function<int()> VantaCmtTimeLineCtrl::RandomSource;
+
+namespace {
+
+int DrawCameraChance() {
+    if (VantaCmtTimeLineCtrl::RandomSource) return VantaCmtTimeLineCtrl::RandomSource();
+    static std::mt19937 engine{std::random_device{}()};
+    return std::uniform_int_distribution<int>(1, 99)(engine);
 }
 
-void VantaCmtTimeLineCtrl::Stop(bool flag) {
-    if (!m_Playing) return;
-    m_Playing = false;
-    m_LastStopFlag = flag;
+}  // namespace
+
+int VantaCmtTimeLineCtrl::ToFrame(float seconds) {
+    const float product = seconds * static_cast<float>(FRAME_RATE);
+    return static_cast<int>(engine::Mathf::RoundHalfEven(product));
+}
+
+bool VantaCmtTimeLineCtrl::Active(size_t index) const {
+    return TimeLines[index] && !(index < m_Faulty.size() && m_Faulty[index]);
+}
+
+template <class Fn>
+void VantaCmtTimeLineCtrl::Guarded(size_t index, const char* where, Fn&& fn) {
+    try {
+        fn(*TimeLines[index]);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string(where) + gameObject()->name() + " error");
+        engine::Debug::LogError(e.what());
+        if (index < m_Faulty.size()) m_Faulty[index] = 1;
+    } catch (...) {
+        engine::Debug::LogError(std::string(where) + gameObject()->name() + " error");
+        engine::Debug::LogError("unknown failure");
+        if (index < m_Faulty.size()) m_Faulty[index] = 1;
+    }
+}
+
+void VantaCmtTimeLineCtrl::OnEnable() {
+    if (!UpdateAction) {
+        engine::Ref<VantaCmtTimeLineCtrl> self(this);
+        UpdateAction = std::make_shared<const std::function<void()>>([self] {
+            if (VantaCmtTimeLineCtrl* timeline = self.get()) timeline->UpdateFrame();
+        });
+    }
+    if (TimelineModule* clock = TimelineModule::Find()) clock->RegisterUpdate(UpdateAction);
+}
+
+void VantaCmtTimeLineCtrl::OnDisable() {
+    if (TimelineModule* clock = TimelineModule::Find()) clock->UnRegisterUpdate(UpdateAction);
+}
+
+void VantaCmtTimeLineCtrl::Initialize(engine::GameObject* owner, engine::GameObject* target, PlayTimeLineMode mode,
+                                      bool quiet, CameraAnimMode cameraMode) {
+    PoolCtrl::Initialize(false);
+    m_OwnerActor = owner;
+    m_TargetActor = target;
+    CurrentFrame = 0;
+    CompleteCallFunc = nullptr;
+    m_Faulty.assign(TimeLines.size(), 0);
+    for (size_t i = 0; i < TimeLines.size(); ++i) {
+        if (!TimeLines[i]) continue;
+        Guarded(i, "[VantaCmtTimeLineCtrl.Initialize]", [this](VantaCmtBase& command) { command.Init(this); });
+    }
+    Paused = false;
+    Playing = true;
+    m_PlayMode = mode;
+    LoopEnabled = true;
+
+    // A restart without a stop keeps one subscription, not two.
+    VantaBattleEngine::RemovePauseHandler(m_PauseToken);
+    VantaBattleEngine::RemoveStopHandler(m_StopToken);
+    engine::Ref<VantaCmtTimeLineCtrl> self(this);
+    if (IsCanPause) {
+        m_PauseToken = VantaBattleEngine::AddPauseHandler([self](bool paused) {
+            if (VantaCmtTimeLineCtrl* timeline = self.get()) timeline->OnBattlePause(paused);
+        });
+    }
+    m_StopToken = VantaBattleEngine::AddStopHandler([self] {
+        if (VantaCmtTimeLineCtrl* timeline = self.get()) timeline->Stop();
+    });
+
+    if (quiet && IsLoop) CurrentFrame = LoopStart;
+    m_CameraMode = cameraMode;
+    if (m_CameraMode == CameraAnimMode::RANDOM && DrawCameraChance() >= 21) m_CameraMode = CameraAnimMode::SKIP;
+    if (mode != PlayTimeLineMode::DUNGEON_MODE) UpdateFrame();
+    if (quiet) Show(false);
+}
+
+void VantaCmtTimeLineCtrl::UpdateFrame() {
+    if (!Initialized || Paused || !Playing) return;
+    for (size_t i = 0; i < TimeLines.size(); ++i) {
+        if (!Active(i)) continue;
+        if (ToFrame(TimeLines[i]->End) == CurrentFrame) {
+            Guarded(i, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& command) { command.Stop(false); });
+        }
+    }
+    for (size_t i = 0; i < TimeLines.size(); ++i) {
+        if (!Active(i)) continue;
+        VantaCmtBase& command = *TimeLines[i];
+        if (ToFrame(command.Start) <= CurrentFrame && CurrentFrame < ToFrame(command.End) && !command.IsPlaying()) {
+            Guarded(i, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& c) { c.Play(); });
+        }
+    }
+    if (CurrentFrame >= Length) {
+        Stop(false);
+        return;
+    }
+    const int32_t next = IsLoop && LoopEnabled && CurrentFrame >= LoopEnd ? LoopStart : CurrentFrame + 1;
+    CurrentFrame = next < Length ? next : Length;
+}
+
+void VantaCmtTimeLineCtrl::Stop(bool immediate) {
+    if (Initialized) {
+        VantaBattleEngine::RemovePauseHandler(m_PauseToken);
+        VantaBattleEngine::RemoveStopHandler(m_StopToken);
+        m_PauseToken = m_StopToken = 0;
+    }
+    if (!Playing) return;
+    for (size_t i = 0; i < TimeLines.size(); ++i) {
+        if (!Active(i) || !TimeLines[i]->IsPlaying()) continue;
+        Guarded(i, "[VantaCmtTimeLineCtrl]", [immediate](VantaCmtBase& command) { command.Stop(immediate); });
+    }
+    Playing = false;
+    m_LastStopFlag = immediate;
     Release();
-    if (auto done = OnComplete) done();
+    // Taken out first: a run started from inside the callback keeps its own.
+    auto done = std::move(CompleteCallFunc);
+    CompleteCallFunc = nullptr;
+    if (done) done();
+}
+
+void VantaCmtTimeLineCtrl::Show(bool visible) {
+    for (size_t i = 0; i < TimeLines.size(); ++i) {
+        if (!Active(i) || !TimeLines[i]->IsPlaying()) continue;
+        Guarded(i, "[VantaCmtTimeLineCtrl]", [visible](VantaCmtBase& command) { command.Show(visible); });
+    }
+}
+
+void VantaCmtTimeLineCtrl::OnBattlePause(bool paused) {
+    for (size_t i = 0; i < TimeLines.size(); ++i) {
+        if (!Active(i) || !TimeLines[i]->IsPlaying()) continue;
+        Guarded(i, "[VantaCmtTimeLineCtrl]", [paused](VantaCmtBase& command) { command.OnPause(paused); });
+    }
+    Paused = paused;
+}
+
+void VantaCmtTimeLineCtrl::PreloadSync() {
+    for (auto& command : TimeLines) {
+        if (command) command->PreloadSync();
+    }
+}
+
+std::vector<std::string> VantaCmtTimeLineCtrl::GetTimelineSubPrefabList() {
+    std::vector<std::string> names;
+    for (auto& command : TimeLines) {
+        if (!command) continue;
+        if (auto name = command->GetPrefabName()) names.push_back(*name);
+    }
+    return names;
 }
 
 }  // namespace qv

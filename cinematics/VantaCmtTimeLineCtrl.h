@@ -1,11 +1,17 @@
-// The control of a pooled timeline object. This build plays no timeline commands yet: a
-// timeline is initialised with its caster, target and modes, counts as playing until Stop,
-// and Stop hands it back to its pool and calls its completion. Main thread only.
+// The player of a pooled timeline: its settings, its ordered commands and a run that plays
+// 30 frames per second of scaled game time from the timeline clock. A run starts with
+// Initialize, plays each command inside its frame window, loops when asked, follows the battle
+// pause and stop events, and at its end hands the instance back to its pool and calls the
+// caller once. A command that throws is logged and left out for the rest of the run, so a
+// faulty command never keeps a battle waiting for its timeline. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "cinematics/TimelineModule.h"
 #include "engine/core/Ref.h"
 #include "resources/PoolCtrl.h"
 
@@ -15,32 +21,85 @@ class GameObject;
 
 namespace qv {
 
+class VantaCmtBase;
+
 enum class PlayTimeLineMode : int { DEFAULT_MODE = 0, DUNGEON_MODE = 1 };
 enum class CameraAnimMode : int { PLAY = 0, RANDOM = 1, SKIP = 2 };
 
 class VantaCmtTimeLineCtrl : public PoolCtrl {
 public:
+    static constexpr int FRAME_RATE = 30;
+    // Nearest frame of a time in seconds, the product taken in float, halves to even.
+    static int ToFrame(float seconds);
+    // The RANDOM camera draw, a whole number from 1 to 99; tests replace it. Empty: uniform.
+    static std::function<int()> RandomSource;
+
     std::string TypeName() const override { return "VantaCmtTimeLineCtrl"; }
 
-    void Init(engine::GameObject* caster, engine::GameObject* target, PlayTimeLineMode mode, int startFlag,
-              CameraAnimMode cameraMode);
+    // Settings.
+    int32_t Length = 30;
+    bool IsCanPause = true;
+    bool IsLoop = false;
+    int32_t LoopStart = 0;
+    int32_t LoopEnd = 0;
+    bool CtrlBgmVolume = false;
+    std::vector<engine::Ref<VantaCmtBase>> TimeLines;
+
+    double TimeStartedPlaying = 0;
+    // Cleared when a run starts; called once when that run stops.
+    std::function<void()> CompleteCallFunc;
+
+    using PoolCtrl::Initialize;
+    void Initialize(engine::GameObject* owner, engine::GameObject* target, PlayTimeLineMode mode, bool quiet,
+                    CameraAnimMode cameraMode);
+    void UpdateFrame();
     void Stop() { Stop(false); }
-    void Stop(bool flag);
+    void Stop(bool immediate);
+    void StopLoop() { LoopEnabled = false; }
+    bool IsStopLoop() const { return !LoopEnabled; }
+    void Show(bool visible);
+    void OnBattlePause(bool paused);
+    void PreloadSync();
+    std::vector<std::string> GetTimelineSubPrefabList();
 
-    bool IsPlaying() const { return m_Playing; }
+    bool IsPlaying() const { return Playing; }
+    bool IsPaused() const { return Paused; }
+    int32_t GetCurrentFrame() const { return CurrentFrame; }
+    CameraAnimMode CameraMode() const { return m_CameraMode; }
+    PlayTimeLineMode PlayMode() const { return m_PlayMode; }
+    float PersistTime() const { return static_cast<float>(Length) / FRAME_RATE; }
+    engine::GameObject* OwnerActor() const { return m_OwnerActor.get(); }
+    engine::GameObject* TargetActor() const { return m_TargetActor.get(); }
+
+    // Older names the actors' callers use.
+    PlayTimeLineMode Mode() const { return m_PlayMode; }
+    engine::GameObject* Caster() const { return OwnerActor(); }
+    // The immediate flag the last run was stopped with.
     bool LastStopFlag() const { return m_LastStopFlag; }
-    engine::GameObject* Caster() const { return m_Caster.get(); }
-    PlayTimeLineMode Mode() const { return m_Mode; }
 
-    std::function<void()> OnComplete;
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    engine::Ref<engine::GameObject> m_Caster;
-    engine::Ref<engine::GameObject> m_Target;
-    PlayTimeLineMode m_Mode = PlayTimeLineMode::DEFAULT_MODE;
-    CameraAnimMode m_CameraMode = CameraAnimMode::PLAY;
-    bool m_Playing = false;
+    // Calls fn on the command; a throw is logged and leaves the command out for the run.
+    template <class Fn>
+    void Guarded(size_t index, const char* where, Fn&& fn);
+    bool Active(size_t index) const;
+
+    int32_t CurrentFrame = 0;
+    bool Playing = false;
+    bool Paused = false;
+    bool LoopEnabled = true;
     bool m_LastStopFlag = false;
+    engine::Ref<engine::GameObject> m_OwnerActor;
+    engine::Ref<engine::GameObject> m_TargetActor;
+    CameraAnimMode m_CameraMode = CameraAnimMode::PLAY;
+    PlayTimeLineMode m_PlayMode = PlayTimeLineMode::DEFAULT_MODE;
+    TimelineModule::Action UpdateAction;
+    std::vector<char> m_Faulty;
+    int m_PauseToken = 0;
+    int m_StopToken = 0;
 };
 
 }  // namespace qv
