@@ -72,6 +72,7 @@ void BindScrollViewLayout(lua_State* L);
 void BindUIRingWrapContent(lua_State* L);
 void BindUITools(lua_State* L);
 
+void BindSceneControllers(lua_State* L);
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).
 void InstallRecordHooks();

@@ -22,6 +22,11 @@ struct RenderLinks {
     std::function<int32_t(int32_t type, int32_t id, const glm::vec3& position, float maxDistance)> playSound;
     // AudioManager.Stop(source); a handle the manager no longer holds is ignored.
     std::function<void(int32_t source)> stopSound;
+    // AudioManager.Play(type, id) for a sound nobody stops (a door's sound); empty: nothing.
+    std::function<void(int32_t type, int32_t id)> playSoundOnce;
+    // AudioManager.SetAudioListenerPos(0, 0, 0), then CameraModuleMode on: a scene hands the
+    // listener back to the camera module. Empty: nothing.
+    std::function<void()> followCameraModule;
 };
 
 }  // namespace qv

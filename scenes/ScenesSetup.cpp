@@ -1,8 +1,12 @@
 #include "scenes/ScenesSetup.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
 #include "resources/ResourcesLinks.h"
+#include "scenes/controllers/GameGuildSceneControl.h"
+#include "scenes/controllers/GameHomeSceneControl.h"
+#include "scenes/controllers/GameTownSceneControl.h"
 #include "scenes/scheduler/SceneSchedulerNative.h"
 
 namespace qv {
@@ -12,6 +16,10 @@ void RegisterScenesWithFrame() {
     FrameLinks::Get().markFirstEnterHome = [] { GameHomeSceneControl::isFirstEnterHome = true; };
     // The bundle layer unloads released bundles at once during a collecting switch.
     ResourcesLinks::Get().isGCInThisLoading = [] { return SceneSchedulerNative::IsGCInThisLoading(); };
+    // The scene controllers that scene files name.
+    engine::ComponentRegistry::Register<GameTownSceneControl>("GameTownSceneControl");
+    engine::ComponentRegistry::Register<GameHomeSceneControl>("GameHomeSceneControl");
+    engine::ComponentRegistry::Register<GameGuildSceneControl>("GameGuildSceneControl");
 }
 
 }  // namespace qv
