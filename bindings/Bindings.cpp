@@ -67,6 +67,10 @@ void RegisterBindings() {
     LuaBinder::Add("UITools", BindUITools);
     LuaBinder::Add("FTPTool", BindDiagnosticsTools);
     LuaBinder::Add("UIScreenAdapter", BindUIScreenAdapter);
+    LuaBinder::Add("Dialogue", BindDialogue);
+    LuaBinder::Add("DramaWordPlay", BindDramaWordPlay);
+    LuaBinder::Add("BattleTexts", BindBattleTexts);
+    LuaBinder::Add("Tutorial", BindTutorial);
     InstallRecordHooks();
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/ScenesSetup.h"
 
+#include "cinematics/TutorialLinks.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
 #include "resources/ResourcesLinks.h"
@@ -12,6 +13,8 @@ void RegisterScenesWithFrame() {
     FrameLinks::Get().markFirstEnterHome = [] { GameHomeSceneControl::isFirstEnterHome = true; };
     // The bundle layer unloads released bundles at once during a collecting switch.
     ResourcesLinks::Get().isGCInThisLoading = [] { return SceneSchedulerNative::IsGCInThisLoading(); };
+    // The tutorial's searches wait while a scene group loads.
+    TutorialLinks::Get().isInLoading = [] { return SceneSchedulerNative::IsInLoading(); };
 }
 
 }  // namespace qv
