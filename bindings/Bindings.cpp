@@ -75,6 +75,10 @@ void RegisterBindings() {
     LuaBinder::Add("UI_SwitchScreen_Update", BindUI_SwitchScreen_Update);
     LuaBinder::Add("BlurShotManager", BindBlurShotManager);
     LuaBinder::Add("SceneControllers", BindSceneControllers);
+    LuaBinder::Add("Dialogue", BindDialogue);
+    LuaBinder::Add("DramaWordPlay", BindDramaWordPlay);
+    LuaBinder::Add("BattleTexts", BindBattleTexts);
+    LuaBinder::Add("Tutorial", BindTutorial);
     InstallRecordHooks();
 }
 

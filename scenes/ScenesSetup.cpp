@@ -1,6 +1,7 @@
 #include "scenes/ScenesSetup.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "cinematics/TutorialLinks.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
 #include "render/RenderLinks.h"
@@ -23,6 +24,8 @@ void RegisterScenesWithFrame() {
     engine::ComponentRegistry::Register<GameTownSceneControl>("GameTownSceneControl");
     engine::ComponentRegistry::Register<GameHomeSceneControl>("GameHomeSceneControl");
     engine::ComponentRegistry::Register<GameGuildSceneControl>("GameGuildSceneControl");
+    // The tutorial's searches wait while a scene group loads.
+    TutorialLinks::Get().isInLoading = [] { return SceneSchedulerNative::IsInLoading(); };
 }
 
 }  // namespace qv
