@@ -67,6 +67,7 @@ void RegisterBindings() {
     LuaBinder::Add("UITools", BindUITools);
     LuaBinder::Add("FTPTool", BindDiagnosticsTools);
     LuaBinder::Add("UIScreenAdapter", BindUIScreenAdapter);
+    LuaBinder::Add("VantaBattleEngine", BindVantaBattleEngine);
     InstallRecordHooks();
 }
 
