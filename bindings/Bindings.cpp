@@ -79,6 +79,7 @@ void RegisterBindings() {
     LuaBinder::Add("DramaWordPlay", BindDramaWordPlay);
     LuaBinder::Add("BattleTexts", BindBattleTexts);
     LuaBinder::Add("Tutorial", BindTutorial);
+    LuaBinder::Add("VantaBattleEngine", BindVantaBattleEngine);
     InstallRecordHooks();
 }
 

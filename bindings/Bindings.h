@@ -88,4 +88,6 @@ void BindSceneControllers(lua_State* L);
 // of the running script host (and the SDK manager's value report).
 void InstallRecordHooks();
 
+void BindVantaBattleEngine(lua_State* L);
+
 }  // namespace qv
