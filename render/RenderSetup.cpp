@@ -21,6 +21,9 @@
 #include "render/DynamicResolution.h"
 #include "render/MaterialTool.h"
 #include "render/UnderWaterFog.h"
+#include "render/EffectPlayer.h"
+#include "render/EffectMask.h"
+#include "render/SortingLayerController.h"
 
 namespace qv {
 
@@ -57,6 +60,10 @@ void RegisterRenderWithFrame() {
     engine::ComponentRegistry::Register<FogControl>("FogControl");
     engine::ComponentRegistry::Register<EnvLightingUpdater>("EnvLightingUpdater");
     engine::ComponentRegistry::Register<SerializedLightmapSetting>("SerializedLightmapSetting");
+    engine::ComponentRegistry::Register<EffectPlayer>("EffectPlayer");
+    engine::ComponentRegistry::Register<EffectMask>("EffectMask");
+    engine::ComponentRegistry::Register<AddGUIOverlayShader>("AddGUIOverlayShader");
+    engine::ComponentRegistry::Register<SortingLayerController>("SortingLayerController");
     FrameRegistry::RegisterGameModule("CameraModule", [] { return std::make_shared<CameraModule>(); });
 
     FrameLinks& links = FrameLinks::Get();
