@@ -24,6 +24,7 @@
 #include "render/EffectPlayer.h"
 #include "render/EffectMask.h"
 #include "render/SortingLayerController.h"
+#include "render/ScreenSwitchBase.h"
 
 namespace qv {
 
@@ -64,6 +65,7 @@ void RegisterRenderWithFrame() {
     engine::ComponentRegistry::Register<EffectMask>("EffectMask");
     engine::ComponentRegistry::Register<AddGUIOverlayShader>("AddGUIOverlayShader");
     engine::ComponentRegistry::Register<SortingLayerController>("SortingLayerController");
+    engine::ComponentRegistry::Register<ScreenSwitchModule>("ScreenSwitchModule");
     FrameRegistry::RegisterGameModule("CameraModule", [] { return std::make_shared<CameraModule>(); });
 
     FrameLinks& links = FrameLinks::Get();
