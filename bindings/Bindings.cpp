@@ -80,6 +80,7 @@ void RegisterBindings() {
     LuaBinder::Add("BattleTexts", BindBattleTexts);
     LuaBinder::Add("Tutorial", BindTutorial);
     LuaBinder::Add("VantaBattleEngine", BindVantaBattleEngine);
+    LuaBinder::Add("EffectPlayer", BindEffectPlayer);
     InstallRecordHooks();
 }
 

@@ -82,6 +82,7 @@ void BindDialogue(lua_State* L);
 void BindDramaWordPlay(lua_State* L);
 void BindBattleTexts(lua_State* L);
 void BindTutorial(lua_State* L);
+void BindEffectPlayer(lua_State* L);
 
 void BindSceneControllers(lua_State* L);
 // Sets the player, guild and script-call hooks of the synced records to the script functions
