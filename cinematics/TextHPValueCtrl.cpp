@@ -1,5 +1,7 @@
 #include "cinematics/TextHPValueCtrl.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "engine/assets/Template.h"
@@ -40,8 +42,10 @@ void BattleTextPoolCtrl::SetValue(const std::string& text) {
 }
 
 void BattleTextPoolCtrl::SetImageNum(int32_t number) {
-    // Widened first: the magnitude of the smallest 32-bit value does not fit in 32 bits.
-    if (UIImageText* digits = Digits()) digits->SetValue(std::llabs(static_cast<long long>(number)));
+    // Widened first: the magnitude of the smallest 32-bit value does not fit in 32 bits, so it
+    // shows the largest one.
+    const long long magnitude = std::llabs(static_cast<long long>(number));
+    if (UIImageText* digits = Digits()) digits->SetValue(static_cast<int32_t>(std::min<long long>(magnitude, INT32_MAX)));
     Release(DelayReleaseTime);
 }
 

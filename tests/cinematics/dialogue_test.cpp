@@ -397,6 +397,20 @@ TEST_F(DialogueTest, AnEmptyOrMissingTableIsTriedAgain) {
     EXPECT_EQ(*attempts, 3);
 }
 
+TEST_F(DialogueTest, ARowIsHeldToItsBound) {
+    DialogueMgr::Clear();
+    DialogueMgr::SetConfigSource([](const std::string&) -> std::optional<std::vector<uint8_t>> {
+        std::string text = R"({"id": [1], "step_index": [[)";
+        for (int i = 0; i < 1500; ++i) text += i ? ",101" : "101";
+        text += "]]}";
+        return std::vector<uint8_t>(text.begin(), text.end());
+    });
+    manager->PlayStage(1);
+    EXPECT_TRUE(log.Contains("[Dialogue]stage 1 has 1500 records; the first 1024 are used"));
+    EXPECT_EQ(manager->GetCurStepActionCount(), static_cast<int32_t>(qv::DialogueStage::kMaxRecords));
+    manager->EndStage(false);
+}
+
 TEST_F(DialogueTest, ConditionsOutsideTheBattleRangeAreLogged) {
     qv::DebugLog::SetEnableState(true, false);
     manager->PlayStage(1);
