@@ -36,9 +36,14 @@ UIImageText* BattleTextPoolCtrl::Digits() {
     return ImgText.get();
 }
 
+float BattleTextPoolCtrl::ReleaseDelay() const {
+    // A negative delay never fires, which would keep the item out of its pool for good.
+    return DelayReleaseTime > 0 ? DelayReleaseTime : 0.0f;
+}
+
 void BattleTextPoolCtrl::SetValue(const std::string& text) {
     if (engine::Text* label = Label()) label->SetText(text);
-    Release(DelayReleaseTime);
+    Release(ReleaseDelay());
 }
 
 void BattleTextPoolCtrl::SetImageNum(int32_t number) {
@@ -46,12 +51,12 @@ void BattleTextPoolCtrl::SetImageNum(int32_t number) {
     // shows the largest one.
     const long long magnitude = std::llabs(static_cast<long long>(number));
     if (UIImageText* digits = Digits()) digits->SetValue(static_cast<int32_t>(std::min<long long>(magnitude, INT32_MAX)));
-    Release(DelayReleaseTime);
+    Release(ReleaseDelay());
 }
 
 void BattleTextPoolCtrl::SetSprite(int32_t id) {
     if (UIImageText* digits = Digits()) digits->SetSprite(id);
-    Release(DelayReleaseTime);
+    Release(ReleaseDelay());
 }
 
 // ---- TextHPValueCtrl
