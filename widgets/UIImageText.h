@@ -1,8 +1,8 @@
-// UIImageText: a number drawn as digit images, or one sprite, from the widget's atlas. Digit d
-// shows the sprite of id m_ZeroSpriteId + d; images are child objects laid out left to right,
-// m_Spacing canvas units apart, created as needed and hidden when unused. The atlas is a
-// lookup from sprite id to sprite (SpriteSource, a process-wide default, or the widget's own).
-// Main thread only.
+// UIImageText: a number shown as a row of digit images, or one sprite. Digit d shows sprite
+// _zeroSpriteId + d of the widget's atlas; glyph images are child objects laid out left to right
+// _spacing canvas units apart, made when a value is longer than every earlier one and only
+// switched off when it is shorter. The atlas is a lookup from sprite id to sprite, set once for
+// the process (none: the glyphs show no sprite). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -27,30 +27,27 @@ public:
 
     std::string TypeName() const override { return "UIImageText"; }
 
-    // The decimal digits of the value ('-' first for a negative one, as sprite m_MinusSpriteId
-    // when that is not negative, else left out).
-    void SetValue(int64_t value);
-    // One sprite at its native size.
+    int32_t _zeroSpriteId = 0;
+    float _spacing = 0;
+
+    // The decimal text of the value, a leading minus sign (sprite _zeroSpriteId + 10) when
+    // negative.
+    void SetValue(int32_t value);
+    // One glyph with sprite `id`, at the sprite's size.
     void SetSprite(int32_t id);
 
-    // The sprite ids the visible images show, left to right.
-    std::vector<int32_t> ShownIds() const;
-    size_t ImageCount() const { return m_Images.size(); }
+    const std::vector<engine::Ref<engine::Image>>& glyphImages() const { return glyphImages_; }
+    // The sprite ids the active glyphs were given, left to right.
+    const std::vector<int32_t>& shownIds() const { return shownIds_; }
 
-    int32_t m_ZeroSpriteId = 0;
-    int32_t m_MinusSpriteId = -1;
-    float m_Spacing = 0;
-    // The widget's atlas; empty: the default atlas.
-    SpriteSource m_Atlas;
-    static void SetDefaultAtlas(SpriteSource source);
+    static void SetAtlas(SpriteSource source);
 
 private:
-    void Show(const std::vector<int32_t>& ids, bool nativeSize);
-    engine::Image* ImageAt(size_t index);
-    std::shared_ptr<engine::Sprite> Lookup(int32_t id) const;
+    void Show(const std::vector<int32_t>& ids);
+    engine::Image* GlyphAt(size_t index);
 
-    std::vector<engine::Ref<engine::Image>> m_Images;
-    std::vector<int32_t> m_Ids;
+    std::vector<engine::Ref<engine::Image>> glyphImages_;
+    std::vector<int32_t> shownIds_;
 };
 
 }  // namespace qv

@@ -122,6 +122,16 @@ TEST_F(EffectCommandTest, AnEffectHiddenByShowIsActivatedBeforeItIsReleased) {
     EXPECT_EQ(Idle(command->PoolName()), 1);
 }
 
+TEST_F(EffectCommandTest, ANegativeDelayFromATemplateReleasesAtOnce) {
+    auto* command = Effect<VantaCmtEffectOnNode>(1);
+    command->DelayReleaseTime = -2;
+    command->Play();
+    qv::PoolCtrl* effect = command->Effect();
+    command->Stop(false);
+    EXPECT_FALSE(effect->gameObject()->activeSelf());
+    EXPECT_EQ(Idle(command->PoolName()), 1);
+}
+
 TEST_F(EffectCommandTest, EffectOnPosStandsOnTheFormation) {
     qv::VantaBattleFormation::Reset();
     qv::VantaBattleFormation::SetFormationSize(2, 3, 4);
