@@ -67,6 +67,11 @@ void RegisterBindings() {
     LuaBinder::Add("UITools", BindUITools);
     LuaBinder::Add("FTPTool", BindDiagnosticsTools);
     LuaBinder::Add("UIScreenAdapter", BindUIScreenAdapter);
+    LuaBinder::Add("UIImageText", BindUIImageText);
+    LuaBinder::Add("UIGroupWarpContent", BindUIGroupWarpContent);
+    LuaBinder::Add("UI_ScrollerCtrl", BindUI_ScrollerCtrl);
+    LuaBinder::Add("EnhancedScrollView2D", BindEnhancedScrollView2D);
+    LuaBinder::Add("Text", BindText);
     InstallRecordHooks();
 }
 
