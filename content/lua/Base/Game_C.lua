@@ -88,13 +88,6 @@ function Game.WidgetStep(progress)
   w.notes._Content.localPosition = Vector3(0, 220 * w.steps, 0)
   w.filled = {}
 end
-  w.grid.content.localPosition = Vector3(0, 150 * w.steps, 0)
-  w.notes._Content.localPosition = Vector3(0, 220 * w.steps, 0)
-  local first = w.grid.GetCurrentScrollPerLineIndex
-  w.filled = {}
-  Debug.Log(string.format("[sample] grid scrolled to %d: rows %d..%d bound", 150 * w.steps, first,
-                          math.min(first + w.grid.viewCount - 1, 99)))
-end
 
 -- Sound: the audio table, the volumes, a click and the login music, each play in the log.
 Audio = Audio or {}
