@@ -41,7 +41,7 @@ std::string ChatText(char variant) {
     for (int word = 0; s.size() < kUnits - 40; ++word) {
         if (word % 7 == 3 && code < 50) {
             s += "[e0" + std::to_string(code++ % 10) + "] ";
-        } else if (word % 60 == 30 && link < 5) {
+        } else if (word % 50 == 25 && link < 5) {
             s += "<a href=item_" + std::to_string(link++) + ">the sword</a> ";
         } else {
             s += "chat";

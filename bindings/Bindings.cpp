@@ -72,6 +72,7 @@ void RegisterBindings() {
     LuaBinder::Add("UI_ScrollerCtrl", BindUI_ScrollerCtrl);
     LuaBinder::Add("EnhancedScrollView2D", BindEnhancedScrollView2D);
     LuaBinder::Add("Text", BindText);
+    LuaBinder::Add("EnhancedScrollView", BindEnhancedScrollView);
     InstallRecordHooks();
 }
 

@@ -76,6 +76,7 @@ void BindUIGroupWarpContent(lua_State* L);
 void BindUI_ScrollerCtrl(lua_State* L);
 void BindEnhancedScrollView2D(lua_State* L);
 void BindText(lua_State* L);
+void BindEnhancedScrollView(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).

@@ -24,6 +24,7 @@
 #include "widgets/ReInputField.h"
 #include "widgets/UIGroupWarpContent.h"
 #include "widgets/EnhancedScrollView2D.h"
+#include "widgets/EnhancedScrollView.h"
 #include "widgets/UIRingWrapContent.h"
 #include "widgets/UIScreenAdapter.h"
 #include "widgets/UITimer.h"
@@ -69,6 +70,8 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<ReInputField>("ReInputField");
     ComponentRegistry::Register<UIGroupWarpContent>("UIGroupWarpContent");
     ComponentRegistry::Register<EnhancedScrollView2D>("EnhancedScrollView2D");
+    ComponentRegistry::Register<EnhancedScrollView>("EnhancedScrollView");
+    ComponentRegistry::Register<ScrollViewItem>("ScrollViewItem");
 }
 
 }  // namespace qv

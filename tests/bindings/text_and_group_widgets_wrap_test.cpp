@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/graphics/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "tests/bindings/BoundScripts.h"
 #include "tests/support/EngineTest.h"
+#include "widgets/EnhancedScrollView.h"
 #include "widgets/EnhancedScrollView2D.h"
 #include "widgets/ShrinkText.h"
 #include "widgets/UIGroupWarpContent.h"
@@ -133,6 +135,35 @@ TEST_F(TextAndGroupWidgetsWrapTest, CarouselStepsAndArrowFieldsFromAScript) {
     EXPECT_EQ(Global("moving"), "true");
     EXPECT_EQ(arrows->button_L.get(), left);
     EXPECT_FLOAT_EQ(arrows->move_offset, 120);
+}
+
+TEST_F(TextAndGroupWidgetsWrapTest, ItemCarouselRaisesForUnknownNamesAndReportsTheCentre) {
+    auto* cameraObject = engine::GameObject::Create("Main");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<engine::Camera>();
+    auto* root = engine::GameObject::Create("Ring");
+    for (const char* name : {"p0", "p1", "p2"}) {
+        auto* item = engine::GameObject::Create(name);
+        item->transform()->SetParent(root->transform(), false);
+    }
+    root->transform()->GetChild(1)->SetPosition({0, 0, 1});
+    root->transform()->GetChild(0)->SetPosition({0, 0, 5});
+    root->transform()->GetChild(2)->SetPosition({0, 0, 9});
+    scripts.Push("ring", root->AddComponent<qv::EnhancedScrollView>());
+    ASSERT_TRUE(state->DoString(R"(
+        ok, err = pcall(function() ring:InitScroll({"p0", "missing"}, 0) end)
+        log = ""
+        ring.CenterFunc = function(go, finished, index) log = log .. go.name .. tostring(finished) .. index .. ";" end
+        ring:InitScroll({"p0", "p1", "p2"}, 1)
+        ring:StartSliding(SlideType.Right)
+        grey, greyErr = pcall(function() ring:SetPageGrayState("nobody", 1) end)
+    )")) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(Global("ok"), "false");
+    EXPECT_NE(Global("err").find("no object named missing"), std::string::npos);
+    EXPECT_EQ(Global("grey"), "false");
+    EXPECT_EQ(Global("log"), "p1false1;");
+    TickFrames(30);
+    EXPECT_EQ(Global("log"), "p1false1;p0true0;");
 }
 
 }  // namespace
