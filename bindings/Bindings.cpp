@@ -81,6 +81,12 @@ void RegisterBindings() {
     LuaBinder::Add("Tutorial", BindTutorial);
     LuaBinder::Add("VantaBattleEngine", BindVantaBattleEngine);
     LuaBinder::Add("EffectPlayer", BindEffectPlayer);
+    LuaBinder::Add("UIImageText", BindUIImageText);
+    LuaBinder::Add("UIGroupWarpContent", BindUIGroupWarpContent);
+    LuaBinder::Add("UI_ScrollerCtrl", BindUI_ScrollerCtrl);
+    LuaBinder::Add("EnhancedScrollView2D", BindEnhancedScrollView2D);
+    LuaBinder::Add("Text", BindText);
+    LuaBinder::Add("EnhancedScrollView", BindEnhancedScrollView);
     InstallRecordHooks();
 }
 

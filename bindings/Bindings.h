@@ -83,6 +83,12 @@ void BindDramaWordPlay(lua_State* L);
 void BindBattleTexts(lua_State* L);
 void BindTutorial(lua_State* L);
 void BindEffectPlayer(lua_State* L);
+void BindUIImageText(lua_State* L);
+void BindUIGroupWarpContent(lua_State* L);
+void BindUI_ScrollerCtrl(lua_State* L);
+void BindEnhancedScrollView2D(lua_State* L);
+void BindText(lua_State* L);
+void BindEnhancedScrollView(lua_State* L);
 
 void BindSceneControllers(lua_State* L);
 // Sets the player, guild and script-call hooks of the synced records to the script functions
