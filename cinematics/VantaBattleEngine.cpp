@@ -94,7 +94,10 @@ PoolCtrl* VantaBattleEngine::CreateEffect(const std::string& name, engine::GameO
     object->transform()->SetParent(host->transform(), true);
     auto* ctrl = object->GetComponent<PoolCtrl>();
     if (!ctrl) ctrl = object->AddComponent<PoolCtrl>();
-    ctrl->SetReleaseFunc([pool](engine::GameObject* o) { return pool->UnSpawn(o); });
+    // A pool that went first (at shut-down) takes nothing back.
+    ctrl->SetReleaseFunc([pool, live = pool->scriptHandle()](engine::GameObject* o) {
+        return live->alive && pool->UnSpawn(o);
+    });
     ctrl->Initialize(true);
     for (auto* system : object->GetComponentsInChildren<engine::ParticleSystem>()) system->Play(false);
     if (life != 0) ctrl->Release(life);
@@ -125,7 +128,10 @@ VantaCmtTimeLineCtrl* VantaBattleEngine::PlayTimeLine(const std::string& name, e
     // A template without a player gets an empty one, which ends at its length and so still
     // goes back to its pool.
     if (!ctrl) ctrl = object->AddComponent<VantaCmtTimeLineCtrl>();
-    ctrl->SetReleaseFunc([pool](engine::GameObject* o) { return pool->UnSpawn(o); });
+    // A pool that went first (at shut-down) takes nothing back.
+    ctrl->SetReleaseFunc([pool, live = pool->scriptHandle()](engine::GameObject* o) {
+        return live->alive && pool->UnSpawn(o);
+    });
     ctrl->Initialize(caster, target, mode, startFlag != 0, cameraMode);
     if (!ctrl->IsPlaying()) engine::Debug::Log("[PlayTimeLine]run already over:" + name);
     return ctrl;
