@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/graphics/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -16,6 +17,7 @@
 #include "platform/SDKManager.h"
 #include "platform/UI_PrivacyRes_Panel_Update.h"
 #include "resources/BundleLoadManager.h"
+#include "scenes/controllers/GameTownSceneControl.h"
 #include "ui/PanelManager.h"
 #include "ui/UI_MessageBox_Update.h"
 
@@ -45,6 +47,38 @@ void DemoDriver::Update() {
     }
     if (++framesSinceTap_ < 10) return;
     AnswerWhatAsks();
+    if (!touchDown_) TapTheTown();
+}
+
+void DemoDriver::TapTheTown() {
+    qv::GameTownSceneControl* town = qv::GameTownSceneControl::GetInst();
+    if (!town || townTaps_ >= 2 || !town->isActiveAndEnabled()) return;
+    const bool ready = town->OwnMover() && town->CanClick && !town->WatchingCameraAnim() && !town->CameraAnimLock();
+    townReadyFrames_ = ready ? townReadyFrames_ + 1 : 0;
+    if (townReadyFrames_ < 30) return;
+    engine::Camera* camera = town->TapHelper().TapCamera();
+    if (!camera) {
+        engine::Debug::LogWarning("[demo] the town has no camera to tap through");
+        townTaps_ = 2;
+        return;
+    }
+    glm::vec3 target(3, 0, 8);  // open ground
+    std::string what = "the town's ground";
+    if (townTaps_ == 0) {
+        town->GetSceneObjPos(qv::SceneObjEnum::PF_Arena, target);
+        target.y += 1.5f;
+        what = "the town's arena";
+    }
+    const glm::vec3 screen = camera->WorldToScreenPoint(target);
+    ++townTaps_;
+    townReadyFrames_ = 0;
+    if (screen.z <= 0) {
+        engine::Debug::LogWarning("[demo] " + what + " is behind the town camera");
+        return;
+    }
+    engine::Debug::Log("[demo] taps " + what);
+    touchDown_ = glm::vec2(screen.x, screen.y);
+    engine::Input::BeginTouch(0, *touchDown_);
 }
 
 void DemoDriver::StartLogin() {

@@ -2,7 +2,8 @@
 // screen would. It logs each stage (the update screen's states, the launch group, the bundle
 // start-up; main.cpp logs the call of the login road) and answers what asks: the privacy window is accepted
 // and every message box is confirmed, both by injected taps on their buttons, so the road runs
-// through the same input path as on a device. Main thread only.
+// through the same input path as on a device. In the town it taps a function point and the
+// ground once the entry has ended. Main thread only.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -32,7 +33,11 @@ private:
     void AnswerWhatAsks();
     void Tap(engine::GameObject* button, const std::string& what);
     void StartLogin();
+    // Once the town has finished its entry: a tap on a function point, then one on the ground.
+    void TapTheTown();
     bool loginStarted_ = false;
+    int townTaps_ = 0;
+    int townReadyFrames_ = 0;
 
     int lastState_ = -1;
     bool groupLogged_ = false;

@@ -179,7 +179,10 @@ PoolCtrl* VantaBattleEngine::CreateEffect(const std::string& name, engine::GameO
     }
     auto* ctrl = object->GetComponent<PoolCtrl>();
     if (!ctrl) ctrl = object->AddComponent<PoolCtrl>();
-    ctrl->SetReleaseFunc([pool](engine::GameObject* o) { return pool->UnSpawn(o); });
+    // A pool that went first (at shut-down) takes nothing back.
+    ctrl->SetReleaseFunc([pool, live = pool->scriptHandle()](engine::GameObject* o) {
+        return live->alive && pool->UnSpawn(o);
+    });
     ctrl->Initialize(pausable);
     for (auto* system : object->GetComponentsInChildren<engine::ParticleSystem>()) system->Play(false);
     if (releaseTime != 0) ctrl->Release(releaseTime);
@@ -215,7 +218,10 @@ VantaCmtTimeLineCtrl* VantaBattleEngine::PlayTimeLine(const std::string& name, e
         pool->UnSpawn(object);
         return nullptr;
     }
-    ctrl->SetReleaseFunc([pool](engine::GameObject* o) { return pool->UnSpawn(o); });
+    // A pool that went first (at shut-down) takes nothing back.
+    ctrl->SetReleaseFunc([pool, live = pool->scriptHandle()](engine::GameObject* o) {
+        return live->alive && pool->UnSpawn(o);
+    });
     ctrl->Initialize(owner, target, mode, quiet, cameraMode);
     // A run of length 0 in the default mode ends inside Initialize: the instance is back in
     // its pool already and a callback set now is only called by its next run.

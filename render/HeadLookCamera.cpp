@@ -51,7 +51,9 @@ void HeadLookCamera::Awake() {
 void HeadLookCamera::Update() { UpdateCamera(engine::Time::deltaTime, false); }
 
 CameraModule* HeadLookCamera::GetCameraModule() {
-    if (!m_CameraModule) m_CameraModule = CameraModule::FromGameManager();
+    // Looked up each time: the game manager's modules can end before this camera (at shut-down),
+    // and a kept pointer would outlive them.
+    m_CameraModule = CameraModule::FromGameManager();
     return m_CameraModule;
 }
 

@@ -78,7 +78,10 @@ engine::GameObject* PoolModule::CreateObject(const std::string& name, std::share
     }
     PoolCtrl* ctrl = object->GetComponent<PoolCtrl>();
     if (!ctrl) ctrl = object->AddComponent<PoolCtrl>();
-    ctrl->SetReleaseFunc([pool](engine::GameObject* o) { return pool->UnSpawn(o); });
+    // A pool that went first (at shut-down) takes nothing back.
+    ctrl->SetReleaseFunc([pool, live = pool->scriptHandle()](engine::GameObject* o) {
+        return live->alive && pool->UnSpawn(o);
+    });
     ctrl->Initialize(false);
     return object;
 }

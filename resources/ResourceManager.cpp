@@ -122,7 +122,11 @@ PoolCtrl* MakeActor(GameObjectPool* pool, const std::string& name, const glm::ve
         ctrl = object->GetComponent<PoolCtrl>();
         if (!ctrl) ctrl = object->AddComponent<PoolCtrl>();
     }
-    ctrl->SetReleaseFunc([pool](engine::GameObject* o) { return pool->UnSpawn(o); });
+    // The pool may go first (its module ends before the scenes at shut-down): then the actor
+    // is simply not handed back.
+    ctrl->SetReleaseFunc([pool, live = pool->scriptHandle()](engine::GameObject* o) {
+        return live->alive && pool->UnSpawn(o);
+    });
     if (links.initializeActor)
         links.initializeActor(ctrl, formation, force);
     else

@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/ActiveList.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Serialization.h"
 
@@ -136,6 +137,11 @@ void Animator::Serialize(nlohmann::json& out, SerializeWriter& w) const {
 }
 
 void Animator::Deserialize(const nlohmann::json& in, SerializeReader& r) {
+    // A controller asset from a bundle, or one written out in the scene itself.
+    if (auto it = in.find("controllerData"); it != in.end() && it->is_object()) {
+        SetRuntimeAnimatorController(AnimatorController::FromJson(gameObject() ? gameObject()->name() : "", *it));
+        return;
+    }
     SetRuntimeAnimatorController(r.ReadAsset<AnimatorController>(in, "controller"));
 }
 

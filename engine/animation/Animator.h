@@ -4,6 +4,7 @@
 // speed, then takes at most one transition per layer: a duration of 0 switches that frame; a
 // duration keeps the source current (the target is "next") until it has passed. A disabled
 // animator stands still. Unknown parameters and layers log "[Animator]" and change nothing.
+// Scene data names a controller asset ("controller") or carries one ("controllerData").
 // Main thread only.
 #pragma once
 

@@ -38,7 +38,7 @@ GameGuildSceneControl* GameGuildSceneControl::GetInst() { return Inst().get(); }
 
 void GameGuildSceneControl::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
     SceneDollBase::Deserialize(in, r);
-    if (auto* t = r.ReadRef<engine::Transform>(in, "m_OtherHeroRoot")) m_OtherHeroRoot = t;
+    if (auto* t = SceneTapHelper::ReadTransformRef(in, "m_OtherHeroRoot", r)) m_OtherHeroRoot = t;
     PlayerMoveSpeed = r.Read(in, "PlayerMoveSpeed", PlayerMoveSpeed);
     PlayerMoveAcceleration = r.Read(in, "PlayerMoveAcceleration", PlayerMoveAcceleration);
 }

@@ -35,8 +35,8 @@ GameHomeSceneControl* GameHomeSceneControl::GetInst() { return Inst().get(); }
 
 void GameHomeSceneControl::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
     SceneDollBase::Deserialize(in, r);
-    if (auto* t = r.ReadRef<engine::Transform>(in, "m_OwnHeroRoot")) m_OwnHeroRoot = t;
-    if (auto* t = r.ReadRef<engine::Transform>(in, "m_SceneObjsRoot")) m_SceneObjsRoot = t;
+    if (auto* t = SceneTapHelper::ReadTransformRef(in, "m_OwnHeroRoot", r)) m_OwnHeroRoot = t;
+    if (auto* t = SceneTapHelper::ReadTransformRef(in, "m_SceneObjsRoot", r)) m_SceneObjsRoot = t;
 }
 
 void GameHomeSceneControl::Awake() {

@@ -94,13 +94,15 @@ const char* GameTownSceneControl::SceneObjGroup(SceneObjEnum v) {
 
 void GameTownSceneControl::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
     SceneDollBase::Deserialize(in, r);
-    if (auto* t = r.ReadRef<engine::Transform>(in, "m_OwnHeroRoot")) m_OwnHeroRoot = t;
-    if (auto* t = r.ReadRef<engine::Transform>(in, "m_OtherHeroRoot")) m_OtherHeroRoot = t;
-    if (auto* t = r.ReadRef<engine::Transform>(in, "m_SceneObjsRoot")) m_SceneObjsRoot = t;
+    if (auto* t = SceneTapHelper::ReadTransformRef(in, "m_OwnHeroRoot", r)) m_OwnHeroRoot = t;
+    if (auto* t = SceneTapHelper::ReadTransformRef(in, "m_OtherHeroRoot", r)) m_OtherHeroRoot = t;
+    if (auto* t = SceneTapHelper::ReadTransformRef(in, "m_SceneObjsRoot", r)) m_SceneObjsRoot = t;
     if (auto* a = r.ReadRef<engine::Animator>(in, "m_CameraMoveAnimator")) m_CameraMoveAnimator = a;
     if (auto* a = r.ReadRef<engine::Animator>(in, "m_HomeDoorAnimator")) m_HomeDoorAnimator = a;
     if (auto c = r.ReadAsset<engine::AnimatorController>(in, "m_RuntimeAnimatorController"))
         m_RuntimeAnimatorController = c;
+    if (auto it = in.find("m_RuntimeAnimatorControllerData"); it != in.end() && it->is_object())
+        m_RuntimeAnimatorController = engine::AnimatorController::FromJson("TownCameraMove", *it);
     if (auto m = r.ReadAsset<engine::Material>(in, "hologramMat")) hologramMat = m;
     if (auto it = in.find("m_CabHideSceneRoot"); it != in.end() && it->is_array()) {
         m_CabHideSceneRoot.clear();
@@ -114,6 +116,7 @@ void GameTownSceneControl::Deserialize(const nlohmann::json& in, engine::Seriali
     CheckCameraCanViewLength = r.Read(in, "CheckCameraCanViewLength", CheckCameraCanViewLength);
     OwnPlayerLeaveHomeDoorOpenTime = r.Read(in, "OwnPlayerLeaveHomeDoorOpenTime", OwnPlayerLeaveHomeDoorOpenTime);
     OwnPlayerLeaveHomeAniTime = r.Read(in, "OwnPlayerLeaveHomeAniTime", OwnPlayerLeaveHomeAniTime);
+    m_DragThreshold = r.Read(in, "m_DragThreshold", m_DragThreshold);
 }
 
 void GameTownSceneControl::Awake() {

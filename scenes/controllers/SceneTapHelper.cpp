@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Gestures.h"
@@ -25,6 +28,13 @@ engine::GameObject* SceneTapHelper::Hit::Object() const {
 engine::GameObject* SceneTapHelper::HitObject(const engine::RaycastHit& hit) {
     if (hit.collider) return hit.collider->gameObject();
     return hit.transform ? hit.transform->gameObject() : nullptr;
+}
+
+engine::Transform* SceneTapHelper::ReadTransformRef(const nlohmann::json& in, const char* key,
+                                                    const engine::SerializeReader& reader) {
+    if (auto* t = reader.ReadRef<engine::Transform>(in, key)) return t;
+    auto* go = reader.ReadRef<engine::GameObject>(in, key);
+    return go ? go->transform() : nullptr;
 }
 
 bool SceneTapHelper::PassDebounce() {

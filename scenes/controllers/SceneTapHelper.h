@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Ref.h"
 #include "engine/graphics/Ray.h"
@@ -21,6 +22,8 @@ class Camera;
 class Collider;
 class GameObject;
 class GestureRecognizer;
+class SerializeReader;
+class Transform;
 }  // namespace engine
 
 namespace qv {
@@ -48,6 +51,10 @@ public:
 
     // The object a hit names: its collider's, else its transform's (hits made by scripts).
     static engine::GameObject* HitObject(const engine::RaycastHit& hit);
+
+    // A scene reference to a node: its transform's id or its object's.
+    static engine::Transform* ReadTransformRef(const nlohmann::json& in, const char* key,
+                                               const engine::SerializeReader& reader);
 
     static constexpr float kDefaultMaxDistance = 1000.0f;
 

@@ -156,7 +156,8 @@ function Game.PlaceLauncherCamera()
     ", field of view " .. string.format("%.1f", cam.Fov + cam.FovOffset))
 end
 
--- The sample scene groups: the home (from its scene bundle) and the guild grounds; the tour
+-- The sample scene groups: the town, the home (from its scene bundle) and the guild grounds;
+-- the tour starts in the town, which goes on once its entry and the demo's taps are over, then
 -- goes to the home, on to the guild grounds and back, a short while apart.
 function Game.StartSceneTour()
   local S = SceneSchedulerNative
@@ -164,9 +165,11 @@ function Game.StartSceneTour()
   S.SetMainScene(1, "Scene_Home")
   S.AddScene(2, "Scene_Guild")
   S.SetMainScene(2, "Scene_Guild")
+  S.AddScene(3, "Scene_Town")
+  S.SetMainScene(3, "Scene_Town")
   -- The launcher's canvas carries no panel root yet, so the tour goes without the loading panel.
   S.SetNeedLoading(false, false)
-  Game.sceneTour = {1, 2, 1}
+  Game.sceneTour = {3, 1, 2, 1}
   -- Once the start-up bundles are in: a switch while bundles load shows the display anyway.
   Game.scenePoint = LuaHelper.RegisterNormalTimePoint(20)
 end
@@ -178,6 +181,7 @@ function Game.NextScene()
     function() Debug.Log("[sample] scene(" .. alias .. ") loaded") end,
     function()
       Debug.Log("[sample] scene(" .. alias .. ") finished")
+      if alias == 3 and Town.Enter() then return end
       Game.scenePoint = LuaHelper.RegisterNormalTimePoint(20)
     end,
     nil, 0)
@@ -202,3 +206,65 @@ LuaHelper.RegesiterTimerCallBack(Game.OnTimePoint)
 local point = LuaHelper.RegisterNormalTimePoint(10)
 Debug.Log("[sample] time point registered: " .. tostring(point))
 Debug.Log("[sample] hint: " .. LanguageService.Instance:GetFromFile(TextType.HINT, 1))
+
+-- The town: the own player with its pet, two players with pets, a character, the first-entry
+-- sequence, and what a tap hits, each in the log. The first ground hit of a tap walks the own
+-- player there; the tour goes on a while after the second tap.
+Town = Town or {}
+
+function Town.Enter()
+  local town = GameTownSceneControl.GetInst()
+  if town == nil then
+    Debug.Log("[sample] town: no controller")
+    return false
+  end
+  Town.taps = 0
+  -- The sample has no town interface yet and the update screen's background stays up: its
+  -- canvas does not count as lying over the town for taps.
+  town:AddExcludeOnUGUIModuleList("UICanvas")
+  town:SetClickObjCallbackLuaFunc(Town, Town.OnClick, Town.OnClickDone, Town.OnArrive, Town.OnSync, Town.OnDelayed)
+  town:SetLoadModelOkFunc(function(id, kind)
+    Debug.Log("[sample] town model loaded: id " .. id .. ", kind " .. kind)
+  end)
+  town:CreateOwnPlayer("C012", 100, 1, "Me", 0, 0, 4, false, false, 120)
+  town:CreatePet("C013", 100, 1, 1, 0, 4, false)
+  town:CreateOtherPlayer("C012", 100, 12, "Rin", 6, 0, 8, false, true, 120)
+  town:CreatePet("C013", 100, 12, 6, 0, 8, false)
+  town:CreateOtherPlayer("C013", 100, 13, "Tam", -6, 0, 8, false, false, 120)
+  town:CreatePet("C013", 100, 13, -6, 0, 8, false)
+  town:CreateNPC("C012", 100, 1, "Guide", 120)
+  Debug.Log("[sample] town: own player, 2 players with pets and a character created")
+  town:EnterTownWithFirstEnterTownAni(function()
+    Debug.Log("[sample] town: first-entry sequence done")
+  end)
+  return true
+end
+
+function Town.OnClick(self, kind, point, obj, id)
+  Debug.Log(string.format("[sample] town click: kind %d, id %d, on %s", kind, id, obj and obj.name or "nothing"))
+  if kind == SceneClickObjTypeEnum.Walk and not self.walking then
+    self.walking = true
+    local town = GameTownSceneControl.GetInst()
+    local ok = town:OwnPlayerGoto(point.x, point.y, point.z)
+    Debug.Log(string.format("[sample] town: own player walks to (%.1f, %.1f): %s", point.x, point.z, tostring(ok)))
+  end
+end
+
+function Town.OnClickDone(self)
+  self.walking = false
+  self.taps = self.taps + 1
+  Debug.Log("[sample] town: tap " .. self.taps .. " handled")
+  if self.taps == 2 then Game.scenePoint = LuaHelper.RegisterNormalTimePoint(120) end
+end
+
+function Town.OnArrive(self, target)
+  Debug.Log("[sample] town: arrived at " .. target.name)
+end
+
+function Town.OnSync(self, pos)
+  Debug.Log(string.format("[sample] town: destination (%.1f, %.1f)", pos.x, pos.z))
+end
+
+function Town.OnDelayed(self, kind, obj, id)
+  Debug.Log("[sample] town: delayed action of " .. obj.name .. " (id " .. id .. ")")
+end
