@@ -9,6 +9,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/RenderTexture.h"
@@ -21,6 +22,7 @@
 #include "render/EffectPlayer.h"
 #include "render/GameTownShaderControl.h"
 #include "render/MaterialTool.h"
+#include "render/SortingLayerController.h"
 #include "render/UI_SwitchScreen_Update.h"
 #include "render/RTCameraCtrl.h"
 #include "render/ShadowProjector.h"
@@ -128,6 +130,21 @@ TEST_F(EffectsBindingsTest, ResolutionMaterialsBlurSwitchAndEffectsFromScripts) 
     scripts.Push("glow", glow.get());
     scripts.Push("panel", panel);
     scripts.Push("player", player);
+    auto* holder = model->AddComponent<qv::MaterialHolder>();
+    holder->Render = model->GetComponent<engine::SkinnedMeshRenderer>();
+    holder->Mats = {std::make_shared<engine::Material>("Stone")};
+    auto* highlight = model->AddComponent<qv::HighLightHelper>();
+    highlight->highlight_obj = body;
+    auto* canvasHost = engine::GameObject::Create("PanelCanvas");
+    canvasHost->AddComponent<engine::Canvas>()->sortingOrder = 10;
+    auto* sorted = engine::GameObject::Create("Sorted");
+    sorted->transform()->SetParent(canvasHost->transform(), false);
+    auto* sorting = sorted->AddComponent<qv::SortingLayerController>();
+    sorting->autoSetting = false;
+    sorting->orderOpValue = 4;
+    scripts.Push("holder", holder);
+    scripts.Push("highlight", highlight);
+    scripts.Push("sorting", sorting);
     auto* sceneCam = engine::GameObject::Create("SceneCam")->AddComponent<engine::Camera>();
     sceneCam->cullingMask = 3;
     scripts.Push("cam", sceneCam);
@@ -144,7 +161,15 @@ TEST_F(EffectsBindingsTest, ResolutionMaterialsBlurSwitchAndEffectsFromScripts) 
         called = 0
         switch:DoCaptureAndPlay(0, 0, false, function() called = called + 1 end)
         player:PlayEffect(0, 0, 0, 0.2, 0, 0.1)
+        assert(highlight.highlight_obj.name == "Body")
+        sorting:SetLayerSelf()
+        holder:SetRenderMat(5)
     )"));
+    EXPECT_EQ(sorted->GetComponent<engine::Canvas>()->sortingOrder, 14);
+    const auto& skin = model->GetComponent<engine::SkinnedMeshRenderer>()->sharedMaterials();
+    EXPECT_NE(skin[0]->name(), "Stone") << "an index outside the list changes nothing";
+    ASSERT_TRUE(scripts.Run("holder:SetRenderMat(0)"));
+    EXPECT_EQ(model->GetComponent<engine::SkinnedMeshRenderer>()->sharedMaterials()[0]->name(), "Stone");
     const auto& skins = model->GetComponent<engine::SkinnedMeshRenderer>()->sharedMaterials();
     ASSERT_EQ(skins.size(), 2u);
     EXPECT_EQ(skins[1], glow);
