@@ -12,6 +12,8 @@
 #include "cinematics/VantaCmtEffects.h"
 #include "cinematics/VantaCmtHideScene.h"
 #include "engine/assets/AudioClip.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/io/Files.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -390,6 +392,24 @@ TEST_F(HideSceneTest, NoFadeHidesOnTheFirstFrameAndAPauseGivesTheSceneBack) {
     EXPECT_FALSE(target->gameObject()->activeSelf());
     command->Stop(true);
     EXPECT_TRUE(target->gameObject()->activeSelf());
+}
+
+// The sample battle scene's camera rig carries the plane the command darkens.
+class SampleRigTest : public CommandTest {};
+
+TEST_F(SampleRigTest, TheBattleSceneCameraHasTheBlackPlane) {
+    qv::RegisterRenderWithFrame();
+    auto text = engine::Files::ReadAllText(std::string(QV_SOURCE_DIR) + "/content/scenes/Scene_Battle.scene");
+    ASSERT_TRUE(text);
+    const nlohmann::json scene = nlohmann::json::parse(*text);
+    for (const auto& root : scene.at("roots")) ASSERT_NE(engine::ObjectTree::Build(root), nullptr);
+    engine::GameObject::Create("GameManager");
+    qv::AppFacade::Instance().StartUp();
+    auto* command = Command<qv::VantaCmtHideScene>(0, 3);
+    StartRun();
+    command->Init(timeline);
+    EXPECT_TRUE(command->HasPlane());
+    EXPECT_FALSE(log.Contains("VantaCmtHideScene can't find Plane001."));
 }
 
 TEST_F(HideSceneTest, WithoutThePlaneTheAlphaIsNeverWritten) {
