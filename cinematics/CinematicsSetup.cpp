@@ -19,6 +19,7 @@
 #include "cinematics/TutorialNav.h"
 #include "cinematics/VantaCmtAudio.h"
 #include "cinematics/VantaCmtEffects.h"
+#include "cinematics/VantaCmtEvolutionMaterial.h"
 #include "cinematics/VantaCmtHideScene.h"
 #include "cinematics/VantaCmtTrack.h"
 #include "engine/core/ComponentRegistry.h"
@@ -80,6 +81,7 @@ void RegisterCinematicsWithFrame() {
     engine::ComponentRegistry::Register<VantaCmtAudio>("VantaCmtAudio");
     engine::ComponentRegistry::Register<VantaCmtHideScene>("VantaCmtHideScene");
     engine::ComponentRegistry::Register<VantaCmtTrack>("VantaCmtTrack");
+    engine::ComponentRegistry::Register<VantaCmtEvolutionMaterial>("VantaCmtEvolutionMaterial");
 }
 
 }  // namespace qv

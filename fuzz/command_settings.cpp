@@ -11,6 +11,7 @@
 #include "cinematics/TutorialHelper.h"
 #include "cinematics/VantaCmtAudio.h"
 #include "cinematics/VantaCmtEffects.h"
+#include "cinematics/VantaCmtEvolutionMaterial.h"
 #include "cinematics/VantaCmtHideScene.h"
 #include "cinematics/VantaCmtTimeLineCtrl.h"
 #include "cinematics/VantaCmtTrack.h"
@@ -46,6 +47,9 @@ void Run(qv::VantaCmtBase* command, qv::VantaCmtTimeLineCtrl* timeline, bool imm
     if (auto* hide = dynamic_cast<qv::VantaCmtHideScene*>(command)) {
         for (int i = 0; i < 4; ++i) hide->Step(0.25f);
     }
+    if (auto* evolve = dynamic_cast<qv::VantaCmtEvolutionMaterial*>(command)) {
+        for (int i = 0; i < 4; ++i) evolve->Step(0.25f);
+    }
     command->Stop(immediate);
     command->Stop(immediate);
 }
@@ -79,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Run(ui, timeline, immediate);
     auto* audio = Read<qv::VantaCmtAudio>(host, in);
     Run(audio, timeline, immediate);
+    auto* evolve = Read<qv::VantaCmtEvolutionMaterial>(host, in);
+    Run(evolve, timeline, immediate);
     auto* hide = Read<qv::VantaCmtHideScene>(host, in);
     Run(hide, timeline, immediate);
     QV_FUZZ_CHECK(hide->HiddenCount() == 0, "a stopped hide-scene command keeps roots hidden");
