@@ -68,6 +68,7 @@ void RegisterBindings() {
     LuaBinder::Add("FTPTool", BindDiagnosticsTools);
     LuaBinder::Add("UIScreenAdapter", BindUIScreenAdapter);
     LuaBinder::Add("VantaBattleEngine", BindVantaBattleEngine);
+    LuaBinder::Add("VantaCmtCommands", BindVantaCmtCommands);
     InstallRecordHooks();
 }
 

@@ -77,5 +77,6 @@ void BindUITools(lua_State* L);
 void InstallRecordHooks();
 
 void BindVantaBattleEngine(lua_State* L);
+void BindVantaCmtCommands(lua_State* L);
 
 }  // namespace qv
