@@ -87,6 +87,7 @@ void RegisterBindings() {
     LuaBinder::Add("EnhancedScrollView2D", BindEnhancedScrollView2D);
     LuaBinder::Add("Text", BindText);
     LuaBinder::Add("EnhancedScrollView", BindEnhancedScrollView);
+    LuaBinder::Add("VantaCmtCommands", BindVantaCmtCommands);
     InstallRecordHooks();
 }
 

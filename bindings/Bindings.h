@@ -96,5 +96,6 @@ void BindSceneControllers(lua_State* L);
 void InstallRecordHooks();
 
 void BindVantaBattleEngine(lua_State* L);
+void BindVantaCmtCommands(lua_State* L);
 
 }  // namespace qv

@@ -176,7 +176,14 @@ end
 
 function Game.NextScene()
   local alias = Game.sceneTour and table.remove(Game.sceneTour, 1)
-  if not alias then return end
+  if not alias then
+    -- After the tour: the sample battle.
+    if Game.sceneTour and Battle and Battle.Start then
+      Game.sceneTour = nil
+      Battle.Start()
+    end
+    return
+  end
   SceneSchedulerNative.Goto(alias,
     function() Debug.Log("[sample] scene(" .. alias .. ") loaded") end,
     function()
