@@ -8,6 +8,11 @@
 #include "diagnostics/PlaySoundID.h"
 #include "diagnostics/QVProfiler.h"
 #include "diagnostics/SoundID.h"
+#include "diagnostics/demos/PhysicsDemos.h"
+#include "diagnostics/demos/SphereBehaviour.h"
+#include "diagnostics/demos/TestLoadAllAssetBundle.h"
+#include "diagnostics/demos/TestScript.h"
+#include "diagnostics/demos/TestScript2.h"
 #include "diagnostics/views/IsleDrawGizmosView.h"
 #include "diagnostics/views/UI_TestFull_Panel.h"
 #include "engine/core/ComponentRegistry.h"
@@ -19,6 +24,18 @@
 
 namespace qv {
 
+void RegisterDiagnosticsComponents() {
+    engine::ComponentRegistry::Register<SphereBehaviour>("SphereBehaviour");
+    engine::ComponentRegistry::Register<TestScript2>("TestScript2");
+    engine::ComponentRegistry::Register<Body>("Body");
+    engine::ComponentRegistry::Register<Spawner>("Spawner");
+    engine::ComponentRegistry::Register<StartForce>("StartForce");
+    engine::ComponentRegistry::Register<World>("World");
+    engine::ComponentRegistry::Register<Clock>("Clock");
+    engine::ComponentRegistry::Register<TestScript>("TestScript");
+    engine::ComponentRegistry::Register<TestLoadAllAssetBundle>("TestLoadAllAssetBundle");
+}
+
 void RegisterDiagnosticsWithFrame() {
     FrameRegistry::RegisterManager<AudioManager>(ManagerName::AudioMgr);
     engine::ComponentRegistry::Register<SoundID>("SoundID");
@@ -27,6 +44,7 @@ void RegisterDiagnosticsWithFrame() {
     engine::ComponentRegistry::Register<QVProfiler>("QVProfiler");
     engine::ComponentRegistry::Register<IsleDrawGizmosView>("IsleDrawGizmosView");
     engine::ComponentRegistry::Register<UI_TestFull_Panel>("UI_TestFull_Panel");
+    RegisterDiagnosticsComponents();
 
     // The click sounds of the panels' bound controls.
     LuaBehaviour::Links& panels = LuaBehaviour::links();

@@ -7,5 +7,7 @@
 namespace qv {
 
 void RegisterDiagnosticsWithFrame();
+// The test-scene and demonstration components by type name, for scene files (part of the above).
+void RegisterDiagnosticsComponents();
 
 }  // namespace qv
