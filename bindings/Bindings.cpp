@@ -67,6 +67,13 @@ void RegisterBindings() {
     LuaBinder::Add("UITools", BindUITools);
     LuaBinder::Add("FTPTool", BindDiagnosticsTools);
     LuaBinder::Add("UIScreenAdapter", BindUIScreenAdapter);
+    LuaBinder::Add("ShadowProjector", BindShadowProjector);
+    LuaBinder::Add("RTCameraCtrl", BindRTCameraCtrl);
+    LuaBinder::Add("DelayTimeRemove", BindDelayTimeRemove);
+    LuaBinder::Add("DynamicResolution", BindDynamicResolution);
+    LuaBinder::Add("MaterialTool", BindMaterialTool);
+    LuaBinder::Add("UI_SwitchScreen_Update", BindUI_SwitchScreen_Update);
+    LuaBinder::Add("BlurShotManager", BindBlurShotManager);
     InstallRecordHooks();
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
+#include "render/RenderLinks.h"
 #include "resources/ResourcesLinks.h"
 #include "scenes/scheduler/SceneSchedulerNative.h"
 
@@ -12,6 +13,8 @@ void RegisterScenesWithFrame() {
     FrameLinks::Get().markFirstEnterHome = [] { GameHomeSceneControl::isFirstEnterHome = true; };
     // The bundle layer unloads released bundles at once during a collecting switch.
     ResourcesLinks::Get().isGCInThisLoading = [] { return SceneSchedulerNative::IsGCInThisLoading(); };
+    // Effects find their scene objects (the shadow projector) among the scheduler's scenes.
+    RenderLinks::Get().findSceneObject = [](const std::string& name) { return SceneSchedulerNative::Find(name); };
 }
 
 }  // namespace qv
