@@ -74,6 +74,7 @@ void RegisterBindings() {
     LuaBinder::Add("MaterialTool", BindMaterialTool);
     LuaBinder::Add("UI_SwitchScreen_Update", BindUI_SwitchScreen_Update);
     LuaBinder::Add("BlurShotManager", BindBlurShotManager);
+    LuaBinder::Add("TestBattle", BindDiagnosticsScenes);
     InstallRecordHooks();
 }
 

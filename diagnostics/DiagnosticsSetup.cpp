@@ -13,6 +13,8 @@
 #include "diagnostics/demos/TestLoadAllAssetBundle.h"
 #include "diagnostics/demos/TestScript.h"
 #include "diagnostics/demos/TestScript2.h"
+#include "diagnostics/harness/SceneTests.h"
+#include "diagnostics/harness/TestBattle.h"
 #include "diagnostics/views/IsleDrawGizmosView.h"
 #include "diagnostics/views/UI_TestFull_Panel.h"
 #include "engine/core/ComponentRegistry.h"
@@ -34,6 +36,10 @@ void RegisterDiagnosticsComponents() {
     engine::ComponentRegistry::Register<Clock>("Clock");
     engine::ComponentRegistry::Register<TestScript>("TestScript");
     engine::ComponentRegistry::Register<TestLoadAllAssetBundle>("TestLoadAllAssetBundle");
+    engine::ComponentRegistry::Register<TestGame>("TestGame");
+    engine::ComponentRegistry::Register<DialogueSceneTest>("DialogueSceneTest");
+    engine::ComponentRegistry::Register<AdventureSceneTest>("AdventureSceneTest");
+    engine::ComponentRegistry::Register<TestBattle>("TestBattle");
 }
 
 void RegisterDiagnosticsWithFrame() {

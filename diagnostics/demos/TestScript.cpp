@@ -20,7 +20,13 @@ void TestScript::Start() {
     cubes_.clear();
     sites_.push_back(std::make_shared<VectorNode>(12.0f, 58.0f));
     sites_.push_back(std::make_shared<VectorNode>(46.0f, 55.0f));
-    for (int i = 2; i < max; ++i) {
+    int count = max;
+    if (count > kMaxSites) {
+        engine::Debug::LogWarning("[TestScript] " + std::to_string(max) + " sites asked, " +
+                                  std::to_string(kMaxSites) + " drawn");
+        count = kMaxSites;
+    }
+    for (int i = 2; i < count; ++i) {
         float x = engine::Random::Range(-45.5f, 45.5f);
         float y = engine::Random::Range(-45.5f, 45.5f);
         sites_.push_back(std::make_shared<VectorNode>(x, y));

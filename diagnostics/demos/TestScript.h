@@ -15,6 +15,9 @@ namespace qv {
 
 class TestScript : public engine::Component {
 public:
+    // More sites than this are not drawn (logged): scene data cannot ask for millions of cubes.
+    static constexpr int kMaxSites = 1024;
+
     std::string TypeName() const override { return "TestScript"; }
 
     int max = 0;
