@@ -88,6 +88,7 @@ void RegisterBindings() {
     LuaBinder::Add("Text", BindText);
     LuaBinder::Add("EnhancedScrollView", BindEnhancedScrollView);
     LuaBinder::Add("VantaCmtCommands", BindVantaCmtCommands);
+    LuaBinder::Add("TestBattle", BindDiagnosticsScenes);
     InstallRecordHooks();
 }
 

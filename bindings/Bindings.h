@@ -62,6 +62,7 @@ void BindUIDiffSizeWarpContent(lua_State* L);
 void BindLoginManager(lua_State* L);
 void BindDeviceTool(lua_State* L);
 void BindDiagnosticsTools(lua_State* L);
+void BindDiagnosticsScenes(lua_State* L);
 void BindSDKPushXG(lua_State* L);
 void BindActors(lua_State* L);
 void BindPreviews(lua_State* L);
