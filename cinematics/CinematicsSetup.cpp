@@ -22,7 +22,10 @@
 #include "cinematics/VantaCmtEvolutionMaterial.h"
 #include "cinematics/VantaCmtHideScene.h"
 #include "cinematics/VantaCmtTrack.h"
+#include "cinematics/EffectLinks.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
+#include "render/MaterialTool.h"
 #include "engine/core/GameObject.h"
 #include "frame/FrameRegistry.h"
 #include "render/RenderLinks.h"
@@ -59,6 +62,16 @@ void RegisterCinematicsWithFrame() {
     resources.getSkillRoot = [] { return VantaBattleEngine::GetSkillRoot(); };
     resources.preloadTimeline = [](engine::GameObject* object) {
         if (auto* timeline = object ? object->GetComponent<VantaCmtTimeLineCtrl>() : nullptr) timeline->PreloadSync();
+    };
+    // The evolution command swaps the materials the creature's model parts name.
+    EffectLinks::Get().evolutionMaterials = [](engine::GameObject* creature) {
+        std::vector<EvolutionMaterialEntry> out;
+        if (!creature) return out;
+        for (EvolutionMaterial* part : creature->GetComponentsInChildren<EvolutionMaterial>(false)) {
+            out.push_back({part->gameObject()->GetComponent<engine::SkinnedMeshRenderer>(), part->Normal,
+                           part->Evolution});
+        }
+        return out;
     };
     // The touch camera orbits around the player's side of the formation.
     RenderLinks::Get().playerForce = [] { return VantaBattleFormation::PlayerForce(); };

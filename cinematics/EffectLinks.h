@@ -3,7 +3,7 @@
 // battle side and slot, its voices, clip sounds, and a creature's evolution materials. A sound is held through the
 // CommandSound interface, whose handle goes dead once that play is over, so a late stop or
 // pause never reaches a later sound on the same pooled source. An empty slot gives the value
-// noted beside it. Filled at start-up by the actors and diagnostics subsystems; the slots are
+// noted beside it. Filled at start-up by the actors, diagnostics and cinematics setups; the slots are
 // wiring and survive the runtime reset. Main thread only.
 #pragma once
 
