@@ -4,6 +4,8 @@
 #include "actors/DollControl.h"
 #include "actors/RoleExpressionCtrl.h"
 #include "actors/VantaActorCtrl.h"
+#include "cinematics/EffectLinks.h"
+#include "diagnostics/DiagnosticsSetup.h"
 #include "actors/movement/PlayerMoveController.h"
 #include "actors/input/InputManager.h"
 #include "actors/input/LongPressEventTrigger.h"
@@ -54,6 +56,38 @@ void RegisterActorsWithFrame() {
             actor->Initialize(formation, force);
         else if (ctrl)
             ctrl->Initialize(false);
+    };
+
+    // The timeline commands reach the actor controls' nodes, show state, battle slot and voices.
+    EffectLinks& effects = EffectLinks::Get();
+    effects.getRoot = [](PoolCtrl* ctrl, int type) -> engine::GameObject* {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        if (!actor || type < 0 || type >= VantaActorCtrl::kRootCount) return nullptr;
+        return actor->GetRoot(static_cast<RootType>(type));
+    };
+    effects.isShow = [](PoolCtrl* ctrl) {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        return actor ? actor->IsShow() : true;
+    };
+    effects.forceId = [](PoolCtrl* ctrl) {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        return actor ? actor->ForceID : 0;
+    };
+    effects.formationId = [](PoolCtrl* ctrl) {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        return actor ? actor->FormationID : 0;
+    };
+    effects.playVoice = [](PoolCtrl* ctrl, int voice, const glm::vec3& at, bool loop) -> CommandSoundPtr {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        if (!actor) return nullptr;
+        return MakeCommandSound(actor->PlayVoice(static_cast<VoiceType>(voice), at, loop, nullptr));
+    };
+    effects.randomPlayVoice = [](PoolCtrl* ctrl, int voice, int other, const glm::vec3& at,
+                                 bool loop) -> CommandSoundPtr {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        if (!actor) return nullptr;
+        return MakeCommandSound(actor->RandomPlayVoice(static_cast<VoiceType>(voice), static_cast<VoiceType>(other),
+                                                       at, loop, nullptr));
     };
 
     LuaBehaviour::links().longPressTrigger = [](engine::GameObject* control,

@@ -74,6 +74,13 @@ void RegisterBindings() {
     LuaBinder::Add("MaterialTool", BindMaterialTool);
     LuaBinder::Add("UI_SwitchScreen_Update", BindUI_SwitchScreen_Update);
     LuaBinder::Add("BlurShotManager", BindBlurShotManager);
+    LuaBinder::Add("SceneControllers", BindSceneControllers);
+    LuaBinder::Add("Dialogue", BindDialogue);
+    LuaBinder::Add("DramaWordPlay", BindDramaWordPlay);
+    LuaBinder::Add("BattleTexts", BindBattleTexts);
+    LuaBinder::Add("Tutorial", BindTutorial);
+    LuaBinder::Add("VantaBattleEngine", BindVantaBattleEngine);
+    LuaBinder::Add("EffectPlayer", BindEffectPlayer);
     LuaBinder::Add("TestBattle", BindDiagnosticsScenes);
     InstallRecordHooks();
 }

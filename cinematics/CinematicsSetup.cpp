@@ -10,6 +10,17 @@
 #include "cinematics/VantaBattleEngine.h"
 #include "cinematics/VantaBattleFormation.h"
 #include "cinematics/VantaCmtTimeLineCtrl.h"
+#include "cinematics/BattleCountDown.h"
+#include "cinematics/DialogueAction.h"
+#include "cinematics/DialogueMgr.h"
+#include "cinematics/DramaWordPlay.h"
+#include "cinematics/TextHPValueCtrl.h"
+#include "cinematics/TutorialHelper.h"
+#include "cinematics/TutorialNav.h"
+#include "cinematics/VantaCmtAudio.h"
+#include "cinematics/VantaCmtEffects.h"
+#include "cinematics/VantaCmtHideScene.h"
+#include "cinematics/VantaCmtTrack.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "frame/FrameRegistry.h"
@@ -50,6 +61,25 @@ void RegisterCinematicsWithFrame() {
     };
     // The touch camera orbits around the player's side of the formation.
     RenderLinks::Get().playerForce = [] { return VantaBattleFormation::PlayerForce(); };
+
+    // Components that scenes and templates name: the dialogue's, the battle texts' and the
+    // typewriter's.
+    engine::ComponentRegistry::Register<DialogueMgr>("DialogueMgr");
+    engine::ComponentRegistry::Register<DialogueAction>("DialogueAction");
+    engine::ComponentRegistry::Register<TextHPValueCtrl>("TextHPValueCtrl");
+    engine::ComponentRegistry::Register<BattleTextPoolCtrl>("BattleTextPoolCtrl");
+    engine::ComponentRegistry::Register<BattleCountDown>("BattleCountDown");
+    engine::ComponentRegistry::Register<DramaWordPlay>("DramaWordPlay");
+    engine::ComponentRegistry::Register<TutorialHelper>("TutorialHelper");
+    engine::ComponentRegistry::Register<TutorialLookAt>("TutorialLookAt");
+    engine::ComponentRegistry::Register<TutorialNav>("TutorialNav");
+    // The effect, sound, screen and projectile commands of timeline templates.
+    engine::ComponentRegistry::Register<VantaCmtEffectOnNode>("VantaCmtEffectOnNode");
+    engine::ComponentRegistry::Register<VantaCmtEffectOnPos>("VantaCmtEffectOnPos");
+    engine::ComponentRegistry::Register<VantaCmtUIEffect>("VantaCmtUIEffect");
+    engine::ComponentRegistry::Register<VantaCmtAudio>("VantaCmtAudio");
+    engine::ComponentRegistry::Register<VantaCmtHideScene>("VantaCmtHideScene");
+    engine::ComponentRegistry::Register<VantaCmtTrack>("VantaCmtTrack");
 }
 
 }  // namespace qv

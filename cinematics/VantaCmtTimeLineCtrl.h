@@ -88,6 +88,8 @@ public:
     float PersistTime() const { return static_cast<float>(Length) / FRAME_RATE; }
     engine::GameObject* OwnerActor() const { return m_OwnerActor.get(); }
     engine::GameObject* TargetActor() const { return m_TargetActor.get(); }
+    void SetOwnerActor(engine::GameObject* owner) { m_OwnerActor = owner; }
+    void SetTargetActor(engine::GameObject* target) { m_TargetActor = target; }
 
     // Older names the actors' callers use.
     PlayTimeLineMode Mode() const { return m_PlayMode; }

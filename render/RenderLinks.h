@@ -33,6 +33,11 @@ struct RenderLinks {
     // DeviceTool.SetResolution(width, height); empty: the screen is set directly (sizes of 1 and
     // more).
     std::function<void(int width, int height)> setResolution;
+    // AudioManager.Play(type, id) for a sound nobody stops (a door's sound); empty: nothing.
+    std::function<void(int32_t type, int32_t id)> playSoundOnce;
+    // AudioManager.SetAudioListenerPos(0, 0, 0), then CameraModuleMode on: a scene hands the
+    // listener back to the camera module. Empty: nothing.
+    std::function<void()> followCameraModule;
 };
 
 }  // namespace qv

@@ -11,6 +11,26 @@ function Game.OnInitOK()
   Game.StartAudio()
   Game.PlaceLauncherCamera()
   Game.StartSceneTour()
+  Game.PlayScreenSwitch()
+end
+
+-- One screen switch over the interface: the capture freezes it under the cut screen, which
+-- plays, holds 0.2 s and calls back.
+function Game.PlayScreenSwitch()
+  local switch = UI_SwitchScreen_Update.Instance
+  if switch == nil then
+    Debug.Log("[sample] screen switch: no panel")
+    return
+  end
+  local camera = Util.GetUICamera()
+  if camera ~= nil then switch:AddCamera(camera) end
+  -- The panel loads its cut-screen and door templates first.
+  switch:DelayCallLuaFunction(0.5, function()
+    Debug.Log("[sample] screen switch started")
+    switch:DoCaptureAndPlay(0, 0.2, true, function()
+      Debug.Log("[sample] screen switch finished")
+    end)
+  end)
 end
 
 -- Sound: the audio table, the volumes, a click and the login music, each play in the log.
