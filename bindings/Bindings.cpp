@@ -67,6 +67,10 @@ void RegisterBindings() {
     LuaBinder::Add("UITools", BindUITools);
     LuaBinder::Add("FTPTool", BindDiagnosticsTools);
     LuaBinder::Add("UIScreenAdapter", BindUIScreenAdapter);
+    LuaBinder::Add("MapWalkTool", BindMapWalkTool);
+    LuaBinder::Add("IsleOfConquestSceneControl", BindIsleOfConquest);
+    LuaBinder::Add("MapScenes", BindMapScenes);
+    LuaBinder::Add("AdventureLevelCtrl", BindAdventureLevel);
     InstallRecordHooks();
 }
 

@@ -71,6 +71,10 @@ void BindFriendChatTools(lua_State* L);
 void BindScrollViewLayout(lua_State* L);
 void BindUIRingWrapContent(lua_State* L);
 void BindUITools(lua_State* L);
+void BindMapWalkTool(lua_State* L);
+void BindIsleOfConquest(lua_State* L);
+void BindMapScenes(lua_State* L);
+void BindAdventureLevel(lua_State* L);
 
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).

@@ -4,6 +4,13 @@
 #include "frame/FrameRegistry.h"
 #include "resources/ResourcesLinks.h"
 #include "scenes/scheduler/SceneSchedulerNative.h"
+#include "engine/core/ComponentRegistry.h"
+#include "scenes/controllers/AdvChallengeCtrl.h"
+#include "scenes/controllers/AdventureLevelCtrl.h"
+#include "scenes/controllers/AdventureMapCtrl.h"
+#include "scenes/controllers/GenericMapSceneCtrl.h"
+#include "scenes/controllers/IsleOfConquestSceneControl.h"
+#include "scenes/controllers/NodeRange.h"
 
 namespace qv {
 
@@ -12,6 +19,15 @@ void RegisterScenesWithFrame() {
     FrameLinks::Get().markFirstEnterHome = [] { GameHomeSceneControl::isFirstEnterHome = true; };
     // The bundle layer unloads released bundles at once during a collecting switch.
     ResourcesLinks::Get().isGCInThisLoading = [] { return SceneSchedulerNative::IsGCInThisLoading(); };
+    // The map and level components that scene files place.
+    engine::ComponentRegistry::Register<IsleOfConquestSceneControl>("IsleOfConquestSceneControl");
+    engine::ComponentRegistry::Register<AdventureMapCtrl>("AdventureMapCtrl");
+    engine::ComponentRegistry::Register<AdvChallengeCtrl>("AdvChallengeCtrl");
+    engine::ComponentRegistry::Register<GenericMapSceneCtrl>("GenericMapSceneCtrl");
+    engine::ComponentRegistry::Register<NodeRange>("NodeRange");
+    engine::ComponentRegistry::Register<BgTrigger>("BgTrigger");
+    engine::ComponentRegistry::Register<DungeonMapPect>("DungeonMapPect");
+    engine::ComponentRegistry::Register<AdventureLevelCtrl>("AdventureLevelCtrl");
 }
 
 }  // namespace qv
