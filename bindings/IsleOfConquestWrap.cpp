@@ -62,7 +62,11 @@ void BindIsleOfConquest(lua_State* L) {
                             "IsleOfConquestSceneControl.Lua_InitSceneBound: the bound array has an unpaired number");
                     I::Lua_InitSceneBound(points);
                 })
-        .Static("Lua_GetRandomHeight", [] { return I::Lua_GetRandomHeight(); })
+        .Static("Lua_GetRandomHeight",
+                [] {
+                    Live("Lua_GetRandomHeight");
+                    return I::Lua_GetRandomHeight();
+                })
         .Static("Lua_CameraFollowTarget",
                 [](engine::Transform* target) {
                     if (!Live("Lua_CameraFollowTarget").CameraFollowTarget(target))

@@ -355,14 +355,6 @@ void AdventureLevelCtrl::OnTouchPadComplete() {
     m_DragStart = glm::vec2(0);
 }
 
-engine::Camera* AdventureLevelCtrl::GetTapCamera() {
-    if (!m_TapCamera) {
-        engine::Camera* camera = nullptr;
-        if (CameraModule* module = CameraModule::FromGameManager()) camera = module->GetCamera();
-        if (!camera) camera = engine::Camera::main();
-        m_TapCamera = camera;
-    }
-    return m_TapCamera.get();
-}
+engine::Camera* AdventureLevelCtrl::GetTapCamera() { return m_TapHelper.TapCamera(); }
 
 }  // namespace qv

@@ -23,6 +23,7 @@
 #include "engine/physics/Physics.h"
 #include "foundation/TimerMgr.h"
 #include "scenes/controllers/SceneDollBase.h"
+#include "scenes/controllers/SceneTapHelper.h"
 
 namespace engine {
 class Camera;
@@ -189,7 +190,9 @@ public:
     engine::PanRecognizer* PanRecognizer() const { return m_PanRecognizer.get(); }
     engine::TouchPadRecognizer* TouchPadRecognizer() const { return m_TouchPadRecognizer.get(); }
     size_t LevelTimerCount() const { return m_LevelTimerMgr.TimerList.size(); }
-    const std::vector<engine::RaycastHit>& TapHits() const { return m_TapHits; }
+    // The last tap's ray and hits, nearest first.
+    const engine::Ray& TapRay() const { return m_TapHelper.LastRay(); }
+    const std::vector<SceneTapHelper::Hit>& TapHits() const { return m_TapHelper.LastHits(); }
 
 protected:
     void OnEnable() override;
@@ -235,9 +238,8 @@ private:
     bool m_Dragging = false;
     glm::vec2 m_DragStart{0.0f};
     bool m_DragStarted = false;
-    engine::Ref<engine::Camera> m_TapCamera;
-    engine::Ray m_TapRay;
-    std::vector<engine::RaycastHit> m_TapHits;
+    // Throttle, interface test (taps over the interface are dropped), tap camera and ray.
+    SceneTapHelper m_TapHelper;
     DragFunc m_DragCallback;
     ObjectFunc m_TapFunc;
     bool m_NoMainCameraLogged = false;

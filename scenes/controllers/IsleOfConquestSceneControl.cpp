@@ -70,8 +70,10 @@ IsleOfConquestSceneControl::~IsleOfConquestSceneControl() = default;
 void IsleOfConquestSceneControl::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
     if (!in.is_object()) return;
     if (auto* root = reader.ReadTransformRef(in, "m_dollRoot")) m_dollRoot = root;
-    WalkSpeed = reader.Read<float>(in, "WalkSpeed", WalkSpeed);
-    DragSpeed = reader.Read<float>(in, "DragSpeed", DragSpeed);
+    const float walk = reader.Read<float>(in, "WalkSpeed", WalkSpeed);
+    if (std::isfinite(walk)) WalkSpeed = walk;
+    const float drag = reader.Read<float>(in, "DragSpeed", DragSpeed);
+    if (std::isfinite(drag)) DragSpeed = drag;
     auto heights = in.find("RandomHeightList");
     if (heights != in.end() && heights->is_array() && heights->size() <= 1024) {
         RandomHeightList.clear();
@@ -361,6 +363,8 @@ void IsleOfConquestSceneControl::OnPan(engine::PanRecognizer& pan) {
     step.z = std::clamp(step.z, 0.1f * size.z, -0.1f * size.z);
     step = ToWorldAxes(step);
     step.y = 0;
+    // A drag speed set out of range by a script must not carry NaN into the camera.
+    if (!std::isfinite(step.x) || !std::isfinite(step.z)) step = glm::vec3(0);
     m_PanStep = step;
     if (HeadLookCameraConfig* look = HeadLook()) look->m_CameraLookOffset += m_PanStep;
     OnGesturePanCallback.Invoke(m_PanStep.x, m_PanStep.z);

@@ -345,6 +345,8 @@ TEST_F(IslandTest, ScriptsReachTheMapAndGetErrorsWithoutIt) {
         assert(IsleOfConquestSceneControl.Instance == nil)
         local ok, err = pcall(IsleOfConquestSceneControl.Lua_InitSceneBound, {1, 2})
         assert(not ok and tostring(err):find("no island map controller"), tostring(err))
+        ok, err = pcall(IsleOfConquestSceneControl.Lua_GetRandomHeight)
+        assert(not ok and tostring(err):find("no island map controller"), tostring(err))
         ok, err = pcall(IsleOfConquestSceneControl.Lua_RegisterGestureEventHandlers, function() end)
         assert(not ok, "registering needs the map")
         IsleOfConquestSceneControl.Lua_ClearGestureEventHandlers()

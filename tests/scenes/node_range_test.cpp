@@ -8,7 +8,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "render/MapCameraCtrl.h"
+#include "scenes/controllers/GenericMapSceneCtrl.h"
 #include "scenes/controllers/NodeRange.h"
+#include "tests/bindings/BoundScripts.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -156,6 +159,47 @@ TEST_F(NodeRangeTest, ATriggerWithoutItsOtherPlaneMovesNothing) {
     Tick();
     EXPECT_TRUE(log.Contains("[BgTrigger] no plane tagged Plane_2"));
     EXPECT_EQ(plane->transform()->localPosition(), glm::vec3(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NodeRangeTest, ScriptsSizeRangesAndSetMapActions) {
+    qvtest::BoundScripts scripts;
+    scripts.Open();
+    auto* go = engine::GameObject::Create("Range");
+    auto* range = go->AddComponent<NodeRange>();
+    auto* aspect = go->AddComponent<qv::DungeonMapPect>();
+    aspect->m_AreaPect = 0.25f;
+    auto* mapObj = engine::GameObject::Create("Map");
+    auto* map = mapObj->AddComponent<qv::GenericMapSceneCtrl>();
+    scripts.Push("range", range);
+    scripts.Push("aspect", aspect);
+    scripts.Push("map", map);
+    ASSERT_TRUE(scripts.Run(R"(
+        range:SetRangeType(eNodeRangeType.Box)
+        range:SetRangeLength(6, 4, 2)
+        assert(range:GetRangeLength() == 6)
+        range:SetForwardAngle(30)
+        assert(range.m_fForwardAngle == 30)
+        range.m_Color = Color(1, 0, 0, 1)
+        assert(aspect.AreaPect == 0.25)
+        tapped = nil
+        map:SetRayActions(function(o) tapped = o end, nil)
+        assert(map.CameraCtrl ~= nil)
+    )"));
+    auto* box = go->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size, glm::vec3(4, 2, 6));
+    EXPECT_FLOAT_EQ(range->m_Color.g, 0);
+    map->CameraCtrl->OnTapAction(mapObj);
+    ASSERT_TRUE(scripts.Run(R"(
+        assert(tapped ~= nil and tapped.name == "Map")
+        range:RemoveCollider()
+    )"));
+    EXPECT_EQ(go->GetComponent<engine::BoxCollider>(), nullptr);
+    scripts.Close();
 }
 
 }  // namespace

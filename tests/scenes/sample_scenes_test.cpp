@@ -82,10 +82,16 @@ TEST_F(SampleScenesTest, TheLevelsPlayerWalksIntoARangeAndAPlaneLeapsAhead) {
     ASSERT_NE(plane1, nullptr);
     engine::Input::SetAxisSource("Horizontal", [] { return 1.0f; });
     engine::Input::SetAxisSource("Vertical", [] { return 0.0f; });
-    for (int f = 0; f < 800 && level->OwnMover()->transform()->position().x <= 160; ++f) Tick(0.05);
-    ASSERT_GT(level->OwnMover()->transform()->position().x, 160);
+    engine::GameObject* plane2 = engine::GameObject::FindWithTag("Plane_2");
+    ASSERT_NE(plane2, nullptr);
+    EXPECT_NEAR(plane2->transform()->localPosition().z, -100, 1e-3);
+    for (int f = 0; f < 400 && level->OwnMover()->transform()->position().x <= 20; ++f) Tick(0.05);
     EXPECT_NE(std::find(entered.begin(), entered.end(), "Range_1"), entered.end());
-    // Entering the second plane put the first one 100 further along.
+    // Entering the first plane's trigger put the second one ahead of it, and the second's the
+    // first one again.
+    EXPECT_NEAR(plane2->transform()->localPosition().z, 100, 1e-3);
+    for (int f = 0; f < 800 && level->OwnMover()->transform()->position().x <= 115; ++f) Tick(0.05);
+    ASSERT_GT(level->OwnMover()->transform()->position().x, 115);
     EXPECT_NEAR(plane1->transform()->localPosition().z, 200, 1e-3);
     // The camera followed sideways and never past the right end's view.
     EXPECT_GT(qv::CameraModule::FromGameManager()->Pos().x, 100);
