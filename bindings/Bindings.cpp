@@ -89,6 +89,10 @@ void RegisterBindings() {
     LuaBinder::Add("EnhancedScrollView", BindEnhancedScrollView);
     LuaBinder::Add("VantaCmtCommands", BindVantaCmtCommands);
     LuaBinder::Add("TestBattle", BindDiagnosticsScenes);
+    LuaBinder::Add("MapWalkTool", BindMapWalkTool);
+    LuaBinder::Add("IsleOfConquestSceneControl", BindIsleOfConquest);
+    LuaBinder::Add("MapScenes", BindMapScenes);
+    LuaBinder::Add("AdventureLevelCtrl", BindAdventureLevel);
     InstallRecordHooks();
 }
 

@@ -90,6 +90,10 @@ void BindUI_ScrollerCtrl(lua_State* L);
 void BindEnhancedScrollView2D(lua_State* L);
 void BindText(lua_State* L);
 void BindEnhancedScrollView(lua_State* L);
+void BindMapWalkTool(lua_State* L);
+void BindIsleOfConquest(lua_State* L);
+void BindMapScenes(lua_State* L);
+void BindAdventureLevel(lua_State* L);
 
 void BindSceneControllers(lua_State* L);
 // Sets the player, guild and script-call hooks of the synced records to the script functions

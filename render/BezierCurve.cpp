@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 
 namespace qv {
@@ -25,6 +26,18 @@ void BezierPoint::SetCurve(BezierCurve* curve) {
     if (BezierCurve* old = curve_.get()) old->RemovePoint(this);
     curve_ = curve;
     if (curve) curve->AddPoint(this);
+}
+
+void BezierPoint::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
+    direction_ = reader.ReadVec3(in, "direction", direction_);
+    handle1_ = reader.ReadVec3(in, "handle1", handle1_);
+    handle2_ = reader.ReadVec3(in, "handle2", handle2_);
+}
+
+void BezierPoint::Awake() {
+    if (curve_) return;
+    engine::Transform* parent = transform()->parent();
+    if (auto* curve = parent ? parent->gameObject()->GetComponent<BezierCurve>() : nullptr) SetCurve(curve);
 }
 
 void BezierPoint::MarkCurveDirty() {

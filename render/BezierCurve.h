@@ -26,6 +26,8 @@ enum class HandleStyle : int32_t { Connected = 0, Broken = 1, None = 2 };
 class BezierPoint : public engine::Component {
 public:
     std::string TypeName() const override { return "BezierPoint"; }
+    // Scene data: "direction", "handle1", "handle2" (local), each three numbers.
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     BezierCurve* curve() const { return curve_.get(); }
     // Takes the point off its current curve and appends it to the new one.
@@ -55,6 +57,8 @@ public:
     glm::vec3 lastPosition{0.0f};
 
 protected:
+    // A point that came with a scene joins the curve of its parent object.
+    void Awake() override;
     void Update() override { CheckMoved(); }
     void OnDestroy() override;
 

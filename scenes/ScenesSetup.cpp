@@ -11,6 +11,12 @@
 #include "scenes/controllers/GameHomeSceneControl.h"
 #include "scenes/controllers/GameTownSceneControl.h"
 #include "scenes/scheduler/SceneSchedulerNative.h"
+#include "scenes/controllers/AdvChallengeCtrl.h"
+#include "scenes/controllers/AdventureLevelCtrl.h"
+#include "scenes/controllers/AdventureMapCtrl.h"
+#include "scenes/controllers/GenericMapSceneCtrl.h"
+#include "scenes/controllers/IsleOfConquestSceneControl.h"
+#include "scenes/controllers/NodeRange.h"
 
 namespace qv {
 
@@ -33,6 +39,15 @@ void RegisterScenesWithFrame() {
         DollControl* own = town ? town->OwnPlayerDC() : nullptr;
         return own ? own->NavAgent() : nullptr;
     };
+    // The map and level components that scene files place.
+    engine::ComponentRegistry::Register<IsleOfConquestSceneControl>("IsleOfConquestSceneControl");
+    engine::ComponentRegistry::Register<AdventureMapCtrl>("AdventureMapCtrl");
+    engine::ComponentRegistry::Register<AdvChallengeCtrl>("AdvChallengeCtrl");
+    engine::ComponentRegistry::Register<GenericMapSceneCtrl>("GenericMapSceneCtrl");
+    engine::ComponentRegistry::Register<NodeRange>("NodeRange");
+    engine::ComponentRegistry::Register<BgTrigger>("BgTrigger");
+    engine::ComponentRegistry::Register<DungeonMapPect>("DungeonMapPect");
+    engine::ComponentRegistry::Register<AdventureLevelCtrl>("AdventureLevelCtrl");
 }
 
 }  // namespace qv

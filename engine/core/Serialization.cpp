@@ -1,7 +1,9 @@
 #include "engine/core/Serialization.h"
 
 #include "engine/assets/Asset.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -43,6 +45,16 @@ Object* SerializeReader::ReadRefObject(const nlohmann::json& value) const {
     if (auto it = value.find("instance"); it != value.end() && it->is_number_integer()) {
         return Object::FindByInstanceId(it->get<int>());
     }
+    return nullptr;
+}
+
+Transform* SerializeReader::ReadTransformRef(const nlohmann::json& obj, const char* key) const {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    if (it == obj.end()) return nullptr;
+    Object* o = ReadRefObject(*it);
+    if (auto* t = dynamic_cast<Transform*>(o)) return t;
+    if (auto* g = dynamic_cast<GameObject*>(o)) return g->transform();
     return nullptr;
 }
 

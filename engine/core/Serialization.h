@@ -16,6 +16,7 @@
 namespace engine {
 
 class Object;
+class Transform;
 class Asset;
 
 class SerializeWriter {
@@ -45,6 +46,8 @@ public:
         auto it = obj.find(key);
         return it == obj.end() ? nullptr : ReadRef<T>(*it);
     }
+    // A node reference given as the object or as its transform; null otherwise.
+    Transform* ReadTransformRef(const nlohmann::json& obj, const char* key) const;
     std::shared_ptr<Asset> ReadAsset(const nlohmann::json& value) const;
     template <class T>
     std::shared_ptr<T> ReadAsset(const nlohmann::json& obj, const char* key) const {

@@ -30,6 +30,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/TriggerContacts.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
@@ -126,6 +127,7 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     UIModule::RegisterComponents();
     TweenComponent::RegisterComponents();
     Physics::RegisterComponents();
+    Physics2D::RegisterComponents();
     NavMesh::RegisterComponents();
     Renderer::RegisterComponents();
     AudioMixer::RegisterComponents();
