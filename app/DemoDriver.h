@@ -5,6 +5,7 @@
 // through the same input path as on a device. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <set>
@@ -37,6 +38,9 @@ private:
     int lastState_ = -1;
     bool groupLogged_ = false;
     bool bundlesLogged_ = false;
+    std::string lastDownloadText_;
+    size_t patchBundles_ = 0;
+    int64_t patchBytes_ = 0;
     std::optional<glm::vec2> touchDown_;
     int framesSinceTap_ = 0;
 };
