@@ -1,7 +1,8 @@
 // The patch download phase over loopback: 400 bundles of 64 KiB and 16 of 4 MiB from the local
 // file server, ten in flight, each checked against the verified list (size and MD5), staged
 // (written and flushed) and finally committed, beside a plain libcurl multi transfer of the
-// same URLs ten at a time into files written and flushed the same way. One run reports both
+// same URLs ten at a time into files written, flushed and renamed the same way (the folder
+// flushed after the rename). One run reports both
 // rates and their ratio (the client's rate over the plain one).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -46,8 +47,10 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 
 // The manifest bundle: a zip with the bundle header and the manifest asset naming every bundle.
 std::string ManifestBundle(const fs::path& dir, const std::vector<std::string>& names) {
-    nlohmann::json manifest = {{"bundles", names}, {"variants", nlohmann::json::array()},
-                               {"deps", nlohmann::json::object()}, {"hash", nlohmann::json::object()}};
+    nlohmann::json manifest = {{"bundles", names},
+                               {"variants", nlohmann::json::array()},
+                               {"deps", nlohmann::json::object()},
+                               {"hash", nlohmann::json::object()}};
     const std::string asset = manifest.dump();
     const std::string header =
         R"({"format":1,"name":"linux","variant":"","streamedScene":false,"assets":[{"name":"AssetBundleManifest","type":"AssetBundleManifest","entry":"assets/0_AssetBundleManifest"}]})";
@@ -55,8 +58,7 @@ std::string ManifestBundle(const fs::path& dir, const std::vector<std::string>& 
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     zip_file_add(archive, "bundle.json", zip_source_buffer(archive, header.data(), header.size(), 0), 0);
-    zip_file_add(archive, "assets/0_AssetBundleManifest", zip_source_buffer(archive, asset.data(), asset.size(), 0),
-                 0);
+    zip_file_add(archive, "assets/0_AssetBundleManifest", zip_source_buffer(archive, asset.data(), asset.size(), 0), 0);
     zip_close(archive);
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -127,9 +129,7 @@ double RunClientPhase(int run) {
     const std::string cache = module->DPath_Url_WithPlatformNameWithBackSlant();
     const auto start = std::chrono::steady_clock::now();
     qv::ResourceManager::GetInst()->LoadResource([] {});
-    auto committed = [&] {
-        return fs::exists(cache + "FileList.json") && !fs::exists(cache + "PatchStaging");
-    };
+    auto committed = [&] { return fs::exists(cache + "FileList.json") && !fs::exists(cache + "PatchStaging"); };
     double seconds = -1;
     const auto limit = start + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < limit) {
@@ -197,6 +197,12 @@ double RunPlainCurl(int run) {
             ::fsync(t->fd);
             ::close(t->fd);
             fs::rename(t->temp, t->target);
+            // The new name is made durable with its folder, as the client's atomic writes do.
+            const int dir = ::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
             curl_multi_remove_handle(multi, msg->easy_handle);
             curl_easy_cleanup(msg->easy_handle);
             --running;
