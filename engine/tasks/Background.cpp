@@ -27,7 +27,8 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             queue_.push_back(std::move(job));
             ++pending_;
-            if (static_cast<int>(workers_.size()) < Background::MaxWorkers && idle_ == 0)
+            // A new worker while the queue holds more jobs than idle workers can take.
+            if (static_cast<int>(workers_.size()) < Background::MaxWorkers && static_cast<int>(queue_.size()) > idle_)
                 workers_.emplace_back([this] { Work(); });
         }
         wake_.notify_one();
