@@ -1,5 +1,7 @@
 #include "app/DemoDriver.h"
 
+#include <cstdio>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
@@ -106,6 +108,17 @@ void DemoDriver::LogStages() {
             engine::Debug::Log(std::string("[demo] update screen: ") + StateName(state) + " \"" + text + "\"");
             lastState_ = state;
         }
+        if (screen->CurState() == qv::UIResUpdateStateEnum::ResUpdating) {
+            // The download's size and speed texts, as the screen shows them (once a second).
+            if (module->lastUIText != lastDownloadText_) {
+                lastDownloadText_ = module->lastUIText;
+                engine::Debug::Log("[demo] download: " + lastDownloadText_);
+            }
+            if (!module->NeedUpdateABFileList().empty()) {
+                patchBundles_ = module->NeedUpdateABFileList().size();
+                patchBytes_ = module->NeedDownLoadAllSize();
+            }
+        }
     }
     qv::LaunchManager& launch = qv::LaunchManager::Instance();
     if (!groupLogged_ && launch.IsGetGroupOk && launch.currentGroup) {
@@ -115,6 +128,11 @@ void DemoDriver::LogStages() {
     }
     if (!bundlesLogged_ && qv::BundleLoadManager::IsBundleInitOk()) {
         engine::Debug::Log("[demo] bundle start-up finished");
+        char mib[32];
+        std::snprintf(mib, sizeof mib, "%.2f", static_cast<double>(patchBytes_) / 1048576.0);
+        engine::Debug::Log(patchBundles_ > 0 ? "[demo] patch: " + std::to_string(patchBundles_) + " bundles, " + mib +
+                                                   " MiB, verified and committed; client " + qv::Client::Version()
+                                             : "[demo] patch: nothing to download; client " + qv::Client::Version());
         bundlesLogged_ = true;
     }
 }

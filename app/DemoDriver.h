@@ -6,6 +6,7 @@
 // ground once the entry has ended. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <set>
@@ -42,6 +43,9 @@ private:
     int lastState_ = -1;
     bool groupLogged_ = false;
     bool bundlesLogged_ = false;
+    std::string lastDownloadText_;
+    size_t patchBundles_ = 0;
+    int64_t patchBytes_ = 0;
     std::optional<glm::vec2> touchDown_;
     int framesSinceTap_ = 0;
 };

@@ -186,6 +186,26 @@ void FileList(Bytes text) {
     }
 }
 
+// A commit record left by a stopped patch: finishing it moves only staged files into the cache,
+// and leaves no record behind (carried out, or the cache wiped when it does not read).
+void CommitRecord(Bytes text) {
+    auto* update = qv::ResourceUpdateModule::Create();
+    const std::string staging = update->StagingFolder();
+    engine::Files::CreateDirectories(staging);
+    engine::Files::WriteFileAtomic(staging + "a.vanta3d", std::string_view("staged"));
+    engine::Files::WriteFileAtomic(staging + qv::ResourceUpdateModule::CommitRecordName, text);
+    update->CompletePendingCommit();
+    QV_FUZZ_CHECK(!engine::Files::Exists(staging + qv::ResourceUpdateModule::CommitRecordName),
+                  "a commit record was left after its completion");
+    const std::string cache = update->DPath_Url_WithPlatformName();
+    const std::string root = engine::Application::persistentDataPath();
+    for (const std::string& file : engine::Files::List(root, engine::ListMode::FilesOnly, true)) {
+        const std::string path = root + "/" + file;
+        QV_FUZZ_CHECK(path.rfind(cache + "/", 0) == 0 || file == "PlayerPrefs.json",
+                      "a commit wrote outside the cache: " + file);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -196,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t which = in.U8();
     const std::vector<uint8_t> bytes = in.Rest();
     const Bytes text(bytes);
-    switch (which % 9) {
+    switch (which % 10) {
         case 0:
             Table(text);
             break;
@@ -221,8 +241,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 7:
             ClientConfiguration(text);
             break;
-        default:
+        case 8:
             FileList(text);
+            break;
+        default:
+            CommitRecord(text);
             break;
     }
     return 0;

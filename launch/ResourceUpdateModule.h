@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/tasks/Background.h"
 #include "engine/tasks/Task.h"
 #include "resources/UpdateModuleLink.h"
 
@@ -183,6 +184,8 @@ public:
     void SetPatchFileListToDPath() override;
 
     bool SaveBytesToFile(const std::string& bundleName, const std::vector<uint8_t>& bytes) override;
+    std::optional<std::string> StagedFilePath(const std::string& bundleName) override;
+    bool RecordStagedFile(const std::string& bundleName, const AssetBundleMD5& checked) override;
     std::string SaveNetAssetBundleManifestToCache(const std::vector<uint8_t>& bytes) override;
     void RefreshDPathManifestFileAndClientJson() override;
     std::optional<std::string> LoadVersionFileFromCacheJsonFile() override;
@@ -227,7 +230,8 @@ public:
     // The verify records of the bundles staged by the running patch (the manifest included):
     // the checked size and MD5 of each staged file.
     const std::map<std::string, AssetBundleMD5>& StagedVerifyFileList();
-    // Writes the staged verify list when it changed; the module does it once a frame.
+    // Writes the staged verify list when it changed (the module does it at most once a frame,
+    // on a worker thread).
     void FlushStagedVerifyList();
     // A server's digest file was fetched in this run: the staging folder belongs to the patch in
     // progress (without one, staged leftovers wait for the next patch and are not used).
@@ -328,6 +332,7 @@ private:
     std::map<std::string, AssetBundleMD5> stagedVerify_;
     bool stagedVerifyLoaded_ = false;
     bool stagedVerifyDirty_ = false;
+    std::shared_ptr<engine::BackgroundJob<bool>> stagedVerifyWrite_;
     bool patchFetched_ = false;
 };
 

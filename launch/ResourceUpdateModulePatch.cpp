@@ -221,7 +221,6 @@ engine::Task ResourceUpdateModule::CheckPatchAgainRoutine() {
     CheckPatchABFileDiff();
 }
 
-
 std::string ResourceUpdateModule::GetDataReadPath(const std::string& bundleName) {
     const ClientVersionNewType type = ClientVersionType();
     if (bundleName == StagedManifestName()) return ResourceUpdateModuleLink::DPath_Url();

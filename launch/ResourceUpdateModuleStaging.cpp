@@ -5,11 +5,13 @@
 // either the content in force untouched (no record) or a record it carries to its end at the
 // next start: never a cache mixing two versions.
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/JsonReader.h"
 #include "engine/runtime/Time.h"
+#include "engine/tasks/Background.h"
 #include "frame/AppConst.h"
 #include "launch/ResourceUpdateModule.h"
 #include "resources/BundleLoadManager.h"
@@ -69,27 +71,55 @@ void ResourceUpdateModule::FlushStagedVerifyList() {
         engine::Debug::LogError(std::string(kTag) + "cannot write the staged verify list");
 }
 
-void ResourceUpdateModule::LateUpdate() { FlushStagedVerifyList(); }
+void ResourceUpdateModule::LateUpdate() {
+    // At most once a frame, off the main thread, one write at a time: a record that did not
+    // reach the disk before a stop only costs the fetch of its bundle again.
+    if (!stagedVerifyDirty_ || (stagedVerifyWrite_ && !stagedVerifyWrite_->done())) return;
+    stagedVerifyDirty_ = false;
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [name, e] : stagedVerify_) json[name] = e.ToJson();
+    engine::Files::CreateDirectories(StagingFolder());
+    stagedVerifyWrite_ = engine::RunInBackground<bool>(
+        [path = StagingFolder() + AppConst::FilesTextVerifyName, text = json.dump(2)] {
+            return engine::Files::WriteFileAtomic(path, text);
+        });
+}
 
-bool ResourceUpdateModule::SaveBytesToFile(const std::string& bundleName, const std::vector<uint8_t>& bytes) {
+std::optional<std::string> ResourceUpdateModule::StagedFilePath(const std::string& bundleName) {
+    auto path = BundlePath::Resolve(StagingFolder(), bundleName, "[SaveBytesToFile]");
+    if (!path || IsReservedListName(bundleName)) return std::nullopt;
+    engine::Files::CreateDirectories(ParentOf(*path));
+    return path;
+}
+
+bool ResourceUpdateModule::RecordStagedFile(const std::string& bundleName, const AssetBundleMD5& checked) {
     if (BundleLoadManager* loader = BundleLoadManager::GetInst())
         loader->SetABNameAndDownLoadTime(bundleName, engine::Time::realtimeSinceStartup());
-    // Only a body of the verified list's size is staged; its MD5 was checked by the download.
+    // Only a file checked against the list in force is recorded (a list fetched again meanwhile
+    // may name another one).
     auto entry = GetVerifiedFileListEntry(bundleName);
-    if (!entry || entry->size != static_cast<int64_t>(bytes.size())) {
+    if (!entry || entry->size != checked.size || entry->MD5 != checked.MD5) {
         engine::Debug::LogError("[SaveBytesToFile]" + bundleName + " does not match the verified file list");
         return false;
     }
-    auto path = BundlePath::Resolve(StagingFolder(), bundleName, "[SaveBytesToFile]");
-    if (!path || IsReservedListName(bundleName)) return false;
-    engine::Files::CreateDirectories(ParentOf(*path));
-    if (!engine::Files::WriteFileAtomic(*path, bytes)) return false;
     LoadStagedVerifyList();
     AssetBundleMD5 record = *entry;
     record.name = bundleName;
     stagedVerify_[bundleName] = record;
     stagedVerifyDirty_ = true;
     return true;
+}
+
+bool ResourceUpdateModule::SaveBytesToFile(const std::string& bundleName, const std::vector<uint8_t>& bytes) {
+    // Only a body of the verified list's size is staged; its MD5 was checked by the download.
+    auto entry = GetVerifiedFileListEntry(bundleName);
+    if (!entry || entry->size != static_cast<int64_t>(bytes.size())) {
+        engine::Debug::LogError("[SaveBytesToFile]" + bundleName + " does not match the verified file list");
+        return false;
+    }
+    auto path = StagedFilePath(bundleName);
+    if (!path || !engine::Files::WriteFileAtomic(*path, bytes)) return false;
+    return RecordStagedFile(bundleName, *entry);
 }
 
 void ResourceUpdateModule::AddToFileTxtVerify(const std::string& bundleName) {
@@ -127,6 +157,12 @@ void ResourceUpdateModule::SetPatchFileListToDPath() {
 
 bool ResourceUpdateModule::CommitStagedPatch() {
     const std::string staging = StagingFolder();
+    // No worker writes into the staging folder while it is committed, and the staged records
+    // are on disk first: a commit that cannot be recorded leaves every staged file usable by
+    // the next patch.
+    engine::Background::WaitIdle();
+    stagedVerifyWrite_.reset();
+    FlushStagedVerifyList();
     std::vector<std::string> moves;
     const bool listStaged = FileListFolder() == staging;
     if (listStaged) {
@@ -156,6 +192,11 @@ bool ResourceUpdateModule::CommitStagedPatch() {
 bool ResourceUpdateModule::RunCommit(const std::vector<std::string>& moves,
                                      const std::map<std::string, AssetBundleMD5>& verify) {
     const std::string staging = StagingFolder();
+    // A staged verify list still being written must not land in the folder the commit removes.
+    if (stagedVerifyWrite_) engine::Background::WaitIdle();
+    stagedVerifyWrite_.reset();
+    stagedVerifyDirty_ = false;
+    std::set<std::string> folders;
     for (const std::string& name : moves) {
         auto from = BundlePath::Resolve(staging, name, kTag);
         auto to = BundlePath::Resolve(CacheFolder(), name, kTag);
@@ -167,11 +208,15 @@ bool ResourceUpdateModule::RunCommit(const std::vector<std::string>& moves,
             engine::Debug::LogError(std::string(kTag) + "the commit stopped at " + name + "; it is finished later");
             return false;
         }
+        folders.insert(ParentOf(*to));
     }
+    // The moved names reach the disk before the record that names them goes.
+    for (const std::string& folder : folders) engine::Files::SyncDirectory(folder);
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [name, e] : verify) json[name] = e.ToJson();
     if (!engine::Files::WriteFileAtomic(CacheFolder() + AppConst::FilesTextVerifyName, json.dump(2))) {
-        engine::Debug::LogError(std::string(kTag) + "cannot write the merged verify list; the commit is finished later");
+        engine::Debug::LogError(std::string(kTag) +
+                                "cannot write the merged verify list; the commit is finished later");
         return false;
     }
     VerifyFileList() = verify;

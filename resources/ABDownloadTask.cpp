@@ -1,6 +1,7 @@
 #include "resources/ABDownloadTask.h"
 
 #include "engine/core/Debug.h"
+#include "engine/io/Files.h"
 #include "resources/AssetBundleMD5.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/UpdateModuleLink.h"
@@ -55,6 +56,46 @@ bool ABDownloadTask::Verify(const std::vector<uint8_t>& body) const {
     return true;
 }
 
+bool ABDownloadTask::Poll() {
+    if (!downloader_) return true;
+    if (!downloader_->isDone) return false;
+    if (job_) return job_->ready();
+    // The manifest is loaded at once; a failed transfer has nothing to check.
+    if (!downloader_->error.empty() || name == Utility::GetPlatformName() || !StartStaging()) return true;
+    return false;
+}
+
+bool ABDownloadTask::StartStaging() {
+    IResourceUpdateModule* update = ResourceUpdateModuleLink::GetInst();
+    auto entry = update ? update->GetVerifiedFileListEntry(name) : std::nullopt;
+    auto path = update && entry ? update->StagedFilePath(name) : std::nullopt;
+    if (!path) return false;
+    checked_ = *entry;
+    std::vector<uint8_t> body = std::move(downloader_->bytes);
+    downloader_->bytes.clear();
+    // Plain data only: the worker sees the bytes, the expected record and the path.
+    job_ = engine::RunInBackground<Staged>([body = std::move(body), expected = *entry, file = *path, n = name] {
+        Staged out;
+        if (expected.size != static_cast<int64_t>(body.size())) {
+            out.failure = "[ABDownloadTask]" + n + " has " + std::to_string(body.size()) + " bytes, the list says " +
+                          std::to_string(expected.size);
+            return out;
+        }
+        const std::string md5 = AssetBundleMD5::Md5Hex(body);
+        if (md5 != expected.MD5) {
+            out.failure = "[ABDownloadTask]" + n + " has the MD5 " + md5 + ", the list says " + expected.MD5;
+            return out;
+        }
+        if (!engine::Files::WriteFileAtomic(file, body)) {
+            out.failure = "[ABDownloadTask]cannot stage " + n;
+            return out;
+        }
+        out.ok = true;
+        return out;
+    });
+    return true;
+}
+
 bool ABDownloadTask::OnFinish() {
     failed_ = !TakeOver();
     return !failed_;
@@ -70,6 +111,14 @@ bool ABDownloadTask::TakeOver() {
     if (!update) {
         engine::Debug::LogError("[ABDownloadTask]no update module to store " + name);
         return false;
+    }
+    if (job_) {
+        const Staged& staged = job_->result();
+        if (!staged.ok) {
+            engine::Debug::LogError(staged.failure);
+            return false;
+        }
+        return update->RecordStagedFile(name, checked_);
     }
     const std::vector<uint8_t>& body = downloader_->bytes;
     // The manifest decides what every other bundle is, so it is checked like any of them.
@@ -92,6 +141,7 @@ void ABDownloadTask::Retry() {
     // A transfer that arrived but failed its check restarts too.
     if (downloader_ && downloader_->error.empty() && !failed_) return;
     failed_ = false;
+    job_.reset();
     Start();
 }
 

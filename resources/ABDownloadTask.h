@@ -1,13 +1,18 @@
 // The download of one bundle file into the content cache. The body is checked against the
 // size and MD5 of the verified file list before it is written (atomically) under its name, so
 // a damaged transfer never becomes a cached bundle; it counts as a failed download and waits
-// for the player's retry. Only the main manifest bundle goes on to be loaded. Main thread only.
+// for the player's retry. When the update module names a staging path, the check and the
+// flushed write run on a worker thread (engine/tasks/Background.h) and the record is handed to
+// the module on the main thread afterwards. Only the main manifest bundle goes on to be loaded.
+// Main thread only.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/tasks/Background.h"
+#include "resources/AssetBundleMD5.h"
 #include "resources/BundleTypes.h"
 #include "resources/HttpDownloaderLink.h"
 
@@ -19,12 +24,18 @@ public:
 
     void AddCallBack(DownloadCallBack downloadCallback, AssetBundleLoadCallBack loadCallback);
     float GetProgress() const { return downloader_ ? downloader_->progress : 0.0f; }
-    bool IsDone() const { return !downloader_ || downloader_->isDone; }
+    bool IsDone() const { return (!downloader_ || downloader_->isDone) && (!job_ || job_->done()); }
+    // Moves the download on (a finished transfer starts its check and write); true once the
+    // whole of it has ended, ready for OnFinish.
+    bool Poll();
     // True when the file was taken over; false (logged) for a failed or damaged transfer.
     bool OnFinish();
     // Restarts a failed transfer; one still running is left alone.
     void Retry();
-    void Clear() { downloader_.reset(); }
+    void Clear() {
+        downloader_.reset();
+        job_.reset();
+    }
 
     const std::string name;
 
@@ -32,12 +43,22 @@ private:
     void Start();
     bool TakeOver();
     bool Verify(const std::vector<uint8_t>& body) const;
+    // The check and the write of a finished transfer off the main thread; false when the module
+    // stages on the main thread.
+    bool StartStaging();
+
+    struct Staged {
+        bool ok = false;
+        std::string failure;  // logged on the main thread
+    };
 
     std::string baseUrl_;
     std::shared_ptr<IHttpDownloader> downloader_;
     std::vector<DownloadCallBack> downloadCallbacks_;
     std::vector<AssetBundleLoadCallBack> loadCallbacks_;
     bool failed_ = false;
+    std::shared_ptr<engine::BackgroundJob<Staged>> job_;
+    AssetBundleMD5 checked_;
 };
 
 }  // namespace qv

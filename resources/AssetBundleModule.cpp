@@ -457,7 +457,7 @@ void AssetBundleModule::UpdateDownloads() {
     std::vector<std::string> finished;
     auto tasks = S().DownloadTasks;
     for (auto& [name, task] : tasks) {
-        if (!task->IsDone()) continue;
+        if (!task->Poll()) continue;
         bool ok = false;
         try {
             ok = task->OnFinish();

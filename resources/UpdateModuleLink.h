@@ -70,6 +70,14 @@ public:
     // Stages a downloaded bundle whose bytes were checked against the verified list (size and
     // MD5) until the patch is committed; false (logged) on failure.
     virtual bool SaveBytesToFile(const std::string& bundleName, const std::vector<uint8_t>& bytes) = 0;
+    // For bundles written off the main thread: the staging path a downloaded bundle is written
+    // to (its folder created), or empty when the module stages on the main thread only
+    // (SaveBytesToFile). Then, on the main thread, the record of a bundle written there after
+    // its check; false (logged) when it is not taken.
+    virtual std::optional<std::string> StagedFilePath(const std::string& /*bundleName*/) { return std::nullopt; }
+    virtual bool RecordStagedFile(const std::string& /*bundleName*/, const AssetBundleMD5& /*checked*/) {
+        return false;
+    }
     // Stages the checked server manifest; the name it is loaded under, or "" on failure.
     virtual std::string SaveNetAssetBundleManifestToCache(const std::vector<uint8_t>& bytes) = 0;
     virtual void RefreshDPathManifestFileAndClientJson() = 0;

@@ -257,7 +257,15 @@ bool Files::Rename(const std::string& from, const std::string& to) {
         LogFailure("cannot rename '" + from + "' to", to, ErrnoText(errno));
         return false;
     }
-    SyncParentFolder(to);
+    return true;
+}
+
+bool Files::SyncDirectory(const std::string& path) {
+    FileDescriptor dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || ::fsync(dir.get()) != 0) {
+        LogFailure("cannot sync folder", path, ErrnoText(errno));
+        return false;
+    }
     return true;
 }
 

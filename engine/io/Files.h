@@ -49,9 +49,12 @@ public:
     static bool Delete(const std::string& path);
     // Removes a folder with everything inside; true when nothing is left at `path`.
     static bool DeleteDirectory(const std::string& path);
-    // Renames within one file system, replacing a file at `to`; the new name is flushed to disk
-    // with its folder.
+    // Renames within one file system, replacing a file at `to`. The new name reaches the disk
+    // with the next SyncDirectory of its folder (one flush for many renames).
     static bool Rename(const std::string& from, const std::string& to);
+    // Flushes a folder's entries (created, renamed, removed names) to disk; false (logged) when
+    // it cannot.
+    static bool SyncDirectory(const std::string& path);
 
     // Test hook: called by WriteFileAtomic after the temporary file is complete and flushed,
     // just before the rename, and by Rename before it renames (with `from`). Returning false

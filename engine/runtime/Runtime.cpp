@@ -39,6 +39,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/runtime/MemoryCleanup.h"
+#include "engine/tasks/Background.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tween/TweenComponent.h"
 #include "engine/ui/UIModule.h"
@@ -73,8 +74,10 @@ void RunHooks(FramePhase phase) {
 }
 
 void ResetEngineState() {
-    // Background transfers finish before the objects their completions could reach go away.
+    // Background transfers finish before the objects their completions could reach go away;
+    // worker jobs (file writes among them) end before the folders are reused.
     FtpClient::Shutdown();
+    Background::WaitIdle();
     TaskScheduler::Instance().Clear();
     Invoker::Clear();
     GameObject::DestroyAll();

@@ -159,7 +159,8 @@ def zip_extract():
 
 def json_loaders():
     # The first byte chooses the loader: 0 table, 1 packages, 2 groups, 3 products, 4 enhanced
-    # packages, 5 global switches, 6 debug switches, 7 client configuration, 8 file list.
+    # packages, 5 global switches, 6 debug switches, 7 client configuration, 8 file list, 9 the
+    # commit record of a stopped patch.
     seeds = [
         ("table", {"id": [1, 2, 2], "name": ["a", "b", None], "n": [1.5, "7", True], "l": [[1], [], [2, [3]]]}),
         ("packages", [{"id": 1, "name": "plain", "packages": ["com.other", "com.example.game"]},
@@ -177,6 +178,8 @@ def json_loaders():
                            "Languages": ["en", "fr"], "XORKey": 7, "IncludeAssetBundle": True}),
         ("file_list", {"lua.vanta3d": {"name": "lua.vanta3d", "size": 10, "MD5": "0" * 32},
                        "../up.vanta3d": {"name": "x", "size": 1, "MD5": ""}, "bad": {"size": "1"}}),
+        ("commit_record", {"moves": ["a.vanta3d", "../../escape.vanta3d", "sub/b.vanta3d"],
+                           "verify": {"a.vanta3d": {"name": "a.vanta3d", "size": 6, "MD5": "0" * 32}}}),
     ]
     for index, (name, value) in enumerate(seeds):
         put("json_loaders", name, bytes([index]) + json.dumps(value).encode())

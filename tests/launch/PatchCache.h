@@ -69,8 +69,8 @@ inline CacheVerdict CheckCache(const std::string& cache, const std::string& pack
         auto text = ReadWhole(staging / "commit.json");
         verify = nlohmann::json::parse(text.value_or("{}"), nullptr, false).value("verify", nlohmann::json::object());
     } else {
-        verify = nlohmann::json::parse(ReadWhole(fs::path(cache) / "FileList_verify.json").value_or("{}"), nullptr,
-                                       false);
+        verify =
+            nlohmann::json::parse(ReadWhole(fs::path(cache) / "FileList_verify.json").value_or("{}"), nullptr, false);
     }
     const auto entries = nlohmann::json::parse(*list, nullptr, false);
     const auto packaged =

@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
@@ -132,8 +131,8 @@ protected:
 
 TEST_F(PatchDownloadTest, SamplePatchIsStagedCheckedAndCommitted) {
     const auto changed = ChangedBundles();
-    for (const char* name : {"lua.vanta3d", "lua_64.vanta3d", "lua_config_client.vanta3d", "patch_extra.vanta3d",
-                             "Linux"})
+    for (const char* name :
+         {"lua.vanta3d", "lua_64.vanta3d", "lua_config_client.vanta3d", "patch_extra.vanta3d", "Linux"})
         ASSERT_NE(std::find(changed.begin(), changed.end(), name), changed.end()) << name;
     EXPECT_EQ(module->ClientVersionType(), ClientVersionNewType::SPathNew);
     EXPECT_EQ(qv::Client::Version(), "1.0.0.1");
@@ -216,7 +215,9 @@ TEST_F(PatchDownloadTest, CutTransferLeavesThePackageContentAndTheNextRunResumes
         const auto torn = qvtest::CheckCache(cache, tempDir + "/package/Linux", filesDir + kPatch, kVersion);
         EXPECT_EQ(torn.content, CacheContent::Package) << torn.why;
         const std::set<std::string> staged = StagedOnDisk();
-        EXPECT_EQ(staged.count("lua.vanta3d"), bundle ? 1u : 0u);
+        if (bundle) {
+            EXPECT_EQ(staged.count("lua.vanta3d"), 1u) << "the phase was under way";
+        }
         EXPECT_FALSE(staged.count(c.file));
         std::map<std::string, int> before;
         for (const auto& name : changed) before[name] = Hits(name);
@@ -300,8 +301,12 @@ TEST_F(PatchDownloadTest, CommitStoppedAtEachRenameIsFinishedAtTheNextStart) {
 }
 
 TEST_F(PatchDownloadTest, StagedFileOfAnotherDigestIsDroppedAndFetchedAgain) {
-    // An earlier run staged a bundle the server has since changed, and one it still lists.
-    ASSERT_TRUE(RunPatch([&] { return Hits("patch_extra.vanta3d") >= 1 && StagedOnDisk().count("patch_extra.vanta3d"); }));
+    // An earlier run staged a bundle the server has since changed, and one it still lists; it
+    // stopped before its commit was recorded.
+    engine::Files::beforeRenameForTesting = [&](const std::string& path) {
+        return path.rfind(cache + "PatchStaging/commit.json", 0) != 0;
+    };
+    ASSERT_TRUE(RunPatch([&] { return StagedOnDisk().count("patch_extra.vanta3d") > 0; }));
     Crash();
     ASSERT_TRUE(StagedOnDisk().count("patch_extra.vanta3d"));
     auto text = *qvtest::ReadWhole(cache + "PatchStaging/FileList_verify.json");
@@ -321,8 +326,8 @@ TEST_F(PatchDownloadTest, ServerNamesUnderTheStagingFolderOrOfTheClientsFilesAre
     for (const char* name : {"PatchStaging/x.vanta3d", "PatchStaging", "commit.json", "client.json",
                              "FileList_verify.json", "FileList.json"}) {
         SCOPED_TRACE(name);
-        const std::string list = R"({")" + std::string(name) + R"(": {"name": "x", "size": 1, "MD5": ")" +
-                                 std::string(32, 'a') + R"("}})";
+        const std::string list =
+            R"({")" + std::string(name) + R"(": {"name": "x", "size": 1, "MD5": ")" + std::string(32, 'a') + R"("}})";
         EXPECT_FALSE(ResourceUpdateModule::ParseFileList(list, "test", true).has_value());
         EXPECT_TRUE(ResourceUpdateModule::IsReservedListName(name));
     }

@@ -9,11 +9,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/launch/PatchCache.h"
 #include "tools/qvserver/FileServer.h"
@@ -144,6 +143,19 @@ TEST_F(PatchKillTest, KilledWhileABundleComesInThenStartedAgain) {
         }
         EXPECT_EQ(server->Hits(kPatch + kCut), before[kCut] + 1);
     }
+
+    // A start after the patch runs on the committed content: the version is the server's
+    // maximum, so only the launch files are fetched.
+    server->ClearLog();
+    Launch("third.log");
+    ASSERT_TRUE(WaitFor([&] { return LogHas("third.log", "[BundleLoad]Initialize finish."); }, 120));
+    Kill();
+    EXPECT_TRUE(LogHas("third.log", "ClientVersionType ==> DPathNew"));
+    EXPECT_TRUE(LogHas("third.log", "FindGroup:Url[" + server->BaseUrl() + "],Version[1.0.3.0]"));
+    for (const auto& request : server->RequestLog())
+        EXPECT_EQ(request.path.find("/assets/"), std::string::npos) << request.path;
+    EXPECT_FALSE(server->RequestLog().empty());
+    EXPECT_EQ(Check().content, CacheContent::Server);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "foundation/PlayerPrefsX.h"
 #include "foundation/StringConst.h"
 #include "foundation/StringFormat.h"
+#include "launch/LaunchManager.h"
+#include "login/LoginSetup.h"
 #include "tests/login/NoticeFixture.h"
 
 namespace qvtest {
@@ -267,6 +269,39 @@ TEST_F(NoticeManagerTest, EntryValuesConvert) {
     EXPECT_EQ(info->GetString(K::noticeversion), "");
     EXPECT_EQ(info->GetString(K::title), "");
     EXPECT_TRUE(notices().CheckNoticeExist(NoticeInfoType::LoginNotice));
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// The launch's links to the notices: the update notice before a large download keeps the
+// once-a-day rule (held back, it is not put up and the download goes on), the others are forced.
+TEST_F(NoticeManagerTest, LaunchShowsTheUpdateNoticeOnceADayAndTheOthersForced) {
+    qv::RegisterLoginWithFrame();
+    const qv::LaunchManager::Links& launch = qv::LaunchManager::Instance().links;
+    ASSERT_TRUE(launch.showUpdateNotice && launch.showNotice);
+    ASSERT_TRUE(Load(R"([{"type": 2, "show": 1, "messagebox": 1, "stringconst": 0, "onceoneday": 1},)" + Entry(1) +
+                     "]"));
+    int confirmed = 0;
+    auto confirm = [&confirmed] { ++confirmed; };
+
+    ASSERT_TRUE(launch.showUpdateNotice(confirm, "Updating configuration file (2.5)", "2.5"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].content.find("2.50"), std::string::npos) << boxes[0].content;
+    boxes[0].onOk();
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(launch.showUpdateNotice(confirm, "Updating configuration file (2.5)", "2.5"))
+        << "held back for the rest of the day";
+    EXPECT_EQ(boxes.size(), 1u);
+    NextDay();
+    EXPECT_TRUE(launch.showUpdateNotice(confirm, "Updating configuration file (2.5)", "2.5"));
+
+    // The close-server notice stops the launch: it is shown whatever the day.
+    EXPECT_TRUE(launch.showNotice(1, confirm, ""));
+    EXPECT_TRUE(launch.showNotice(1, confirm, ""));
 }
 
 }  // namespace
