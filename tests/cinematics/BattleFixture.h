@@ -22,7 +22,7 @@
 namespace qvtest {
 
 // Seen by the command base as the actor control (by its type name).
-class FakeActor : public qv::PoolCtrl {
+class BattleFakeActor : public qv::PoolCtrl {
 public:
     std::string TypeName() const override { return "VantaActorCtrl"; }
     int ForceID = 1;
@@ -61,7 +61,7 @@ protected:
         CameraTest::TearDown();
     }
 
-    static FakeActor* As(qv::PoolCtrl* c) { return dynamic_cast<FakeActor*>(c); }
+    static BattleFakeActor* As(qv::PoolCtrl* c) { return dynamic_cast<BattleFakeActor*>(c); }
     void Link() {
         qv::BattleLinks& l = qv::BattleLinks::Get();
         l.forceId = [](qv::PoolCtrl* c) { return As(c) ? As(c)->ForceID : 0; };
@@ -93,8 +93,8 @@ protected:
         l.fadeBGMTo = [this](float factor, bool fadeIn) { fades.emplace_back(factor, fadeIn); };
     }
 
-    FakeActor* Actor(const std::string& name, glm::vec3 at, int force = 1) {
-        auto* actor = engine::GameObject::Create(name)->AddComponent<FakeActor>();
+    BattleFakeActor* Actor(const std::string& name, glm::vec3 at, int force = 1) {
+        auto* actor = engine::GameObject::Create(name)->AddComponent<BattleFakeActor>();
         actor->transform()->SetPosition(at);
         actor->ForceID = force;
         return actor;

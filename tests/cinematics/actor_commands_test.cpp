@@ -33,7 +33,7 @@ TEST_F(ActorCommandsTest, MoveEasesFromStartToEndAndStopPutsTheEnd) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeActor* owner = Actor(std::string("Owner") + c.name, glm::vec3(0));
+        BattleFakeActor* owner = Actor(std::string("Owner") + c.name, glm::vec3(0));
         auto* timeline = Timeline();
         auto* move = Command<VantaCmtMove>(timeline, 0, 1);
         move->PosType = VantaCmtMove::MovePosType::SELF;
@@ -71,8 +71,8 @@ TEST_F(ActorCommandsTest, MoveEndPointsByKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeActor* owner = Actor("Owner", glm::vec3(0), c.ownerForce);
-        FakeActor* target = Actor("Target", glm::vec3(0, 0, 10), 2);
+        BattleFakeActor* owner = Actor("Owner", glm::vec3(0), c.ownerForce);
+        BattleFakeActor* target = Actor("Target", glm::vec3(0, 0, 10), 2);
         target->transform()->SetEulerAngles({0, 180, 0});
         auto* timeline = Timeline();
         auto* move = Command<VantaCmtMove>(timeline, 0, 1);
@@ -82,7 +82,7 @@ TEST_F(ActorCommandsTest, MoveEndPointsByKind) {
         ExpectVec(move->EndPos(), c.end);
     }
     // A kind outside the enumeration gives zero and keeps the stored end.
-    FakeActor* owner = Actor("Owner", glm::vec3(0));
+    BattleFakeActor* owner = Actor("Owner", glm::vec3(0));
     auto* timeline = Timeline();
     auto* move = Command<VantaCmtMove>(timeline, 0, 1);
     move->PosType = VantaCmtMove::MovePosType::SELF;
@@ -98,7 +98,7 @@ TEST_F(ActorCommandsTest, MoveEndPointsByKind) {
 }
 
 TEST_F(ActorCommandsTest, ReturnGoesBackToWhereTheRunBeganAndLengthZeroEndsAtOnce) {
-    FakeActor* owner = Actor("Owner", glm::vec3(1, 0, 0));
+    BattleFakeActor* owner = Actor("Owner", glm::vec3(1, 0, 0));
     auto* timeline = Timeline();
     auto* back = Command<qv::VantaCmtReturn>(timeline, 0.5f, 1.5f);
     auto* instant = Command<VantaCmtMove>(timeline, 1, 1);
@@ -119,7 +119,7 @@ TEST_F(ActorCommandsTest, ReturnGoesBackToWhereTheRunBeganAndLengthZeroEndsAtOnc
 }
 
 TEST_F(ActorCommandsTest, RotateSpinsFasterAndStopRestoresTheExactRotation) {
-    FakeActor* owner = Actor("Owner", glm::vec3(0));
+    BattleFakeActor* owner = Actor("Owner", glm::vec3(0));
     owner->transform()->SetEulerAngles({0, 10, 0});
     const glm::quat before = owner->transform()->rotation();
     auto* timeline = Timeline();
@@ -136,8 +136,8 @@ TEST_F(ActorCommandsTest, RotateSpinsFasterAndStopRestoresTheExactRotation) {
 }
 
 TEST_F(ActorCommandsTest, TurnToTurnsHoldsAndTurnsBack) {
-    FakeActor* owner = Actor("Owner", glm::vec3(0));
-    FakeActor* target = Actor("Target", glm::vec3(10, 0, 0), 2);
+    BattleFakeActor* owner = Actor("Owner", glm::vec3(0));
+    BattleFakeActor* target = Actor("Target", glm::vec3(10, 0, 0), 2);
     auto* timeline = Timeline();
     auto* turn = Command<qv::VantaCmtTurnTo>(timeline, 0, 2);
     turn->FirstTime = 0.5f;
@@ -173,8 +173,8 @@ TEST_F(ActorCommandsTest, TurnToTurnsHoldsAndTurnsBack) {
 }
 
 TEST_F(ActorCommandsTest, AnimationKindsAndTheFrozenIdle) {
-    FakeActor* owner = Actor("Owner", glm::vec3(0));
-    FakeActor* target = Actor("Target", glm::vec3(0, 0, 5), 2);
+    BattleFakeActor* owner = Actor("Owner", glm::vec3(0));
+    BattleFakeActor* target = Actor("Target", glm::vec3(0, 0, 5), 2);
     target->playing.push_back(qv::BattleAnim::HURT);
     auto* timeline = Timeline();
     auto* show = Command<qv::VantaCmtAnimation>(timeline, 0, 1);

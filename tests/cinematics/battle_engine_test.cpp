@@ -97,7 +97,7 @@ TEST_F(BattleEngineTest, TheCameraLooksAtTheNodesOfThePlayersSide) {
     EXPECT_TRUE(log.Contains("[GetBattleCamera]no target pos:3"));
 
     // The performer only while the battle camera is on.
-    FakeActor* actor = Actor("Hero", {9, 0, 9});
+    BattleFakeActor* actor = Actor("Hero", {9, 0, 9});
     VantaBattleEngine::ActiveBattleCamera(false);
     VantaBattleEngine::CameraLookAtActor(actor->gameObject(), false);
     ExpectVec(Look(), {4, 0, 6});
@@ -164,7 +164,7 @@ TEST_F(BattleEngineTest, PlayTimeLineSpawnsTheTemplateAndReadsItsData) {
     qv::GameObjectPool* pool =
         qv::PoolModule::Get()->CreatePool("Skill_Tree", tmpl, 1, false, VantaBattleEngine::GetSkillRoot(), nullptr);
     ASSERT_NE(pool, nullptr);
-    FakeActor* hero = Actor("Hero", glm::vec3(0));
+    BattleFakeActor* hero = Actor("Hero", glm::vec3(0));
     qv::VantaCmtTimeLineCtrl* timeline =
         VantaBattleEngine::PlayTimeLine("Skill_Tree", hero->gameObject(), hero->gameObject(),
                                         qv::PlayTimeLineMode::DEFAULT_MODE, false, qv::CameraAnimMode::PLAY);
@@ -284,7 +284,7 @@ TEST_F(BattleEngineTest, TheClockPlaysAndStopsACommandInsideTheEngineFrames) {
                        {"type": "VantaCmtMove", "id": 3,
                         "data": {"Start": 0.05, "End": 2.05, "PosType": 0, "OffsetPos": [0, 0, 8]}}]})"));
     qv::PoolModule::Get()->CreatePool("Skill_Walk", tmpl, 1, false, VantaBattleEngine::GetSkillRoot(), nullptr);
-    FakeActor* hero = Actor("Hero", glm::vec3(0));
+    BattleFakeActor* hero = Actor("Hero", glm::vec3(0));
     qv::VantaCmtTimeLineCtrl* timeline =
         VantaBattleEngine::PlayTimeLine("Skill_Walk", hero->gameObject(), hero->gameObject(),
                                         qv::PlayTimeLineMode::DUNGEON_MODE, false, qv::CameraAnimMode::PLAY);

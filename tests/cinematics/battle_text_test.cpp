@@ -32,7 +32,8 @@ namespace {
 using qv::BattleTextPoolCtrl;
 using qv::TextHPValueCtrl;
 
-// An item template: the pooled control, a label and image digits (zero sprite id 10), and a
+// An item template: the pooled control, a label and image digits (its first glyph the child
+// "Num", zero sprite id 10), and a
 // child named after the template so a test can tell which template an item came from.
 std::shared_ptr<engine::Template> ItemTemplate(const std::string& name, float delay = 1.0f) {
     nlohmann::json tree = {
@@ -40,7 +41,9 @@ std::shared_ptr<engine::Template> ItemTemplate(const std::string& name, float de
         {"components", {{{"type", "BattleTextPoolCtrl"}, {"data", {{"DelayReleaseTime", delay}}}}}},
         {"children",
          {{{"name", "Label"}, {"components", {{{"type", "Text"}}}}},
-          {{"name", "Digits"}, {"components", {{{"type", "UIImageText"}, {"data", nlohmann::json::object()}}}}},
+          {{"name", "Digits"},
+           {"components", {{{"type", "UIImageText"}, {"data", {{"RawImg", {{"ref", 21}}}}}}}},
+           {"children", {{{"name", "Num"}, {"components", {{{"type", "Image"}, {"id", 21}}}}}}}},
           {{"name", "Mark_" + name}}}}};
     return std::make_shared<engine::Template>(name, tree);
 }

@@ -63,7 +63,7 @@ TEST_F(CameraCommandsTest, MirrorAndScaleOfTheRigBySide) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeActor* owner = Actor("Owner", glm::vec3(3, 0, 0), c.force);
+        BattleFakeActor* owner = Actor("Owner", glm::vec3(3, 0, 0), c.force);
         owner->transform()->SetLocalScale(glm::vec3(2));
         auto* timeline = Timeline();
         auto* cmd = Anim(timeline, 1, 2, VantaCmtCameraAnim::CameraStartPos::SELF_NO_ROTATE);
@@ -89,8 +89,8 @@ TEST_F(CameraCommandsTest, MirrorAndScaleOfTheRigBySide) {
 
 TEST_F(CameraCommandsTest, SelfSlidesTowardTheTargetAndHiddenOwnersRaiseTheRig) {
     qv::VantaBattleFormation::SetFormationSize(2, 3, 4);
-    FakeActor* owner = Actor("Owner", glm::vec3(0), 1);
-    FakeActor* target = Actor("Target", glm::vec3(10, 0, 0), 2);
+    BattleFakeActor* owner = Actor("Owner", glm::vec3(0), 1);
+    BattleFakeActor* target = Actor("Target", glm::vec3(10, 0, 0), 2);
     auto* timeline = Timeline();
     auto* cmd = Anim(timeline, 0, 2, VantaCmtCameraAnim::CameraStartPos::SELF);
     cmd->FirstTime = 0.5f;
@@ -121,8 +121,8 @@ TEST_F(CameraCommandsTest, OverlappingCommandsHandOverAndEndAtThePoseBeforeTheFi
     module->OnLateUpdate();
     const glm::vec3 rig = module->ParentPos();
     const glm::vec3 cam = module->Pos();
-    FakeActor* owner = Actor("Owner", glm::vec3(1, 0, 0), 1);
-    FakeActor* target = Actor("Target", glm::vec3(7, 0, 0), 2);
+    BattleFakeActor* owner = Actor("Owner", glm::vec3(1, 0, 0), 1);
+    BattleFakeActor* target = Actor("Target", glm::vec3(7, 0, 0), 2);
     auto* timeline = Timeline();
     auto* first = Anim(timeline, 0, 2, VantaCmtCameraAnim::CameraStartPos::SELF);
     first->FirstTime = 0;
@@ -160,7 +160,7 @@ TEST_F(CameraCommandsTest, OverlappingCommandsHandOverAndEndAtThePoseBeforeTheFi
 }
 
 TEST_F(CameraCommandsTest, SkipModeAndACameraWithoutRigLeaveTheCommandInert) {
-    FakeActor* owner = Actor("Owner", glm::vec3(0), 1);
+    BattleFakeActor* owner = Actor("Owner", glm::vec3(0), 1);
     auto* timeline = Timeline();
     auto* cmd = Anim(timeline, 0, 1, VantaCmtCameraAnim::CameraStartPos::SELF);
     Begin(timeline, owner, owner, qv::CameraAnimMode::SKIP);
@@ -181,7 +181,7 @@ TEST_F(CameraCommandsTest, SkipModeAndACameraWithoutRigLeaveTheCommandInert) {
 }
 
 TEST_F(CameraCommandsTest, FocusRampsTheRigToTheOwnerAndBack) {
-    FakeActor* owner = Actor("Owner", glm::vec3(8, 0, 0), 1);
+    BattleFakeActor* owner = Actor("Owner", glm::vec3(8, 0, 0), 1);
     auto* timeline = Timeline();
     auto* focus = Command<qv::VantaCmtCameraFocus>(timeline, 0, 2);
     focus->FirstTime = 0.5f;
@@ -226,8 +226,8 @@ TEST_F(CameraCommandsTest, FocusRampsTheRigToTheOwnerAndBack) {
 
 TEST_F(CameraCommandsTest, NearFarCentresTheCreaturesAndShiftsInTheCameraFrame) {
     camera->transform()->parent()->SetPosition({0, 0, 0});
-    FakeActor* owner = Actor("Owner", glm::vec3(-2, 0, 10), 1);
-    FakeActor* target = Actor("Target", glm::vec3(6, 0, 10), 2);
+    BattleFakeActor* owner = Actor("Owner", glm::vec3(-2, 0, 10), 1);
+    BattleFakeActor* target = Actor("Target", glm::vec3(6, 0, 10), 2);
     auto* timeline = Timeline();
     auto* near = Command<qv::VantaCmtCameraNearFar>(timeline, 0, 1);
     near->OffsetY = 1;
@@ -242,7 +242,7 @@ TEST_F(CameraCommandsTest, NearFarCentresTheCreaturesAndShiftsInTheCameraFrame) 
 }
 
 TEST_F(CameraCommandsTest, RotateByTurnsAboutTheVerticalAndOrbitsANode) {
-    FakeActor* owner = Actor("Owner", glm::vec3(0, 0, 10), 1);
+    BattleFakeActor* owner = Actor("Owner", glm::vec3(0, 0, 10), 1);
     auto* pivot = engine::GameObject::Create("Node0");
     pivot->transform()->SetParent(owner->transform(), false);
     auto* timeline = Timeline();

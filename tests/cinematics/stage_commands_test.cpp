@@ -56,7 +56,7 @@ protected:
         auto r = host->CallFunction("Battle.Take");
         return r && !r->empty() ? (*r)[0].AsString() : "<none>";
     }
-    std::string Journal(FakeActor* a) {
+    std::string Journal(BattleFakeActor* a) {
         std::string s;
         for (const auto& e : a->journal) s += (s.empty() ? "" : " ") + e;
         a->journal.clear();
@@ -64,8 +64,8 @@ protected:
     }
 
     qv::LuaManager* host = nullptr;
-    FakeActor* owner = nullptr;
-    FakeActor* target = nullptr;
+    BattleFakeActor* owner = nullptr;
+    BattleFakeActor* target = nullptr;
 };
 
 TEST_F(StageCommandsTest, EachHideTypeCallsTheScriptAndTheActorsInOrder) {

@@ -1,5 +1,5 @@
 // Image digits: one glyph per character of the value, a minus sign for negatives, shorter
-// values switching glyphs off without destroying them, and one glyph for a sprite.
+// values switching glyphs off without destroying them; a sprite changes only the first glyph.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -24,6 +24,7 @@ TEST_F(ImageDigitsTest, GlyphsFollowTheValueAndAreReused) {
     auto* object = engine::GameObject::Create("Digits");
     engine::RectTransform::Ensure(object);
     auto* text = object->AddComponent<qv::UIImageText>();
+    text->CreateGlyphTemplate();
     text->SetValue(-125);
     EXPECT_EQ(Active(text), 4u);
     const size_t made = text->glyphImages().size();
@@ -33,8 +34,9 @@ TEST_F(ImageDigitsTest, GlyphsFollowTheValueAndAreReused) {
     for (const auto& glyph : text->glyphImages()) EXPECT_TRUE(glyph);
     text->SetValue(2147483647);
     EXPECT_EQ(Active(text), 10u);
+    // A sprite changes the first glyph only; the row stays as it was.
     text->SetSprite(42);
-    EXPECT_EQ(Active(text), 1u);
+    EXPECT_EQ(Active(text), 10u);
 }
 
 }  // namespace
