@@ -11,9 +11,12 @@
 #include "actors/input/LongPressEventTrigger.h"
 #include "actors/input/UI_Joystick_Ctrl.h"
 #include "actors/previews/QuorvelRotateController.h"
+#include "cinematics/BattleLinks.h"
+#include "diagnostics/AudioManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/FrameRegistry.h"
+#include "frame/LuaHelper.h"
 #include "frame/LuaBehaviour.h"
 #include "resources/ResourcesLinks.h"
 #include "ui/UiLinks.h"
@@ -95,6 +98,37 @@ void RegisterActorsWithFrame() {
         return LuaBehaviour::LongPressTrigger{engine::Ref<engine::Component>(trigger), &trigger->TimeInterval,
                                               &trigger->TimeDelay, &trigger->IsRepeat, &trigger->OnLongPress,
                                               &trigger->OnPress, &trigger->OnDown, &trigger->OnUp};
+    };
+    LinkActorsToBattle();
+}
+
+void LinkActorsToBattle() {
+    BattleLinks& battle = BattleLinks::Get();
+    auto actor = [](PoolCtrl* ctrl) { return dynamic_cast<VantaActorCtrl*>(ctrl); };
+    battle.forceId = [actor](PoolCtrl* c) { return actor(c) ? actor(c)->ForceID : 0; };
+    battle.formationId = [actor](PoolCtrl* c) { return actor(c) ? actor(c)->FormationID : 0; };
+    battle.getRoot = [actor](PoolCtrl* c, int type) -> engine::GameObject* {
+        if (!actor(c) || type < 0 || type >= VantaActorCtrl::kRootCount) return nullptr;
+        return actor(c)->GetRoot(static_cast<RootType>(type));
+    };
+    battle.isShow = [actor](PoolCtrl* c) { return actor(c) ? actor(c)->IsShow() : true; };
+    battle.show = [actor](PoolCtrl* c, bool show) {
+        if (actor(c)) actor(c)->Show(show);
+    };
+    battle.playAnim = [actor](PoolCtrl* c, int kind) {
+        if (actor(c)) actor(c)->PlayAnim(static_cast<AnimType>(kind));
+    };
+    battle.stopAnim = [actor](PoolCtrl* c, int kind) {
+        if (actor(c)) actor(c)->StopAnim(static_cast<AnimType>(kind));
+    };
+    battle.isPlayingAnim = [actor](PoolCtrl* c, int kind) {
+        return actor(c) ? actor(c)->IsPlayingAnim(static_cast<AnimType>(kind)) : false;
+    };
+    battle.pauseAnime = [actor](PoolCtrl* c, bool pause) {
+        if (actor(c)) actor(c)->PauseAnime(pause);
+    };
+    battle.fadeBGMTo = [](float factor, bool fadeIn) {
+        if (auto* audio = dynamic_cast<AudioManager*>(LuaHelper::GetAudioManager())) audio->FadeBGMTo(factor, fadeIn, {});
     };
 }
 

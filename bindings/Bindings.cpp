@@ -67,10 +67,26 @@ void RegisterBindings() {
     LuaBinder::Add("UITools", BindUITools);
     LuaBinder::Add("FTPTool", BindDiagnosticsTools);
     LuaBinder::Add("UIScreenAdapter", BindUIScreenAdapter);
+    LuaBinder::Add("ShadowProjector", BindShadowProjector);
+    LuaBinder::Add("RTCameraCtrl", BindRTCameraCtrl);
+    LuaBinder::Add("DelayTimeRemove", BindDelayTimeRemove);
+    LuaBinder::Add("DynamicResolution", BindDynamicResolution);
+    LuaBinder::Add("MaterialTool", BindMaterialTool);
+    LuaBinder::Add("UI_SwitchScreen_Update", BindUI_SwitchScreen_Update);
+    LuaBinder::Add("BlurShotManager", BindBlurShotManager);
+    LuaBinder::Add("SceneControllers", BindSceneControllers);
     LuaBinder::Add("Dialogue", BindDialogue);
     LuaBinder::Add("DramaWordPlay", BindDramaWordPlay);
     LuaBinder::Add("BattleTexts", BindBattleTexts);
     LuaBinder::Add("Tutorial", BindTutorial);
+    LuaBinder::Add("VantaBattleEngine", BindVantaBattleEngine);
+    LuaBinder::Add("EffectPlayer", BindEffectPlayer);
+    LuaBinder::Add("UIImageText", BindUIImageText);
+    LuaBinder::Add("UIGroupWarpContent", BindUIGroupWarpContent);
+    LuaBinder::Add("UI_ScrollerCtrl", BindUI_ScrollerCtrl);
+    LuaBinder::Add("EnhancedScrollView2D", BindEnhancedScrollView2D);
+    LuaBinder::Add("Text", BindText);
+    LuaBinder::Add("EnhancedScrollView", BindEnhancedScrollView);
     InstallRecordHooks();
 }
 

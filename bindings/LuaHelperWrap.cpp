@@ -27,6 +27,9 @@
 #include "platform/ThinkingData.h"
 #include "render/GameTownShaderControl.h"
 #include "resources/ResourceManager.h"
+#include "scenes/controllers/GameGuildSceneControl.h"
+#include "scenes/controllers/GameHomeSceneControl.h"
+#include "scenes/controllers/GameTownSceneControl.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
 
 namespace qv {
@@ -98,6 +101,11 @@ void BindLuaHelper(lua_State* L) {
         .Static("GetResManager", [] { return static_cast<engine::Object*>(ResourceManager::GetInst()); })
         .Static("GetGameTownShaderControl",
                 [] { return static_cast<engine::Object*>(GameTownShaderControl::GetInst()); })
+        .Static("GetGameTownSceneControl",
+                [] { return static_cast<engine::Object*>(GameTownSceneControl::GetInst()); })
+        .Static("GetHomeSceneControl", [] { return static_cast<engine::Object*>(GameHomeSceneControl::GetInst()); })
+        .Static("GetGuildSceneControl",
+                [] { return static_cast<engine::Object*>(GameGuildSceneControl::GetInst()); })
         .Static("GetDialogueMgr", [] { return static_cast<engine::Object*>(DialogueMgr::GetInst()); })
         .Static("GetMe", [] { return &Player::Self().GetLua(); })
         .Static("GetMyGuild", [] { return &Guild::Self().GetLua(); })

@@ -102,6 +102,14 @@ void RegisterDiagnosticsWithFrame() {
         if (auto* audio = AppFacade::Instance().GetManager<AudioManager>(ManagerName::AudioMgr)) audio->Stop(it->second);
         held->plays.erase(it);
     };
+    render.playSoundOnce = [](int32_t type, int32_t id) {
+        if (auto* audio = AppFacade::Instance().GetManager<AudioManager>(ManagerName::AudioMgr))
+            audio->Play(static_cast<SoundType>(type), id);
+    };
+    render.followCameraModule = [] {
+        AudioManager::SetAudioListenerPos(0, 0, 0);
+        AudioManager::CameraModuleMode = true;
+    };
 
     // The timeline commands' clip sounds.
     EffectLinks& effects = EffectLinks::Get();

@@ -74,8 +74,10 @@ bool Animator::IsInTransition(int layer) const {
 
 bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
     for (const auto& c : t.conditions) {
-        auto it = parameters_.find(c);
-        if (it == parameters_.end() || !it->second) return false;
+        // "!Name" holds while the parameter is false.
+        const bool negated = !c.empty() && c[0] == '!';
+        auto it = parameters_.find(negated ? c.substr(1) : c);
+        if (it == parameters_.end() || it->second == negated) return false;
     }
     return true;
 }

@@ -62,7 +62,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string nam
             if ((from != kAnyState && tr.from < 0) || tr.to < 0)
                 return fail("a transition between unknown states \"" + from + "\" and \"" + to + "\"");
             for (const auto& c : t.value("conditions", nlohmann::json::array())) {
-                if (!c.is_string() || !controller->parameters.count(c.get<std::string>()))
+                if (!c.is_string() || c.get<std::string>() == "!" ||
+                    !controller->parameters.count(c.get<std::string>()[0] == '!' ? c.get<std::string>().substr(1)
+                                                                                  : c.get<std::string>()))
                     return fail("a transition condition on an unknown parameter");
                 tr.conditions.push_back(c.get<std::string>());
             }

@@ -1,6 +1,6 @@
 // AnimatorController: a state machine asset. Bool parameters with defaults; layers, each with
 // states (length, speed, loop), a default state and transitions from a state or from any state,
-// taken when all their bool conditions are true and, with an exit time, once the source has
+// taken when all their bool conditions hold ("Name" true, "!Name" false) and, with an exit time, once the source has
 // reached that normalised time; a duration in seconds blends into the target. Loaded from
 // bundles as "AnimatorController":
 //   {"parameters": {"DoorOpen": false},
@@ -35,7 +35,7 @@ public:
     struct Transition {
         int from = -1;  // state index; -1 for any state
         int to = 0;
-        std::vector<std::string> conditions;  // bool parameters that must all be true
+        std::vector<std::string> conditions;  // bool parameters that must all be true ("!Name": false)
         std::optional<float> exitTime;        // normalised time of the source
         float duration = 0;                   // seconds
     };

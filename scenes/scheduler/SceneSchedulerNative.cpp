@@ -1,5 +1,7 @@
 #include "scenes/scheduler/SceneSchedulerNative.h"
 
+#include "scenes/controllers/GameHomeSceneControl.h"
+
 #include <lua.hpp>
 
 #include "engine/assets/Resources.h"
@@ -20,7 +22,6 @@
 
 namespace qv {
 
-bool GameHomeSceneControl::isFirstEnterHome = true;
 
 SceneSchedulerGCMode SceneSchedulerNative::GCMode = SceneSchedulerGCMode::ALWAYS;
 float SceneSchedulerNative::LastGCTime = 0;

@@ -114,11 +114,4 @@ private:
     Scheduler m_Scheduler;
 };
 
-// The home scene's controller; only its first-entry flag exists yet.
-class GameHomeSceneControl {
-public:
-    // True at start; the game manager's tear-down sets it again.
-    static bool isFirstEnterHome;
-};
-
 }  // namespace qv

@@ -303,7 +303,21 @@ TEST_F(AnimatorTest, AnyStateTransitionsAndDamagedControllers) {
     EXPECT_EQ(Current(), "Default") << "any state does not re-enter the current state";
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.1f);
 
+    // A negated condition holds while its parameter is false.
+    j = DoorJson();
+    j["layers"][0]["transitions"].push_back({{"from", "Any State"}, {"to", "Default"}, {"conditions", {"!DoorOpen"}}});
+    animator->SetRuntimeAnimatorController(AnimatorController::FromJson("Door", j));
+    animator->SetBool("DoorOpen", true);
+    Tick(0.1);
+    EXPECT_EQ(Current(), "Opening");
+    animator->SetBool("DoorOpen", false);
+    Tick(0.1);
+    EXPECT_EQ(Current(), "Default");
+
     auto bad = DoorJson();
+    bad["layers"][0]["transitions"][0]["conditions"] = {"!Unknown"};
+    EXPECT_EQ(AnimatorController::FromJson("bad", bad), nullptr);
+    bad = DoorJson();
     bad["layers"][0]["transitions"][0]["to"] = "Nowhere";
     EXPECT_EQ(AnimatorController::FromJson("bad", bad), nullptr);
     bad = DoorJson();
