@@ -24,6 +24,7 @@ TEST_F(ImageDigitsTest, GlyphsFollowTheValueAndAreReused) {
     auto* object = engine::GameObject::Create("Digits");
     engine::RectTransform::Ensure(object);
     auto* text = object->AddComponent<qv::UIImageText>();
+    text->CreateGlyphTemplate();
     text->SetValue(-125);
     EXPECT_EQ(Active(text), 4u);
     const size_t made = text->glyphImages().size();
@@ -33,8 +34,10 @@ TEST_F(ImageDigitsTest, GlyphsFollowTheValueAndAreReused) {
     for (const auto& glyph : text->glyphImages()) EXPECT_TRUE(glyph);
     text->SetValue(2147483647);
     EXPECT_EQ(Active(text), 10u);
+    // A sprite shows on the template glyph.
     text->SetSprite(42);
-    EXPECT_EQ(Active(text), 1u);
+    ASSERT_TRUE(text->RawImg);
+    EXPECT_TRUE(text->RawImg->gameObject()->activeInHierarchy());
 }
 
 }  // namespace
