@@ -1,10 +1,12 @@
 // The battle presentation from scripts: the formation table, the facade's pause and folder
 // listing, and the sample performance "Skill_Demo" played by a script on two sample models
 // under the game manager's clock, with a stub "Battle" module that records the hiding calls;
-// at its end the callback runs and the camera stands where it stood before.
+// its hit effect shows on the foe and its sound plays; at its end the callback runs and the
+// camera stands where it stood before.
 #include <gtest/gtest.h>
 
 #include "cinematics/VantaBattleEngine.h"
+#include "cinematics/VantaCmtAudio.h"
 #include "cinematics/VantaBattleFormation.h"
 #include "engine/graphics/Camera.h"
 #include "frame/FrameRegistry.h"
@@ -115,16 +117,28 @@ TEST_F(BattleBindingsTest, TheSamplePerformancePlaysAndHandsTheCameraBack) {
         tl = VantaBattleEngine.PlayTimeLine("Skill_Demo", hero, foe, PlayTimeLineMode.DEFAULT_MODE, false,
                                             CameraAnimMode.PLAY)
         assert(tl ~= nil and tl:IsPlaying() and tl.Length == 60 and tl.PersistTime == 2)
-        assert(#tl.TimeLines == 8)
+        assert(#tl.TimeLines == 10)
         tl.CompleteCallFunc = function() done = done + 1 end
     )"));
     EXPECT_FALSE(module->Enable);  // the clip took the camera in frame 0
+    // The hit effect shows on the foe and the skill sound plays while their commands run.
+    bool hitShown = false;
+    bool soundPlayed = false;
     ASSERT_TRUE(TickUntil(
         [&] {
+            for (engine::GameObject* o : engine::GameObject::AllObjects()) {
+                if (o->name().rfind("Effect_Hit", 0) == 0 && o->activeInHierarchy() &&
+                    glm::length(o->transform()->position() - foe->transform()->position()) < 1e-3f)
+                    hitShown = true;
+            }
+            for (auto* sound : engine::GameObject::FindObjectsOfType<qv::VantaCmtAudio>())
+                soundPlayed = soundPlayed || (sound->Sound() && sound->Sound()->IsPlaying());
             scripts.Run("finished = done > 0");
             return scripts.state->GetTable("_G").Get("finished").AsBool();
         },
         300));
+    EXPECT_TRUE(hitShown);
+    EXPECT_TRUE(soundPlayed);
     ASSERT_TRUE(scripts.Run(R"(
         assert(done == 1, "one callback")
         assert(table.concat(Battle.calls, " ") == "1- 1+", table.concat(Battle.calls, " "))

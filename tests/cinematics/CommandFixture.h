@@ -24,7 +24,7 @@
 
 namespace qvtest {
 
-class FakeActor : public qv::PoolCtrl {
+class CommandActor : public qv::PoolCtrl {
 public:
     std::string TypeName() const override { return "VantaActorCtrl"; }
     bool shown = true;
@@ -63,9 +63,9 @@ protected:
             engine::Transform* node = actor->transform()->Find("Node_" + std::to_string(type));
             return node ? node->gameObject() : nullptr;
         };
-        links.isShow = [](qv::PoolCtrl* actor) { return static_cast<FakeActor*>(actor)->shown; };
-        links.forceId = [](qv::PoolCtrl* actor) { return static_cast<FakeActor*>(actor)->force; };
-        links.formationId = [](qv::PoolCtrl* actor) { return static_cast<FakeActor*>(actor)->formation; };
+        links.isShow = [](qv::PoolCtrl* actor) { return static_cast<CommandActor*>(actor)->shown; };
+        links.forceId = [](qv::PoolCtrl* actor) { return static_cast<CommandActor*>(actor)->force; };
+        links.formationId = [](qv::PoolCtrl* actor) { return static_cast<CommandActor*>(actor)->formation; };
         links.hasAudioManager = [this] { return audioManager; };
         links.playClip = [this](int type, std::shared_ptr<engine::AudioClip>, const glm::vec3& at,
                                 bool loop) -> qv::CommandSoundPtr {
@@ -89,7 +89,7 @@ protected:
         qv::VantaBattleEngine::ResetEvents();
         EngineTest::TearDown();
     }
-    FakeActor* MakeActor(const std::string& name, glm::vec3 at) {
+    CommandActor* MakeActor(const std::string& name, glm::vec3 at) {
         engine::GameObject* object = engine::GameObject::Create(name);
         object->transform()->SetPosition(at);
         for (int type : {0, 4, 6}) {
@@ -97,7 +97,7 @@ protected:
             node->transform()->SetParent(object->transform(), false);
             node->transform()->SetLocalPosition({0, static_cast<float>(type) * 0.25f, 0});
         }
-        return object->AddComponent<FakeActor>();
+        return object->AddComponent<CommandActor>();
     }
     // Starts the timeline's run with the two actors, so commands initialised on it see them.
     void StartRun() {
@@ -127,8 +127,8 @@ protected:
         return sound;
     }
 
-    FakeActor* owner = nullptr;
-    FakeActor* target = nullptr;
+    CommandActor* owner = nullptr;
+    CommandActor* target = nullptr;
     engine::GameObject* timelineObject = nullptr;
     qv::VantaCmtTimeLineCtrl* timeline = nullptr;
     bool audioManager = true;

@@ -67,6 +67,8 @@ protected:
         texts->m_kImageBuffIcon = ItemTemplate("Icon");
         texts->m_damageOffset = glm::vec3(0, 0.5f, 0);
         texts->SetPoolItemData();
+        // The digits clone their glyphs from a template image of their own.
+        for (auto* digits : engine::GameObject::FindObjectsOfType<qv::UIImageText>(true)) digits->CreateGlyphTemplate();
         target = engine::GameObject::Create("Target");
         target->transform()->SetPosition({1, 2, 3});
     }
@@ -142,7 +144,9 @@ TEST_F(BattleTextTest, NumbersShowTheirMagnitudeAndEachKindItsTemplate) {
     EXPECT_NE(qv::PoolModule::Get()->GetPool(TextHPValueCtrl::PoolNames()[TextHPValueCtrl::Absorb]), nullptr);
 
     texts->DisplayImgDefense(77, target);
-    EXPECT_EQ(Glyphs(Shown("Defense")[0]), 1u);
+    auto* icon = Shown("Defense").at(0)->gameObject()->GetComponentInChildren<qv::UIImageText>(true);
+    ASSERT_TRUE(icon->RawImg);
+    EXPECT_TRUE(icon->RawImg->gameObject()->activeInHierarchy());
 
     // The skill name follows the target; the others stay under the pools' root.
     texts->DisplayTexSkillDescribe("Fire", target);

@@ -1,5 +1,5 @@
 // Image digits: one glyph per character of the value, a minus sign for negatives, shorter
-// values switching glyphs off without destroying them; a sprite changes only the first glyph.
+// values switching glyphs off without destroying them, and one glyph for a sprite.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -34,9 +34,10 @@ TEST_F(ImageDigitsTest, GlyphsFollowTheValueAndAreReused) {
     for (const auto& glyph : text->glyphImages()) EXPECT_TRUE(glyph);
     text->SetValue(2147483647);
     EXPECT_EQ(Active(text), 10u);
-    // A sprite changes the first glyph only; the row stays as it was.
+    // A sprite shows on the template glyph.
     text->SetSprite(42);
-    EXPECT_EQ(Active(text), 10u);
+    ASSERT_TRUE(text->RawImg);
+    EXPECT_TRUE(text->RawImg->gameObject()->activeInHierarchy());
 }
 
 }  // namespace
