@@ -221,7 +221,7 @@ void UIWarpContent::Update() {
                 const OnStartDragFun copy = onBeginDrag;
                 copy();
             }
-            onBeginDragLua.Call();
+            if (onBeginDragLua.IsAlive()) onBeginDragLua.Call();
         }
     }
     canSnap_ = !pressed;
@@ -259,7 +259,7 @@ void UIWarpContent::LateUpdate() {
                 const OnStopFun copy = onStop;
                 copy();
             }
-            onStopLua.Call({ScrollbarValue()});
+            if (onStopLua.IsAlive()) onStopLua.Call({ScrollbarValue()});
         }
         if (speed < 0.5f && CanLerp) LerpToNearest(offset);
     }
