@@ -4,14 +4,19 @@
 #include "actors/DollControl.h"
 #include "actors/RoleExpressionCtrl.h"
 #include "actors/VantaActorCtrl.h"
+#include "cinematics/EffectLinks.h"
+#include "diagnostics/DiagnosticsSetup.h"
 #include "actors/movement/PlayerMoveController.h"
 #include "actors/input/InputManager.h"
 #include "actors/input/LongPressEventTrigger.h"
 #include "actors/input/UI_Joystick_Ctrl.h"
 #include "actors/previews/QuorvelRotateController.h"
+#include "cinematics/BattleLinks.h"
+#include "diagnostics/AudioManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "frame/AppConst.h"
 #include "frame/FrameRegistry.h"
+#include "frame/LuaHelper.h"
 #include "frame/LuaBehaviour.h"
 #include "resources/ResourcesLinks.h"
 #include "ui/UiLinks.h"
@@ -53,6 +58,38 @@ void RegisterActorsWithFrame() {
             ctrl->Initialize(false);
     };
 
+    // The timeline commands reach the actor controls' nodes, show state, battle slot and voices.
+    EffectLinks& effects = EffectLinks::Get();
+    effects.getRoot = [](PoolCtrl* ctrl, int type) -> engine::GameObject* {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        if (!actor || type < 0 || type >= VantaActorCtrl::kRootCount) return nullptr;
+        return actor->GetRoot(static_cast<RootType>(type));
+    };
+    effects.isShow = [](PoolCtrl* ctrl) {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        return actor ? actor->IsShow() : true;
+    };
+    effects.forceId = [](PoolCtrl* ctrl) {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        return actor ? actor->ForceID : 0;
+    };
+    effects.formationId = [](PoolCtrl* ctrl) {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        return actor ? actor->FormationID : 0;
+    };
+    effects.playVoice = [](PoolCtrl* ctrl, int voice, const glm::vec3& at, bool loop) -> CommandSoundPtr {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        if (!actor) return nullptr;
+        return MakeCommandSound(actor->PlayVoice(static_cast<VoiceType>(voice), at, loop, nullptr));
+    };
+    effects.randomPlayVoice = [](PoolCtrl* ctrl, int voice, int other, const glm::vec3& at,
+                                 bool loop) -> CommandSoundPtr {
+        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
+        if (!actor) return nullptr;
+        return MakeCommandSound(actor->RandomPlayVoice(static_cast<VoiceType>(voice), static_cast<VoiceType>(other),
+                                                       at, loop, nullptr));
+    };
+
     LuaBehaviour::links().longPressTrigger = [](engine::GameObject* control,
                                                 bool add) -> std::optional<LuaBehaviour::LongPressTrigger> {
         auto* trigger = control->GetComponent<LongPressEventTrigger>();
@@ -61,6 +98,37 @@ void RegisterActorsWithFrame() {
         return LuaBehaviour::LongPressTrigger{engine::Ref<engine::Component>(trigger), &trigger->TimeInterval,
                                               &trigger->TimeDelay, &trigger->IsRepeat, &trigger->OnLongPress,
                                               &trigger->OnPress, &trigger->OnDown, &trigger->OnUp};
+    };
+    LinkActorsToBattle();
+}
+
+void LinkActorsToBattle() {
+    BattleLinks& battle = BattleLinks::Get();
+    auto actor = [](PoolCtrl* ctrl) { return dynamic_cast<VantaActorCtrl*>(ctrl); };
+    battle.forceId = [actor](PoolCtrl* c) { return actor(c) ? actor(c)->ForceID : 0; };
+    battle.formationId = [actor](PoolCtrl* c) { return actor(c) ? actor(c)->FormationID : 0; };
+    battle.getRoot = [actor](PoolCtrl* c, int type) -> engine::GameObject* {
+        if (!actor(c) || type < 0 || type >= VantaActorCtrl::kRootCount) return nullptr;
+        return actor(c)->GetRoot(static_cast<RootType>(type));
+    };
+    battle.isShow = [actor](PoolCtrl* c) { return actor(c) ? actor(c)->IsShow() : true; };
+    battle.show = [actor](PoolCtrl* c, bool show) {
+        if (actor(c)) actor(c)->Show(show);
+    };
+    battle.playAnim = [actor](PoolCtrl* c, int kind) {
+        if (actor(c)) actor(c)->PlayAnim(static_cast<AnimType>(kind));
+    };
+    battle.stopAnim = [actor](PoolCtrl* c, int kind) {
+        if (actor(c)) actor(c)->StopAnim(static_cast<AnimType>(kind));
+    };
+    battle.isPlayingAnim = [actor](PoolCtrl* c, int kind) {
+        return actor(c) ? actor(c)->IsPlayingAnim(static_cast<AnimType>(kind)) : false;
+    };
+    battle.pauseAnime = [actor](PoolCtrl* c, bool pause) {
+        if (actor(c)) actor(c)->PauseAnime(pause);
+    };
+    battle.fadeBGMTo = [](float factor, bool fadeIn) {
+        if (auto* audio = dynamic_cast<AudioManager*>(LuaHelper::GetAudioManager())) audio->FadeBGMTo(factor, fadeIn, {});
     };
 }
 

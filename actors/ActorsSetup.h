@@ -7,5 +7,7 @@
 namespace qv {
 
 void RegisterActorsWithFrame();
+// Fills the battle commands' slots (actor controls, the music fade); part of the above.
+void LinkActorsToBattle();
 
 }  // namespace qv

@@ -67,7 +67,19 @@ void RegisterBindings() {
     LuaBinder::Add("UITools", BindUITools);
     LuaBinder::Add("FTPTool", BindDiagnosticsTools);
     LuaBinder::Add("UIScreenAdapter", BindUIScreenAdapter);
+    LuaBinder::Add("ShadowProjector", BindShadowProjector);
+    LuaBinder::Add("RTCameraCtrl", BindRTCameraCtrl);
+    LuaBinder::Add("DelayTimeRemove", BindDelayTimeRemove);
+    LuaBinder::Add("DynamicResolution", BindDynamicResolution);
+    LuaBinder::Add("MaterialTool", BindMaterialTool);
+    LuaBinder::Add("UI_SwitchScreen_Update", BindUI_SwitchScreen_Update);
+    LuaBinder::Add("BlurShotManager", BindBlurShotManager);
     LuaBinder::Add("SceneControllers", BindSceneControllers);
+    LuaBinder::Add("Dialogue", BindDialogue);
+    LuaBinder::Add("DramaWordPlay", BindDramaWordPlay);
+    LuaBinder::Add("BattleTexts", BindBattleTexts);
+    LuaBinder::Add("Tutorial", BindTutorial);
+    LuaBinder::Add("VantaBattleEngine", BindVantaBattleEngine);
     InstallRecordHooks();
 }
 

@@ -71,10 +71,23 @@ void BindFriendChatTools(lua_State* L);
 void BindScrollViewLayout(lua_State* L);
 void BindUIRingWrapContent(lua_State* L);
 void BindUITools(lua_State* L);
+void BindShadowProjector(lua_State* L);
+void BindRTCameraCtrl(lua_State* L);
+void BindDelayTimeRemove(lua_State* L);
+void BindDynamicResolution(lua_State* L);
+void BindMaterialTool(lua_State* L);
+void BindUI_SwitchScreen_Update(lua_State* L);
+void BindBlurShotManager(lua_State* L);
+void BindDialogue(lua_State* L);
+void BindDramaWordPlay(lua_State* L);
+void BindBattleTexts(lua_State* L);
+void BindTutorial(lua_State* L);
 
 void BindSceneControllers(lua_State* L);
 // Sets the player, guild and script-call hooks of the synced records to the script functions
 // of the running script host (and the SDK manager's value report).
 void InstallRecordHooks();
+
+void BindVantaBattleEngine(lua_State* L);
 
 }  // namespace qv

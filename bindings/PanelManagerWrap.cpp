@@ -1,13 +1,16 @@
-// The UI frame for scripts: the panel factory, the waiting overlay and the fade service. The
+// The UI frame for scripts: the panel factory, the waiting overlay, the fade service and the
+// floating message item. The
 // overlay and the fade are dropped and rebuilt by native code (logout, scene loads), so scripts
 // hold a handle that reaches the current instance on every call instead of the instance
 // itself.
 #include <lua.hpp>
+#include <stdexcept>
 
 #include "bindings/Bindings.h"
 #include "engine/lua/LuaClass.h"
 #include "ui/PanelManager.h"
 #include "ui/UI_FadeInOut_Manager.h"
+#include "ui/UI_MessageInfo_Update.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
 
 namespace qv {
@@ -101,6 +104,24 @@ void BindPanelManager(lua_State* L) {
         .Method("CloseUI", [](FadeHandle&) {
             if (UI_FadeInOut_Manager::IsExist()) UI_FadeInOut_Manager::GetInst().CloseUI();
         });
+
+    using Info = UI_MessageInfo_Update;
+    engine::lua::Class<Info>(L, "UI_MessageInfo_Update")
+        .Base<engine::Component>()
+        .Method("SetMessageInfoText", [](Info& i, const std::string& text) { i.SetMessageInfoText(text); })
+        .Method("SetMessageInfoIcon", [](Info& i, int type, int id) { i.SetMessageInfoIcon(type, id); })
+        .Method("SetMessageTaskIcon", [](Info& i, int type, int id) { i.SetMessageTaskIcon(type, id); })
+        .Method("SetMessageHeadIcon", [](Info& i, int id) { i.SetMessageHeadIcon(id); })
+        .Method("SetMessageButton", [](Info& i, int id, const LuaFunction& fn) { i.SetMessageButton(id, fn); })
+        .Method("SetCompleteFunc", [](Info& i, const LuaFunction& fn) { i.SetCompleteFunc(fn); })
+        .Method("FinishEvent", [](Info& i) { i.FinishEvent(); })
+        .Property(
+            "m_CompleteType", [](Info& i) { return static_cast<int>(i.m_CompleteType); },
+            [](Info& i, int type) {
+                if (type < 0 || type > 2) throw std::invalid_argument("m_CompleteType: 0, 1 or 2");
+                i.m_CompleteType = static_cast<Info::CompleteEventTypeEnum>(type);
+            });
+    SetEnumTable(L, "UI_MessageInfo_Update", "CompleteEventTypeEnum", {{"None", 0}, {"Hide", 1}, {"Destory", 2}});
 
     Alias(L, "GetNetConnectingControl", "UI_Waiting_Panel_Manager", "GetInstance");
     Alias(L, "GetFadeInOutControl", "UI_FadeInOut_Manager", "GetInst");

@@ -1,12 +1,14 @@
-// The screen captures scripts take: UITools.CaptureScreen (the camera form on an instance) and
-// the screen-switch mask, with the engine classes their signatures name (cameras, textures,
-// materials).
+// UITools for scripts (every operation but ChangeImageSprite, the camera form of CaptureScreen
+// on an instance, IsPassedEvent and EnableUIEvent) and the screen-switch mask, with the engine
+// classes their signatures name (images, sprites, cameras, textures, materials).
 #include <lua.hpp>
 
 #include "bindings/Bindings.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/graphics/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/lua/LuaClass.h"
 #include "ui/UITools.h"
 #include "ui/UI_MaskScreenSwitch_Update.h"
@@ -35,8 +37,62 @@ void BindUITools(lua_State* L) {
             "mainTexture", [](engine::Material& m) { return m.mainTexture(); },
             [](engine::Material& m, TexturePtr t) { m.SetTexture("_MainTex", std::move(t)); });
 
+    using SpritePtr = std::shared_ptr<engine::Sprite>;
+    using engine::GameObject;
+    using engine::Image;
+    using engine::Transform;
+    Class<engine::Sprite>(L, "Sprite").Base<engine::Object>().Property("name", [](engine::Sprite& s) { return s.name(); });
+    Class<Image>(L, "Image")
+        .Base<engine::Component>()
+        .Property("sprite", [](Image& i) { return i.sprite(); }, [](Image& i, SpritePtr s) { i.SetSprite(std::move(s)); })
+        .Property("overrideSprite", [](Image& i) { return i.overrideSprite(); })
+        .Property("material", [](Image& i) { return std::dynamic_pointer_cast<engine::Material>(i.material); });
+
     Class<UITools>(L, "UITools")
         .Constructor<>()
+        .Static("SetImageSpriteWithCallback", [](Image* i, int type, int id, std::function<void()> done) {
+            UITools::SetImageSpriteWithCallback(i, type, id, std::move(done));
+        })
+        .Static("SetImageSprite", [](Image* i, int type, int id) { UITools::SetImageSprite(i, type, id); })
+        .Static("SetImageSprite", [](Image* i, int type, int id, int n) { UITools::SetImageSprite(i, type, id, n); })
+        .Static("SetImageSpriteGo",
+                [](GameObject* go, int type, int id, int n, std::optional<std::string> path) {
+                    UITools::SetImageSpriteGo(go, type, id, n, path.value_or(""));
+                })
+        .Static("LoadSpriteAsync",
+                [](int type, int id, std::function<void(SpritePtr)> done, bool unload) {
+                    UITools::LoadSpriteAsync(type, id, std::move(done), unload);
+                })
+        .Static("SetButtonGray", [](GameObject* go, bool gray) { UITools::SetButtonGray(go, gray); })
+        .Static("SetButtonSpriteState",
+                [](GameObject* go, int type, int id, int state) { UITools::SetButtonSpriteState(go, type, id, state); })
+        .Static("SetGrayImageType", [](Image* i, bool gray) { return UITools::SetGrayImageType(i, gray); })
+        .Static("SetGrayImageGo",
+                [](GameObject* go, bool gray, std::optional<std::string> path) {
+                    UITools::SetGrayImageGo(go, gray, path.value_or(""));
+                })
+        .Static("SetImageOverrideSpriteByLocalPath",
+                [](engine::Object* i, const std::string& path) { return UITools::SetImageOverrideSpriteByLocalPath(i, path); })
+        .Static("SetRectSize", [](GameObject* go, float w, float h) { UITools::SetRectSize(go, w, h); })
+        .Static("GetObjByFindChild",
+                [](Transform* parent, const std::string& path) { return UITools::GetObjByFindChild(parent, path); })
+        .Static("GetObjByFindChild", [](Transform* parent, const std::string& path,
+                                        bool active) { return UITools::GetObjByFindChild(parent, path, active); })
+        .Static("GetComponentByFindChild",
+                [](Transform* parent, const std::string& path, const std::string& type) {
+                    return UITools::GetComponentByFindChild(parent, path, type);
+                })
+        .Static("GetComponentInChildren",
+                [](GameObject* go, const std::string& type) { return UITools::GetComponentInChildren(go, type); })
+        .Static("SetImagesColorInChildren", [](GameObject* go, float r, float g, float b,
+                                               float a) { UITools::SetImagesColorInChildren(go, r, g, b, a); })
+        .Static("HideAllUI", [](bool hide) { UITools::HideAllUI(hide); })
+        .Static("OutputUsedSprites", [] { UITools::OutputUsedSprites(); })
+        .StaticProperty(
+            "IsPassedEvent", [] { return UITools::IsPassedEvent; }, [](bool v) { UITools::IsPassedEvent = v; })
+        .StaticProperty(
+            "EnableUIEvent", [] { return engine::EventSystem::current() && engine::EventSystem::current()->enabled(); },
+            [](bool v) { UITools::EnableUIEvent(v); })
         .Static("CaptureScreen",
                 [](float x, float y, float w, float h) { return UITools::CaptureScreen(engine::Rect(x, y, w, h)); })
         .Method("CaptureScreen", [](UITools& tools, engine::Camera* camera, float x, float y, float w, float h) {

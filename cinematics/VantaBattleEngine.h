@@ -1,7 +1,8 @@
-// The battle presentation's effect and timeline services, in the form the actors need before
-// the battle presentation itself exists: pooled effects spawned by name under a parent or the
-// shared effect root, released after their life, and pooled timelines under "SkillRoot".
-// Pools are those the resource layer made for the names. Main thread only.
+// The battle presentation facade: the scene roots, the battle pause and stop events, the
+// battle and touch cameras of the scene's "BattleCamera" object, pooled effects with an
+// optional timed release, timelines spawned from their pools under "SkillRoot", and the
+// clean-up of a battle. Every object reference is a cache looked up again once the object is
+// destroyed. Main thread only.
 #pragma once
 
 #include <functional>
@@ -16,20 +17,56 @@
 namespace engine {
 class GameObject;
 class Template;
-}
+}  // namespace engine
 
 namespace qv {
 
+class BattleCamera;
+class TouchCamera;
+
 class VantaBattleEngine {
 public:
-    // None (logged "CreateEffect:kPool == null" or "Create ParticleSystem Spawn failed:" + name)
-    // when the effect's pool is missing or refuses to spawn.
-    static PoolCtrl* CreateEffect(const std::string& name, engine::GameObject* parent, bool follow, float life,
-                                  int releaseMode, std::shared_ptr<engine::Template> tmpl);
-    static PoolCtrl* PlayEffectOnPosition(const std::string& name, float x, float y, float z, float life);
-    static VantaCmtTimeLineCtrl* PlayTimeLine(const std::string& name, engine::GameObject* caster,
-                                              engine::GameObject* target, PlayTimeLineMode mode, int startFlag,
+    // ---- battle cameras ----
+    // The scene's "BattleCamera" object (cameras looked up with it), or none (logged).
+    static engine::GameObject* GetBattleCameraRoot();
+    // Finds "BattleCamera/CameraNode/Camera" and its two camera components, logging what is
+    // missing; a found battle camera is kept until it is destroyed.
+    static void FindBattleCamera();
+    static BattleCamera* BattleCam();
+    static TouchCamera* TouchCam();
+    // The camera operations do nothing while the cameras are not found.
+    static void ActiveBattleCamera(bool enabled);
+    static void ActiveTouchCamera(bool enabled);
+    // Looks at the player's side node "BattleCamera/Force<max(1, PlayerForce)>/<pos node>",
+    // pos 1 to 5; other values are logged and ignored.
+    static void CameraLookAtPos(int pos, bool snap);
+    // Only while the battle camera component is enabled; no snap.
+    static void CameraLookAtActor(engine::GameObject* actor, bool evolution);
+    // Kept for the scripts; native code reads the formation's player force.
+    static inline int32_t PlayerForce = 0;
+
+    // ---- effects and timelines ----
+    // The pool "name" (made with the template, or loaded by name when none) under parent when
+    // attach and parent are given, else under the effect root; the effect starts at parent's
+    // place (or the root's), plays its particle systems and, for a release time other than 0,
+    // returns to its pool after that much frame time (standing still while the battle is
+    // paused, when pausable). None (logged "CreateEffect:kPool == null" or "Create
+    // ParticleSystem Spawn failed:" + name) when no pool or no object.
+    static PoolCtrl* CreateEffect(const std::string& name, engine::GameObject* parent, bool attach, float releaseTime,
+                                  bool pausable, std::shared_ptr<engine::Template> tmpl);
+    static PoolCtrl* PlayEffectOnPosition(const std::string& name, float x, float y, float z, float releaseTime);
+    // Spawns the timeline "name" from its pool under the skill root and starts it. None (logged)
+    // when there is no pool, no object, or the object carries no player (it goes back to its
+    // pool). A run already over inside Initialize (length 0) is logged and still returned.
+    static VantaCmtTimeLineCtrl* PlayTimeLine(const std::string& name, engine::GameObject* owner,
+                                              engine::GameObject* target, PlayTimeLineMode mode, bool quiet,
                                               CameraAnimMode cameraMode);
+
+    // ---- clean-up ----
+    // StopAllTimeLine, then every pool cleared at once. A warning while paused: IsPause stays.
+    static void Clear();
+    // StopAllTimeLine, then every spawned object back to its pool. Same warning.
+    static void Release();
     // The shared effect root, "ParticleSystemRoot".
     static engine::GameObject* GetEffectRoot() { return GetPSRoot(); }
 

@@ -1,5 +1,6 @@
 #include "cinematics/VantaCmtBase.h"
 
+#include "cinematics/CommandSettings.h"
 #include "cinematics/VantaBattleEngine.h"
 #include "cinematics/VantaCmtTimeLineCtrl.h"
 #include "engine/animation/Animation.h"
@@ -25,6 +26,12 @@ PoolCtrl* ActorCtrlOf(engine::GameObject* object) {
 }
 
 }  // namespace
+
+void VantaCmtBase::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
+    engine::Component::Deserialize(in, reader);
+    Start = settings::Float(in, "Start", Start);
+    End = settings::Float(in, "End", End);
+}
 
 void VantaCmtBase::Init(VantaCmtTimeLineCtrl* timeline) {
     Playing = false;
@@ -71,13 +78,18 @@ GameObjectPool* VantaCmtBase::CreateCommandPool(const std::string& name, PoolRoo
                                                 std::shared_ptr<engine::Template> tmpl) {
     engine::GameObject* root =
         rootType == PoolRootType::ACTOR ? VantaBattleEngine::GetActorRoot() : VantaBattleEngine::GetSkillRoot();
-    return PoolModule::Get()->CreatePool(name + std::to_string(GetInstanceID()), std::move(tmpl), 1, false, root,
-                                         nullptr);
+    PoolModule* pools = PoolModule::Get();
+    if (!pools) {
+        engine::Debug::LogError("[VantaCmtBase.CreateCommandPool]no PoolModule");
+        return nullptr;
+    }
+    return pools->CreatePool(name + std::to_string(GetInstanceID()), std::move(tmpl), 1, false, root, nullptr);
 }
 
 void VantaCmtBase::ReleaseCommandPool(GameObjectPool* pool) {
-    if (!pool) return;
-    PoolModule::Get()->Clear(true, pool->Name());
+    PoolModule* pools = PoolModule::Get();
+    if (!pool || !pools) return;
+    pools->Clear(true, pool->Name());
 }
 
 }  // namespace qv

@@ -28,6 +28,8 @@ class VantaCmtTimeLineCtrl;
 class VantaCmtBase : public engine::Component {
 public:
     std::string TypeName() const override { return "VantaCmtBase"; }
+    // Template data: "Start" and "End" in seconds (see VantaCmtTimeLineCtrl.h for the format).
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     float Start = 0;
     float End = 1.0f;

@@ -1,13 +1,17 @@
 #include "cinematics/VantaCmtTimeLineCtrl.h"
 
+#include <cmath>
 #include <exception>
 #include <random>
 
+#include "cinematics/BattleLinks.h"
+#include "cinematics/CommandSettings.h"
 #include "cinematics/VantaBattleEngine.h"
 #include "cinematics/VantaCmtBase.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Serialization.h"
 
 namespace qv {
 
@@ -25,7 +29,33 @@ int DrawCameraChance() {
 
 int VantaCmtTimeLineCtrl::ToFrame(float seconds) {
     const float product = seconds * static_cast<float>(FRAME_RATE);
+    // Out-of-range times from hand-made data must not overflow the conversion.
+    if (!(std::fabs(product) < 1e9f)) return product > 0 ? 1000000000 : -1000000000;
     return static_cast<int>(engine::Mathf::RoundHalfEven(product));
+}
+
+void VantaCmtTimeLineCtrl::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
+    PoolCtrl::Deserialize(in, reader);
+    Length = settings::Int(in, "Length", Length, 0, kMaxLength);
+    IsCanPause = settings::Bool(in, "IsCanPause", IsCanPause);
+    IsLoop = settings::Bool(in, "IsLoop", IsLoop);
+    LoopStart = settings::Int(in, "LoopStart", LoopStart, 0, Length);
+    LoopEnd = settings::Int(in, "LoopEnd", LoopEnd, 0, kMaxLength);
+    CtrlBgmVolume = settings::Bool(in, "CtrlBgmVolume", CtrlBgmVolume);
+    auto list = in.find("TimeLines");
+    if (list == in.end() || !list->is_array()) return;
+    TimeLines.clear();
+    for (const auto& entry : *list) {
+        if (TimeLines.size() >= kMaxCommands) {
+            engine::Debug::LogError("[VantaCmtTimeLineCtrl]more than " + std::to_string(kMaxCommands) +
+                                    " commands; the rest is left out");
+            break;
+        }
+        // Only references inside the template: an instance id could name a command of another
+        // live timeline.
+        const bool local = entry.is_object() && entry.contains("ref");
+        TimeLines.emplace_back(local ? reader.ReadRef<VantaCmtBase>(entry) : nullptr);
+    }
 }
 
 bool VantaCmtTimeLineCtrl::Active(size_t index) const {
@@ -96,6 +126,7 @@ void VantaCmtTimeLineCtrl::Initialize(engine::GameObject* owner, engine::GameObj
     if (m_CameraMode == CameraAnimMode::RANDOM && DrawCameraChance() >= 21) m_CameraMode = CameraAnimMode::SKIP;
     if (mode != PlayTimeLineMode::DUNGEON_MODE) UpdateFrame();
     if (quiet) Show(false);
+    if (CtrlBgmVolume) BattleLinks::FadeBGMTo(0.5f, true);
 }
 
 void VantaCmtTimeLineCtrl::UpdateFrame() {
@@ -139,6 +170,7 @@ void VantaCmtTimeLineCtrl::Stop(bool immediate) {
     auto done = std::move(CompleteCallFunc);
     CompleteCallFunc = nullptr;
     if (done) done();
+    if (CtrlBgmVolume) BattleLinks::FadeBGMTo(1.0f, true);
 }
 
 void VantaCmtTimeLineCtrl::Show(bool visible) {

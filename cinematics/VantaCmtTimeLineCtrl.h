@@ -4,6 +4,20 @@
 // pause and stop events, and at its end hands the instance back to its pool and calls the
 // caller once. A command that throws is logged and left out for the rest of the run, so a
 // faulty command never keeps a battle waiting for its timeline. Main thread only.
+//
+// Template format. A timeline template is an object tree (engine/core/ObjectTree.h) whose root
+// carries this player as the component "VantaCmtTimeLineCtrl" with the data
+//   {"Length": 30, "IsCanPause": true, "IsLoop": false, "LoopStart": 0, "LoopEnd": 0,
+//    "CtrlBgmVolume": false, "TimeLines": [{"ref": 5}, {"ref": 7}, null, ...]}
+// where each "ref" is the local id of a command component on the root or a descendant
+// (remapped into the copy when the template is instantiated); a null entry, a reference to
+// anything that is not a command, or one outside the tree stays an empty entry that every pass
+// skips. Commands are components created by their type name ("VantaCmtMove", ...) with their
+// settings as data: "Start" and "End" in seconds plus the command's own fields under their
+// field names; enumerations are integers. Every key is optional (the defaults hold). Bundles
+// are outside input: a list longer than kMaxCommands is cut there, numbers out of range or of
+// the wrong type keep their default, Length stays within 0 .. kMaxLength frames and the loop
+// frames within 0 .. Length.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +48,11 @@ public:
     // The RANDOM camera draw, a whole number from 1 to 99; tests replace it. Empty: uniform.
     static std::function<int()> RandomSource;
 
+    static constexpr size_t kMaxCommands = 256;
+    static constexpr int32_t kMaxLength = FRAME_RATE * 3600;
+
     std::string TypeName() const override { return "VantaCmtTimeLineCtrl"; }
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     // Settings.
     int32_t Length = 30;
@@ -70,6 +88,8 @@ public:
     float PersistTime() const { return static_cast<float>(Length) / FRAME_RATE; }
     engine::GameObject* OwnerActor() const { return m_OwnerActor.get(); }
     engine::GameObject* TargetActor() const { return m_TargetActor.get(); }
+    void SetOwnerActor(engine::GameObject* owner) { m_OwnerActor = owner; }
+    void SetTargetActor(engine::GameObject* target) { m_TargetActor = target; }
 
     // Older names the actors' callers use.
     PlayTimeLineMode Mode() const { return m_PlayMode; }

@@ -16,8 +16,45 @@
 #include "frame/FrameRegistry.h"
 #include "frame/LuaBehaviour.h"
 #include "render/RenderLinks.h"
+#include "cinematics/EffectLinks.h"
+#include "engine/audio/AudioSource.h"
 
 namespace qv {
+namespace {
+
+AudioManager* FacadeAudio() { return AppFacade::Instance().GetManager<AudioManager>(ManagerName::AudioMgr); }
+
+class HeldSound : public CommandSound {
+public:
+    explicit HeldSound(AudioHandle play) : play_(std::move(play)) {}
+    bool IsPlaying() const override { return static_cast<bool>(play_); }
+    void Stop() override {
+        if (!play_) return;
+        if (AudioManager* audio = FacadeAudio()) audio->Stop(play_);
+        if (play_) play_->Stop();
+    }
+    void Pause(bool paused) override {
+        if (!play_) return;
+        if (paused)
+            play_->Pause();
+        else
+            play_->UnPause();
+    }
+    void SetPitch(float pitch) override {
+        if (play_) play_->SetPitch(pitch);
+    }
+    float Pitch() const override { return play_ ? play_->pitch() : 0.0f; }
+
+private:
+    AudioHandle play_;
+};
+
+}  // namespace
+
+std::shared_ptr<CommandSound> MakeCommandSound(const AudioHandle& play) {
+    if (!play) return nullptr;
+    return std::make_shared<HeldSound>(play);
+}
 
 void RegisterDiagnosticsWithFrame() {
     FrameRegistry::RegisterManager<AudioManager>(ManagerName::AudioMgr);
@@ -72,6 +109,16 @@ void RegisterDiagnosticsWithFrame() {
     render.followCameraModule = [] {
         AudioManager::SetAudioListenerPos(0, 0, 0);
         AudioManager::CameraModuleMode = true;
+    };
+
+    // The timeline commands' clip sounds.
+    EffectLinks& effects = EffectLinks::Get();
+    effects.hasAudioManager = [] { return FacadeAudio() != nullptr; };
+    effects.playClip = [](int type, std::shared_ptr<engine::AudioClip> clip, const glm::vec3& at,
+                          bool loop) -> CommandSoundPtr {
+        AudioManager* audio = FacadeAudio();
+        if (!audio) return nullptr;
+        return MakeCommandSound(audio->Play(static_cast<SoundType>(type), std::move(clip), at, loop, nullptr));
     };
 }
 

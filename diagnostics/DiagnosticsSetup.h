@@ -4,8 +4,18 @@
 // Main thread only.
 #pragma once
 
+#include <memory>
+
 namespace qv {
 
+class AudioHandle;
+class CommandSound;
+
 void RegisterDiagnosticsWithFrame();
+
+// A sound play as the timeline commands hold it: stopped through the audio manager (or on its
+// source when the manager does not hold it), paused and re-pitched while it lasts. None for an
+// empty handle.
+std::shared_ptr<CommandSound> MakeCommandSound(const AudioHandle& play);
 
 }  // namespace qv

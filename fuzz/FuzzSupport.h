@@ -1,7 +1,7 @@
 // What every fuzz target shares: the engine runtime brought up once per process with a scratch
 // folder as its data folders, a reader that carves typed values out of the fuzzer's bytes, and
 // the failure report of a broken property. Each target defines LLVMFuzzerTestOneInput; it runs
-// under libFuzzer in the fuzzing build and under ReplayMain (every file of a folder) in CTest.
+// under libFuzzer in the fuzzing build and, renamed, in the replay program (ReplayMain) in CTest.
 // Main thread only.
 #pragma once
 

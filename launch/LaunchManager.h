@@ -66,6 +66,10 @@ public:
         std::function<bool(int kind)> noticeExists;
         std::function<bool(int kind, std::function<void()> onButton, const std::string& url)> showNotice;
         std::function<void()> closeNotice;
+        // The update notice before a large download, under the notice service's once-a-day
+        // rule, with its button text and the size as button URL; answers whether it was put up.
+        std::function<bool(std::function<void()> onButton, const std::string& buttonText, const std::string& url)>
+            showUpdateNotice;
         std::function<void(const std::string& title, const std::string& text, const std::string& button,
                            const std::string& url, std::function<void()> onButton)>
             showCustomNotice;

@@ -108,7 +108,15 @@ void ResourceUpdateModule::InitCrashReport() {
 }
 
 void ResourceUpdateModule::Start() {
-    if (CheckIsNewSetup()) DeleteLocalCache();
+    if (CheckIsNewSetup()) {
+        DeleteLocalCache();
+        // Stored at once: a client stopped before its next save would take the cache it fills
+        // meanwhile for another installation's and wipe it at its next start.
+        engine::PlayerPrefs::Save();
+    }
+    // A patch that was being committed when the client stopped is carried to its end before
+    // anything reads the cache.
+    CompletePendingCommit();
     DetectClientVersionType();
     Client::ChannelToLocateGroup = Client::Channel() + Client::groupSuffix * 100;
     if (!IsMiniClient() && clientVersionType_ == ClientVersionNewType::SPathNew) {
@@ -422,7 +430,21 @@ std::shared_ptr<engine::AssetBundleManifest> ResourceUpdateModule::GetMainBundle
             engine::Debug::LogError("DPathNew Set AssetBundleManifestObject Error:DPathABManifest == null");
         return dpathManifest_;
     }
-    // The bundle module then fetches the manifest bundle from the patch server.
+    // A manifest an unfinished run of this patch staged is taken when it is the one the server
+    // lists; otherwise the bundle module fetches the manifest bundle from the patch server.
+    if (patchFetched_ && fileListOk_) {
+        auto server = ServerFileListMD5().find(platformName_);
+        auto staged = StagedVerifyFileList().find(platformName_);
+        if (server != ServerFileListMD5().end() && staged != StagedVerifyFileList().end() &&
+            staged->second.MD5 == server->second &&
+            engine::Files::FileSize(StagingFolder() + platformName_) == staged->second.size) {
+            if (auto manifest = ReadLocalManifest(StagingFolder(), platformName_)) {
+                engine::Debug::Log("[PatchStaging]the staged manifest is taken");
+                manifestSaved_ = true;
+                return manifest;
+            }
+        }
+    }
     return nullptr;
 }
 
@@ -435,31 +457,6 @@ std::optional<AssetBundleMD5> ResourceUpdateModule::GetVerifiedFileListEntry(con
     auto it = fileList_.find(bundleName);
     if (it == fileList_.end()) return std::nullopt;
     return it->second;
-}
-
-bool ResourceUpdateModule::SaveBytesToFile(const std::string& bundleName, const std::vector<uint8_t>& bytes) {
-    BundleLoadManager::GetInst()->SetABNameAndDownLoadTime(bundleName, engine::Time::realtimeSinceStartup());
-    auto path = BundlePath::Resolve(CacheFolder(), bundleName, "[SaveBytesToFile]");
-    if (!path) return false;
-    auto slash = path->rfind('/');
-    engine::Files::CreateDirectories(path->substr(0, slash));
-    return engine::Files::WriteFileAtomic(*path, bytes);
-}
-
-std::string ResourceUpdateModule::SaveNetAssetBundleManifestToCache(const std::vector<uint8_t>& bytes) {
-    ClientVersionNewType type = ClientVersionType();
-    if (type != ClientVersionNewType::ServerNew_SPath && type != ClientVersionNewType::ServerNew_DPath) return "";
-    std::string name = Utility::GetPlatformName() + ResourceUpdateModuleLink::TheNewString;
-    if (!SaveBytesToFile(name, bytes)) return "";
-    manifestSaved_ = true;
-    return name;
-}
-
-void ResourceUpdateModule::RefreshDPathManifestFileAndClientJson() {
-    if (!manifestSaved_) return;
-    std::string platform = Utility::GetPlatformName();
-    engine::Files::Rename(CacheFolder() + platform + ResourceUpdateModuleLink::TheNewString, CacheFolder() + platform);
-    manifestSaved_ = false;
 }
 
 UI_ResUpdate_Panel_Update* ResourceUpdateModule::updatePanel() const { return updatePanel_.get(); }

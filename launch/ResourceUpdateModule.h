@@ -12,7 +12,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -208,9 +210,37 @@ public:
     void ReleaseModule();
 
     // Everything a patch fetches is staged here (under the cache folder) until it is committed.
-    static constexpr const char* StagingFolderName = "PatchStaging";
+    static constexpr const char* StagingFolderName = ResourceUpdateModuleLink::StagingFolderName;
     static constexpr size_t MaxVersionBundleBytes = 16u << 20;
     std::string StagingFolder() const { return DPath_Url_WithPlatformNameWithBackSlant() + StagingFolderName + "/"; }
+    // The commit record in the staging folder: the staged files to move over their cache names
+    // and the merged verify records. Written atomically before the first move, removed after
+    // the last, so a commit it names is always carried to its end, at the latest by the next
+    // start.
+    static constexpr const char* CommitRecordName = "commit.json";
+    // The name the staged manifest bundle is loaded under (a path below the cache folder).
+    std::string StagedManifestName() const { return std::string(StagingFolderName) + "/" + platformName_; }
+    // Carries a recorded commit to its end (renames still to do, the merged verify list, then
+    // the record and the staging folder go). True when no commit is left recorded. A record
+    // that cannot be read leaves no way to tell old files from new ones: the cache is wiped.
+    bool CompletePendingCommit();
+    // The verify records of the bundles staged by the running patch (the manifest included):
+    // the checked size and MD5 of each staged file.
+    const std::map<std::string, AssetBundleMD5>& StagedVerifyFileList();
+    // Writes the staged verify list when it changed; the module does it once a frame.
+    void FlushStagedVerifyList();
+    // A server's digest file was fetched in this run: the staging folder belongs to the patch in
+    // progress (without one, staged leftovers wait for the next patch and are not used).
+    bool IsPatchFetched() const { return patchFetched_; }
+    // List entries the client keeps for itself: a server name may not take them.
+    static bool IsReservedListName(const std::string& name);
+    // A file list: a JSON object of bundle name -> {name, size, MD5}. An entry with a name
+    // leaving the cache, a size that is not a non-negative integer or an MD5 that is not 32
+    // lowercase hex digits is refused (logged), and so is a name the client keeps for its own
+    // files; with `strict` (the server's list, which decides what is fetched and trusted) one
+    // such entry refuses the whole list. Empty when the text is not such an object.
+    static std::optional<std::map<std::string, AssetBundleMD5>> ParseFileList(std::string_view text,
+                                                                              const std::string& source, bool strict);
     // Moves the type to the server's (ChangeClientVersion2ServerNew), fetches the server's client
     // version bundle from the patch folder and stages its record as "client.json"; a bundle that
     // does not come, does not open or holds no readable record asks with box 111 and fetches
@@ -223,6 +253,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -253,6 +284,17 @@ private:
     // A size check that cannot run asks with box 111; OK fetches the list and checks again.
     void AskToCheckPatchAgain();
     engine::Task CheckPatchAgainRoutine();
+    // A file's text when it exists and is not larger than `limit`; a larger one is refused.
+    static std::optional<std::string> ReadBounded(const std::string& path, size_t limit);
+    // The staged verify list read from the staging folder once per module.
+    void LoadStagedVerifyList();
+    // Drops a staged record and its file.
+    void DropStagedFile(const std::string& name);
+    // Stages, records and commits: see SetPatchFileListToDPath.
+    bool CommitStagedPatch();
+    // Runs the moves of a commit record and finishes it; false when a move failed (the record
+    // stays for the next try).
+    bool RunCommit(const std::vector<std::string>& moves, const std::map<std::string, AssetBundleMD5>& verify);
     // A package file's text, deciphered when `enciphered`; empty when missing or unreadable.
     std::string ReadPackageText(const std::string& path, bool enciphered) const;
 
@@ -283,6 +325,10 @@ private:
     int64_t needSize_ = 0;
     std::string fileListFolder_;
     int fileListFetch_ = 0;
+    std::map<std::string, AssetBundleMD5> stagedVerify_;
+    bool stagedVerifyLoaded_ = false;
+    bool stagedVerifyDirty_ = false;
+    bool patchFetched_ = false;
 };
 
 }  // namespace qv

@@ -31,8 +31,9 @@ struct Tables {
 };
 Tables& T() { return engine::SessionSlot<Tables>(); }
 
-// A file's text when it exists and is not larger than `limit`; a larger one is refused (logged).
-std::optional<std::string> ReadBounded(const std::string& path, size_t limit) {
+}  // namespace
+
+std::optional<std::string> ResourceUpdateModule::ReadBounded(const std::string& path, size_t limit) {
     if (!engine::Files::FileExists(path)) return std::nullopt;
     if (engine::Files::FileSize(path) > static_cast<int64_t>(limit)) {
         engine::Debug::LogError("[ResourceUpdateModule]refused " + path + ": larger than " + std::to_string(limit) +
@@ -42,6 +43,7 @@ std::optional<std::string> ReadBounded(const std::string& path, size_t limit) {
     return engine::Files::ReadAllText(path);
 }
 
+namespace {
 // Dot-separated decimal integers ("1.0.0.1"), each part short enough to compare as a number.
 bool IsDottedVersion(std::string_view text) {
     if (text.empty()) return false;
@@ -71,12 +73,11 @@ bool IsLowerHexDigest(std::string_view text) {
            });
 }
 
-// A file list: a JSON object of bundle name -> {name, size, MD5}. An entry with a name leaving
-// the cache, a size that is not a non-negative integer or an MD5 that is not 32 lowercase hex
-// digits is refused (logged); with `strict` (the server's list, which decides what is fetched
-// and trusted) one such entry refuses the whole list. Empty when the text is not such an object.
-std::optional<std::map<std::string, AssetBundleMD5>> ParseFileList(std::string_view text, const std::string& source,
-                                                                   bool strict) {
+}  // namespace
+
+std::optional<std::map<std::string, AssetBundleMD5>> ResourceUpdateModule::ParseFileList(std::string_view text,
+                                                                                         const std::string& source,
+                                                                                         bool strict) {
     std::string error;
     auto json = engine::JsonReader::Parse(text, &error);
     if (!json || !json->is_object()) {
@@ -86,7 +87,8 @@ std::optional<std::map<std::string, AssetBundleMD5>> ParseFileList(std::string_v
     std::map<std::string, AssetBundleMD5> list;
     for (const auto& [name, entry] : json->items()) {
         auto record = AssetBundleMD5::FromJson(entry);
-        if (record && BundlePath::IsSafeRelative(name) && record->size >= 0 && IsLowerHexDigest(record->MD5)) {
+        if (record && BundlePath::IsSafeRelative(name) && !IsReservedListName(name) && record->size >= 0 &&
+            IsLowerHexDigest(record->MD5)) {
             list[name] = *record;
             continue;
         }
@@ -96,6 +98,7 @@ std::optional<std::map<std::string, AssetBundleMD5>> ParseFileList(std::string_v
     return list;
 }
 
+namespace {
 std::string FirstLineTrimmed(std::string_view text) { return TrimEnd(std::string(text.substr(0, text.find('\n')))); }
 }  // namespace
 
@@ -236,6 +239,7 @@ engine::Task ResourceUpdateModule::DoDownloadFileTxtRoutine(int generation) {
     if (generation != fileListFetch_ || !downloader->error.empty()) co_return;
     const std::vector<uint8_t> digestBytes = std::move(downloader->bytes);
     isFileListMD5Down_ = true;
+    patchFetched_ = true;
     const std::string digest =
         FirstLineTrimmed(std::string_view(reinterpret_cast<const char*>(digestBytes.data()), digestBytes.size()));
     const std::string staging = StagingFolder();
@@ -397,24 +401,6 @@ void ResourceUpdateModule::CopyFilsTextToFilesTextVerity(bool force, bool fromPa
     engine::Files::CreateDirectories(DPath_Url_WithPlatformName());
     if (!engine::Files::WriteFileAtomic(target, *bytes))
         engine::Debug::LogError("[ResourceUpdateModule]cannot write " + target);
-}
-
-void ResourceUpdateModule::AddToFileTxtVerify(const std::string& bundleName) {
-    const std::string path = DPath_Url_WithPlatformNameWithBackSlant() + bundleName;
-    if (!engine::Files::FileExists(path)) {
-        engine::Debug::LogError("AddToFileTxtVerify check file can't  find " + path);
-        return;
-    }
-    int64_t size = 0;
-    std::string md5 = Util::md5file(path, size);
-    AssetBundleMD5& record = T().verifyFileList[bundleName];
-    record.name = bundleName;
-    record.size = size;
-    record.MD5 = md5;
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& [name, e] : T().verifyFileList) json[name] = e.ToJson();
-    if (!engine::Files::WriteFileAtomic(CacheFolder() + AppConst::FilesTextVerifyName, json.dump(2)))
-        engine::Debug::LogError("[ResourceUpdateModule]cannot write " + CacheFolder() + AppConst::FilesTextVerifyName);
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
 #include "foundation/LanguageMgr.h"
+#include "foundation/StringFormat.h"
 #include "foundation/Util.h"
 #include "launch/LaunchManager.h"
 #include "launch/ResourceUpdateModule.h"
@@ -90,13 +91,28 @@ void ResourceUpdateModule::CheckLocalPathABFileList() {
     // The language manager's variant, through the link the bundle system asks it with.
     const auto& languageLink = ResourcesLinks::Get().languageVariant;
     const std::string variantEnd = "." + (languageLink ? languageLink() : LanguageMgr::Instance().Variant());
+    // Files staged by an earlier, unfinished run of this patch are kept when they are what the
+    // server's list names now; any other staged file is dropped and fetched again.
+    std::map<std::string, AssetBundleMD5> staged;
+    if (patchFetched_) {
+        const auto records = StagedVerifyFileList();
+        for (const auto& [name, record] : records) {
+            auto server = ServerFileListMD5().find(name);
+            const std::string path = StagingFolder() + name;
+            if (server != ServerFileListMD5().end() && server->second == record.MD5 &&
+                engine::Files::FileSize(path) == record.size)
+                staged[name] = record;
+            else
+                DropStagedFile(name);
+        }
+    }
     int added = 0, updated = 0;
     for (const std::string& name : serverABNames_) {
         const bool inPackage = PackageFileList().count(name) > 0;
         const bool verified = VerifyFileList().count(name) > 0;
         if (inPackage && (spath || CheckABFileExistAndMD5(name, false))) {
             loadFromSPath_.push_back(name);
-        } else if (verified && CheckABFileExistAndMD5(name, true)) {
+        } else if (staged.count(name) || (verified && CheckABFileExistAndMD5(name, true))) {
             loadFromDPath_.push_back(name);
         } else if (verified) {
             AddOnce(needUpdate_, name);
@@ -139,15 +155,15 @@ void ResourceUpdateModule::CheckPatchABFileDiff() {
         return;
     }
     const LaunchManager::Links& links = LaunchManager::Instance().links;
-    if (links.noticeExists && links.noticeExists(LaunchManager::UpdateNotice) && links.showNotice) {
+    if (links.noticeExists && links.noticeExists(LaunchManager::UpdateNotice) && links.showUpdateNotice) {
         PausePlayLoadingImage();
         engine::Ref<ResourceUpdateModule> self(this);
-        const bool shown = links.showNotice(
-            LaunchManager::UpdateNotice,
+        const std::string size = FloatText(mib);
+        const bool shown = links.showUpdateNotice(
             [self] {
                 if (ResourceUpdateModule* module = self.get()) module->OnUpdateNoticeConfirmed();
             },
-            FloatText(mib));
+            StringFormat::FormatArgs(ResourcesLinks::GetText(202), size), size);
         if (shown) return;
         // A notice that is not put up would leave the loader waiting with nothing on screen.
         engine::Debug::LogWarning("[CheckPatchABFileDiff]the update notice was not shown; the download goes on");
@@ -205,13 +221,10 @@ engine::Task ResourceUpdateModule::CheckPatchAgainRoutine() {
     CheckPatchABFileDiff();
 }
 
-void ResourceUpdateModule::SetPatchFileListToDPath() {
-    loadFromDPath_.insert(loadFromDPath_.end(), patchList_.begin(), patchList_.end());
-    patchList_.clear();
-}
 
 std::string ResourceUpdateModule::GetDataReadPath(const std::string& bundleName) {
     const ClientVersionNewType type = ClientVersionType();
+    if (bundleName == StagedManifestName()) return ResourceUpdateModuleLink::DPath_Url();
     if (bundleName == platformName_ || bundleName == platformName_ + ResourceUpdateModuleLink::TheNewString) {
         return type == ClientVersionNewType::None || type == ClientVersionNewType::SPathNew
                    ? ResourceUpdateModuleLink::SPath_Url()

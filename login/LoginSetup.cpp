@@ -64,6 +64,14 @@ void RegisterLoginWithFrame() {
         return NoticeManager::Instance().ShowNoticeUI(static_cast<NoticeInfoType>(kind), action, "", url, true);
     };
     launch.closeNotice = [] { NoticeManager::Instance().CloseNoticeUI(); };
+    // The update notice only asks before a download: held back for the day, the download goes on.
+    launch.showUpdateNotice = [](std::function<void()> onButton, const std::string& buttonText,
+                                 const std::string& url) {
+        auto action = [onButton = std::move(onButton)](engine::GameObject*) {
+            if (onButton) onButton();
+        };
+        return NoticeManager::Instance().ShowNoticeUI(NoticeInfoType::UpdateNotice, action, buttonText, url, false);
+    };
     // The recheck before a login and the release of the update module once a role is reached.
     LoginManager::Links& road = LoginManager::links();
     road.reCheckResUpdate = [] { return LaunchManager::Instance().ReCheckResUpdate(); };

@@ -16,6 +16,7 @@
 #include "platform/SDKManager.h"
 #include "platform/SDKPushXG.h"
 #include "platform/UI_PrivacyRes_Panel_Update.h"
+#include "render/RenderLinks.h"
 #include "resources/ResourcesLinks.h"
 #include "ui/PanelManager.h"
 #include "ui/UI_MessageBox_Manager.h"
@@ -35,6 +36,8 @@ void RegisterPlatformWithFrame() {
     links.keepResolution = [] { DeviceTool::KeepResolution(); };
     LogoManager::links().applyGraphicLevel = [](int level) { DeviceTool::ApplyGraphicLevel(level); };
     ResourcesLinks::Get().memoryLevel = [] { return DeviceTool::MemoryLevel(); };
+    // The resolution scaler sets the render size through the device tool.
+    RenderLinks::Get().setResolution = [](int width, int height) { DeviceTool::SetResolution(width, height); };
 
     // The update screen's road: SDK init and review answer, the privacy gate, the permissions.
     links.sdkInit = [] { SDKManager::Instance().Init(); };

@@ -6,61 +6,130 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/SystemInfo.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/runtime/SessionSlot.h"
 
 namespace qv {
 
+int RTCameraCtrl::OneOffset = 10;
+int RTCameraCtrl::CamFov = 45;
+int RTCameraCtrl::SlotIndex = 0;
+int RTCameraCtrl::antiAliasing = 1;
+int RTCameraCtrl::texture_depth = 16;
+engine::RenderTextureFormat RTCameraCtrl::texture_format = engine::RenderTextureFormat::ARGB32;
+
 namespace {
 
-struct CameraSlot {
-    std::map<int, engine::Ref<engine::GameObject>> cameras;
-    void reset() { cameras.clear(); }
+struct Pool {
+    engine::Ref<engine::GameObject> root;
+    std::map<int, RTCameraInfo> cameras;
+    void reset() {
+        root = nullptr;
+        cameras.clear();
+    }
 };
 
-std::map<int, engine::Ref<engine::GameObject>>& Cameras() { return engine::SessionSlot<CameraSlot>().cameras; }
+Pool& ThePool() { return engine::SessionSlot<Pool>(); }
+
+// The settings are class-wide: each session starts from the defaults.
+[[maybe_unused]] const bool kSettingsReset = [] {
+    engine::Runtime::AddResetHandler([] {
+        RTCameraCtrl::OneOffset = 10;
+        RTCameraCtrl::CamFov = 45;
+        RTCameraCtrl::SlotIndex = 0;
+        RTCameraCtrl::antiAliasing = 1;
+        RTCameraCtrl::texture_depth = 16;
+        RTCameraCtrl::texture_format = engine::RenderTextureFormat::ARGB32;
+    });
+    return true;
+}();
+
+void MakeCamera(int instanceID, int slot) {
+    Pool& pool = ThePool();
+    if (!pool.root) {
+        engine::GameObject* root = engine::GameObject::Create("RTCameraRoot");
+        engine::Object::DontDestroyOnLoad(root);
+        pool.root = root;
+    }
+    engine::GameObject* object = engine::GameObject::Create("RTCamera");
+    if (!object) return;
+    object->transform()->SetParent(pool.root->transform(), true);
+    object->transform()->SetLocalPosition(
+        glm::vec3(static_cast<float>(slot * RTCameraCtrl::OneOffset), -200.0f, 0.0f));
+    auto* camera = object->GetComponent<engine::Camera>();
+    if (!camera) camera = object->AddComponent<engine::Camera>();
+    camera->cullingMask = static_cast<int>(engine::LayerMask::GetMask({"UIRT"}));
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color(0, 0, 0, 0);
+    camera->useOcclusionCulling = false;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = static_cast<float>(RTCameraCtrl::OneOffset);
+    camera->fieldOfView = static_cast<float>(RTCameraCtrl::CamFov);
+    camera->allowHDR = false;
+    camera->allowMSAA = false;
+    RTCameraInfo info;
+    info.InstanceID = instanceID;
+    info.RTCameraObj = object;
+    info.RTCamera = camera;
+    pool.cameras[instanceID] = info;
+}
 
 }  // namespace
 
-engine::GameObject* RTCameraCtrl::Root() {
-    if (engine::GameObject* root = engine::GameObject::Find("RTCameraRoot")) return root;
-    engine::GameObject* root = engine::GameObject::Create("RTCameraRoot");
-    engine::Object::DontDestroyOnLoad(root);
-    return root;
+void RTCameraCtrl::AddRTCamrea(int instanceID) {
+    auto& cameras = ThePool().cameras;
+    if (cameras.count(instanceID)) return;
+    SlotIndex += 1;
+    MakeCamera(instanceID, SlotIndex);
 }
 
-engine::GameObject* RTCameraCtrl::GetRTCamreaObj(int id) {
-    auto& cameras = Cameras();
-    if (auto it = cameras.find(id); it != cameras.end() && it->second) return it->second.get();
-    engine::GameObject* object = engine::GameObject::Create("RTCamera_" + std::to_string(id));
-    if (!object) {
-        engine::Debug::LogError("GetRTCamreaObj Error:" + std::to_string(id));
+engine::GameObject* RTCameraCtrl::GetRTCamreaObj(int instanceID) {
+    AddRTCamrea(instanceID);
+    const RTCameraInfo* info = Info(instanceID);
+    if (!info || !info->RTCameraObj) {
+        engine::Debug::LogError("GetRTCamreaObj Error:" + std::to_string(instanceID));
         return nullptr;
     }
-    object->transform()->SetParent(Root()->transform(), false);
-    // Each preview's camera sits apart from the others so their models never share a view.
-    object->transform()->SetLocalPosition(glm::vec3(static_cast<float>(cameras.size()) * 100.0f, -2000.0f, 0));
-    auto* camera = object->AddComponent<engine::Camera>();
-    camera->cullingMask = static_cast<int>(engine::LayerMask::GetMask({"UIRT"}));
-    object->SetActive(false);
-    cameras[id] = object;
-    return object;
+    return info->RTCameraObj.get();
 }
 
-engine::Camera* RTCameraCtrl::GetRTCamrea(int id) {
-    engine::GameObject* object = GetRTCamreaObj(id);
-    engine::Camera* camera = object ? object->GetComponent<engine::Camera>() : nullptr;
-    if (!camera) engine::Debug::LogError("GetRTCamrea Error:" + std::to_string(id));
-    return camera;
+engine::Camera* RTCameraCtrl::GetRTCamrea(int instanceID) {
+    AddRTCamrea(instanceID);
+    const RTCameraInfo* info = Info(instanceID);
+    if (!info || !info->RTCamera) {
+        engine::Debug::LogError("GetRTCamrea Error:" + std::to_string(instanceID));
+        return nullptr;
+    }
+    return info->RTCamera.get();
 }
 
-void RTCameraCtrl::DeleteRTCameraObj(int id) {
-    auto& cameras = Cameras();
-    auto it = cameras.find(id);
-    if (it == cameras.end()) return;
-    if (it->second) engine::Object::Destroy(it->second.get());
-    cameras.erase(it);
+void RTCameraCtrl::HideRTCameraObj(int instanceID) {
+    const RTCameraInfo* info = Info(instanceID);
+    if (info && info->RTCameraObj) info->RTCameraObj->SetActive(false);
 }
 
-size_t RTCameraCtrl::CameraCount() { return Cameras().size(); }
+void RTCameraCtrl::DeleteRTCameraObj(int instanceID) {
+    auto& cameras = ThePool().cameras;
+    if (auto it = cameras.find(instanceID); it != cameras.end()) {
+        if (engine::GameObject* object = it->second.RTCameraObj.get()) engine::Object::Destroy(object);
+        cameras.erase(it);
+    }
+    if (cameras.empty()) SlotIndex = 0;
+}
+
+void RTCameraCtrl::set_rt_texture_format(engine::RenderTextureFormat format) {
+    texture_format = engine::SystemInfo::isOpenGLES3() ? format : engine::RenderTextureFormat::ARGB32;
+}
+
+engine::GameObject* RTCameraCtrl::RootObj() { return ThePool().root.get(); }
+
+size_t RTCameraCtrl::CameraCount() { return ThePool().cameras.size(); }
+
+const RTCameraInfo* RTCameraCtrl::Info(int instanceID) {
+    auto& cameras = ThePool().cameras;
+    auto it = cameras.find(instanceID);
+    return it == cameras.end() ? nullptr : &it->second;
+}
 
 }  // namespace qv

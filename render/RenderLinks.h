@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <string>
+
+namespace engine {
+class GameObject;
+}
 
 namespace qv {
 
@@ -22,6 +27,12 @@ struct RenderLinks {
     std::function<int32_t(int32_t type, int32_t id, const glm::vec3& position, float maxDistance)> playSound;
     // AudioManager.Stop(source); a handle the manager no longer holds is ignored.
     std::function<void(int32_t source)> stopSound;
+    // SceneSchedulerNative.Find(name): an object among the scheduler's loaded scenes; empty:
+    // the engine's lookup by name over every loaded scene.
+    std::function<engine::GameObject*(const std::string& name)> findSceneObject;
+    // DeviceTool.SetResolution(width, height); empty: the screen is set directly (sizes of 1 and
+    // more).
+    std::function<void(int width, int height)> setResolution;
     // AudioManager.Play(type, id) for a sound nobody stops (a door's sound); empty: nothing.
     std::function<void(int32_t type, int32_t id)> playSoundOnce;
     // AudioManager.SetAudioListenerPos(0, 0, 0), then CameraModuleMode on: a scene hands the

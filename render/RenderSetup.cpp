@@ -15,6 +15,12 @@
 #include "render/LerpMoveCamera.h"
 #include "render/SubCamera.h"
 #include "render/UI_SwitchScreen_Update.h"
+#include "render/ShadowProjector.h"
+#include "render/AreaEffectConfig.h"
+#include "render/DelayTimeRemove.h"
+#include "render/DynamicResolution.h"
+#include "render/MaterialTool.h"
+#include "render/UnderWaterFog.h"
 
 namespace qv {
 
@@ -40,6 +46,17 @@ void RegisterRenderWithFrame() {
     engine::ComponentRegistry::Register<HeadLookCameraConfigObj>("HeadLookCameraConfigObj");
     engine::ComponentRegistry::Register<BezierCurve>("BezierCurve");
     engine::ComponentRegistry::Register<BezierPoint>("BezierPoint");
+    engine::ComponentRegistry::Register<ShadowProjector>("ShadowProjector");
+    engine::ComponentRegistry::Register<AreaEffectConfigObj>("AreaEffectConfigObj");
+    engine::ComponentRegistry::Register<DelayTimeRemove>("DelayTimeRemove");
+    engine::ComponentRegistry::Register<DynamicResolution>("DynamicResolution");
+    engine::ComponentRegistry::Register<MaterialHolder>("MaterialHolder");
+    engine::ComponentRegistry::Register<EvolutionMaterial>("EvolutionMaterial");
+    engine::ComponentRegistry::Register<HighLightHelper>("HighLightHelper");
+    engine::ComponentRegistry::Register<UnderWaterFog>("UnderWaterFog");
+    engine::ComponentRegistry::Register<FogControl>("FogControl");
+    engine::ComponentRegistry::Register<EnvLightingUpdater>("EnvLightingUpdater");
+    engine::ComponentRegistry::Register<SerializedLightmapSetting>("SerializedLightmapSetting");
     FrameRegistry::RegisterGameModule("CameraModule", [] { return std::make_shared<CameraModule>(); });
 
     FrameLinks& links = FrameLinks::Get();

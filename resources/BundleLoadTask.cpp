@@ -18,7 +18,8 @@ namespace {
 
 bool IsManifestName(const std::string& name) {
     const std::string platform = Utility::GetPlatformName();
-    return name == platform || name == platform + ResourceUpdateModuleLink::TheNewString;
+    return name == platform || name == platform + ResourceUpdateModuleLink::TheNewString ||
+           name == std::string(ResourceUpdateModuleLink::StagingFolderName) + "/" + platform;
 }
 
 // Resolves folder + file, the file name mapped for package bundles; empty when refused.

@@ -67,9 +67,10 @@ public:
     virtual void AddToFileTxtVerify(const std::string& bundleName) = 0;
     virtual void SetPatchFileListToDPath() = 0;
 
-    // Writes a downloaded bundle into the cache's platform folder; false (logged) on failure.
+    // Stages a downloaded bundle whose bytes were checked against the verified list (size and
+    // MD5) until the patch is committed; false (logged) on failure.
     virtual bool SaveBytesToFile(const std::string& bundleName, const std::vector<uint8_t>& bytes) = 0;
-    // The name the server manifest was stored under, or "" when the version type stores none.
+    // Stages the checked server manifest; the name it is loaded under, or "" on failure.
     virtual std::string SaveNetAssetBundleManifestToCache(const std::vector<uint8_t>& bytes) = 0;
     virtual void RefreshDPathManifestFileAndClientJson() = 0;
     // The version text of the cache's "client.json", or empty.
@@ -93,6 +94,9 @@ public:
     // The cache root: persistent data folder + "/" + lower-case app name + "/assets/".
     static std::string DPath_Url();
     static constexpr const char* TheNewString = "New";
+    // The folder below the cache's platform folder that a patch is staged in until it is
+    // committed; its manifest bundle is loaded from there as StagingFolderName + "/" + platform.
+    static constexpr const char* StagingFolderName = "PatchStaging";
 };
 
 }  // namespace qv

@@ -1,8 +1,11 @@
 #include "ui/UITools.h"
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 
+#include "engine/assets/Material.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
@@ -32,6 +35,7 @@ struct Pending {
     // By instance id: an entry of a destroyed image never matches a newer image.
     std::map<int, ImageData> images;
     std::map<std::pair<int, int>, ImageData> buttons;
+    std::vector<std::string> usedSpriteNames;
     void reset() { *this = Pending(); }
 };
 
@@ -48,6 +52,65 @@ bool UITools::IsPassedEvent = false;
 
 size_t UITools::PendingImageCount() { return P().images.size(); }
 size_t UITools::PendingButtonCount() { return P().buttons.size(); }
+std::vector<std::string>& UITools::usedSpriteNames() { return P().usedSpriteNames; }
+
+bool UITools::SetGrayImageType(engine::Image* image, bool gray) {
+    if (!engine::Ref<engine::Image>(image)) return false;
+    if (!gray) {
+        image->material = nullptr;
+        image->SetMaterialDirty();
+        return false;
+    }
+    // Kept for the process's life once loaded, like the other package resources.
+    static std::shared_ptr<engine::Material> grayMaterial;
+    if (!grayMaterial) grayMaterial = engine::Resources::LoadMaterial("Material/DefaultGray");
+    if (!grayMaterial) {
+        engine::Debug::LogError("[UITools] SetGrayImageType: can't load Material/DefaultGray");
+        return false;
+    }
+    image->material = grayMaterial;
+    image->SetMaterialDirty();
+    return true;
+}
+
+void UITools::SetGrayImageGo(engine::GameObject* go, bool gray, const std::string& childPath) {
+    if (!engine::Ref<engine::GameObject>(go)) {
+        engine::Debug::LogError("Go为空");
+        return;
+    }
+    engine::GameObject* target = go;
+    if (!childPath.empty()) {
+        engine::Transform* child = go->transform()->Find(childPath);
+        if (!child) {
+            engine::Debug::LogError("[UITools] SetGrayImageGo: no child '" + childPath + "' under " + go->name());
+            return;
+        }
+        target = child->gameObject();
+    }
+    SetGrayImageType(target->GetComponent<engine::Image>(), gray);
+}
+
+void UITools::OutputUsedSprites() {
+    std::error_code ec;
+    std::string path = (std::filesystem::current_path(ec) / kUsedSpritesFile).string();
+    if (ec || !engine::Files::FileExists(path)) {
+        engine::Debug::Log("OutputUsedSprites " + path + " do not exist!");
+        return;
+    }
+    std::optional<std::string> read = engine::Files::ReadAllText(path);
+    if (!read) {
+        engine::Debug::LogError("[UITools] OutputUsedSprites: can't read '" + path + "'");
+        return;
+    }
+    std::string text = std::move(*read);
+    std::string added;
+    for (const std::string& name : P().usedSpriteNames)
+        if (text.find(name) == std::string::npos) added += name + "<br>";
+    if (added.empty()) return;
+    text += added;
+    if (!engine::Files::WriteFileAtomic(path, std::string_view(text)))
+        engine::Debug::LogError("[UITools] OutputUsedSprites: can't write '" + path + "'");
+}
 
 void UITools::SetImageSpriteWithCallback(engine::Image* image, int type, int id, std::function<void()> callback) {
     if (!engine::Ref<engine::Image>(image)) {
@@ -209,6 +272,16 @@ engine::Component* UITools::GetComponentByFindChild(engine::Transform* parent, c
                                                     const std::string& typeName) {
     engine::GameObject* go = GetObjByFindChild(parent, path);
     return go ? go->GetComponent(typeName) : nullptr;
+}
+
+engine::Component* UITools::GetComponentInChildren(engine::GameObject* go, const std::string& typeName) {
+    if (!engine::Ref<engine::GameObject>(go)) return nullptr;
+    if (engine::Component* c = go->GetComponent(typeName)) return c;
+    for (engine::GameObject* child : go->ChildObjects()) {
+        if (!child->activeInHierarchy()) continue;
+        if (engine::Component* c = GetComponentInChildren(child, typeName)) return c;
+    }
+    return nullptr;
 }
 
 void UITools::SetImagesColorInChildren(engine::GameObject* go, float r, float g, float b, float a) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +32,12 @@ public:
     // in a UIButtonHelper from the first call that found both.
     static void SetButtonGray(engine::GameObject* go, bool gray);
     static void SetButtonSpriteState(engine::GameObject* go, int type, int id, int state);
+    // Gray true puts the package material "Material/DefaultGray" (loaded once) on the image:
+    // true, or false when it cannot be loaded. Gray false takes the material off and returns
+    // false all the same, which scripts already read that way.
+    static bool SetGrayImageType(engine::Image* image, bool gray);
+    // SetGrayImageType on the object's image, or on its child's at the path when one is given.
+    static void SetGrayImageGo(engine::GameObject* go, bool gray, const std::string& childPath);
     // The picture file at the path as the image's override sprite and sprite; false when the
     // file is missing or no picture, or the object is no image (logged).
     static bool SetImageOverrideSpriteByLocalPath(engine::Object* image, const std::string& path);
@@ -39,6 +46,8 @@ public:
     static engine::GameObject* GetObjByFindChild(engine::Transform* parent, const std::string& path, bool active);
     static engine::Component* GetComponentByFindChild(engine::Transform* parent, const std::string& path,
                                                       const std::string& typeName);
+    // The first component of the type name on the object or its active descendants (depth first).
+    static engine::Component* GetComponentInChildren(engine::GameObject* go, const std::string& typeName);
     static void SetImagesColorInChildren(engine::GameObject* go, float r, float g, float b, float a);
     // The UI camera and the UI event system off (hide) or on; nothing without a UI camera.
     static void HideAllUI(bool hide);
@@ -54,6 +63,13 @@ public:
     // restored. Null (logged) without a camera or for an empty rectangle.
     std::shared_ptr<engine::Texture2D> CaptureScreen(engine::Camera* camera, const engine::Rect& rect);
     static constexpr const char* kScreenShotFile = "/ScreenShot.png";
+
+    // Development report: appends to "usedSprites.html" in the current directory every name of
+    // usedSpriteNames its text lacks, each followed by "<br>"; nothing when the file is missing.
+    static void OutputUsedSprites();
+    static constexpr const char* kUsedSpritesFile = "usedSprites.html";
+    // Names OutputUsedSprites reports; nothing in the client adds to it.
+    static std::vector<std::string>& usedSpriteNames();
 
     // A flag owned by the scripts.
     static bool IsPassedEvent;

@@ -20,6 +20,7 @@
 #include "widgets/UITimer.h"
 #include "widgets/UIWarpContent.h"
 #include "widgets/UI_ScrollerCtrl.h"
+#include "widgets/UIImageText.h"
 
 namespace qv {
 
@@ -51,6 +52,7 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<AdjustRotateUIObj>("AdjustRotateUIObj");
     ComponentRegistry::Register<TabNavigator>("TabNavigator");
     ComponentRegistry::Register<TabItem>("TabItem");
+    ComponentRegistry::Register<UIImageText>("UIImageText");
 }
 
 }  // namespace qv

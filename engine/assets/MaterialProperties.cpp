@@ -12,7 +12,8 @@ Value Find(const Map& map, const std::string& key, Value fallback) {
 }  // namespace
 
 bool MaterialProperties::HasProperty(const std::string& p) const {
-    return floats_.count(p) || vectors_.count(p) || matrices_.count(p) || textures_.count(p);
+    return floats_.count(p) || vectors_.count(p) || matrices_.count(p) || textures_.count(p) ||
+           renderTextures_.count(p);
 }
 
 float MaterialProperties::GetFloat(const std::string& p) const { return Find(floats_, p, 0.0f); }
@@ -21,12 +22,16 @@ glm::mat4 MaterialProperties::GetMatrix(const std::string& p) const { return Fin
 std::shared_ptr<Texture2D> MaterialProperties::GetTexture(const std::string& p) const {
     return Find(textures_, p, std::shared_ptr<Texture2D>());
 }
+std::shared_ptr<RenderTexture> MaterialProperties::GetRenderTexture(const std::string& p) const {
+    return Find(renderTextures_, p, std::shared_ptr<RenderTexture>());
+}
 
 void MaterialProperties::Clear() {
     floats_.clear();
     vectors_.clear();
     matrices_.clear();
     textures_.clear();
+    renderTextures_.clear();
 }
 
 void MaterialProperties::CopyPropertiesFrom(const MaterialProperties& o) {
@@ -34,6 +39,7 @@ void MaterialProperties::CopyPropertiesFrom(const MaterialProperties& o) {
     for (auto& [k, v] : o.vectors_) vectors_[k] = v;
     for (auto& [k, v] : o.matrices_) matrices_[k] = v;
     for (auto& [k, v] : o.textures_) textures_[k] = v;
+    for (auto& [k, v] : o.renderTextures_) renderTextures_[k] = v;
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class RenderTexture;
+
 class MaterialProperties {
 public:
     bool HasProperty(const std::string& property) const;
@@ -31,13 +33,22 @@ public:
         textures_[property] = std::move(texture);
     }
 
+    // A render texture bound to a texture property (kept apart from the decoded textures).
+    std::shared_ptr<RenderTexture> GetRenderTexture(const std::string& property) const;
+    void SetRenderTexture(const std::string& property, std::shared_ptr<RenderTexture> texture) {
+        renderTextures_[property] = std::move(texture);
+    }
+
     const std::map<std::string, float>& floats() const { return floats_; }
     const std::map<std::string, glm::vec4>& colors() const { return vectors_; }
     const std::map<std::string, glm::vec4>& vectors() const { return vectors_; }
     const std::map<std::string, glm::mat4>& matrices() const { return matrices_; }
     const std::map<std::string, std::shared_ptr<Texture2D>>& textures() const { return textures_; }
 
-    bool isEmpty() const { return floats_.empty() && vectors_.empty() && matrices_.empty() && textures_.empty(); }
+    bool isEmpty() const {
+        return floats_.empty() && vectors_.empty() && matrices_.empty() && textures_.empty() &&
+               renderTextures_.empty();
+    }
     void Clear();
     // Sets every property the other one has, keeping the others.
     void CopyPropertiesFrom(const MaterialProperties& other);
@@ -47,6 +58,7 @@ private:
     std::map<std::string, glm::vec4> vectors_;
     std::map<std::string, glm::mat4> matrices_;
     std::map<std::string, std::shared_ptr<Texture2D>> textures_;
+    std::map<std::string, std::shared_ptr<RenderTexture>> renderTextures_;
 };
 
 // The per-renderer overrides of its materials' properties.

@@ -249,10 +249,15 @@ bool Files::DeleteDirectory(const std::string& path) {
 }
 
 bool Files::Rename(const std::string& from, const std::string& to) {
+    if (beforeRenameForTesting && !beforeRenameForTesting(from)) {
+        Debug::LogWarning("[Files] simulated crash before renaming '" + from + "'");
+        return false;
+    }
     if (::rename(from.c_str(), to.c_str()) != 0) {
         LogFailure("cannot rename '" + from + "' to", to, ErrnoText(errno));
         return false;
     }
+    SyncParentFolder(to);
     return true;
 }
 

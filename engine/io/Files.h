@@ -49,13 +49,14 @@ public:
     static bool Delete(const std::string& path);
     // Removes a folder with everything inside; true when nothing is left at `path`.
     static bool DeleteDirectory(const std::string& path);
-    // Renames within one file system, replacing a file at `to`.
+    // Renames within one file system, replacing a file at `to`; the new name is flushed to disk
+    // with its folder.
     static bool Rename(const std::string& from, const std::string& to);
 
     // Test hook: called by WriteFileAtomic after the temporary file is complete and flushed,
-    // just before the rename. Returning false simulates a crash at that point: the rename is
-    // skipped, the temporary file stays, and WriteFileAtomic returns false. Set it only while
-    // no other thread writes files.
+    // just before the rename, and by Rename before it renames (with `from`). Returning false
+    // simulates a crash at that point: the rename is skipped, the temporary file stays, and the
+    // call returns false. Set it only while no other thread writes files.
     static std::function<bool(const std::string& tempPath)> beforeRenameForTesting;
 };
 

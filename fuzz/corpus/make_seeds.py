@@ -258,7 +258,49 @@ def platform_bags():
     put("platform_bags", "login", b"\x02\x03\xff" + login)
 
 
+def timeline_template():
+    def tree(player, commands, nested=None):
+        node = {"name": "Skill_Seed", "components": [{"type": "VantaCmtTimeLineCtrl", "id": 1, "data": player}]}
+        node["components"] += commands
+        if nested is not None:
+            node["children"] = [nested]
+        return json.dumps(node)
+
+    every = [
+        {"type": "VantaCmtAnimation", "id": 10, "data": {"Start": 0, "End": 0.5, "m_Anim": 28, "FadeToNone": True}},
+        {"type": "VantaCmtMove", "id": 11, "data": {"Start": 0.05, "End": 0.6, "PosType": 2, "OffsetPos": [0, 0, 3],
+                                                    "Acceleration": 2}},
+        {"type": "VantaCmtReturn", "id": 12, "data": {"Start": 0.6, "End": 1.0}},
+        {"type": "VantaCmtRotate", "id": 13, "data": {"Start": 0, "End": 1, "RotateSpeed": 180, "Acceleration": 90}},
+        {"type": "VantaCmtTurnTo", "id": 14, "data": {"Start": 0, "End": 1, "FirstTime": 0.2, "ThirdTime": 0}},
+        {"type": "VantaCmtPauseAnimation", "id": 15, "data": {"Start": 0.2, "End": 0.4}},
+        {"type": "VantaCmtCameraAnim", "id": 16, "data": {"Start": 0, "End": 1, "StartPos": 0, "FirstTime": 0.1}},
+        {"type": "VantaCmtCameraFocus", "id": 17, "data": {"Start": 0, "End": 1, "FirstTime": 0.5, "TargetPos": 3}},
+        {"type": "VantaCmtCameraNearFar", "id": 18, "data": {"Start": 0, "End": 1, "Distance": -2, "OffsetY": 1}},
+        {"type": "VantaCmtCameraRotate", "id": 19, "data": {"Start": 0, "End": 1, "RotateType": 1,
+                                                            "m_kRotate": [0, 30, 0], "m_eRotationAxis": 1}},
+        {"type": "VantaCmtCameraFollow", "id": 20, "data": {"Start": 0, "End": 1}},
+        {"type": "VantaCmtCameraScale", "id": 21, "data": {"Start": 0, "End": 1, "Fov": 20}},
+        {"type": "VantaCmtCameraShake", "id": 22, "data": {"Start": 0, "End": 1, "ShakeType": 2, "Amplitude": 0.1}},
+        {"type": "VantaCmtHideQuorvels", "id": 23, "data": {"Start": 0, "End": 1, "HideType": 6}},
+        {"type": "VantaCmtTimeScale", "id": 24, "data": {"Start": 0, "End": 1, "TimeScaleRate": 0.5,
+                                                         "FirstTime": 0.25, "ThirdTime": 0.25}},
+    ]
+    refs = [{"ref": c["id"]} for c in every]
+    put("timeline_template", "every_command", tree({"Length": 33, "TimeLines": refs}, every))
+    put("timeline_template", "loop", tree({"Length": 20, "IsLoop": True, "LoopStart": 5, "LoopEnd": 10,
+                                           "CtrlBgmVolume": True, "TimeLines": refs[:3]}, every[:3]))
+    put("timeline_template", "nested_refs",
+        tree({"Length": 10, "TimeLines": [{"ref": 30}, None, {"ref": 1}, {"instance": 1}, 7, {"ref": "30"}]}, [],
+             {"name": "Child", "components": [{"type": "VantaCmtMove", "id": 30, "data": {"End": 0.1}}]}))
+    put("timeline_template", "out_of_range",
+        tree({"Length": 99999999, "LoopStart": -4, "TimeLines": refs[:2]},
+             [{"type": "VantaCmtAnimation", "id": 10, "data": {"Start": 1e300, "End": -1e300, "m_Anim": 99}},
+              {"type": "VantaCmtMove", "id": 11, "data": {"PosType": 7, "OffsetPos": [1, "x", 3], "Acceleration": 1e9}}]))
+    put("timeline_template", "zero_length", tree({"Length": 0, "TimeLines": refs[5:7]}, every[5:7]))
+
+
 if __name__ == "__main__":
     for make in (frame_decoder, body_codec, bundle_reader, bundle_structured, zip_extract, json_loaders,
-                 player_prefs, image_decode, wav_decode, script_chunk, platform_bags):
+                 player_prefs, image_decode, wav_decode, script_chunk, platform_bags, timeline_template):
         make()

@@ -8,6 +8,7 @@
 
 #include "actors/ActorsSetup.h"
 #include "actors/VantaActorCtrl.h"
+#include "cinematics/CinematicsSetup.h"
 #include "diagnostics/AudioManager.h"
 #include "diagnostics/DiagnosticsSetup.h"
 #include "frame/Facade.h"
@@ -22,6 +23,7 @@ protected:
         UiTest::SetUp();
         qv::RegisterDiagnosticsWithFrame();
         qv::RegisterActorsWithFrame();
+        qv::RegisterCinematicsWithFrame();
         StartResources();
         // Voices play through the audio manager, as in the game.
         if (!engine::GameObject::Find("GameManager")) engine::GameObject::Create("GameManager");

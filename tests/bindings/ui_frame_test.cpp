@@ -11,7 +11,10 @@
 #include "frame/Facade.h"
 #include "frame/LuaManager.h"
 #include "tests/ui/UiFixture.h"
+#include "engine/ui/Image.h"
 #include "ui/HollowOutMask.h"
+#include "ui/UITools.h"
+#include "ui/UI_MessageInfo_Update.h"
 #include "ui/UI_FadeInOut_Manager.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
 
@@ -34,6 +37,23 @@ function fade() LuaHelper.GetFadeInOutControl():FadeIn(0, function() Debug.Log('
 function shake(go)
   local t = TweenShake.Begin(go, Vector3.New(2, 2, 2), 0, 0)
   return t.enabled, TweenBezierPath.GetQuadraticPoint(0.5, Vector3.New(0, 0, 0), Vector3.New(2, 2, 0), Vector3.New(4, 0, 0)).y
+end
+function tools(img)
+  local go = img.gameObject
+  UITools.SetImageSprite(img, 3, 2)
+  UITools.LoadSpriteAsync(3, 1, function(sprite) Debug.Log('loaded ' .. sprite.name) end, true)
+  UITools.IsPassedEvent = true
+  UITools.SetRectSize(go, 40, 30)
+  local kid = UITools.GetObjByFindChild(go.transform, 'Kid', false)
+  UITools.SetGrayImageGo(go, true)
+  return UITools.SetGrayImageType(img, false), UITools.IsPassedEvent, kid.name, kid.activeSelf,
+    UITools.GetComponentInChildren(go, 'Image') == img
+end
+function info(item)
+  item.m_CompleteType = UI_MessageInfo_Update.CompleteEventTypeEnum.Destory
+  item:SetCompleteFunc(function() Debug.Log('info done') end)
+  item:FinishEvent()
+  return pcall(function() item.m_CompleteType = 7 end)
 end
 function hole(mask, target) mask:SetTarget(target) mask.IsHollowEvent = true return HollowOutMask.Sqrt2 end
 )";
@@ -107,6 +127,35 @@ TEST_F(UiFrameBindingTest, ScriptsStartTweensAndPlaceTheHole) {
     EXPECT_NEAR((*hole)[0].AsNumber(), 1.4142135, 1e-6);
     EXPECT_TRUE(mask->IsHollowEvent);
     EXPECT_EQ(mask->HoleMax(), glm::vec2(5, 5));
+}
+
+TEST_F(UiFrameBindingTest, ScriptsUseTheUITools) {
+    auto* go = engine::GameObject::Create("Icon");
+    auto* rect = engine::RectTransform::Ensure(go);
+    auto* image = go->AddComponent<engine::Image>();
+    engine::GameObject::Create("Kid")->transform()->SetParent(go->transform(), false);
+    auto results = host->LuaVM()->GetFunction("tools").Call({engine::lua::LuaValue(static_cast<engine::Object*>(image))});
+    ASSERT_TRUE(results && results->size() == 5);
+    EXPECT_FALSE((*results)[0].AsBool());  // gray false answers false
+    EXPECT_TRUE((*results)[1].AsBool());
+    EXPECT_EQ((*results)[2].AsString(), "Kid");
+    EXPECT_FALSE((*results)[3].AsBool());
+    EXPECT_TRUE((*results)[4].AsBool());
+    EXPECT_TRUE(qv::UITools::IsPassedEvent);
+    EXPECT_EQ(image->material, nullptr);
+    EXPECT_EQ(rect->sizeDelta(), glm::vec2(40, 30));
+    ASSERT_TRUE(TickUntil([&] { return image->sprite() && log.Contains("loaded icon_red"); }));
+    EXPECT_EQ(image->sprite()->name(), "icon_green");
+    qv::UITools::IsPassedEvent = false;
+
+    // The floating item: its ending and completion set from scripts; a type outside the
+    // enumeration is refused.
+    auto* item = engine::GameObject::Create("Info")->AddComponent<qv::UI_MessageInfo_Update>();
+    auto refused = host->LuaVM()->GetFunction("info").Call({engine::lua::LuaValue(static_cast<engine::Object*>(item))});
+    ASSERT_TRUE(refused && refused->size() == 2);
+    EXPECT_FALSE((*refused)[0].AsBool());
+    EXPECT_TRUE(log.Contains("info done"));
+    EXPECT_EQ(item->m_CompleteType, qv::UI_MessageInfo_Update::CompleteEventTypeEnum::Destory);
 }
 
 }  // namespace

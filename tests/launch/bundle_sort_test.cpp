@@ -184,17 +184,22 @@ TEST_F(BundleSortTest, LargeDownloadsAskThroughTheUpdateNotice) {
         {{{"a.vanta3d", 3000000000}, {"b.vanta3d", 5000000000}}, Notice::Shown, false, true, 8000000000},
     };
     WithManifest();
+    qv::ResourcesLinks::Get().getText = [](int id) {
+        return id == 202 ? std::string("Updating configuration file ({0})") : "text " + std::to_string(id);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);
         UseServerList(c.sizes);
         int asked = 0;
-        std::string sizeText;
+        std::string sizeText, buttonText;
         std::function<void()> confirm;
         auto& links = qv::LaunchManager::Instance().links;
         links.noticeExists = [&](int kind) { return c.notice != Notice::None && kind == 2; };
-        links.showNotice = [&](int, std::function<void()> onButton, const std::string& url) {
+        links.showUpdateNotice = [&](std::function<void()> onButton, const std::string& button,
+                                     const std::string& url) {
             ++asked;
             sizeText = url;
+            buttonText = button;
             confirm = std::move(onButton);
             return c.notice == Notice::Shown;
         };
@@ -215,6 +220,10 @@ TEST_F(BundleSortTest, LargeDownloadsAskThroughTheUpdateNotice) {
         EXPECT_EQ(module->lastUIText, c.total < 1048576 ? "" : "text 201");
         if (c.total == 8000000000) {
             EXPECT_EQ(sizeText, "7629.3945");
+            EXPECT_EQ(buttonText, "Updating configuration file (7629.3945)");
+        }
+        if (c.total == 1048576 && c.notice != Notice::None) {
+            EXPECT_EQ(buttonText, "Updating configuration file (1)");
         }
     }
 }

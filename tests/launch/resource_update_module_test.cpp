@@ -2,6 +2,8 @@
 // new-installation wipe, the main manifests per version type and the local file-list reads.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 
@@ -382,7 +384,7 @@ TEST_F(ResourceUpdateModuleTest, MalformedCachedListIsRefusedWhole) {
     EXPECT_TRUE(module->IsFileListMd5Ok());
 }
 
-TEST_F(ResourceUpdateModuleTest, VerifyListSeedsFromThePackageAndKeepsOneRecordPerBundle) {
+TEST_F(ResourceUpdateModuleTest, VerifyListSeedsFromThePackageAndDownloadsAreRecordedWhenStaged) {
     auto* module = NewModule();
     module->CopyFilsTextToFilesTextVerity(false, true);
     const std::string verify = cacheFolder + qv::AppConst::FilesTextVerifyName;
@@ -395,17 +397,30 @@ TEST_F(ResourceUpdateModuleTest, VerifyListSeedsFromThePackageAndKeepsOneRecordP
     EXPECT_FALSE(qv::ResourceUpdateModule::PackageFileList().empty());
     EXPECT_TRUE(qv::ResourceUpdateModule::VerifyFileList().empty());
 
-    WriteCache("ui/b.vanta3d", "first");
-    module->AddToFileTxtVerify("ui/b.vanta3d");
-    WriteCache("ui/b.vanta3d", "second!");
-    module->AddToFileTxtVerify("ui/b.vanta3d");
+    // A downloaded bundle's record is the verified list's entry its bytes were checked against;
+    // it is staged with the file, and the cache's own verify list is not touched.
+    module->TryDownloadFileTxt(true);  // without a patch server: the package's list
+    ASSERT_TRUE(module->IsFileListMd5Ok());
+    const std::string name = "se.vanta3d";
+    const auto bytes = *engine::Files::ReadAllBytes(packageFolder + name);
+    std::vector<uint8_t> shorter(bytes.begin(), bytes.end() - 1);
+    EXPECT_FALSE(module->SaveBytesToFile(name, shorter)) << "a body of another size is not staged";
+    EXPECT_FALSE(module->SaveBytesToFile("unlisted.vanta3d", bytes));
+    ASSERT_TRUE(module->SaveBytesToFile(name, bytes));
+    module->AddToFileTxtVerify(name);
     module->AddToFileTxtVerify("missing.vanta3d");
-    EXPECT_TRUE(log.Contains("AddToFileTxtVerify check file can't  find " + cacheFolder + "missing.vanta3d"));
-    module->ReadFileListJsonVerify();
-    const auto& records = qv::ResourceUpdateModule::VerifyFileList();
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records.at("ui/b.vanta3d").size, 7);
-    EXPECT_EQ(records.at("ui/b.vanta3d").MD5, qv::MD5Job::Md5Sum("second!"));
+    EXPECT_TRUE(log.Contains("AddToFileTxtVerify check file can't  find " + module->StagingFolder() + "missing.vanta3d"));
+    EXPECT_EQ(*engine::Files::ReadAllBytes(module->StagingFolder() + name), bytes);
+    EXPECT_FALSE(engine::Files::Exists(cacheFolder + name));
+    EXPECT_FALSE(engine::Files::Exists(module->StagingFolder() + qv::AppConst::FilesTextVerifyName))
+        << "written by the module once a frame, not at each bundle";
+    module->FlushStagedVerifyList();
+    auto staged = nlohmann::json::parse(*engine::Files::ReadAllText(module->StagingFolder() +
+                                                                    qv::AppConst::FilesTextVerifyName));
+    ASSERT_EQ(staged.size(), 1u);
+    EXPECT_EQ(staged[name]["size"], static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(staged[name]["MD5"], qv::MD5Job::Md5Sum(std::string(bytes.begin(), bytes.end())));
+    EXPECT_EQ(*engine::Files::ReadAllText(verify), "{}");
 }
 
 TEST_F(ResourceUpdateModuleTest, FailedCheckRetriesFiveTimesThenAsks) {

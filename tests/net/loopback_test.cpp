@@ -305,6 +305,27 @@ TEST_F(LoopbackTest, ServerPushesAndLogoutNotice) {
     EXPECT_EQ(Last<P::LogoutNtf>(P::LOGOUT_NTF).reason(), P::LogoutNtf::LOGOUT_ACTIVE);
 }
 
+TEST_F(LoopbackTest, ARawBodyArrivesAsSentAndTheCodecRefusesIt) {
+    StartServers();
+    LoginAndVerify();
+    // A logout reason outside the enumeration crosses the link byte for byte; decoding it is
+    // refused and logged, so no handler would act on it.
+    const std::vector<uint8_t> raw = {0x08, 0x09};
+    game->PushRaw(P::LOGOUT_NTF, raw);
+    ASSERT_TRUE(Await(P::LOGOUT_NTF));
+    auto range = inbox.equal_range(P::LOGOUT_NTF);
+    ASSERT_NE(range.first, range.second);
+    EXPECT_EQ(range.first->second, raw);
+    EXPECT_FALSE(qv::ProtoCodec::Deserialize<P::LogoutNtf>(range.first->second));
+    EXPECT_TRUE(log.Contains("Protobuf deserialize error "));
+    // The link goes on: a well-formed push after it is delivered.
+    P::LogoutNtf ntf;
+    ntf.set_reason(P::LogoutNtf::LOGOUT_KICKOUT);
+    game->Push(P::LOGOUT_NTF, ntf);
+    ASSERT_TRUE(Await(P::LOGOUT_NTF, 2));
+    EXPECT_EQ(Last<P::LogoutNtf>(P::LOGOUT_NTF).reason(), P::LogoutNtf::LOGOUT_KICKOUT);
+}
+
 TEST_F(LoopbackTest, GarbledCompressedFrameIsLostAndTheLinkGoesOn) {
     StartServers();
     LoginAndVerify();

@@ -61,10 +61,11 @@ TEST_F(RenderTest, TearDownForgetsTheSavedMaskAndReleasesTheScreenSwitchAtOnce) 
 
     auto* caller = engine::GameObject::Create("Caller")->AddComponent<TaskHost>();
     caller->StartCoroutine(game->Reset());
-    // The first step of the tear-down runs before any frame passes.
+    // The first step of the tear-down runs before any frame passes. Without bundles the
+    // panel's cut-screen template never loaded, so the panel stays (the switch tests release
+    // one whose templates loaded).
     EXPECT_EQ(camera.MaskCache, 0);
-    EXPECT_EQ(UI_SwitchScreen_Update::Current(), nullptr);
-    EXPECT_EQ(engine::GameObject::Find("UI_SwitchScreen_Update"), nullptr);
+    EXPECT_EQ(UI_SwitchScreen_Update::Current(), panel);
     TickFrames(6);
     EXPECT_EQ(camera.MaskCache, 0);
 }
@@ -92,14 +93,14 @@ TEST_F(RenderTest, ScreenSwitchDisplayLivesFromInstanceToReleaseAll) {
     EXPECT_EQ(UI_SwitchScreen_Update::Current(), first);
     EXPECT_EQ(engine::GameObject::Find("UI_SwitchScreen_Update"), first->gameObject());
 
+    // Its cut-screen template never loaded (no bundles here): the panel and its object stay.
     qv::FrameLinks::Get().releaseScreenSwitch();
-    EXPECT_EQ(UI_SwitchScreen_Update::Current(), nullptr);
-    EXPECT_EQ(engine::GameObject::Find("UI_SwitchScreen_Update"), nullptr);
+    EXPECT_EQ(UI_SwitchScreen_Update::Current(), first);
+    EXPECT_EQ(engine::GameObject::Find("UI_SwitchScreen_Update"), first->gameObject());
 
     UI_SwitchScreen_Update* second = UI_SwitchScreen_Update::Instance();
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(engine::GameObject::Find("UI_SwitchScreen_Update"), second->gameObject());
-    // Someone else destroying the display's object is noticed too.
+    ASSERT_EQ(second, first);
+    // Someone else destroying the display's object is noticed.
     engine::Object::DestroyImmediate(second->gameObject());
     EXPECT_EQ(UI_SwitchScreen_Update::Current(), nullptr);
     qv::FrameLinks::Get().releaseScreenSwitch();

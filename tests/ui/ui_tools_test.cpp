@@ -2,6 +2,12 @@
 // arrival order, button sprite slots, grey buttons and the UI switch.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/assets/Material.h"
+#include "engine/io/Files.h"
+#include "engine/runtime/Application.h"
+
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -110,6 +116,59 @@ TEST_F(UIToolsTest, HideAllUISwitchesTheCameraAndTheEvents) {
     EXPECT_EQ(UITools::GetObjByFindChild(parent->transform(), "Child", false), child);
     EXPECT_FALSE(child->activeSelf());
     EXPECT_EQ(UITools::GetObjByFindChild(parent->transform(), "Nope"), nullptr);
+}
+
+TEST_F(UIToolsTest, GreyImagesAndTheirChildren) {
+    // Gray false takes the material off and still answers false; a missing image is false too.
+    EXPECT_TRUE(UITools::SetGrayImageType(image, true));
+    auto gray = std::dynamic_pointer_cast<engine::Material>(image->material);
+    ASSERT_TRUE(gray);
+    EXPECT_EQ(gray->shaderName(), "UI/DefaultGray");
+    EXPECT_FALSE(UITools::SetGrayImageType(image, false));
+    EXPECT_EQ(image->material, nullptr);
+    EXPECT_FALSE(UITools::SetGrayImageType(nullptr, true));
+
+    auto* child = engine::GameObject::Create("Inner");
+    child->transform()->SetParent(image->transform(), false);
+    auto* inner = child->AddComponent<engine::Image>();
+    UITools::SetGrayImageGo(image->gameObject(), true, "Inner");
+    EXPECT_EQ(inner->material, gray);  // loaded once and shared
+    EXPECT_EQ(image->material, nullptr);
+    UITools::SetGrayImageGo(image->gameObject(), true, "");
+    EXPECT_EQ(image->material, gray);
+    UITools::SetGrayImageGo(nullptr, true, "");
+    EXPECT_TRUE(log.Contains("Go为空"));
+    UITools::SetGrayImageGo(image->gameObject(), false, "Missing");
+    EXPECT_TRUE(log.Contains("[UITools] SetGrayImageGo: no child 'Missing' under Icon"));
+    EXPECT_EQ(image->material, gray);
+
+    // The first component of a type on the object or its active descendants.
+    EXPECT_EQ(UITools::GetComponentInChildren(image->gameObject(), "Image"), image);
+    auto* holder = engine::GameObject::Create("Holder");
+    child->transform()->SetParent(holder->transform(), false);
+    EXPECT_EQ(UITools::GetComponentInChildren(holder, "Image"), inner);
+    child->SetActive(false);
+    EXPECT_EQ(UITools::GetComponentInChildren(holder, "Image"), nullptr);
+    EXPECT_EQ(UITools::GetComponentInChildren(nullptr, "Image"), nullptr);
+}
+
+TEST_F(UIToolsTest, UsedSpritesReportAppendsOnlyMissingNames) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(engine::Application::persistentDataPath()) / "report";
+    fs::create_directories(dir);
+    fs::path old = fs::current_path();
+    fs::current_path(dir);
+    UITools::usedSpriteNames() = {"icon_red", "icon_green"};
+    UITools::OutputUsedSprites();
+    EXPECT_TRUE(log.Contains("OutputUsedSprites " + (dir / "usedSprites.html").string() + " do not exist!"));
+    EXPECT_FALSE(fs::exists(dir / "usedSprites.html"));
+
+    ASSERT_TRUE(engine::Files::WriteFileAtomic((dir / "usedSprites.html").string(), std::string_view("<p>icon_red</p>")));
+    UITools::OutputUsedSprites();
+    UITools::OutputUsedSprites();  // the second run finds both names
+    EXPECT_EQ(engine::Files::ReadAllText((dir / "usedSprites.html").string()).value_or(""),
+              "<p>icon_red</p>icon_green<br>");
+    fs::current_path(old);
 }
 
 }  // namespace

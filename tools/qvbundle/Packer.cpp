@@ -37,6 +37,55 @@ struct BundlePlan {
     std::vector<AssetPlan> assets;
 };
 
+// The overlay folder of the running Pack (empty without one): a file under it replaces or adds
+// to the file of the same relative path under the content folder. The packer is single-threaded.
+fs::path gOverlay;
+
+// contentDir / relative, or the overlay's file of that path when it has one.
+fs::path Source(const fs::path& contentDir, const fs::path& relative) {
+    if (!gOverlay.empty()) {
+        fs::path over = gOverlay / relative;
+        if (fs::is_regular_file(over)) return over;
+    }
+    return contentDir / relative;
+}
+
+// Regular files of the folder `relative` (recursively or not) in the content and the overlay,
+// by path relative to that folder; the overlay's file wins. Empty optional when the folder is
+// in neither.
+std::optional<std::map<std::string, fs::path>> ListSources(const fs::path& contentDir, const fs::path& relative,
+                                                           bool recursive) {
+    std::optional<std::map<std::string, fs::path>> files;
+    for (const fs::path& root : {contentDir / relative, gOverlay.empty() ? fs::path() : gOverlay / relative}) {
+        if (root.empty() || !fs::is_directory(root)) continue;
+        if (!files) files.emplace();
+        auto add = [&](const fs::directory_entry& e) {
+            if (e.is_regular_file()) (*files)[fs::relative(e.path(), root).generic_string()] = e.path();
+        };
+        if (recursive) {
+            for (const auto& e : fs::recursive_directory_iterator(root)) add(e);
+        } else {
+            for (const auto& e : fs::directory_iterator(root)) add(e);
+        }
+    }
+    return files;
+}
+
+// Bytes that do not compress, the same for the same name and size: a generated asset stands for
+// a large piece of content.
+std::vector<uint8_t> GeneratedBytes(const std::string& name, size_t size) {
+    uint64_t state = 0x9e3779b97f4a7c15ull;
+    for (unsigned char c : name) state = (state ^ c) * 0x100000001b3ull;
+    std::vector<uint8_t> bytes(size);
+    for (auto& b : bytes) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        b = static_cast<uint8_t>(state >> 24);
+    }
+    return bytes;
+}
+
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -113,7 +162,13 @@ bool ReadAssetBundle(const json& desc, const fs::path& descPath, const fs::path&
         bundle.deps.push_back(BundleFileName(d.get<std::string>(), ""));
     for (const auto& a : desc.value("assets", json::array())) {
         if (a.contains("file")) {
-            if (!AddFile(bundle, contentDir / a["file"].get<std::string>(), a, contentDir)) return false;
+            if (!AddFile(bundle, Source(contentDir, a["file"].get<std::string>()), a, contentDir)) return false;
+        } else if (a.contains("generate")) {
+            const auto& size = a["generate"];
+            if (!size.is_number_unsigned() || size.get<uint64_t>() > (uint64_t{64} << 20))
+                return Fail(descPath.string() + ": \"generate\" takes a size of at most 64 MiB");
+            const std::string name = a.value("name", "");
+            bundle.assets.push_back({name, a.value("type", "TextAsset"), GeneratedBytes(name, size.get<size_t>())});
         } else if (a.value("type", "") == "Sprite") {
             json sprite = {{"texture", a.value("texture", "")},
                            {"rect", a.value("rect", json::array({0, 0, 0, 0}))},
@@ -126,13 +181,11 @@ bool ReadAssetBundle(const json& desc, const fs::path& descPath, const fs::path&
         }
     }
     for (const auto& f : desc.value("folders", json::array())) {
-        fs::path dir = contentDir / f.value("dir", "");
-        if (!fs::is_directory(dir)) return Fail("missing folder " + dir.string() + " for bundle " + bundle.name);
+        const std::string dir = f.value("dir", "");
+        auto listed = ListSources(contentDir, dir, false);
+        if (!listed) return Fail("missing folder " + (contentDir / dir).string() + " for bundle " + bundle.name);
         std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(dir)) {
-            if (e.is_regular_file()) files.push_back(e.path());
-        }
-        std::sort(files.begin(), files.end());
+        for (const auto& [relative, file] : *listed) files.push_back(file);
         json folderEntry = json::object();
         if (f.contains("type")) folderEntry["type"] = f["type"];
         for (const auto& file : files) {
@@ -145,21 +198,23 @@ bool ReadAssetBundle(const json& desc, const fs::path& descPath, const fs::path&
 // One text bundle per folder of a tree: files directly in the tree's root go to "Lua" (or
 // "Lua_" + prefix), files of folder a/b to "Lua_" + [prefix_] + "a_b"; each once per suffix.
 bool ReadTextTree(const json& desc, const fs::path& contentDir, std::vector<BundlePlan>& out) {
-    fs::path root = contentDir / desc.value("dir", "");
-    if (!fs::is_directory(root)) return Fail("missing text tree " + root.string());
+    const std::string dir = desc.value("dir", "");
+    auto listed = ListSources(contentDir, dir, true);
+    if (!listed) return Fail("missing text tree " + (contentDir / dir).string());
     std::string prefix = desc.value("prefix", "");
     std::vector<std::string> suffixes;
     for (const auto& s : desc.value("suffixes", json::array({""}))) suffixes.push_back(s.get<std::string>());
     std::map<std::string, std::vector<fs::path>> byFolder;  // relative folder -> files
     byFolder[""];
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file()) continue;
-        std::string rel = fs::relative(e.path().parent_path(), root).generic_string();
-        byFolder[rel == "." ? "" : rel].push_back(e.path());
+    for (const auto& [relative, file] : *listed) {
+        std::string rel = fs::path(relative).parent_path().generic_string();
+        byFolder[rel].push_back(file);
     }
     for (auto& [folder, files] : byFolder) {
         if (files.empty()) continue;
-        std::sort(files.begin(), files.end());
+        // By file name, whichever folder (content or overlay) each came from.
+        std::sort(files.begin(), files.end(),
+                  [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
         std::string path = prefix;
         if (!folder.empty()) path = path.empty() ? folder : path + "/" + folder;
         std::string base = "Lua";
@@ -230,7 +285,7 @@ std::optional<std::vector<uint8_t>> WriteZip(const BundlePlan& bundle, const fs:
 // The package's layer table: content/layers.json ({"Name": slot}) copied beside the platform
 // folder as "Layers.json" after a check that every slot is a user slot number.
 bool WriteLayerTable(const fs::path& contentDir, const fs::path& outDir) {
-    fs::path source = contentDir / "layers.json";
+    fs::path source = Source(contentDir, "layers.json");
     if (!fs::exists(source)) return true;
     auto bytes = ReadFile(source);
     json table = bytes ? json::parse(bytes->begin(), bytes->end(), nullptr, false) : json();
@@ -260,13 +315,14 @@ std::string Md5Hex(const std::vector<uint8_t>& bytes) {
 
 bool Pack(const PackOptions& options) {
     fs::path contentDir = options.contentDir;
-    fs::path descDir = contentDir / "bundles";
-    if (!fs::is_directory(descDir)) return Fail("no bundle descriptions in " + descDir.string());
+    gOverlay = options.overlayDir;
+    if (!gOverlay.empty() && !fs::is_directory(gOverlay)) return Fail("missing overlay " + gOverlay.string());
+    auto listedDescs = ListSources(contentDir, "bundles", false);
+    if (!listedDescs) return Fail("no bundle descriptions in " + (contentDir / "bundles").string());
     std::vector<fs::path> descs;
-    for (const auto& e : fs::directory_iterator(descDir)) {
-        if (e.is_regular_file() && e.path().extension() == ".json") descs.push_back(e.path());
+    for (const auto& [relative, file] : *listedDescs) {
+        if (file.extension() == ".json") descs.push_back(file);
     }
-    std::sort(descs.begin(), descs.end());
 
     std::vector<BundlePlan> bundles;
     for (const auto& path : descs) {

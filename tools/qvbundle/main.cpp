@@ -1,6 +1,6 @@
 // qvbundle: packs a content folder into bundles.
 //
-//   qvbundle --content DIR --out DIR [--platform Linux] [--xor KEY]
+//   qvbundle --content DIR --out DIR [--platform Linux] [--xor KEY] [--overlay DIR]
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
             options.outDir = value;
         else if (arg == "--platform")
             options.platform = value;
+        else if (arg == "--overlay")
+            options.overlayDir = value;
         else if (arg == "--xor")
             options.xorKey = std::atoi(value.c_str());
         else {
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
         }
     }
     if (options.contentDir.empty() || options.outDir.empty()) {
-        std::cerr << "usage: qvbundle --content DIR --out DIR [--platform Linux] [--xor KEY]\n";
+        std::cerr << "usage: qvbundle --content DIR --out DIR [--platform Linux] [--xor KEY] [--overlay DIR]\n";
         return 2;
     }
     return qvbundle::Pack(options) ? 0 : 1;

@@ -437,6 +437,14 @@ void ProtocolServer::Push(uint16_t id, const google::protobuf::Message& message)
     }
 }
 
+void ProtocolServer::PushRaw(uint16_t id, std::vector<uint8_t> body) {
+    for (auto& c : Connections()) {
+        if (!c->open) continue;
+        std::lock_guard lock(c->outMutex);
+        c->outbox.emplace_back(id, body);
+    }
+}
+
 void ProtocolServer::ReleaseGameReady() {
     {
         std::lock_guard lock(mutex_);

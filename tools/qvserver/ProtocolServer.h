@@ -83,6 +83,8 @@ public:
     void SetScript(const ServerScript& script);
     // Sends a message to every open connection (numbered like any answer).
     void Push(uint16_t id, const google::protobuf::Message& message);
+    // Pushes the body bytes as given, unchecked, so tests can send what no message encodes.
+    void PushRaw(uint16_t id, std::vector<uint8_t> body);
     // Closes every open connection; sessions stay.
     void DropConnections();
     // Sends the held GameReadyNtf and stops holding it.

@@ -1,0 +1,10 @@
+#include "cinematics/TutorialLinks.h"
+
+namespace qv {
+
+TutorialLinks& TutorialLinks::Get() {
+    static TutorialLinks links;
+    return links;
+}
+
+}  // namespace qv

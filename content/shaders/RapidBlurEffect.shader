@@ -1,0 +1,1 @@
+Shader "PelkGame/Efx/RapidBlurEffect" {}

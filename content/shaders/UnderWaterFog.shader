@@ -1,0 +1,1 @@
+Shader "Hidden/UnderWaterFog" {}
