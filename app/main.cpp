@@ -3,15 +3,19 @@
 // managers and runs the main loop.
 //
 //   qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]
-//            [--screenshot PATH] [--help]
+//            [--screenshot PATH] [--scene NAME] [--help]
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
 // the application quits. --audio-capture FILE writes the sound mix as a 16-bit stereo WAV file
 // (under a temporary name until the client stops). --screenshot PATH writes what the screen
-// shows when the loop ends as a PNG file, so a person can look at the headless client. At the end a short summary of the run goes to standard output.
+// shows when the loop ends as a PNG file, so a person can look at the headless client. --scene
+// NAME loads that scene (from the package's Scenes/ or its scene bundle) instead of the launcher
+// scene, for the test scenes that skip the login road; the diagrams of a Voronoi test scene log
+// their edge counts once a second. At the end a short summary of the run goes to standard output.
 #include "frame/Main.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -22,6 +26,10 @@
 #include "bindings/Bindings.h"
 #include "cinematics/CinematicsSetup.h"
 #include "diagnostics/DiagnosticsSetup.h"
+#include "diagnostics/demos/DiagramLines.h"
+#include "diagnostics/demos/TestScript.h"
+#include "diagnostics/demos/TestScript2.h"
+#include "engine/bundles/AssetBundle.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -43,7 +51,9 @@
 #include "platform/DeviceStandIn.h"
 #include "platform/PlatformSetup.h"
 #include "render/RenderSetup.h"
+#include "resources/AssetBundleMD5.h"
 #include "resources/AssetBundleModule.h"
+#include "resources/BundlePath.h"
 #include "resources/BundleLoadManager.h"
 #include "resources/ResourcesSetup.h"
 #include "scenes/ScenesSetup.h"
@@ -61,12 +71,13 @@ struct Options {
     std::string loginServer;  // host:port; empty: no login
     std::string gameServer;
     std::string screenshot;
+    std::string scene;  // empty: the launcher scene
     bool help = false;
 };
 
 constexpr const char* kUsage =
     "usage: qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]\n"
-    "                [--login HOST:PORT --game HOST:PORT] [--screenshot PATH] [--help]\n"
+    "                [--login HOST:PORT --game HOST:PORT] [--screenshot PATH] [--scene NAME] [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --file-server URL  the file servers (a \";\"-list) instead of the client configuration's\n"
@@ -74,6 +85,7 @@ constexpr const char* kUsage =
     "  --audio-capture FILE  write the sound mix to FILE as a WAV file\n"
     "  --login HOST:PORT --game HOST:PORT  log in through these servers once the script game runs\n"
     "  --screenshot PATH  write what the screen shows at the end as a PNG file\n"
+    "  --scene NAME   load this scene (package scene or scene bundle) instead of the launcher scene\n"
     "  --help         print this and exit\n";
 
 // What the run did, printed when it ends.
@@ -118,6 +130,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.gameServer = value;
         else if (a == "--screenshot" && next(value) && !value.empty())
             o.screenshot = value;
+        else if (a == "--scene" && next(value) && !value.empty())
+            o.scene = value;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
             std::cerr << kUsage;
@@ -198,6 +212,54 @@ void PrintSummary() {
               << "  log:             " << s.errors.load() << " errors, " << s.warnings.load() << " warnings\n";
 }
 
+// A test scene by name: from the package's Scenes/ when it is there, else from its scene bundle
+// (the lower-cased name, ".vanta3d", in the package's bundle folder), which stays open.
+bool LoadTestScene(const std::string& name) {
+    static std::shared_ptr<engine::AssetBundle> sceneBundle;
+    if (!qv::BundlePath::IsSafeRelative(name) || name.find('/') != std::string::npos) {
+        engine::Debug::LogError("[qvclient] scene name '" + name + "' refused");
+        return false;
+    }
+    if (!engine::SceneManager::CanLoad(name)) {
+        std::string path = engine::Application::dataPath() + "/" + qv::Utility::GetPlatformName() + "/" +
+                           qv::BundlePath::Lower(name) + ".vanta3d";
+        sceneBundle = engine::AssetBundle::LoadFromFile(path);
+        if (!sceneBundle) {
+            engine::Debug::LogError("[qvclient] no scene '" + name + "' in the package or its bundle folder");
+            return false;
+        }
+    }
+    auto op = engine::SceneManager::LoadSceneAsync(name);
+    op->AddCompleted([op, name](engine::AsyncOperation&) {
+        if (op->failed) {
+            engine::Debug::LogError("[qvclient] scene '" + name + "' did not load");
+            engine::Application::Quit(1);
+            return;
+        }
+        engine::Debug::Log("[qvclient] scene " + name + " loaded with " + std::to_string(op->scene.rootCount()) +
+                           " root objects");
+        Summary().scene = name + ", " + std::to_string(op->scene.rootCount()) + " root objects";
+    });
+    // The Voronoi test scenes' diagrams, once a second of game time.
+    auto nextReport = std::make_shared<float>(1.0f);
+    engine::Runtime::AddHook(engine::FramePhase::PostLateUpdate, [nextReport] {
+        if (engine::Time::time < *nextReport) return;
+        *nextReport = std::floor(engine::Time::time) + 1.0f;
+        for (auto* moving : engine::GameObject::FindObjectsOfType<qv::TestScript2>())
+            if (moving->generator())
+                engine::Debug::Log("[qvclient] second " + std::to_string(static_cast<int>(engine::Time::time)) +
+                                   ": moving-site diagram of " +
+                                   std::to_string(moving->generator()->GetNodes().size()) + " sites has " +
+                                   std::to_string(qv::DiagramLines::EdgeCount(*moving->generator())) + " edges");
+        for (auto* fixed : engine::GameObject::FindObjectsOfType<qv::TestScript>())
+            if (fixed->generator())
+                engine::Debug::Log("[qvclient] second " + std::to_string(static_cast<int>(engine::Time::time)) +
+                                   ": random diagram of " + std::to_string(fixed->sites().size()) + " sites has " +
+                                   std::to_string(qv::DiagramLines::EdgeCount(*fixed->generator())) + " edges");
+    });
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,6 +302,15 @@ int main(int argc, char** argv) {
         } else {
             engine::Debug::LogError("[qvclient] no client configuration to take the file server");
         }
+    }
+
+    if (!options.scene.empty()) {
+        if (!LoadTestScene(options.scene)) return 1;
+        int code = engine::Runtime::Run(options.frames);
+        engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");
+        PrintSummary();
+        engine::Runtime::Shutdown();
+        return code;
     }
 
     auto op = engine::SceneManager::LoadSceneAsync("Scenes_Launcher");

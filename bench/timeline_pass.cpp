@@ -1,7 +1,8 @@
 // One pass of the timeline clock over 64 playing timelines of 16 commands each (every command
 // inside its window, the timelines looping so the run never ends) beside as many bare virtual
-// calls through base pointers, the least a pass over the same commands could cost (target:
-// within 3x). The pass must not allocate: "allocs/pass" counts every operator new in it.
+// calls on the same command objects through plain pointers, the least a pass over them could
+// cost (target: within 3x). The pass must not allocate: "allocs/pass" counts every operator
+// new in it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -24,60 +25,59 @@ std::atomic<long> g_allocations{0};
 constexpr int kTimelines = 64;
 constexpr int kCommands = 16;
 
-struct Bare {
-    virtual ~Bare() = default;
-    virtual bool IsPlaying() const { return playing; }
-    bool playing = true;
+// 64 looping timelines of 16 commands, every command inside its window and playing after the
+// first pass, all ticked by one clock.
+struct Battle {
+    Battle() {
+        engine::Debug::SetConsoleEnabled(false);
+        engine::Runtime::Initialize();
+        for (int t = 0; t < kTimelines; ++t) {
+            auto* timeline = engine::GameObject::Create("Skill_Bench")->AddComponent<qv::VantaCmtTimeLineCtrl>();
+            timeline->Length = 300;
+            timeline->IsLoop = true;
+            timeline->LoopStart = 10;
+            timeline->LoopEnd = 200;
+            for (int c = 0; c < kCommands; ++c) {
+                auto* cmd = timeline->gameObject()->AddComponent<qv::VantaCmtBase>();
+                cmd->Start = 0;
+                cmd->End = 9.0f;
+                timeline->TimeLines.emplace_back(cmd);
+                commands.push_back(cmd);
+            }
+            timeline->SetReleaseFunc([](engine::GameObject*) { return true; });
+            timeline->Initialize(nullptr, nullptr, qv::PlayTimeLineMode::DEFAULT_MODE, false, qv::CameraAnimMode::PLAY);
+            clock.RegisterUpdate(
+                std::make_shared<const std::function<void()>>([timeline] { timeline->UpdateFrame(); }));
+        }
+        clock.OnScaledFixedUpdate(step += 2);  // warm: every command playing
+    }
+    ~Battle() { engine::Runtime::Shutdown(); }
+
+    qv::TimelineModule clock;
+    std::vector<qv::VantaCmtBase*> commands;
+    uint64_t step = 0;
 };
 
 void TimelinePass(benchmark::State& state) {
-    engine::Debug::SetConsoleEnabled(false);
-    engine::Runtime::Initialize();
-    qv::TimelineModule clock;
-    for (int t = 0; t < kTimelines; ++t) {
-        auto* timeline = engine::GameObject::Create("Skill_Bench")->AddComponent<qv::VantaCmtTimeLineCtrl>();
-        timeline->Length = 300;
-        timeline->IsLoop = true;
-        timeline->LoopStart = 10;
-        timeline->LoopEnd = 200;
-        for (int c = 0; c < kCommands; ++c) {
-            auto* cmd = timeline->gameObject()->AddComponent<qv::VantaCmtBase>();
-            cmd->Start = 0;
-            cmd->End = 9.0f;
-            timeline->TimeLines.emplace_back(cmd);
-        }
-        timeline->SetReleaseFunc([](engine::GameObject*) { return true; });
-        timeline->Initialize(nullptr, nullptr, qv::PlayTimeLineMode::DEFAULT_MODE, false, qv::CameraAnimMode::PLAY);
-        clock.RegisterUpdate(std::make_shared<const std::function<void()>>([timeline] { timeline->UpdateFrame(); }));
-    }
-    uint64_t step = 0;
-    clock.OnScaledFixedUpdate(step += 2);  // warm: every command playing
+    Battle battle;
     long allocations = 0;
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
-        clock.OnScaledFixedUpdate(step += 2);
+        battle.clock.OnScaledFixedUpdate(battle.step += 2);
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
     }
     state.counters["allocs/pass"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
-    engine::Debug::SetConsoleEnabled(false);
-    engine::Runtime::Shutdown();
 }
 BENCHMARK(TimelinePass);
 
+// One virtual call on each of the same command objects, through plain pointers.
 void BareVirtualCalls(benchmark::State& state) {
-    std::vector<std::unique_ptr<Bare>> owned;
-    std::vector<Bare*> calls;
-    for (int i = 0; i < kTimelines * kCommands; ++i) {
-        owned.push_back(std::make_unique<Bare>());
-        calls.push_back(owned.back().get());
-    }
+    Battle battle;
     for (auto _ : state) {
-        int playing = 0;
-        for (Bare* b : calls) {
-            benchmark::DoNotOptimize(b);
-            playing += b->IsPlaying();
+        for (qv::VantaCmtBase* command : battle.commands) {
+            benchmark::DoNotOptimize(command);
+            command->Show(true);
         }
-        benchmark::DoNotOptimize(playing);
     }
 }
 BENCHMARK(BareVirtualCalls);

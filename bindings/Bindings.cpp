@@ -80,6 +80,15 @@ void RegisterBindings() {
     LuaBinder::Add("BattleTexts", BindBattleTexts);
     LuaBinder::Add("Tutorial", BindTutorial);
     LuaBinder::Add("VantaBattleEngine", BindVantaBattleEngine);
+    LuaBinder::Add("EffectPlayer", BindEffectPlayer);
+    LuaBinder::Add("UIImageText", BindUIImageText);
+    LuaBinder::Add("UIGroupWarpContent", BindUIGroupWarpContent);
+    LuaBinder::Add("UI_ScrollerCtrl", BindUI_ScrollerCtrl);
+    LuaBinder::Add("EnhancedScrollView2D", BindEnhancedScrollView2D);
+    LuaBinder::Add("Text", BindText);
+    LuaBinder::Add("EnhancedScrollView", BindEnhancedScrollView);
+    LuaBinder::Add("VantaCmtCommands", BindVantaCmtCommands);
+    LuaBinder::Add("TestBattle", BindDiagnosticsScenes);
     InstallRecordHooks();
 }
 

@@ -62,6 +62,7 @@ void BindUIDiffSizeWarpContent(lua_State* L);
 void BindLoginManager(lua_State* L);
 void BindDeviceTool(lua_State* L);
 void BindDiagnosticsTools(lua_State* L);
+void BindDiagnosticsScenes(lua_State* L);
 void BindSDKPushXG(lua_State* L);
 void BindActors(lua_State* L);
 void BindPreviews(lua_State* L);
@@ -82,6 +83,13 @@ void BindDialogue(lua_State* L);
 void BindDramaWordPlay(lua_State* L);
 void BindBattleTexts(lua_State* L);
 void BindTutorial(lua_State* L);
+void BindEffectPlayer(lua_State* L);
+void BindUIImageText(lua_State* L);
+void BindUIGroupWarpContent(lua_State* L);
+void BindUI_ScrollerCtrl(lua_State* L);
+void BindEnhancedScrollView2D(lua_State* L);
+void BindText(lua_State* L);
+void BindEnhancedScrollView(lua_State* L);
 
 void BindSceneControllers(lua_State* L);
 // Sets the player, guild and script-call hooks of the synced records to the script functions
@@ -89,5 +97,6 @@ void BindSceneControllers(lua_State* L);
 void InstallRecordHooks();
 
 void BindVantaBattleEngine(lua_State* L);
+void BindVantaCmtCommands(lua_State* L);
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 // the event and condition enumerations (also reachable as DialogueMgr.eEventType and
 // DialogueMgr.eConditionType).
 #include <lua.hpp>
+#include <optional>
 
 #include "bindings/Bindings.h"
 #include "cinematics/DialogueAction.h"
@@ -68,7 +69,8 @@ void BindDialogue(lua_State* L) {
         // The event alone, the event and its parameter, or a delay first: the event may come as
         // a number or as the enumeration's value, which is the same number.
         .Method("DialogueFireEvent", [](DialogueAction& a, int32_t event) { a.DialogueFireEvent(event, 0); })
-        .Method("DialogueFireEvent", [](DialogueAction& a, int32_t event, int32_t p) { a.DialogueFireEvent(event, p); })
+        .Method("DialogueFireEvent",
+                [](DialogueAction& a, int32_t event, std::optional<int32_t> p) { a.DialogueFireEvent(event, p.value_or(0)); })
         .Method("DialogueFireEvent",
                 [](DialogueAction& a, float delay, int32_t event, int32_t p) { a.DialogueFireEvent(delay, event, p); })
         .Method("DelayCallLuaFunction", [](DialogueAction& a, float delay,

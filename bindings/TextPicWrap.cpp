@@ -1,5 +1,5 @@
 // TextPic for scripts: the click function (href, box centre, world point, rectangle centre),
-// the marking that refreshes its images and links, and the read-only preferred sizes.
+// the marking that refreshes its images and links, the read-only preferred sizes and the text.
 #include <optional>
 #include <string>
 
@@ -19,7 +19,9 @@ void BindTextPic(lua_State* L) {
             })
         .Method("SetVerticesDirty", [](TextPic& t) { t.SetVerticesDirty(); })
         .Property("preferredWidth", [](const TextPic& t) { return t.preferredWidth(); })
-        .Property("preferredHeight", [](const TextPic& t) { return t.preferredHeight(); });
+        .Property("preferredHeight", [](const TextPic& t) { return t.preferredHeight(); })
+        .Property(
+            "text", [](const TextPic& t) { return t.text(); }, [](TextPic& t, const std::string& s) { t.SetText(s); });
 }
 
 }  // namespace qv

@@ -30,18 +30,17 @@ void BindVantaBattleEngine(lua_State* L) {
         .Static("ActiveBattleCamera", &E::ActiveBattleCamera)
         .Static("ActiveTouchCamera", &E::ActiveTouchCamera)
         .Static("CameraLookAtPos", [](int pos, bool snap) { E::CameraLookAtPos(pos, snap); })
-        .Static("CameraLookAtActor", [](engine::GameObject* actor, bool evolution) {
-            E::CameraLookAtActor(actor, evolution);
-        })
+        .Static("CameraLookAtActor",
+                [](engine::GameObject* actor, bool evolution) { E::CameraLookAtActor(actor, evolution); })
         .Static("CreateEffect",
-                [](const std::string& name, engine::GameObject* parent, bool attach, float releaseTime,
-                   bool pausable) { return E::CreateEffect(name, parent, attach, releaseTime, pausable, nullptr); })
+                [](const std::string& name, engine::GameObject* parent, bool attach, float releaseTime, bool pausable) {
+                    return E::CreateEffect(name, parent, attach, releaseTime, pausable, nullptr);
+                })
         .Static("PlayEffectOnPosition", &E::PlayEffectOnPosition)
         .Static("PlayTimeLine",
                 [](const std::string& name, engine::GameObject* owner, engine::GameObject* target,
-                   PlayTimeLineMode mode, bool quiet, CameraAnimMode cameraMode) {
-                    return E::PlayTimeLine(name, owner, target, mode, quiet, cameraMode);
-                })
+                   PlayTimeLineMode mode, bool quiet,
+                   CameraAnimMode cameraMode) { return E::PlayTimeLine(name, owner, target, mode, quiet, cameraMode); })
         .Static("StopAllTimeLine", &E::StopAllTimeLine)
         .Static("Pause", &E::Pause)
         .Static("Clear", &E::Clear)
@@ -69,11 +68,12 @@ void BindVantaBattleEngine(lua_State* L) {
         .StaticProperty("RowCount", [] { return F::RowCount(); })
         .StaticProperty("ColumnCount", [] { return F::ColumnCount(); });
 
-    engine::lua::Class<VantaBattleVersion>(L, "VantaBattleVersion").Static("GetPathFileList", [](const std::string& path) {
-        auto files = VantaBattleVersion::GetPathFileList(path);
-        if (!files) throw std::runtime_error("GetPathFileList: not a listable folder of the application: " + path);
-        return *files;
-    });
+    engine::lua::Class<VantaBattleVersion>(L, "VantaBattleVersion")
+        .Static("GetPathFileList", [](const std::string& path) {
+            auto files = VantaBattleVersion::GetPathFileList(path);
+            if (!files) throw std::runtime_error("GetPathFileList: not a listable folder of the application: " + path);
+            return *files;
+        });
 
     using B = VantaCmtBase;
     engine::lua::Class<B>(L, "VantaCmtBase")
@@ -114,13 +114,15 @@ void BindVantaBattleEngine(lua_State* L) {
         .Field("LoopEnd", &T::LoopEnd)
         .Field("CtrlBgmVolume", &T::CtrlBgmVolume)
         .Field("TimeStartedPlaying", &T::TimeStartedPlaying)
-        .Property("CompleteCallFunc", [](const T& t) { return static_cast<bool>(t.CompleteCallFunc); },
-                  [](T& t, std::function<void()> f) { t.CompleteCallFunc = std::move(f); })
-        .Property("TimeLines", [](const T& t) {
-            std::vector<VantaCmtBase*> list;
-            for (const auto& c : t.TimeLines) list.push_back(c.get());
-            return list;
-        })
+        .Property(
+            "CompleteCallFunc", [](const T& t) { return static_cast<bool>(t.CompleteCallFunc); },
+            [](T& t, std::function<void()> f) { t.CompleteCallFunc = std::move(f); })
+        .Property("TimeLines",
+                  [](const T& t) {
+                      std::vector<VantaCmtBase*> list;
+                      for (const auto& c : t.TimeLines) list.push_back(c.get());
+                      return list;
+                  })
         .StaticProperty("FRAME_RATE", [] { return T::FRAME_RATE; });
 }
 

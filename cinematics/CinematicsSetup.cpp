@@ -19,9 +19,13 @@
 #include "cinematics/TutorialNav.h"
 #include "cinematics/VantaCmtAudio.h"
 #include "cinematics/VantaCmtEffects.h"
+#include "cinematics/VantaCmtEvolutionMaterial.h"
 #include "cinematics/VantaCmtHideScene.h"
 #include "cinematics/VantaCmtTrack.h"
+#include "cinematics/EffectLinks.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
+#include "render/MaterialTool.h"
 #include "engine/core/GameObject.h"
 #include "frame/FrameRegistry.h"
 #include "render/RenderLinks.h"
@@ -59,6 +63,16 @@ void RegisterCinematicsWithFrame() {
     resources.preloadTimeline = [](engine::GameObject* object) {
         if (auto* timeline = object ? object->GetComponent<VantaCmtTimeLineCtrl>() : nullptr) timeline->PreloadSync();
     };
+    // The evolution command swaps the materials the creature's model parts name.
+    EffectLinks::Get().evolutionMaterials = [](engine::GameObject* creature) {
+        std::vector<EvolutionMaterialEntry> out;
+        if (!creature) return out;
+        for (EvolutionMaterial* part : creature->GetComponentsInChildren<EvolutionMaterial>(false)) {
+            out.push_back({part->gameObject()->GetComponent<engine::SkinnedMeshRenderer>(), part->Normal,
+                           part->Evolution});
+        }
+        return out;
+    };
     // The touch camera orbits around the player's side of the formation.
     RenderLinks::Get().playerForce = [] { return VantaBattleFormation::PlayerForce(); };
 
@@ -80,6 +94,7 @@ void RegisterCinematicsWithFrame() {
     engine::ComponentRegistry::Register<VantaCmtAudio>("VantaCmtAudio");
     engine::ComponentRegistry::Register<VantaCmtHideScene>("VantaCmtHideScene");
     engine::ComponentRegistry::Register<VantaCmtTrack>("VantaCmtTrack");
+    engine::ComponentRegistry::Register<VantaCmtEvolutionMaterial>("VantaCmtEvolutionMaterial");
 }
 
 }  // namespace qv

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <cmath>
-#include <nlohmann/json.hpp>
-
 #include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
 
 namespace qv::settings {
 

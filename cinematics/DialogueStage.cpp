@@ -169,6 +169,14 @@ void DialogueStage::Load(int32_t stageId) {
         return;
     }
     m_kStageInfo = std::move(*info);
+    // The table comes with the bundles: a row is held to a bound so that it cannot make
+    // objects without end.
+    if (m_kStageInfo.DStepInfoObjList.size() > kMaxRecords) {
+        engine::Debug::LogError("[Dialogue]stage " + std::to_string(stageId) + " has " +
+                                std::to_string(m_kStageInfo.DStepInfoObjList.size()) + " records; the first " +
+                                std::to_string(kMaxRecords) + " are used");
+        m_kStageInfo.DStepInfoObjList.resize(kMaxRecords);
+    }
     for (const nlohmann::json& entry : m_kStageInfo.DStepInfoObjList) {
         std::optional<int32_t> index = EntryAsInt(entry);
         if (!index) {

@@ -7,6 +7,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,6 +61,9 @@ private:
 
 class DialogueStage : public std::enable_shared_from_this<DialogueStage> {
 public:
+    // Records of one row beyond this are left out (logged).
+    static constexpr size_t kMaxRecords = 1024;
+
     // Builds the stage and enters it (Load); use Create, which also gives the stage its handle.
     static std::shared_ptr<DialogueStage> Create(int32_t stageId);
     virtual ~DialogueStage() = default;

@@ -1,20 +1,23 @@
-// Slots through which the effect, sound and projectile commands reach the actor controls and
-// the audio manager, which sit above this folder: an actor's node by root type, whether it is
-// shown, its battle side and slot, its voices, and clip sounds. A sound is held through the
+// Slots through which the effect, sound and projectile commands reach the actor controls, the
+// audio manager and the material tools: an actor's node by root type, whether it is shown, its
+// battle side and slot, its voices, clip sounds, and a creature's evolution materials. A sound is held through the
 // CommandSound interface, whose handle goes dead once that play is over, so a late stop or
 // pause never reaches a later sound on the same pooled source. An empty slot gives the value
-// noted beside it. Filled at start-up by the actors and diagnostics subsystems; the slots are
+// noted beside it. Filled at start-up by the actors, diagnostics and cinematics setups; the slots are
 // wiring and survive the runtime reset. Main thread only.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 namespace engine {
 class AudioClip;
 class GameObject;
+class Material;
+class SkinnedMeshRenderer;
 }  // namespace engine
 
 namespace qv {
@@ -35,6 +38,14 @@ public:
 };
 
 using CommandSoundPtr = std::shared_ptr<CommandSound>;
+
+// One evolution material component under a creature: the skinned mesh renderer on its object
+// (none when the object has none) and its two materials.
+struct EvolutionMaterialEntry {
+    engine::SkinnedMeshRenderer* renderer = nullptr;
+    std::shared_ptr<engine::Material> Normal;
+    std::shared_ptr<engine::Material> Evolution;
+};
 
 struct EffectLinks {
     static EffectLinks& Get();
@@ -57,6 +68,9 @@ struct EffectLinks {
         playClip;
     // Whether an audio manager exists to take clips (looked up at a command's Init); empty: false.
     std::function<bool()> hasAudioManager;
+    // The EvolutionMaterial components on the creature's active objects, in order, each with
+    // the renderer of its object; empty: none (the evolution command then changes nothing).
+    std::function<std::vector<EvolutionMaterialEntry>(engine::GameObject* creature)> evolutionMaterials;
 
     // The slots with their fallbacks.
     static engine::GameObject* GetRoot(PoolCtrl* actor, int rootType);

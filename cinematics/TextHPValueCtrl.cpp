@@ -1,5 +1,7 @@
 #include "cinematics/TextHPValueCtrl.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "engine/assets/Template.h"
@@ -34,20 +36,27 @@ UIImageText* BattleTextPoolCtrl::Digits() {
     return ImgText.get();
 }
 
+float BattleTextPoolCtrl::ReleaseDelay() const {
+    // A negative delay never fires, which would keep the item out of its pool for good.
+    return DelayReleaseTime > 0 ? DelayReleaseTime : 0.0f;
+}
+
 void BattleTextPoolCtrl::SetValue(const std::string& text) {
     if (engine::Text* label = Label()) label->SetText(text);
-    Release(DelayReleaseTime);
+    Release(ReleaseDelay());
 }
 
 void BattleTextPoolCtrl::SetImageNum(int32_t number) {
-    // Widened first: the magnitude of the smallest 32-bit value does not fit in 32 bits.
-    if (UIImageText* digits = Digits()) digits->SetValue(std::llabs(static_cast<long long>(number)));
-    Release(DelayReleaseTime);
+    // Widened first: the magnitude of the smallest 32-bit value does not fit in 32 bits, so it
+    // shows the largest one.
+    const long long magnitude = std::llabs(static_cast<long long>(number));
+    if (UIImageText* digits = Digits()) digits->SetValue(static_cast<int32_t>(std::min<long long>(magnitude, INT32_MAX)));
+    Release(ReleaseDelay());
 }
 
 void BattleTextPoolCtrl::SetSprite(int32_t id) {
     if (UIImageText* digits = Digits()) digits->SetSprite(id);
-    Release(DelayReleaseTime);
+    Release(ReleaseDelay());
 }
 
 // ---- TextHPValueCtrl

@@ -44,6 +44,7 @@ public:
     float DelayReleaseTime = 1.0f;
 
 private:
+    float ReleaseDelay() const;
     engine::Text* Label();
     UIImageText* Digits();
 };

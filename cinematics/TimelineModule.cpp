@@ -43,8 +43,9 @@ void TimelineModule::OnScaledFixedUpdate(uint64_t frame) {
     InUpdate = true;
     const size_t count = UpdateActions.size();
     for (size_t i = 0; i < count && i < UpdateActions.size(); ++i) {
-        // A copy keeps the action alive while it unregisters itself.
-        Action action = UpdateActions[i];
+        // Removals wait for the pass to end, so the list keeps the action alive while it runs
+        // (even when it unregisters itself); no count is touched per call.
+        const std::function<void()>* action = UpdateActions[i].get();
         (*action)();
     }
     InUpdate = false;

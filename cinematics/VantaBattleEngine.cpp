@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "cinematics/VantaBattleFormation.h"
-
 #include "engine/core/Debug.h"
-#include "engine/core/Ref.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/ParticleSystem.h"
+#include "render/BattleCamera.h"
 #include "resources/GameObjectPool.h"
 #include "resources/PoolModule.h"
-#include "render/BattleCamera.h"
 #include "resources/ResourcesLinks.h"
 
 namespace qv {

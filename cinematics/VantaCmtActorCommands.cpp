@@ -208,9 +208,9 @@ void VantaCmtTurnTo::Play() {
     engine::Transform* target = ObjectOf(TargetActorCtrl());
     if (!owner) return;
     m_HomeRot = owner->rotation();
-    const glm::quat turn =
-        target ? engine::Mathf::FromToRotation(owner->forward(), target->position() - owner->position())
-               : glm::quat(1, 0, 0, 0);
+    const glm::quat turn = target
+                               ? engine::Mathf::FromToRotation(owner->forward(), target->position() - owner->position())
+                               : glm::quat(1, 0, 0, 0);
     m_TurnedRot = m_HomeRot * turn;
     m_Captured = true;
 }

@@ -7,10 +7,9 @@
 // thread only.
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "cinematics/VantaCmtBase.h"
 #include "engine/core/Ref.h"

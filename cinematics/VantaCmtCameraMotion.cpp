@@ -202,8 +202,8 @@ void VantaCmtCameraRotate::Play() {
         case CameraRotateType::ROTATE_TO_TARGET: {
             m_Goal = current;
             if (engine::Transform* target = ObjectOf(TargetActorCtrl())) {
-                const glm::quat f = engine::Mathf::FromToRotation(current * glm::vec3(0, 0, 1),
-                                                                  target->position() - module->Pos());
+                const glm::quat f =
+                    engine::Mathf::FromToRotation(current * glm::vec3(0, 0, 1), target->position() - module->Pos());
                 const float yaw = engine::Transform::ToEuler(f).y;
                 m_Goal = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * current;
             }
@@ -334,7 +334,8 @@ void VantaCmtCameraTimed::OnDisable() {
 void VantaCmtCameraScale::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
     VantaCmtBase::Deserialize(in, reader);
     Fov = settings::Float(in, "Fov", Fov, 0.0f, 180.0f);
-    FirstMotionDuration = settings::Float(in, "FirstMotionDuration", FirstMotionDuration, 0.0f, settings::kMaxMagnitude);
+    FirstMotionDuration =
+        settings::Float(in, "FirstMotionDuration", FirstMotionDuration, 0.0f, settings::kMaxMagnitude);
     LastMotionDuration = settings::Float(in, "LastMotionDuration", LastMotionDuration, 0.0f, settings::kMaxMagnitude);
 }
 

@@ -17,6 +17,10 @@
 namespace qv {
 namespace {
 
+// A negative delay would keep the effect out of its pool for good (a timed release below 0
+// never fires), so a template's negative value means at once.
+float ReleaseDelay(float delay) { return delay > 0 ? delay : 0.0f; }
+
 // A forward direction as a rotation (world up), as setting an object's forward does.
 void FaceAlong(engine::Transform* t, const glm::vec3& forward) {
     if (engine::Mathf::VectorEquals(forward, glm::vec3(0.0f))) return;
@@ -122,7 +126,7 @@ void VantaCmtEffectOnNode::Stop(bool immediate) {
     if (immediate)
         effect->Release();
     else
-        effect->Release(DelayReleaseTime);
+        effect->Release(ReleaseDelay(DelayReleaseTime));
 }
 
 void VantaCmtEffectOnNode::Show(bool visible) {
@@ -188,7 +192,7 @@ void VantaCmtEffectOnPos::Stop(bool immediate) {
     if (immediate)
         effect->Release();
     else
-        effect->Release(DelayReleaseTime);
+        effect->Release(ReleaseDelay(DelayReleaseTime));
 }
 
 // ---- in the interface

@@ -27,13 +27,6 @@ int DrawCameraChance() {
 
 }  // namespace
 
-int VantaCmtTimeLineCtrl::ToFrame(float seconds) {
-    const float product = seconds * static_cast<float>(FRAME_RATE);
-    // Out-of-range times from hand-made data must not overflow the conversion.
-    if (!(std::fabs(product) < 1e9f)) return product > 0 ? 1000000000 : -1000000000;
-    return static_cast<int>(engine::Mathf::RoundHalfEven(product));
-}
-
 void VantaCmtTimeLineCtrl::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
     PoolCtrl::Deserialize(in, reader);
     Length = settings::Int(in, "Length", Length, 0, kMaxLength);
@@ -56,10 +49,6 @@ void VantaCmtTimeLineCtrl::Deserialize(const nlohmann::json& in, engine::Seriali
         const bool local = entry.is_object() && entry.contains("ref");
         TimeLines.emplace_back(local ? reader.ReadRef<VantaCmtBase>(entry) : nullptr);
     }
-}
-
-bool VantaCmtTimeLineCtrl::Active(size_t index) const {
-    return TimeLines[index] && !(index < m_Faulty.size() && m_Faulty[index]);
 }
 
 template <class Fn>
@@ -99,6 +88,7 @@ void VantaCmtTimeLineCtrl::Initialize(engine::GameObject* owner, engine::GameObj
     CurrentFrame = 0;
     CompleteCallFunc = nullptr;
     m_Faulty.assign(TimeLines.size(), 0);
+    m_InWindow.assign(TimeLines.size(), 0);
     for (size_t i = 0; i < TimeLines.size(); ++i) {
         if (!TimeLines[i]) continue;
         Guarded(i, "[VantaCmtTimeLineCtrl.Initialize]", [this](VantaCmtBase& command) { command.Init(this); });
@@ -131,18 +121,21 @@ void VantaCmtTimeLineCtrl::Initialize(engine::GameObject* owner, engine::GameObj
 
 void VantaCmtTimeLineCtrl::UpdateFrame() {
     if (!Initialized || Paused || !Playing) return;
-    for (size_t i = 0; i < TimeLines.size(); ++i) {
-        if (!Active(i)) continue;
-        if (ToFrame(TimeLines[i]->End) == CurrentFrame) {
-            Guarded(i, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& command) { command.Stop(false); });
-        }
+    const size_t count = TimeLines.size();
+    if (m_InWindow.size() != count) m_InWindow.assign(count, 0);
+    // Every stop of this frame comes before every start; the windows are read once.
+    for (size_t i = 0; i < count && i < TimeLines.size(); ++i) {
+        m_InWindow[i] = 0;
+        VantaCmtBase* command = ActiveCommand(i);
+        if (!command) continue;
+        const int end = ToFrame(command->End);
+        m_InWindow[i] = ToFrame(command->Start) <= CurrentFrame && CurrentFrame < end;
+        if (end == CurrentFrame) Guarded(i, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& c) { c.Stop(false); });
     }
-    for (size_t i = 0; i < TimeLines.size(); ++i) {
-        if (!Active(i)) continue;
-        VantaCmtBase& command = *TimeLines[i];
-        if (ToFrame(command.Start) <= CurrentFrame && CurrentFrame < ToFrame(command.End) && !command.IsPlaying()) {
-            Guarded(i, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& c) { c.Play(); });
-        }
+    for (size_t i = 0; i < count && i < TimeLines.size() && i < m_InWindow.size(); ++i) {
+        if (!m_InWindow[i]) continue;
+        VantaCmtBase* command = ActiveCommand(i);
+        if (command && !command->IsPlaying()) Guarded(i, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& c) { c.Play(); });
     }
     if (CurrentFrame >= Length) {
         Stop(false);
@@ -160,7 +153,7 @@ void VantaCmtTimeLineCtrl::Stop(bool immediate) {
     }
     if (!Playing) return;
     for (size_t i = 0; i < TimeLines.size(); ++i) {
-        if (!Active(i) || !TimeLines[i]->IsPlaying()) continue;
+        if (!ActiveCommand(i) || !TimeLines[i]->IsPlaying()) continue;
         Guarded(i, "[VantaCmtTimeLineCtrl]", [immediate](VantaCmtBase& command) { command.Stop(immediate); });
     }
     Playing = false;
@@ -175,14 +168,14 @@ void VantaCmtTimeLineCtrl::Stop(bool immediate) {
 
 void VantaCmtTimeLineCtrl::Show(bool visible) {
     for (size_t i = 0; i < TimeLines.size(); ++i) {
-        if (!Active(i) || !TimeLines[i]->IsPlaying()) continue;
+        if (!ActiveCommand(i) || !TimeLines[i]->IsPlaying()) continue;
         Guarded(i, "[VantaCmtTimeLineCtrl]", [visible](VantaCmtBase& command) { command.Show(visible); });
     }
 }
 
 void VantaCmtTimeLineCtrl::OnBattlePause(bool paused) {
     for (size_t i = 0; i < TimeLines.size(); ++i) {
-        if (!Active(i) || !TimeLines[i]->IsPlaying()) continue;
+        if (!ActiveCommand(i) || !TimeLines[i]->IsPlaying()) continue;
         Guarded(i, "[VantaCmtTimeLineCtrl]", [paused](VantaCmtBase& command) { command.OnPause(paused); });
     }
     Paused = paused;

@@ -20,12 +20,14 @@
 // frames within 0 .. Length.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cinematics/TimelineModule.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Ref.h"
 #include "resources/PoolCtrl.h"
 
@@ -43,8 +45,13 @@ enum class CameraAnimMode : int { PLAY = 0, RANDOM = 1, SKIP = 2 };
 class VantaCmtTimeLineCtrl : public PoolCtrl {
 public:
     static constexpr int FRAME_RATE = 30;
-    // Nearest frame of a time in seconds, the product taken in float, halves to even.
-    static int ToFrame(float seconds);
+    // Nearest frame of a time in seconds, the product taken in float, halves to even. Times out
+    // of range from hand-made data are held at +-1e9 frames rather than overflowing.
+    static int ToFrame(float seconds) {
+        const float product = seconds * static_cast<float>(FRAME_RATE);
+        if (!(std::fabs(product) < 1e9f)) return product > 0 ? 1000000000 : -1000000000;
+        return static_cast<int>(engine::Mathf::RoundHalfEven(product));
+    }
     // The RANDOM camera draw, a whole number from 1 to 99; tests replace it. Empty: uniform.
     static std::function<int()> RandomSource;
 
@@ -105,7 +112,11 @@ private:
     // Calls fn on the command; a throw is logged and leaves the command out for the run.
     template <class Fn>
     void Guarded(size_t index, const char* where, Fn&& fn);
-    bool Active(size_t index) const;
+    // The command at index unless it is empty or left out for the run.
+    VantaCmtBase* ActiveCommand(size_t index) const {
+        if (index < m_Faulty.size() && m_Faulty[index]) return nullptr;
+        return TimeLines[index].get();
+    }
 
     int32_t CurrentFrame = 0;
     bool Playing = false;
@@ -118,6 +129,9 @@ private:
     PlayTimeLineMode m_PlayMode = PlayTimeLineMode::DEFAULT_MODE;
     TimelineModule::Action UpdateAction;
     std::vector<char> m_Faulty;
+    // Per pass: which commands' windows hold the current frame (sized with the list, so a pass
+    // allocates nothing).
+    std::vector<char> m_InWindow;
     int m_PauseToken = 0;
     int m_StopToken = 0;
 };

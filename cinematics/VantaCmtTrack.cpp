@@ -1,5 +1,7 @@
 #include "cinematics/VantaCmtTrack.h"
 
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #include "cinematics/EffectLinks.h"
@@ -69,7 +71,8 @@ std::optional<std::string> VantaCmtTrack::GetPrefabName() {
 
 void VantaCmtTrack::Play() {
     VantaCmtBase::Play();
-    const float length = End - Start;
+    // A template with End before Start would make an endless flight.
+    const float length = std::max(0.0f, End - Start);
     PoolCtrl* owner = OwnerActorCtrl();
     PoolCtrl* target = TargetActorCtrl();
     engine::GameObject* self = EffectLinks::GetRoot(owner, SelfNode);
@@ -144,7 +147,7 @@ void VantaCmtTrack::Stop(bool immediate) {
     if (immediate)
         effect->Release();
     else
-        effect->Release(DelayReleaseTime);
+        effect->Release(std::max(0.0f, DelayReleaseTime));
 }
 
 void VantaCmtTrack::OnPause(bool pause) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the sample content's binary media: 16x16 RGBA PNGs (an icon sheet and the update screen's
+"""Writes the sample content's binary media: 16x16 RGBA PNGs (an icon sheet, the emoji atlas and the update screen's
 loading images), two short tones for the click sounds and a 2 s music clip (16-bit mono WAV)."""
 import math
 import os
@@ -51,6 +51,8 @@ def music(freq, seconds):
 
 
 png(os.path.join(HERE, 'textures/icons.png'), 16, 16)
+# The emoji atlas: four 8x8 cells, indexed by ui/UIEmojiConfig.
+png(os.path.join(HERE, 'textures/emoji.png'), 16, 16)
 wav(os.path.join(HERE, 'se/201.wav'), 8000, tone(8000, 4000, 880))
 wav(os.path.join(HERE, 'se/202.wav'), 8000, tone(8000, 800, 660))
 wav(os.path.join(HERE, 'music/BGM_Login.wav'), 8000, music(8000, 2.0))

@@ -8,6 +8,13 @@
 #include "diagnostics/PlaySoundID.h"
 #include "diagnostics/QVProfiler.h"
 #include "diagnostics/SoundID.h"
+#include "diagnostics/demos/PhysicsDemos.h"
+#include "diagnostics/demos/SphereBehaviour.h"
+#include "diagnostics/demos/TestLoadAllAssetBundle.h"
+#include "diagnostics/demos/TestScript.h"
+#include "diagnostics/demos/TestScript2.h"
+#include "diagnostics/harness/SceneTests.h"
+#include "diagnostics/harness/TestBattle.h"
 #include "diagnostics/views/IsleDrawGizmosView.h"
 #include "diagnostics/views/UI_TestFull_Panel.h"
 #include "engine/core/ComponentRegistry.h"
@@ -56,6 +63,22 @@ std::shared_ptr<CommandSound> MakeCommandSound(const AudioHandle& play) {
     return std::make_shared<HeldSound>(play);
 }
 
+void RegisterDiagnosticsComponents() {
+    engine::ComponentRegistry::Register<SphereBehaviour>("SphereBehaviour");
+    engine::ComponentRegistry::Register<TestScript2>("TestScript2");
+    engine::ComponentRegistry::Register<Body>("Body");
+    engine::ComponentRegistry::Register<Spawner>("Spawner");
+    engine::ComponentRegistry::Register<StartForce>("StartForce");
+    engine::ComponentRegistry::Register<World>("World");
+    engine::ComponentRegistry::Register<Clock>("Clock");
+    engine::ComponentRegistry::Register<TestScript>("TestScript");
+    engine::ComponentRegistry::Register<TestLoadAllAssetBundle>("TestLoadAllAssetBundle");
+    engine::ComponentRegistry::Register<TestGame>("TestGame");
+    engine::ComponentRegistry::Register<DialogueSceneTest>("DialogueSceneTest");
+    engine::ComponentRegistry::Register<AdventureSceneTest>("AdventureSceneTest");
+    engine::ComponentRegistry::Register<TestBattle>("TestBattle");
+}
+
 void RegisterDiagnosticsWithFrame() {
     FrameRegistry::RegisterManager<AudioManager>(ManagerName::AudioMgr);
     engine::ComponentRegistry::Register<SoundID>("SoundID");
@@ -64,6 +87,7 @@ void RegisterDiagnosticsWithFrame() {
     engine::ComponentRegistry::Register<QVProfiler>("QVProfiler");
     engine::ComponentRegistry::Register<IsleDrawGizmosView>("IsleDrawGizmosView");
     engine::ComponentRegistry::Register<UI_TestFull_Panel>("UI_TestFull_Panel");
+    RegisterDiagnosticsComponents();
 
     // The click sounds of the panels' bound controls.
     LuaBehaviour::Links& panels = LuaBehaviour::links();

@@ -12,6 +12,8 @@ class AudioHandle;
 class CommandSound;
 
 void RegisterDiagnosticsWithFrame();
+// The test-scene and demonstration components by type name, for scene files (part of the above).
+void RegisterDiagnosticsComponents();
 
 // A sound play as the timeline commands hold it: stopped through the audio manager (or on its
 // source when the manager does not hold it), paused and re-pitched while it lasts. None for an

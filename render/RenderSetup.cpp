@@ -21,6 +21,10 @@
 #include "render/DynamicResolution.h"
 #include "render/MaterialTool.h"
 #include "render/UnderWaterFog.h"
+#include "render/EffectPlayer.h"
+#include "render/EffectMask.h"
+#include "render/SortingLayerController.h"
+#include "render/ScreenSwitchBase.h"
 
 namespace qv {
 
@@ -57,6 +61,11 @@ void RegisterRenderWithFrame() {
     engine::ComponentRegistry::Register<FogControl>("FogControl");
     engine::ComponentRegistry::Register<EnvLightingUpdater>("EnvLightingUpdater");
     engine::ComponentRegistry::Register<SerializedLightmapSetting>("SerializedLightmapSetting");
+    engine::ComponentRegistry::Register<EffectPlayer>("EffectPlayer");
+    engine::ComponentRegistry::Register<EffectMask>("EffectMask");
+    engine::ComponentRegistry::Register<AddGUIOverlayShader>("AddGUIOverlayShader");
+    engine::ComponentRegistry::Register<SortingLayerController>("SortingLayerController");
+    engine::ComponentRegistry::Register<ScreenSwitchModule>("ScreenSwitchModule");
     FrameRegistry::RegisterGameModule("CameraModule", [] { return std::make_shared<CameraModule>(); });
 
     FrameLinks& links = FrameLinks::Get();

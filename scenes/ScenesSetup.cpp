@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "cinematics/TutorialLinks.h"
+#include "actors/DollControl.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
 #include "engine/core/GameObject.h"
@@ -53,6 +54,12 @@ void RegisterScenesWithFrame() {
     };
     // The tutorial's searches wait while a scene group loads.
     TutorialLinks::Get().isInLoading = [] { return SceneSchedulerNative::IsInLoading(); };
+    // The tutorial's arrow trail follows the town's own player.
+    TutorialLinks::Get().ownPlayerAgent = []() -> engine::NavMeshAgent* {
+        GameTownSceneControl* town = GameTownSceneControl::GetInst();
+        DollControl* own = town ? town->OwnPlayerDC() : nullptr;
+        return own ? own->NavAgent() : nullptr;
+    };
 }
 
 }  // namespace qv

@@ -65,6 +65,7 @@ void EmojiText::OnPopulateMesh(engine::VertexHelper& vh) {
     const std::vector<engine::UIVertex>& verts = gen.verts();
     int n = static_cast<int>(verts.size()) - 4;
     charFirstVertex_.clear();
+    if (n > 0) vh.ReserveQuads(static_cast<size_t>(n / 4));
 
     if (offset != glm::vec2(0.0f)) {
         for (int i = 0; i < n; ++i) {

@@ -22,14 +22,14 @@ std::string ItemViewPool::Describe(const engine::Object* object) {
 
 GameObjectPool* ItemViewPool::Pool() const { return IsOpen() ? PoolModule::Get()->GetPool(name_) : nullptr; }
 
-bool ItemViewPool::Open(const std::string& name, engine::GameObject* prefab, engine::GameObject* root) {
+bool ItemViewPool::Open(const std::string& name, engine::GameObject* prefab, engine::GameObject* root, int preload) {
     if (GameObjectPool* pool = Pool()) {
         pool->UnSpawnAll();
         return true;
     }
     if (!prefab || !root) return false;
     auto tree = std::make_shared<engine::Template>(prefab->name(), engine::ObjectTree::Write(prefab));
-    if (!PoolModule::Get()->CreatePool(name, tree, 4, false, root, nullptr)) return false;
+    if (!PoolModule::Get()->CreatePool(name, tree, preload, false, root, nullptr)) return false;
     name_ = name;
     templateName_ = prefab->name();
     return true;

@@ -29,9 +29,9 @@ public:
     const std::string& Name() const { return name_; }
     GameObjectPool* Pool() const;
 
-    // Opens the pool `name` making views from `prefab` under `root` (4 made in advance), or
-    // returns every view when already open. False (logged by the pool module) when it can't.
-    bool Open(const std::string& name, engine::GameObject* prefab, engine::GameObject* root);
+    // Opens the pool `name` making views from `prefab` under `root` (`preload` made in advance),
+    // or returns every view when already open. False (logged by the pool module) when it can't.
+    bool Open(const std::string& name, engine::GameObject* prefab, engine::GameObject* root, int preload = 4);
     // A view for data index `index`, with its pool control in `ctrl`; null when the pool is gone.
     engine::GameObject* Take(int index, engine::Ref<PoolCtrl>& ctrl) const;
     // Gives the view of `ctrl` back and names it after the template again; clears `ctrl`.

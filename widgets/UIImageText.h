@@ -1,56 +1,58 @@
-// UIImageText: a number drawn as digit images, or one sprite, from the widget's atlas. Digit d
-// shows the sprite of id m_ZeroSpriteId + d; images are child objects laid out left to right,
-// m_Spacing canvas units apart, created as needed and hidden when unused. The atlas is a
-// lookup from sprite id to sprite (SpriteSource, a process-wide default, or the widget's own).
-// Main thread only.
+// UIImageText: shows a number or a short string as a row of images, one configured sprite per
+// character (id = _zeroSpriteId + code − '0' in the _atlasType table), laid out from the left
+// edge of its rectangle, whose width becomes the row's width. Glyph images are cloned from
+// RawImg when a value is longer than every earlier one and only switched off, never destroyed,
+// when it is shorter. Main thread only.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "foundation/UIConfigTypeEnum.h"
 
 namespace engine {
 class Image;
-class Sprite;
+class RectTransform;
 }  // namespace engine
 
 namespace qv {
 
 class UIImageText : public engine::Component {
 public:
-    using SpriteSource = std::function<std::shared_ptr<engine::Sprite>(int32_t id)>;
-
     std::string TypeName() const override { return "UIImageText"; }
 
-    // The decimal digits of the value ('-' first for a negative one, as sprite m_MinusSpriteId
-    // when that is not negative, else left out).
-    void SetValue(int64_t value);
-    // One sprite at its native size.
+    engine::Ref<engine::Image> RawImg;  // first glyph and template of the others; a child
+    int32_t _zeroSpriteId = 0;
+    UIConfigTypeEnum _atlasType = UIConfigTypeEnum::UIOther;
+    float _spacing = 0;
+
+    // The decimal text of the value, a leading minus sign when negative.
+    void SetValue(int32_t value);
+    // One glyph per UTF-16 unit of the (UTF-8) text.
+    void SetValue(const std::string& text);
+    void SetValue(const std::u16string& text);
+    // Requests sprite `id` for RawImg alone and sizes it to the sprite it shows now.
     void SetSprite(int32_t id);
 
-    // The sprite ids the visible images show, left to right.
-    std::vector<int32_t> ShownIds() const;
-    size_t ImageCount() const { return m_Images.size(); }
+    // The template step: a child "Num" whose image keeps its sprite's aspect, takes no pointer
+    // hits and has its pivot at the left middle becomes RawImg. Nothing when RawImg is set.
+    void CreateGlyphTemplate();
 
-    int32_t m_ZeroSpriteId = 0;
-    int32_t m_MinusSpriteId = -1;
-    float m_Spacing = 0;
-    // The widget's atlas; empty: the default atlas.
-    SpriteSource m_Atlas;
-    static void SetDefaultAtlas(SpriteSource source);
+    const std::vector<engine::Ref<engine::Image>>& glyphImages() const { return glyphImages_; }
+
+    void Awake() override;
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
 private:
-    void Show(const std::vector<int32_t>& ids, bool nativeSize);
-    engine::Image* ImageAt(size_t index);
-    std::shared_ptr<engine::Sprite> Lookup(int32_t id) const;
+    void SetUp();
+    engine::Image* GlyphAt(size_t i);
 
-    std::vector<engine::Ref<engine::Image>> m_Images;
-    std::vector<int32_t> m_Ids;
+    std::vector<engine::Ref<engine::Image>> glyphImages_;
+    engine::Ref<engine::RectTransform> ownRect_;
 };
 
 }  // namespace qv

@@ -15,12 +15,21 @@
 #include "widgets/TextPic.h"
 #include "widgets/UICharLimit.h"
 #include "widgets/UIDiffSizeWarpContent.h"
+#include "widgets/UIImageText.h"
+#include "widgets/ShrinkText.h"
+#include "widgets/ResetWidth.h"
+#include "widgets/PreferredAutoSize.h"
+#include "widgets/UIAutoScrollText.h"
+#include "widgets/UI_WorldText_Update.h"
+#include "widgets/ReInputField.h"
+#include "widgets/UIGroupWarpContent.h"
+#include "widgets/EnhancedScrollView2D.h"
+#include "widgets/EnhancedScrollView.h"
 #include "widgets/UIRingWrapContent.h"
 #include "widgets/UIScreenAdapter.h"
 #include "widgets/UITimer.h"
 #include "widgets/UIWarpContent.h"
 #include "widgets/UI_ScrollerCtrl.h"
-#include "widgets/UIImageText.h"
 
 namespace qv {
 
@@ -53,6 +62,16 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<TabNavigator>("TabNavigator");
     ComponentRegistry::Register<TabItem>("TabItem");
     ComponentRegistry::Register<UIImageText>("UIImageText");
+    ComponentRegistry::Register<ShrinkText>("ShrinkText");
+    ComponentRegistry::Register<ResetWidth>("ResetWidth");
+    ComponentRegistry::Register<PreferredAutoSize>("PreferredAutoSize");
+    ComponentRegistry::Register<UIAutoScrollText>("UIAutoScrollText");
+    ComponentRegistry::Register<UI_WorldText_Update>("UI_WorldText_Update");
+    ComponentRegistry::Register<ReInputField>("ReInputField");
+    ComponentRegistry::Register<UIGroupWarpContent>("UIGroupWarpContent");
+    ComponentRegistry::Register<EnhancedScrollView2D>("EnhancedScrollView2D");
+    ComponentRegistry::Register<EnhancedScrollView>("EnhancedScrollView");
+    ComponentRegistry::Register<ScrollViewItem>("ScrollViewItem");
 }
 
 }  // namespace qv

@@ -7,6 +7,8 @@ function EnterGame.Enter(hasRole)
   if hasRole then
     EnterGame.entered = EnterGame.entered + 1
     Debug.Log("[script] EnterGame.Enter(true): in the game")
+    -- The sample story dialogue greets the role.
+    if GL_DialogueCtrl then GL_DialogueCtrl.StartSample() end
     return
   end
   Debug.Log("[script] EnterGame.Enter(false): creating a role")

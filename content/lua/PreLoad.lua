@@ -4,3 +4,5 @@ Debug.Log("[script] PreLoad")
 json = require "cjson.safe"
 require "EnterGame"
 require "MessagePush"
+require "GL_DialogueCtrl"
+require "Battle"

@@ -38,8 +38,10 @@ struct Mathf {
 
     // Rounds half to even on the float itself. Frame numbers from seconds (t × 30f) must be
     // rounded as floats: 0.15f × 30f is 4.5 and goes to 4, where the double product
-    // 4.500000000000001 would give 5.
-    static float RoundHalfEven(float value) { return std::nearbyint(value); }
+    // 4.500000000000001 would give 5. rint rounds like nearbyint in the default mode (nearest,
+    // halves to even) but skips saving the floating-point environment, which the timeline
+    // clock pays for several times per command on every pass.
+    static float RoundHalfEven(float value) { return std::rint(value); }
 
     // The rotation whose +z points along forward and whose +y lies in the plane of forward and
     // up; a zero forward gives identity, an up parallel to forward picks another.

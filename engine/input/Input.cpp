@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/input/Gestures.h"
+#include "engine/input/Keyboard.h"
 #include "engine/runtime/SessionSlot.h"
 #include "engine/runtime/Time.h"
 
@@ -236,6 +237,7 @@ void Input::Latch() {
     s.pendingScroll = glm::vec2(0.0f);
     s.typed = std::move(s.pendingTyped);
     s.pendingTyped.clear();
+    Keyboard::Latch();
 }
 
 glm::vec3 Input::acceleration() { return S().acceleration; }

@@ -1,4 +1,6 @@
 // Component data of the concrete colliders and the rigid body.
+#include <cmath>
+
 #include "engine/core/Serialization.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -47,16 +49,21 @@ void CapsuleCollider::Deserialize(const nlohmann::json& in, SerializeReader& r) 
     direction = r.Read(in, "direction", direction);
 }
 
-void Rigidbody::Serialize(nlohmann::json& out, SerializeWriter&) const {
+void Rigidbody::Serialize(nlohmann::json& out, SerializeWriter& w) const {
     out["useGravity"] = useGravity;
     out["isKinematic"] = isKinematic;
     out["constraints"] = constraints;
+    out["mass"] = mass_;
+    out["velocity"] = w.Vec(velocity);
 }
 
 void Rigidbody::Deserialize(const nlohmann::json& in, SerializeReader& r) {
     useGravity = r.Read(in, "useGravity", useGravity);
     isKinematic = r.Read(in, "isKinematic", isKinematic);
     constraints = r.Read(in, "constraints", constraints);
+    if (in.contains("mass")) SetMass(r.Read(in, "mass", mass_));
+    glm::vec3 v = r.ReadVec3(in, "velocity", velocity);
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) velocity = v;
 }
 
 }  // namespace engine

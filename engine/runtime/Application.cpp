@@ -166,6 +166,16 @@ float Random::Range(float minInclusive, float maxInclusive) {
 
 float Random::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Rng()); }
 
+glm::vec3 Random::onUnitSphere() {
+    // A point of the ball away from the centre, pushed out to the surface, keeps the direction
+    // uniform; points too near the centre to normalise well are drawn again.
+    for (;;) {
+        glm::vec3 p = insideUnitSphere();
+        float length = glm::length(p);
+        if (length > 1e-4f) return p / length;
+    }
+}
+
 glm::vec3 Random::insideUnitSphere() {
     // Rejection from the cube keeps the distribution uniform without trigonometry.
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);

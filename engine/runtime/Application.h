@@ -95,6 +95,8 @@ public:
     static float value();
     // Uniform over the volume of the unit ball and the area of the unit disc.
     static glm::vec3 insideUnitSphere();
+    // Uniform over the surface of the unit ball: a vector of length 1.
+    static glm::vec3 onUnitSphere();
     static glm::vec2 insideUnitCircle();
 };
 

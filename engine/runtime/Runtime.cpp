@@ -5,7 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/graphics/DebugLines.h"
 #include "engine/graphics/Gizmos.h"
+#include "engine/physics/FixedUpdate.h"
+#include "engine/ui/GUI.h"
 #include "engine/io/FtpClient.h"
 #include "engine/runtime/Profiler.h"
 #include "engine/animation/Animation.h"
@@ -85,6 +88,9 @@ void ResetEngineState() {
     MemoryCleanup::Clear();
     MessageDelivery::Reset();
     AudioMixer::Reset();
+    FixedUpdate::Reset();
+    GUI::Reset();
+    DebugLines::Reset();
     for (auto& handler : S().resetHandlers) handler();
 }
 
@@ -141,9 +147,11 @@ void Runtime::Tick(double dt) {
     if (!S().initialized) Initialize();
     Clock::Source().OnFrame(dt);
     Time::BeginFrame(dt);
+    DebugLines::BeginFrame();
     RunHooks(FramePhase::Input);
     TriggerContacts::Step();
     Lifecycle::RunStart();
+    FixedUpdate::RunFrame();
     Lifecycle::RunUpdate();
     Invoker::RunFrame(Time::deltaTime);
     TaskScheduler::Instance().RunFrame();
@@ -153,6 +161,7 @@ void Runtime::Tick(double dt) {
     Lifecycle::RunLateUpdate();
     RunHooks(FramePhase::PostLateUpdate);
     Camera::RenderAll();
+    GUI::RunPasses();
     TaskScheduler::Instance().RunEndOfFrame();
     Object::ProcessPendingDestroys();
 }

@@ -1,13 +1,14 @@
 // The player loop. Tick(dt) runs one frame in this fixed order:
 //   1. time        the clock advances (manual clocks move by dt), Time is updated (capped, scaled)
 //   2. input       early hooks: injected input, web request polling, async loads
-//   3. start       Start of components that are active and enabled and not yet started
+//   3. start       Start of components that are active and enabled and not yet started, then
+//                  the fixed physics steps the frame's scaled time reached (FixedUpdate.h)
 //   4. update      Update of every started, active and enabled component
 //   5. tasks       cooperative tasks whose waits are over
 //   6. late        LateUpdate
 //   7. end         late hooks, then the render phase (Camera::RenderAll: each enabled camera,
-//                  lowest depth first, with its image effects), then tasks waiting for the end
-//                  of the frame
+//                  lowest depth first, with its image effects), then the immediate-mode GUI
+//                  passes (GUI.h), then tasks waiting for the end of the frame
 //   8. destroy     deferred destructions whose time has come
 // Run() drives Tick from real time at the target frame rate until Application::Quit.
 // Main thread only.

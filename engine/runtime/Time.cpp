@@ -17,6 +17,7 @@ double Time::timeAsDouble = 0;
 double Time::unscaledTimeAsDouble = 0;
 float Time::fixedDeltaTime = 0.02f;
 float Time::fixedTime = 0;
+int Time::fixedStepsThisFrame = 0;
 double Time::start_ = 0;
 namespace {
 double fixedTimeAsDouble = 0;
@@ -32,6 +33,7 @@ void Time::Reset(double monotonicStart) {
     maximumDeltaTime = 1.0f / 3.0f;
     fixedDeltaTime = 0.02f;
     fixedTime = 0;
+    fixedStepsThisFrame = 0;
     fixedTimeAsDouble = 0;
     frameCount = 0;
     start_ = monotonicStart;
@@ -47,8 +49,12 @@ void Time::BeginFrame(double rawDelta) {
     unscaledTime = static_cast<float>(unscaledTimeAsDouble);
     time = static_cast<float>(timeAsDouble);
     // Fixed steps reached by this frame's scaled time; a step reached to within rounding counts.
+    fixedStepsThisFrame = 0;
     if (fixedDeltaTime > 0) {
-        while (fixedTimeAsDouble + fixedDeltaTime <= timeAsDouble + 1e-7) fixedTimeAsDouble += fixedDeltaTime;
+        while (fixedTimeAsDouble + fixedDeltaTime <= timeAsDouble + 1e-7) {
+            fixedTimeAsDouble += fixedDeltaTime;
+            ++fixedStepsThisFrame;
+        }
     }
     fixedTime = static_cast<float>(fixedTimeAsDouble);
     ++frameCount;

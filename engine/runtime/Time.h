@@ -19,6 +19,7 @@ public:
     static double unscaledTimeAsDouble;
     static float fixedDeltaTime;  // the fixed step, 0.02 s of scaled time
     static float fixedTime;       // scaled time of the last fixed step reached
+    static int fixedStepsThisFrame;  // fixed steps the current frame's scaled time reached
 
     // Seconds on the monotonic clock since the runtime started; moves during a frame too.
     static float realtimeSinceStartup();

@@ -5,7 +5,8 @@
 // restores the text). Characters pass onValidateInput when set, else the content type's
 // validation, and stop at characterLimit (UTF-16 units, 0 = none). Caret and selection are
 // UTF-16 indices. onValueChanged(text) follows every change; onEndEdit(text) comes when editing
-// ends. Main thread only.
+// ends. Subclasses may take over the selected-update step and use the editing helpers below.
+// Main thread only.
 #pragma once
 
 #include <functional>
@@ -88,7 +89,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+protected:
+    // For fields that handle their own keys: the text in UTF-16 units, typed-character insertion
+    // at the caret (validation and limit apply), label refresh and the value-changed notice.
     void SetText(const std::string& value, bool sendCallback);
     // Inserts one typed character at the caret (replacing the selection); false when refused.
     bool Append(char16_t c);

@@ -112,6 +112,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     float unitsPerPixel = 1.0f / pixelsPerUnit();
     const auto& verts = generator_.verts();
     int count = static_cast<int>(verts.size()) - 4;
+    if (count > 0) vh.ReserveQuads(static_cast<size_t>(count / 4));
     UIVertex quad[4];
     for (int i = 0; i < count; ++i) {
         UIVertex v = verts[i];

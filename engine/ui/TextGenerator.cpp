@@ -51,6 +51,7 @@ struct Tag {
     size_t length = 0;
     Color color{1.0f};
     float size = 0;
+    bool sizePercent = false;  // a quad's size=P% is P percent of the font size
     float width = 1;
 };
 
@@ -144,9 +145,17 @@ Tag MatchTag(const std::u16string& t, size_t i) {
             size_t eq = kv.find('=');
             if (eq != std::string::npos) {
                 std::string k = kv.substr(0, eq);
+                std::string v = Unquote(kv.substr(eq + 1));
+                // A trailing "%" makes the number a percentage: of the font size for the side,
+                // a factor for the width (width=50% is 0.5).
+                const bool percent = !v.empty() && v.back() == '%';
+                if (percent) v.pop_back();
                 float num = 0;
-                if (k == "size" && ParseNumber(kv.substr(eq + 1), num)) tag.size = num;
-                if (k == "width" && ParseNumber(kv.substr(eq + 1), num)) tag.width = num;
+                if (k == "size" && ParseNumber(v, num)) {
+                    tag.size = percent ? num / 100.0f : num;
+                    tag.sizePercent = percent;
+                }
+                if (k == "width" && ParseNumber(v, num)) tag.width = percent ? num / 100.0f : num;
             }
             p = e;
         }
@@ -212,7 +221,9 @@ void TextGenerator::Layout(const std::u16string& text, const TextGenerationSetti
                         if (sizes.size() > 1) sizes.pop_back();
                         break;
                     case Tag::Type::Quad: {
-                        float h = (tag.size > 0 ? tag.size * scale : static_cast<float>(sizes.back()));
+                        const float fontPixels = static_cast<float>(sizes.back());
+                        float h = tag.size > 0 ? (tag.sizePercent ? tag.size * fontPixels : tag.size * scale)
+                                               : fontPixels;
                         first.kind = Kind::Box;
                         first.boxHeight = h;
                         first.advance = h * tag.width;

@@ -4,7 +4,7 @@
 //               top-right, bottom-right, bottom-left), plus one trailing zero-size quad; nothing is
 //               dropped or merged. Rich-text tags (b, i, color, size, material, quad) emit zero-size
 //               quads at the pen; a <quad size=S width=W/> tag's first unit is a W·S by S box on
-//               the baseline. Characters cut by vertical truncation are zero-size at the end.
+//               the baseline (size=P% is P percent of the font size, width=P% the factor P/100). Characters cut by vertical truncation are zero-size at the end.
 //               Glyph quads map onto their cells of the font's atlas (uv0).
 //   lines       start character, top y, height per line; lines break at '\n' and, when wrapping
 //               within a width, at the last space (inside a word when it alone is too wide).

@@ -38,6 +38,11 @@ public:
         verts_.clear();
         indices_.clear();
     }
+    // Room for `quads` more quads, so a mesh built quad by quad grows its buffers once.
+    void ReserveQuads(size_t quads) {
+        verts_.reserve(verts_.size() + 4 * quads);
+        indices_.reserve(indices_.size() + 6 * quads);
+    }
     int currentVertCount() const { return static_cast<int>(verts_.size()); }
     int currentIndexCount() const { return static_cast<int>(indices_.size()); }
 

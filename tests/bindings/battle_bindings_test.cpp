@@ -9,9 +9,9 @@
 #include "engine/graphics/Camera.h"
 #include "frame/FrameRegistry.h"
 #include "frame/GameManager.h"
-#include "resources/PoolModule.h"
 #include "render/CameraModule.h"
 #include "render/RenderSetup.h"
+#include "resources/PoolModule.h"
 #include "tests/actors/ActorsFixture.h"
 #include "tests/bindings/BoundScripts.h"
 

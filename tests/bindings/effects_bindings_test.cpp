@@ -9,10 +9,21 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/SystemInfo.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
+#include "engine/runtime/Application.h"
+#include "render/BlurShotManager.h"
 #include "render/DelayTimeRemove.h"
+#include "render/DynamicResolution.h"
+#include "render/EffectPlayer.h"
+#include "render/GameTownShaderControl.h"
+#include "render/MaterialTool.h"
+#include "render/SortingLayerController.h"
+#include "render/UI_SwitchScreen_Update.h"
 #include "render/RTCameraCtrl.h"
 #include "render/ShadowProjector.h"
 #include "tests/bindings/BoundScripts.h"
@@ -95,6 +106,88 @@ TEST_F(EffectsBindingsTest, ScriptsSetCallbacksById) {
     )"));
     TickFrames(10, 0.1);
     ASSERT_TRUE(scripts.Run(R"(assert(#calls == 2 and calls[1] == "c" and calls[2] == "b", table.concat(calls, ",")))"));
+}
+
+
+TEST_F(EffectsBindingsTest, ResolutionMaterialsBlurSwitchAndEffectsFromScripts) {
+    engine::Screen::width = 1920;
+    engine::Screen::height = 1080;
+    auto* model = engine::GameObject::Create("Model");
+    model->AddComponent<engine::SkinnedMeshRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>("Skin"));
+    auto glow = std::make_shared<engine::Material>("Glow");
+    auto* town = engine::GameObject::Create("Town")->AddComponent<qv::GameTownShaderControl>();
+    town->hologramMat = std::make_shared<engine::Material>("Hologram");
+    auto* body = engine::GameObject::Create("Body");
+    body->transform()->SetParent(model->transform(), false);
+    body->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>("Cloth"));
+    auto* panel = engine::GameObject::Create("Panel");
+    panel->EnsureTransform<engine::RectTransform>();
+    auto* element = engine::GameObject::Create("Element");
+    element->SetActive(false);
+    auto* player = element->AddComponent<qv::EffectPlayer>();
+    element->SetActive(true);
+    scripts.Push("model", model);
+    scripts.Push("glow", glow.get());
+    scripts.Push("panel", panel);
+    scripts.Push("player", player);
+    auto* holder = model->AddComponent<qv::MaterialHolder>();
+    holder->Render = model->GetComponent<engine::SkinnedMeshRenderer>();
+    holder->Mats = {std::make_shared<engine::Material>("Stone")};
+    auto* highlight = model->AddComponent<qv::HighLightHelper>();
+    highlight->highlight_obj = body;
+    auto* canvasHost = engine::GameObject::Create("PanelCanvas");
+    canvasHost->AddComponent<engine::Canvas>()->sortingOrder = 10;
+    auto* sorted = engine::GameObject::Create("Sorted");
+    sorted->transform()->SetParent(canvasHost->transform(), false);
+    auto* sorting = sorted->AddComponent<qv::SortingLayerController>();
+    sorting->autoSetting = false;
+    sorting->orderOpValue = 4;
+    scripts.Push("holder", holder);
+    scripts.Push("highlight", highlight);
+    scripts.Push("sorting", sorting);
+    auto* sceneCam = engine::GameObject::Create("SceneCam")->AddComponent<engine::Camera>();
+    sceneCam->cullingMask = 3;
+    scripts.Push("cam", sceneCam);
+    ASSERT_TRUE(scripts.Run(R"(
+        DynamicResolution.SetMaxSize(1920, 1080)
+        assert(DynamicResolution.resized == false)
+        assert(DynamicResolution.Inst == nil)
+        MaterialTool.AddMaterial(model, glow)
+        GameTownShaderControl.GetInst():AddHologramMaterial(model)
+        BlurShotManager.Lua_Snapshot(1, 1.0, 1)
+        BlurShotManager.Lua_Mount(panel, 0)
+        local switch = UI_SwitchScreen_Update.Instance
+        switch:AddCamera(cam)
+        called = 0
+        switch:DoCaptureAndPlay(0, 0, false, function() called = called + 1 end)
+        player:PlayEffect(0, 0, 0, 0.2, 0, 0.1)
+        assert(highlight.highlight_obj.name == "Body")
+        sorting:SetLayerSelf()
+        holder:SetRenderMat(5)
+    )"));
+    EXPECT_EQ(sorted->GetComponent<engine::Canvas>()->sortingOrder, 14);
+    const auto& skin = model->GetComponent<engine::SkinnedMeshRenderer>()->sharedMaterials();
+    EXPECT_NE(skin[0]->name(), "Stone") << "an index outside the list changes nothing";
+    ASSERT_TRUE(scripts.Run("holder:SetRenderMat(0)"));
+    EXPECT_EQ(model->GetComponent<engine::SkinnedMeshRenderer>()->sharedMaterials()[0]->name(), "Stone");
+    const auto& skins = model->GetComponent<engine::SkinnedMeshRenderer>()->sharedMaterials();
+    ASSERT_EQ(skins.size(), 2u);
+    EXPECT_EQ(skins[1], glow);
+    EXPECT_EQ(body->GetComponent<engine::Renderer>()->sharedMaterials().back(), town->hologramMat);
+    ASSERT_NE(qv::BlurShotManager::Instance().shotTexture(), nullptr);
+    EXPECT_EQ(qv::BlurShotManager::Instance().shotTexture()->width, 960);
+    EXPECT_EQ(panel->transform()->GetChild(0)->gameObject(), qv::BlurShotManager::Instance().shotImage());
+    EXPECT_TRUE(element->activeSelf());
+    // The panel has not started: the switch is refused and calls back on the next tick.
+    Tick();
+    ASSERT_TRUE(scripts.Run(R"(
+        assert(called == 1, tostring(called))
+        BlurShotManager.Lua_Remove()
+    )"));
+    EXPECT_EQ(sceneCam->cullingMask, 3);
+    EXPECT_EQ(qv::BlurShotManager::Instance().shotTexture(), nullptr);
+    TickFrames(30, 0.05);
+    EXPECT_TRUE(player->finished());
 }
 
 }  // namespace

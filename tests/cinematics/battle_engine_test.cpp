@@ -15,6 +15,7 @@
 #include "engine/runtime/Runtime.h"
 #include "frame/FrameRegistry.h"
 #include "render/BattleCamera.h"
+#include "render/RenderLinks.h"
 #include "resources/GameObjectPool.h"
 #include "resources/PoolModule.h"
 #include "tests/cinematics/BattleFixture.h"
@@ -75,13 +76,15 @@ TEST_F(BattleEngineTest, TheCameraLooksAtTheNodesOfThePlayersSide) {
         int force, pos;
         glm::vec3 look;
     };
-    const Case cases[] = {{0, 1, {1, 0, -6}}, {0, 5, {5, 0, -6}}, {1, 3, {3, 0, -6}}, {2, 2, {2, 0, 6}},
-                          {2, 4, {4, 0, 6}}};
+    const Case cases[] = {
+        {0, 1, {1, 0, -6}}, {0, 5, {5, 0, -6}}, {1, 3, {3, 0, -6}}, {2, 2, {2, 0, 6}}, {2, 4, {4, 0, 6}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.force) + "/" + std::to_string(c.pos));
         qv::VantaBattleFormation::SetPlayerForce(c.force);
         VantaBattleEngine::CameraLookAtPos(c.pos, false);
         ExpectVec(Look(), c.look);
+        ASSERT_TRUE(qv::RenderLinks::Get().playerForce);  // the touch camera's side
+        EXPECT_EQ(qv::RenderLinks::Get().playerForce(), c.force);
     }
     for (int pos : {0, 6}) {
         log.Clear();
@@ -162,9 +165,9 @@ TEST_F(BattleEngineTest, PlayTimeLineSpawnsTheTemplateAndReadsItsData) {
         qv::PoolModule::Get()->CreatePool("Skill_Tree", tmpl, 1, false, VantaBattleEngine::GetSkillRoot(), nullptr);
     ASSERT_NE(pool, nullptr);
     FakeActor* hero = Actor("Hero", glm::vec3(0));
-    qv::VantaCmtTimeLineCtrl* timeline = VantaBattleEngine::PlayTimeLine(
-        "Skill_Tree", hero->gameObject(), hero->gameObject(), qv::PlayTimeLineMode::DEFAULT_MODE, false,
-        qv::CameraAnimMode::PLAY);
+    qv::VantaCmtTimeLineCtrl* timeline =
+        VantaBattleEngine::PlayTimeLine("Skill_Tree", hero->gameObject(), hero->gameObject(),
+                                        qv::PlayTimeLineMode::DEFAULT_MODE, false, qv::CameraAnimMode::PLAY);
     ASSERT_NE(timeline, nullptr);
     EXPECT_TRUE(timeline->IsPlaying());
     EXPECT_EQ(timeline->Length, 12);
@@ -196,15 +199,14 @@ TEST_F(BattleEngineTest, PlayTimeLineReturnsWhatItCannotPlay) {
     qv::GameObjectPool* pool =
         qv::PoolModule::Get()->CreatePool("Skill_Bare", bare, 1, false, VantaBattleEngine::GetSkillRoot(), nullptr);
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(VantaBattleEngine::PlayTimeLine("Skill_Bare", nullptr, nullptr, qv::PlayTimeLineMode::DEFAULT_MODE,
-                                              false, qv::CameraAnimMode::PLAY),
+    EXPECT_EQ(VantaBattleEngine::PlayTimeLine("Skill_Bare", nullptr, nullptr, qv::PlayTimeLineMode::DEFAULT_MODE, false,
+                                              qv::CameraAnimMode::PLAY),
               nullptr);
     EXPECT_TRUE(log.Contains("[PlayTimeLine]no VantaCmtTimeLineCtrl:Skill_Bare"));
     EXPECT_EQ(pool->GetAvailableCount(), pool->GetAllCount());
 
     // Length 0 in the default mode: over and back in its pool inside Initialize.
-    auto empty = std::make_shared<engine::Template>(
-        "Skill_Empty", nlohmann::json::parse(R"({"name": "Skill_Empty",
+    auto empty = std::make_shared<engine::Template>("Skill_Empty", nlohmann::json::parse(R"({"name": "Skill_Empty",
             "components": [{"type": "VantaCmtTimeLineCtrl", "data": {"Length": 0}}]})"));
     qv::GameObjectPool* emptyPool =
         qv::PoolModule::Get()->CreatePool("Skill_Empty", empty, 1, false, VantaBattleEngine::GetSkillRoot(), nullptr);
@@ -223,12 +225,12 @@ TEST_F(BattleEngineTest, PlayTimeLineReturnsWhatItCannotPlay) {
 }
 
 TEST_F(BattleEngineTest, ClearAndReleaseStopTheTimelinesAndKeepThePause) {
-    auto tmpl = std::make_shared<engine::Template>(
-        "Skill_Long", nlohmann::json::parse(R"({"name": "Skill_Long",
+    auto tmpl = std::make_shared<engine::Template>("Skill_Long", nlohmann::json::parse(R"({"name": "Skill_Long",
             "components": [{"type": "VantaCmtTimeLineCtrl", "data": {"Length": 300}}]})"));
     qv::PoolModule::Get()->CreatePool("Skill_Long", tmpl, 1, false, VantaBattleEngine::GetSkillRoot(), nullptr);
-    auto* effect = VantaBattleEngine::CreateEffect("Spark", nullptr, false, 0, false,
-                                                   std::make_shared<engine::Template>("Spark", nlohmann::json{{"name", "Spark"}}));
+    auto* effect =
+        VantaBattleEngine::CreateEffect("Spark", nullptr, false, 0, false,
+                                        std::make_shared<engine::Template>("Spark", nlohmann::json{{"name", "Spark"}}));
     ASSERT_NE(effect, nullptr);
     engine::Ref<qv::VantaCmtTimeLineCtrl> run(VantaBattleEngine::PlayTimeLine(
         "Skill_Long", nullptr, nullptr, qv::PlayTimeLineMode::DUNGEON_MODE, false, qv::CameraAnimMode::PLAY));
@@ -261,8 +263,8 @@ TEST_F(BattleEngineTest, FolderListingStaysInsideTheApplicationsFolders) {
     EXPECT_EQ(fs::path((*files)[0]).filename(), "a.txt");
     EXPECT_EQ(fs::path((*files)[1]).filename(), "b.txt");
 
-    for (const std::string& outside : {std::string("/etc"), (data / "battle" / ".." / ".." / "..").string(),
-                                       std::string("")}) {
+    for (const std::string& outside :
+         {std::string("/etc"), (data / "battle" / ".." / ".." / "..").string(), std::string("")}) {
         log.Clear();
         EXPECT_FALSE(qv::VantaBattleVersion::GetPathFileList(outside).has_value()) << outside;
         EXPECT_TRUE(log.Contains("[GetPathFileList]")) << outside;
@@ -283,9 +285,9 @@ TEST_F(BattleEngineTest, TheClockPlaysAndStopsACommandInsideTheEngineFrames) {
                         "data": {"Start": 0.05, "End": 2.05, "PosType": 0, "OffsetPos": [0, 0, 8]}}]})"));
     qv::PoolModule::Get()->CreatePool("Skill_Walk", tmpl, 1, false, VantaBattleEngine::GetSkillRoot(), nullptr);
     FakeActor* hero = Actor("Hero", glm::vec3(0));
-    qv::VantaCmtTimeLineCtrl* timeline = VantaBattleEngine::PlayTimeLine(
-        "Skill_Walk", hero->gameObject(), hero->gameObject(), qv::PlayTimeLineMode::DUNGEON_MODE, false,
-        qv::CameraAnimMode::PLAY);
+    qv::VantaCmtTimeLineCtrl* timeline =
+        VantaBattleEngine::PlayTimeLine("Skill_Walk", hero->gameObject(), hero->gameObject(),
+                                        qv::PlayTimeLineMode::DUNGEON_MODE, false, qv::CameraAnimMode::PLAY);
     ASSERT_NE(timeline, nullptr);
     auto* move = dynamic_cast<qv::VantaCmtMove*>(timeline->TimeLines[0].get());
     ASSERT_NE(move, nullptr);

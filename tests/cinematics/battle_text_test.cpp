@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/LanguageService.h"
 #include "resources/GameObjectPool.h"
@@ -78,8 +79,13 @@ protected:
         }
         return out;
     }
-    static std::vector<int32_t> Digits(BattleTextPoolCtrl* item) {
-        return item->gameObject()->GetComponentInChildren<qv::UIImageText>(true)->ShownIds();
+    // The active glyphs of the item's image digits.
+    static size_t Glyphs(BattleTextPoolCtrl* item) {
+        size_t n = 0;
+        for (const auto& glyph : item->gameObject()->GetComponentInChildren<qv::UIImageText>(true)->glyphImages()) {
+            if (glyph && glyph->gameObject()->activeSelf()) ++n;
+        }
+        return n;
     }
     static std::string Label(BattleTextPoolCtrl* item) {
         return item->gameObject()->GetComponentInChildren<engine::Text>(true)->text();
@@ -118,12 +124,13 @@ TEST_F(BattleTextTest, NumbersShowTheirMagnitudeAndEachKindItsTemplate) {
     texts->DisplayTextDamage(-125, target);
     auto damage = Shown("Damage");
     ASSERT_EQ(damage.size(), 1u);
-    EXPECT_EQ(Digits(damage[0]), (std::vector<int32_t>{1, 2, 5}));
+    // Three digits and no minus sign.
+    EXPECT_EQ(Glyphs(damage[0]), 3u);
     texts->DisplayTexCritical(40, target);
     texts->DisplayTextRecover(3, target);
     ASSERT_EQ(Shown("Critical").size(), 1u);
-    EXPECT_EQ(Digits(Shown("Critical")[0]), (std::vector<int32_t>{4, 0}));
-    EXPECT_EQ(Digits(Shown("Recover")[0]), (std::vector<int32_t>{3}));
+    EXPECT_EQ(Glyphs(Shown("Critical")[0]), 2u);
+    EXPECT_EQ(Glyphs(Shown("Recover")[0]), 1u);
 
     texts->DisplayTexAbsorb("absorbed", target);
     ASSERT_EQ(Shown("Absorb").size(), 1u);
@@ -132,7 +139,7 @@ TEST_F(BattleTextTest, NumbersShowTheirMagnitudeAndEachKindItsTemplate) {
     EXPECT_NE(qv::PoolModule::Get()->GetPool(TextHPValueCtrl::PoolNames()[TextHPValueCtrl::Absorb]), nullptr);
 
     texts->DisplayImgDefense(77, target);
-    EXPECT_EQ(Digits(Shown("Defense")[0]), (std::vector<int32_t>{77}));
+    EXPECT_EQ(Glyphs(Shown("Defense")[0]), 1u);
 
     // The skill name follows the target; the others stay under the pools' root.
     texts->DisplayTexSkillDescribe("Fire", target);

@@ -7,6 +7,10 @@
 
 #include "cinematics/CinematicsSetup.h"
 #include "cinematics/DialogueMgr.h"
+#include "cinematics/EffectLinks.h"
+#include "engine/assets/Material.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
+#include "render/MaterialTool.h"
 #include "cinematics/TimelineModule.h"
 #include "engine/core/GameObject.h"
 #include "frame/AppConst.h"
@@ -48,4 +52,29 @@ TEST_F(CinematicsTest, DialogueManagerIsOneInstanceOnItsOwnObject) {
 }
 
 }  // namespace
+TEST_F(CinematicsTest, TheEvolutionCommandSeesTheActiveModelPartsWithTheirRenderers) {
+    qv::RegisterCinematicsWithFrame();
+    auto* creature = engine::GameObject::Create("Creature");
+    auto part = [&](const char* name, bool skinned, bool active) {
+        auto* go = engine::GameObject::Create(name);
+        go->transform()->SetParent(creature->transform(), false);
+        if (skinned) go->AddComponent<engine::SkinnedMeshRenderer>();
+        auto* m = go->AddComponent<qv::EvolutionMaterial>();
+        m->Normal = std::make_shared<engine::Material>(std::string(name) + "_n");
+        m->Evolution = std::make_shared<engine::Material>(std::string(name) + "_e");
+        go->SetActive(active);
+        return go;
+    };
+    auto* body = part("Body", true, true);
+    part("Cape", false, true);
+    part("Hidden", true, false);
+    auto parts = qv::EffectLinks::Get().evolutionMaterials(creature);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].renderer, body->GetComponent<engine::SkinnedMeshRenderer>());
+    EXPECT_EQ(parts[0].Evolution->name(), "Body_e");
+    EXPECT_EQ(parts[1].renderer, nullptr);  // a part without a skinned mesh is skipped by the command
+    EXPECT_EQ(parts[1].Normal->name(), "Cape_n");
+    EXPECT_TRUE(qv::EffectLinks::Get().evolutionMaterials(nullptr).empty());
+}
+
 }  // namespace qvtest

@@ -397,6 +397,20 @@ TEST_F(DialogueTest, AnEmptyOrMissingTableIsTriedAgain) {
     EXPECT_EQ(*attempts, 3);
 }
 
+TEST_F(DialogueTest, ARowIsHeldToItsBound) {
+    DialogueMgr::Clear();
+    DialogueMgr::SetConfigSource([](const std::string&) -> std::optional<std::vector<uint8_t>> {
+        std::string text = R"({"id": [1], "step_index": [[)";
+        for (int i = 0; i < 1500; ++i) text += i ? ",101" : "101";
+        text += "]]}";
+        return std::vector<uint8_t>(text.begin(), text.end());
+    });
+    manager->PlayStage(1);
+    EXPECT_TRUE(log.Contains("[Dialogue]stage 1 has 1500 records; the first 1024 are used"));
+    EXPECT_EQ(manager->GetCurStepActionCount(), static_cast<int32_t>(qv::DialogueStage::kMaxRecords));
+    manager->EndStage(false);
+}
+
 TEST_F(DialogueTest, ConditionsOutsideTheBattleRangeAreLogged) {
     qv::DebugLog::SetEnableState(true, false);
     manager->PlayStage(1);
@@ -424,6 +438,11 @@ TEST_F(DialogueTest, ScriptsReachTheManagerTheRecordAndTheEnumerations) {
         assert(made.step_index == 205 and made.step_id == 0)
         a:DialogueFireEvent(eEventType.ET_DESTROY)
         assert(m:GetCurStepActionCount() == 2)
+        -- A parameter given as nil counts as 0: the step moves to the following one.
+        actions[302]:DialogueFireEvent(eEventType.ET_GO_NEXT_STEP, nil)
+        assert(m:GetCurStepActionCount() == -1)
+        m:PlayStage(1)
+        actions[301]:DialogueFireEvent(0)
         m:EndStage(false)
         assert(m.StageId == 0)
         m:PlayStage(1)
@@ -433,7 +452,9 @@ TEST_F(DialogueTest, ScriptsReachTheManagerTheRecordAndTheEnumerations) {
         m:Clear()
         assert(LuaHelper.GetDialogueMgr() == m)
     )");
-    EXPECT_EQ(Calls(), "start:301,start:302,start:402,close,start:301,end:1:301,close,start:301");
+    EXPECT_EQ(Calls(),
+              "start:301,start:302,start:402,close,end:1:302,end:1:402,start:301,start:302,start:402,close,start:301,"
+              "end:1:301,close,start:301");
     EXPECT_EQ(*loads, 1);
 }
 

@@ -10,8 +10,13 @@
 #include "cinematics/VantaBattleFormation.h"
 #include "cinematics/VantaCmtAudio.h"
 #include "cinematics/VantaCmtEffects.h"
+#include "cinematics/VantaCmtEvolutionMaterial.h"
+#include "engine/assets/Material.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
 #include "cinematics/VantaCmtHideScene.h"
 #include "engine/assets/AudioClip.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/io/Files.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -119,6 +124,16 @@ TEST_F(EffectCommandTest, AnEffectHiddenByShowIsActivatedBeforeItIsReleased) {
     command->Stop(false);
     EXPECT_TRUE(effect->gameObject()->activeSelf());
     TickFrames(40);
+    EXPECT_EQ(Idle(command->PoolName()), 1);
+}
+
+TEST_F(EffectCommandTest, ANegativeDelayFromATemplateReleasesAtOnce) {
+    auto* command = Effect<VantaCmtEffectOnNode>(1);
+    command->DelayReleaseTime = -2;
+    command->Play();
+    qv::PoolCtrl* effect = command->Effect();
+    command->Stop(false);
+    EXPECT_FALSE(effect->gameObject()->activeSelf());
     EXPECT_EQ(Idle(command->PoolName()), 1);
 }
 
@@ -296,6 +311,73 @@ TEST_F(AudioCommandCases, VoicesComeFromThePerformerAndAMissingClipKeepsTheComma
     EXPECT_EQ(sounds.size(), 2u);
 }
 
+// ---- evolution materials
+
+class EvolutionTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        normal = std::make_shared<engine::Material>("Body");
+        evolution = std::make_shared<engine::Material>("Body_Evolution");
+        engine::GameObject* body = engine::GameObject::Create("Body");
+        body->transform()->SetParent(owner->transform(), false);
+        skin = body->AddComponent<engine::SkinnedMeshRenderer>();
+        skin->SetMaterial(normal);
+        qv::EffectLinks::Get().evolutionMaterials = [this](engine::GameObject* creature) {
+            std::vector<qv::EvolutionMaterialEntry> out;
+            if (creature != owner->gameObject()) return out;
+            out.push_back({skin, normal, evolution});
+            out.push_back({nullptr, normal, evolution});  // a component whose object has no skinned mesh
+            return out;
+        };
+    }
+    std::shared_ptr<engine::Material> normal;
+    std::shared_ptr<engine::Material> evolution;
+    engine::SkinnedMeshRenderer* skin = nullptr;
+};
+
+TEST_F(EvolutionTest, TheValueHoldsRampsAndHoldsThenStopWritesTheEndAndTakesTheMaterialsBack) {
+    auto* command = Command<qv::VantaCmtEvolutionMaterial>(0, 1.5f);
+    command->ShaderProperty = "_Evolve";
+    command->StartValue = 0;
+    command->EndValue = 1;
+    command->FirstTime = 0.25f;
+    command->ThirdTime = 0.25f;
+    StartRun();
+    command->Init(timeline);
+    EXPECT_EQ(command->RendererCount(), 1u);
+    EXPECT_TRUE(log.Contains("without a SkinnedMeshRenderer"));
+    command->Play();
+    EXPECT_EQ(skin->sharedMaterial(), evolution);
+    std::vector<float> values;
+    for (int i = 0; i < 6; ++i) {
+        command->Step(0.25f);
+        values.push_back(evolution->GetFloat("_Evolve"));
+    }
+    EXPECT_EQ(values, (std::vector<float>{0, 0, 0.25f, 0.5f, 0.75f, 0.75f}));
+    command->Stop(false);
+    EXPECT_FLOAT_EQ(evolution->GetFloat("_Evolve"), 1.0f);
+    EXPECT_EQ(skin->sharedMaterial(), normal);
+}
+
+TEST_F(EvolutionTest, TheTargetsMaterialsAndADestroyedRendererAreHandled) {
+    auto* command = Command<qv::VantaCmtEvolutionMaterial>(0, 1);
+    command->m_eTarget = qv::VantaCmtEvolutionMaterial::CmtTarget::TARGET;
+    StartRun();
+    command->Init(timeline);
+    EXPECT_EQ(command->RendererCount(), 0u);
+    command->m_eTarget = qv::VantaCmtEvolutionMaterial::CmtTarget::SELF;
+    command->Init(timeline);
+    command->ShaderProperty = "_Evolve";
+    command->EndValue = 1;
+    command->Play();
+    evolution->SetFloat("_Evolve", 0.5f);
+    engine::Object::DestroyImmediate(skin->gameObject());
+    command->Step(0.5f);
+    command->Stop(true);
+    EXPECT_FLOAT_EQ(evolution->GetFloat("_Evolve"), 0.5f) << "a renderer gone is left out";
+}
+
 // ---- the black screen
 
 class HideSceneTest : public CommandTest {
@@ -380,6 +462,24 @@ TEST_F(HideSceneTest, NoFadeHidesOnTheFirstFrameAndAPauseGivesTheSceneBack) {
     EXPECT_FALSE(target->gameObject()->activeSelf());
     command->Stop(true);
     EXPECT_TRUE(target->gameObject()->activeSelf());
+}
+
+// The sample battle scene's camera rig carries the plane the command darkens.
+class SampleRigTest : public CommandTest {};
+
+TEST_F(SampleRigTest, TheBattleSceneCameraHasTheBlackPlane) {
+    qv::RegisterRenderWithFrame();
+    auto text = engine::Files::ReadAllText(std::string(QV_SOURCE_DIR) + "/content/scenes/Scene_Battle.scene");
+    ASSERT_TRUE(text);
+    const nlohmann::json scene = nlohmann::json::parse(*text);
+    for (const auto& root : scene.at("roots")) ASSERT_NE(engine::ObjectTree::Build(root), nullptr);
+    engine::GameObject::Create("GameManager");
+    qv::AppFacade::Instance().StartUp();
+    auto* command = Command<qv::VantaCmtHideScene>(0, 3);
+    StartRun();
+    command->Init(timeline);
+    EXPECT_TRUE(command->HasPlane());
+    EXPECT_FALSE(log.Contains("VantaCmtHideScene can't find Plane001."));
 }
 
 TEST_F(HideSceneTest, WithoutThePlaneTheAlphaIsNeverWritten) {

@@ -173,3 +173,31 @@ TEST_F(UITextTest, MissingFontFileFailsWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quad tag's first unit is its box: the side from size (a number, or a percentage of the font
+// size) and the width as that side times the factor (a number or a percentage).
+TEST(UITextQuadTest, BoxSizesFromNumbersAndPercentages) {
+    struct Case {
+        const char* tag;
+        float width, height;
+    };
+    const Case cases[] = {
+        {"<quad size=20 width=1 />", 20, 20},
+        {"<quad size=50% width=2 />", 20, 10},
+        {"<quad size=10 width=50% />", 5, 10},
+        {"<quad size=150% width=100% />", 30, 30},
+        {"<quad size=x% width=1 />", 20, 20},  // no number: the font size
+    };
+    for (const Case& c : cases) {
+        TextGenerator gen;
+        ASSERT_TRUE(gen.Populate(c.tag, Fixed(20))) << c.tag;
+        const auto& v = gen.verts();
+        EXPECT_FLOAT_EQ(v[1].position.x - v[0].position.x, c.width) << c.tag;
+        EXPECT_FLOAT_EQ(v[0].position.y - v[3].position.y, c.height) << c.tag;
+        EXPECT_EQ(gen.vertexCount(), 4 * (static_cast<int>(std::string(c.tag).size()) + 1)) << c.tag;
+    }
+}
+
+}  // namespace

@@ -19,7 +19,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "render/RenderSetup.h"
+#include "render/ScreenSwitchBase.h"
 #include "render/UI_SwitchScreen_Update.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/graphics/SpriteRenderer.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/UIManager.h"
 
@@ -259,6 +262,44 @@ TEST_F(ScreenSwitchTest, DelayedCallsRunOnThePanelsTimers) {
     TickFrames(40, 0.025);
     ASSERT_EQ(at.size(), 1u);
     EXPECT_NEAR(at[0], 0.525f, 0.03f);
+}
+
+
+TEST_F(ScreenSwitchTest, TheSpriteCaptureRendersItsCamerasAndShowsARectangle) {
+    engine::Screen::width = 1920;
+    engine::Screen::height = 1080;
+    scene->gameObject()->SetTag("MainCamera");
+    auto* module = engine::GameObject::Create("Module")->AddComponent<qv::ScreenSwitchModule>();
+    Tick();
+    qv::ScreenSwitchBase* base = module->screenSwitchBase();
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->cameras().size(), 2u);
+    EXPECT_EQ(base->cameras()[0].get(), ui);
+    EXPECT_EQ(base->cameras()[1].get(), scene);
+    // The UI camera's width at its near plane + 1, per screen pixel, times 100 x 100.
+    const float width = 2.0f * ui->orthographicSize * ui->aspect();
+    EXPECT_NEAR(base->spriteScale(), width / 1920.0f * 10000.0f, 1e-2);
+
+    qv::ScreenSwitchBase own;
+    own.AddCamera(scene);
+    own.AddCamera(scene);
+    ASSERT_EQ(own.cameras().size(), 1u);
+    auto picture = own.CaptureScreenshot(engine::Rect(0, 0, 64, 32), 64, 32);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetPixel(10, 10), engine::Color(0, 0, 1, 1)) << "the scene camera's clear";
+    EXPECT_EQ(scene->targetTexture, nullptr);
+    EXPECT_EQ(own.CaptureScreenshot(engine::Rect(0, 0, 1, 1), 0, 32), nullptr);
+    EXPECT_EQ(own.CreateSprite(engine::Rect(0, 0, 8, 8), 8, 8), nullptr) << "no watch camera";
+    own.SetWatchCamera(ui);
+    engine::SpriteRenderer* sprite = own.CreateSprite(engine::Rect(0, 0, 8, 8), 8, 8);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->transform()->parent(), ui->transform());
+    EXPECT_EQ(sprite->transform()->localPosition(), glm::vec3(0, 0, 100));
+    EXPECT_EQ(sprite->sortingOrder, 100);
+    EXPECT_EQ(sprite->gameObject()->name(), "Sprite_");
+    ASSERT_NE(sprite->sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->sprite->rect().width, 8);
+    EXPECT_EQ(own.sprites().size(), 1u);
 }
 
 }  // namespace

@@ -11,6 +11,102 @@ function Game.OnInitOK()
   Game.StartAudio()
   Game.PlaceLauncherCamera()
   Game.StartSceneTour()
+  Game.PlayScreenSwitch()
+  Game.ShowWidgets()
+end
+
+-- One screen switch over the interface: the capture freezes it under the cut screen, which
+-- plays, holds 0.2 s and calls back.
+function Game.PlayScreenSwitch()
+  local switch = UI_SwitchScreen_Update.Instance
+  if switch == nil then
+    Debug.Log("[sample] screen switch: no panel")
+    return
+  end
+  local camera = Util.GetUICamera()
+  if camera ~= nil then switch:AddCamera(camera) end
+  -- The panel loads its cut-screen and door templates first.
+  switch:DelayCallLuaFunction(0.5, function()
+    Debug.Log("[sample] screen switch started")
+    switch:DoCaptureAndPlay(0, 0.2, true, function()
+      Debug.Log("[sample] screen switch finished")
+    end)
+  end)
+end
+
+-- The widgets panel: a notice with a link and an emoji, a line with an inline image, a
+-- countdown, and two long lists (a 100-row grid list and a variable-size list) that scroll as
+-- the countdown runs. Each stage is logged.
+function Game.ShowWidgets()
+  local panels = PanelManager.GetInst()
+  if not panels then
+    Debug.Log("[sample] widgets: no panel manager")
+    return
+  end
+  panels:CreatePanel("UI_WidgetDemo_Panel", function(self, panel) Game.OnWidgetPanel(panel) end)
+end
+
+local function Part(panel, path, type)
+  local child = panel.transform:Find(path)
+  return child and child.gameObject:GetComponent(type)
+end
+
+function Game.OnWidgetPanel(panel)
+  local w = {}
+  Game.widgets = w
+  w.notice = Part(panel, "Notice", "EmojiText")
+  w.notice.IsHandleHref = true
+  w.notice.HrefClickAction = function(href) Debug.Log("[sample] notice link clicked: " .. href) end
+  w.label = Part(panel, "Countdown", "Text")
+  w.timer = Part(panel, "Countdown", "CountDownTimer")
+  w.grid = Part(panel, "Grid", "UIWarpContent")
+  w.notes = Part(panel, "Notes", "UIDiffSizeWarpContent")
+  w.filled = {}
+  w.grid.onInitializeItemLua = function(view, index) end
+  w.notes.onInitializeItemLua = function(view, index)
+    w.filled[#w.filled + 1] = index
+  end
+  w.grid:Init(100)
+  for i = 0, 99 do w.notes:AddItem(i, Vector2(400, 40 + (i % 3) * 20)) end
+  w.steps = 0
+  w.shown = ""
+  w.timer.OnTimerProgressUpdated = function(progress) Game.WidgetStep(progress) end
+  w.timer.OnTimerFinished = function(value) Debug.Log("[sample] countdown finished: " .. tostring(value)) end
+  w.timer:StartTimer(3)
+  Debug.Log("[sample] widgets panel open: grid 100 rows, notes " .. #w.notes.lstData .. " items")
+end
+
+-- One scroll step of both lists per countdown report, with the label and the bound rows logged.
+function Game.WidgetStep(progress)
+  local w = Game.widgets
+  if w.label.text ~= w.shown then
+    w.shown = w.label.text
+    Debug.Log("[sample] countdown: " .. w.shown)
+  end
+  w.steps = w.steps + 1
+  if w.steps == 1 then
+    Debug.Log("[sample] notice display text: " .. w.notice.displayText)
+    for i = 0, w.notice:GetLinkCount() - 1 do
+      local b = w.notice:GetLinkBoxes(i)
+      local boxes = ""
+      for k = 1, #b, 4 do
+        boxes = boxes .. string.format(" [%g, %g, %g, %g]", b[k], b[k + 1], b[k + 2], b[k + 3])
+      end
+      Debug.Log("[sample] notice link " .. w.notice:GetLinkName(i) .. " boxes" .. boxes)
+    end
+  end
+  -- The lists rebind on the scroll notice of the frame after a move: report the last move now.
+  if w.steps > 1 and w.steps <= 7 then
+    local first = w.grid.GetCurrentScrollPerLineIndex
+    Debug.Log(string.format("[sample] grid at %d: rows %d..%d bound", 150 * (w.steps - 1), first,
+                            math.min(first + w.grid.viewCount - 1, 99)))
+    Debug.Log(string.format("[sample] notes at %d: newly bound %s", 220 * (w.steps - 1),
+                            #w.filled > 0 and table.concat(w.filled, ",") or "none"))
+  end
+  if w.steps > 6 then return end
+  w.grid.content.localPosition = Vector3(0, 150 * w.steps, 0)
+  w.notes._Content.localPosition = Vector3(0, 220 * w.steps, 0)
+  w.filled = {}
 end
 
 -- Sound: the audio table, the volumes, a click and the login music, each play in the log.
@@ -80,7 +176,14 @@ end
 
 function Game.NextScene()
   local alias = Game.sceneTour and table.remove(Game.sceneTour, 1)
-  if not alias then return end
+  if not alias then
+    -- After the tour: the sample battle.
+    if Game.sceneTour and Battle and Battle.Start then
+      Game.sceneTour = nil
+      Battle.Start()
+    end
+    return
+  end
   SceneSchedulerNative.Goto(alias,
     function() Debug.Log("[sample] scene(" .. alias .. ") loaded") end,
     function()

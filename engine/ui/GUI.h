@@ -1,0 +1,61 @@
+// GUI: the engine's immediate-mode GUI. Components add a pass (usually when enabled) and, inside
+// it, draw buttons and labels by screen rectangle (pixels, y down from the top) every frame; the
+// runtime runs every pass once per frame after the late hooks. What a pass draws is recorded
+// for reading back until the next pass. Input is injected: a click at a point makes the first
+// button of the next pass whose rectangle holds it answer true, once. Main thread only.
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/Color.h"
+#include "engine/graphics/Rect.h"
+
+namespace engine {
+
+struct GUIStyleState {
+    Color textColor{Colors::black};
+};
+
+struct GUIStyle {
+    int fontSize = 0;  // 0: the skin's default size
+    GUIStyleState normal;
+};
+
+struct GUIRecord {
+    enum class Kind { Button, Label };
+    Kind kind = Kind::Label;
+    Rect position;
+    std::string text;
+    GUIStyle style;
+    bool pressed = false;  // a button that answered true
+};
+
+class GUI {
+public:
+    // True when an injected click lands on the button's rectangle.
+    static bool Button(const Rect& position, const std::string& text);
+    static void Label(const Rect& position, const std::string& text);
+    static void Label(const Rect& position, const std::string& text, const GUIStyle& style);
+
+    // Returns an id for RemovePass.
+    static int AddPass(std::function<void()> pass);
+    static void RemovePass(int id);
+    // One GUI pass over every added pass in the order they were added; run by the runtime.
+    static void RunPasses();
+
+    // A click for the next pass; clicks no button took are dropped after it.
+    static void InjectClick(glm::vec2 screenPoint);
+    // A click at the centre of the rectangle.
+    static void InjectClick(const Rect& position) { InjectClick(position.center()); }
+    // What the last pass drew, in order.
+    static const std::vector<GUIRecord>& Drawn();
+    // The last pass's records of that text (buttons and labels).
+    static std::vector<GUIRecord> FindDrawn(const std::string& text);
+
+    static void Reset();
+};
+
+}  // namespace engine
