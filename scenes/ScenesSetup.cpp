@@ -5,11 +5,15 @@
 #include "actors/DollControl.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
+#include "engine/core/GameObject.h"
+#include "render/AreaEffectConfig.h"
 #include "render/RenderLinks.h"
+#include "render/ShadowProjector.h"
 #include "resources/ResourcesLinks.h"
 #include "scenes/controllers/GameGuildSceneControl.h"
 #include "scenes/controllers/GameHomeSceneControl.h"
 #include "scenes/controllers/GameTownSceneControl.h"
+#include "scenes/controllers/SceneEffectLinks.h"
 #include "scenes/scheduler/SceneSchedulerNative.h"
 #include "scenes/controllers/AdvChallengeCtrl.h"
 #include "scenes/controllers/AdventureLevelCtrl.h"
@@ -31,6 +35,29 @@ void RegisterScenesWithFrame() {
     engine::ComponentRegistry::Register<GameTownSceneControl>("GameTownSceneControl");
     engine::ComponentRegistry::Register<GameHomeSceneControl>("GameHomeSceneControl");
     engine::ComponentRegistry::Register<GameGuildSceneControl>("GameGuildSceneControl");
+    // The controllers' projected shadows and area effects.
+    SceneEffectLinks& effects = SceneEffectLinks::Get();
+    effects.addShadowCaster = [](engine::GameObject* obj, bool hideBlob, bool refresh) {
+        return ShadowProjector::AddShadowCasterList(obj, hideBlob, refresh);
+    };
+    effects.removeAllShadowCasters = [] { ShadowProjector::RemoveAllShadowCasterList(); };
+    effects.areaEffectsOf = [](engine::GameObject* area) {
+        std::vector<SceneEffectLinks::AreaEffect> out;
+        auto* holder = area ? area->GetComponent<AreaEffectConfigObj>() : nullptr;
+        if (!holder) return out;
+        for (const std::shared_ptr<AreaEffectConfig>& config : holder->m_Configs) {
+            if (!config) continue;
+            std::weak_ptr<AreaEffectConfig> weak = config;
+            out.push_back({config.get(), config->m_StartDelayTime, config->m_StopDelayTime,
+                           [weak] {
+                               if (auto c = weak.lock()) c->StartEffect();
+                           },
+                           [weak] {
+                               if (auto c = weak.lock()) c->StopEffect();
+                           }});
+        }
+        return out;
+    };
     // The tutorial's searches wait while a scene group loads.
     TutorialLinks::Get().isInLoading = [] { return SceneSchedulerNative::IsInLoading(); };
     // The tutorial's arrow trail follows the town's own player.

@@ -353,6 +353,7 @@ void GameTownSceneControl::Release() {
     if (HeadLookCamera* camera = m_HeadLookCamera.get()) camera->CameraAniState(false, false);
     BubbleInfo::SetUICanvas3DObjShow(true);
     ReleaseAll();
+    ReleaseScriptFunctions();
     // The base dropped every timer; forget the handles and the areas with them.
     m_SyncTimer.reset();
     m_WanderTimers.clear();

@@ -96,6 +96,17 @@ TEST_F(TownLuaTest, ScriptsDriveTheTown) {
     Tick(0.02);
     Run("otherCount = other.n");
     EXPECT_EQ(Number("otherCount"), 1);
+    // Released: the functions and the table go too.
+    Run(R"(
+        weak.other = other
+        other = nil
+        GameTownSceneControl.GetInst():Release()
+        collectgarbage("collect")
+        collectgarbage("collect")
+        otherGone = weak.other == nil
+    )");
+    EXPECT_TRUE(Bool("otherGone"));
+    EXPECT_FALSE(town->HasScriptFunctions());
 
     // The lookup helper gives the same live instance.
     Run(R"(

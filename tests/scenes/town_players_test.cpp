@@ -8,6 +8,7 @@
 #include "actors/AnimationCtrl.h"
 #include "actors/VantaActorCtrl.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "render/AreaEffectConfig.h"
 #include "tests/scenes/TownFixture.h"
 
 namespace {
@@ -291,6 +292,49 @@ TEST_F(TownPlayersTest, OneWanderPerPlayerIsCancelledWithThePlayer) {
     EXPECT_TRUE(moved);
     town->RemoveOnePlayer(12, true);
     EXPECT_EQ(town->TimerCount(), base);
+}
+
+}  // namespace
+
+namespace {
+
+// The setup's own slots: real zone effects on an animator, and shadows without a projector.
+TEST_F(TownPlayersTest, RealAreaEffectsAndShadowsThroughTheSetup) {
+    qv::RegisterScenesWithFrame();
+    MakeTown();
+    Own();
+    auto* zone = engine::GameObject::Create("Fountain");
+    auto* box = zone->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    Holder(zone->transform(), HeadLookCameraType::Area, 1);
+    auto* water = engine::GameObject::Create("Water")->AddComponent<engine::Animator>();
+    water->SetRuntimeAnimatorController(engine::AnimatorController::FromJson("water", nlohmann::json::parse(R"({
+        "parameters": {"Start": false, "Stop": false},
+        "layers": [{"name": "Base", "defaultState": "Default", "states": [{"name": "Default", "length": 1, "loop": true}],
+                    "transitions": []}]})")));
+    auto* effects = zone->AddComponent<qv::AreaEffectConfigObj>();
+    auto config = std::make_shared<qv::AreaEffectConfig>();
+    config->m_EffectAnimator = water;
+    config->m_StartDelayTime = 2;
+    config->m_StopDelayTime = 0.2f;
+    effects->m_Configs = {nullptr, config};
+    Tick();
+
+    town->OnOwnPlayerEnterArea(box);
+    for (int i = 0; i < 5; ++i) Tick(0.1);
+    town->OnOwnPlayerExitArea(box);
+    for (int i = 0; i < 30; ++i) Tick(0.1);
+    EXPECT_FALSE(water->GetBool("Start"));  // the quick exit cancelled the start
+    town->OnOwnPlayerEnterArea(box);
+    for (int i = 0; i < 25; ++i) Tick(0.1);
+    EXPECT_TRUE(water->GetBool("Start"));
+
+    // No projector in this scene: nothing is registered and nothing breaks.
+    ASSERT_TRUE(LoadedWithin(town->OwnPlayerDC()));
+    town->ResetModelShadowCaster();
+    town->CreateOwnPlayer("C012", 100, 1, "me", 0, 0, 5, false, true, 100);
+    ASSERT_TRUE(LoadedWithin(town->OwnPlayerDC()));
+    town->ResetModelShadowCaster();
 }
 
 }  // namespace

@@ -189,6 +189,8 @@ function Game.NextScene()
     function()
       Debug.Log("[sample] scene(" .. alias .. ") finished")
       if alias == 3 and Town.Enter() then return end
+      if alias == 1 then Home.Enter() end
+      if alias == 2 then Guild.Enter() end
       Game.scenePoint = LuaHelper.RegisterNormalTimePoint(20)
     end,
     nil, 0)
@@ -274,4 +276,33 @@ end
 
 function Town.OnDelayed(self, kind, obj, id)
   Debug.Log("[sample] town: delayed action of " .. obj.name .. " (id " .. id .. ")")
+end
+
+-- The home: the own hero at its root and what a tap names.
+Home = Home or {}
+
+function Home.Enter()
+  local home = GameHomeSceneControl.GetInst()
+  if home == nil then return end
+  home.GetClickObjFun = function(name) Debug.Log("[sample] home tap on " .. name) end
+  if Home.created then return end
+  Home.created = true
+  home:CreateHomePlayer("C012", 100, 1, "Me", Vector3(0, 0, 0))
+  Debug.Log("[sample] home: hero created, first entry " .. tostring(GameHomeSceneControl.isFirstEnterHome))
+  GameHomeSceneControl.isFirstEnterHome = false
+end
+
+-- The guild grounds: the local player and a member wandering between two points.
+Guild = Guild or {}
+
+function Guild.Enter()
+  local guild = GameGuildSceneControl.GetInst()
+  if guild == nil or Guild.created then return end
+  Guild.created = true
+  guild:SetSceneObjPos(1, GameObject.Find("GuildRoot/Flag").transform)
+  guild:SetSceneObjPos(2, GameObject.Find("GuildRoot/Hall").transform)
+  guild.GetClickObjFun = function(name) Debug.Log("[sample] guild tap on " .. name) end
+  guild:CreateOtherPlayer("C012", 100, 1, "Me", Vector3(0, 0, 0), false, 120, true)
+  guild:CreateOtherPlayer("C013", 100, 21, "Ash", Vector3(3, 0, 3), true, 120, false)
+  Debug.Log("[sample] guild: local player and one member created")
 end
