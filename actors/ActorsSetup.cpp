@@ -58,25 +58,9 @@ void RegisterActorsWithFrame() {
             ctrl->Initialize(false);
     };
 
-    // The timeline commands reach the actor controls' nodes, show state, battle slot and voices.
+    // The timeline commands reach the actor controls' nodes, show state, battle slot and voices;
+    // the first four are the battle links' own (set below), shared rather than written twice.
     EffectLinks& effects = EffectLinks::Get();
-    effects.getRoot = [](PoolCtrl* ctrl, int type) -> engine::GameObject* {
-        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
-        if (!actor || type < 0 || type >= VantaActorCtrl::kRootCount) return nullptr;
-        return actor->GetRoot(static_cast<RootType>(type));
-    };
-    effects.isShow = [](PoolCtrl* ctrl) {
-        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
-        return actor ? actor->IsShow() : true;
-    };
-    effects.forceId = [](PoolCtrl* ctrl) {
-        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
-        return actor ? actor->ForceID : 0;
-    };
-    effects.formationId = [](PoolCtrl* ctrl) {
-        auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
-        return actor ? actor->FormationID : 0;
-    };
     effects.playVoice = [](PoolCtrl* ctrl, int voice, const glm::vec3& at, bool loop) -> CommandSoundPtr {
         auto* actor = dynamic_cast<VantaActorCtrl*>(ctrl);
         if (!actor) return nullptr;
@@ -100,6 +84,11 @@ void RegisterActorsWithFrame() {
                                               &trigger->OnPress, &trigger->OnDown, &trigger->OnUp};
     };
     LinkActorsToBattle();
+    const BattleLinks& battle = BattleLinks::Get();
+    effects.getRoot = battle.getRoot;
+    effects.isShow = battle.isShow;
+    effects.forceId = battle.forceId;
+    effects.formationId = battle.formationId;
 }
 
 void LinkActorsToBattle() {
