@@ -1,6 +1,6 @@
 // The map and level components' scene settings as a scene file gives them: any JSON object
 // read into the node range, the 2-D box, the dungeon map aspect, the island map, the adventure
-// map, the level controller and a curve point, then used. Properties: reading never crashes;
+// map, the level controller, the town, home and guild controllers and a curve point, then used. Properties: reading never crashes;
 // the island's height list stays within its bound and every height is finite; the node range
 // builds at most one volume from what it read; the 2-D line cast and the pan of the island stay
 // finite.
@@ -20,6 +20,9 @@
 #include "render/BezierCurve.h"
 #include "scenes/controllers/AdventureLevelCtrl.h"
 #include "scenes/controllers/AdventureMapCtrl.h"
+#include "scenes/controllers/GameGuildSceneControl.h"
+#include "scenes/controllers/GameHomeSceneControl.h"
+#include "scenes/controllers/GameTownSceneControl.h"
 #include "scenes/controllers/IsleOfConquestSceneControl.h"
 #include "scenes/controllers/NodeRange.h"
 
@@ -55,6 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     object->AddComponent<qv::AdventureMapCtrl>()->Deserialize(in, reader);
     object->AddComponent<qv::AdventureLevelCtrl>()->Deserialize(in, reader);
+    // The town's, home's and guild's settings, each on an object of its own.
+    for (int kind = 0; kind < 3; ++kind) {
+        auto* holder = engine::GameObject::Create("SceneCtrl");
+        engine::Component* ctrl = nullptr;
+        if (kind == 0) ctrl = holder->AddComponent<qv::GameTownSceneControl>();
+        if (kind == 1) ctrl = holder->AddComponent<qv::GameHomeSceneControl>();
+        if (kind == 2) ctrl = holder->AddComponent<qv::GameGuildSceneControl>();
+        ctrl->Deserialize(in, reader);
+        engine::Object::DestroyImmediate(holder);
+    }
     auto* curveObj = engine::GameObject::Create("Curve");
     auto* curve = curveObj->AddComponent<qv::BezierCurve>();
     qv::BezierPoint* point = curve->AddPointAt({0, 0, 0}, false);
