@@ -38,6 +38,7 @@ bool Visible(engine::GameObject* go) { return go && go->activeInHierarchy(); }
 
 void DemoDriver::Update() {
     LogStages();
+    tours.Update();
     if (!loginStarted_ && !loginServer.empty() && qv::GameManager::initialize) StartLogin();
     // A tap is a touch down on one frame and up on the next; then a pause, so an answer can
     // take effect before the next one is looked for.

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "app/DemoTours.h"
 #include "engine/core/Component.h"
 
 namespace qvdemo {
@@ -24,6 +25,8 @@ public:
     // driver stands in for it once the script game runs: the server's addresses, an SDK login
     // result, then LoginManager.Login.
     std::string loginServer, gameServer;
+    // The sample tour of the run (qvclient --tour NAME), stepped every frame; none by default.
+    DemoTours tours;
 
 protected:
     void Update() override;

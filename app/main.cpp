@@ -3,7 +3,7 @@
 // managers and runs the main loop.
 //
 //   qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]
-//            [--screenshot PATH] [--scene NAME] [--help]
+//            [--screenshot PATH] [--scene NAME] [--tour NAME] [--help]
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
 // the application quits. --audio-capture FILE writes the sound mix as a 16-bit stereo WAV file
@@ -11,7 +11,9 @@
 // shows when the loop ends as a PNG file, so a person can look at the headless client. --scene
 // NAME loads that scene (from the package's Scenes/ or its scene bundle) instead of the launcher
 // scene, for the test scenes that skip the login road; the diagrams of a Voronoi test scene log
-// their edge counts once a second. At the end a short summary of the run goes to standard output.
+// their edge counts once a second. --tour NAME runs one of the demo's sample tours (app/DemoTours.h)
+// once the script game runs, and ends the run when it is done. At the end a short summary of
+// the run goes to standard output.
 #include "frame/Main.h"
 
 #include <atomic>
@@ -72,12 +74,14 @@ struct Options {
     std::string gameServer;
     std::string screenshot;
     std::string scene;  // empty: the launcher scene
+    std::string tour;   // empty: none
     bool help = false;
 };
 
 constexpr const char* kUsage =
     "usage: qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]\n"
-    "                [--login HOST:PORT --game HOST:PORT] [--screenshot PATH] [--scene NAME] [--help]\n"
+    "                [--login HOST:PORT --game HOST:PORT] [--screenshot PATH] [--scene NAME] [--tour NAME]\n"
+    "                [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --file-server URL  the file servers (a \";\"-list) instead of the client configuration's\n"
@@ -86,6 +90,9 @@ constexpr const char* kUsage =
     "  --login HOST:PORT --game HOST:PORT  log in through these servers once the script game runs\n"
     "  --screenshot PATH  write what the screen shows at the end as a PNG file\n"
     "  --scene NAME   load this scene (package scene or scene bundle) instead of the launcher scene\n"
+    "  --tour NAME    once the script game runs, one sample tour, then stop: panels (a script panel's\n"
+    "                 button tapped, model previews), level (the adventure level walked by joystick\n"
+    "                 into a node's range), island (a doll's walk on the island map)\n"
     "  --help         print this and exit\n";
 
 // What the run did, printed when it ends.
@@ -132,11 +139,24 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.screenshot = value;
         else if (a == "--scene" && next(value) && !value.empty())
             o.scene = value;
+        else if (a == "--tour" && next(value))
+            o.tour = value;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
             std::cerr << kUsage;
             return false;
         }
+    }
+    if (!o.tour.empty() && !qvdemo::DemoTours::Known(o.tour)) {
+        engine::Debug::LogError("[qvclient] no tour '" + o.tour + "'");
+        std::cerr << kUsage;
+        return false;
+    }
+    if (!o.tour.empty() && !o.scene.empty()) {
+        // The tours stand on the launcher road's bundles and script game, which a scene run skips.
+        engine::Debug::LogError("[qvclient] --tour runs on the launcher road, not with --scene");
+        std::cerr << kUsage;
+        return false;
     }
     return true;
 }
@@ -329,6 +349,7 @@ int main(int argc, char** argv) {
         auto* demo = driver->AddComponent<qvdemo::DemoDriver>();
         demo->loginServer = options.loginServer;
         demo->gameServer = options.gameServer;
+        demo->tours.tour = options.tour;
     });
 
     int code = engine::Runtime::Run(options.frames);
