@@ -93,6 +93,10 @@ void RegisterBindings() {
     LuaBinder::Add("IsleOfConquestSceneControl", BindIsleOfConquest);
     LuaBinder::Add("MapScenes", BindMapScenes);
     LuaBinder::Add("AdventureLevelCtrl", BindAdventureLevel);
+    LuaBinder::Add("DropDownHelper", BindDropDownHelper);
+    LuaBinder::Add("PointerHandlers", BindPointerHandlers);
+    LuaBinder::Add("TimedDisplays", BindTimedDisplays);
+    LuaBinder::Add("BubbleInfo", BindBubbleInfo);
     InstallRecordHooks();
 }
 
