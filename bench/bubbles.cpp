@@ -1,6 +1,7 @@
 // Head-top bubbles: one frame's placement and view check of 200 bubbles (billboarded, auto-sized,
 // view-checked against a main camera through the camera module) beside 200 plain components that
-// set the same world positions and rotations on their own panels (target: within 3x).
+// set the same world positions and rotations on the same panels under the same world canvas
+// (target: within 3x).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -93,13 +94,16 @@ BENCHMARK(BM_BubblePlacement);
 
 void BM_PlainPlacement(benchmark::State& state) {
     engine::Camera* camera = Scene();
+    // The same panels under the same world canvas, so both sides pay the same transform writes.
+    std::shared_ptr<engine::Template> tmpl = WordTemplate();
+    engine::Transform* canvas = qv::BubbleInfo::UICanvas_3D_Obj()->transform();
     std::vector<PlainFollower*> plain;
     for (int i = 0; i < kCount; ++i) {
         auto* go = engine::GameObject::Create("Npc" + std::to_string(i));
         go->transform()->SetPosition(Spot(i));
-        auto* panel = engine::GameObject::Create("Panel" + std::to_string(i));
+        engine::GameObject* panel = tmpl->Instantiate(canvas);
         auto* f = go->AddComponent<PlainFollower>();
-        f->panel = engine::RectTransform::Ensure(panel);
+        f->panel = panel->transform();
         f->eye = camera->transform();
         plain.push_back(f);
     }

@@ -209,6 +209,10 @@ int BubbleInfo::LiveCount() {
 
 void BubbleInfo::SetHeadMarkSource(HeadMarkSource source) { HeadMarks() = std::move(source); }
 
+engine::Transform* BubbleInfo::HeadMarkOf(engine::GameObject* owner) {
+    return owner && HeadMarks() ? HeadMarks()(owner) : nullptr;
+}
+
 void BubbleInfo::Register(engine::GameObject* panel) {
     Unregister();
     S().registry.push_back({engine::Ref<BubbleInfo>(this), engine::Ref<engine::GameObject>(panel)});
@@ -533,8 +537,7 @@ void BubbleInfo::Place() {
 
     if (lookForHeadMark_) {
         lookForHeadMark_ = false;
-        if (HeadMarks())
-            if (engine::Transform* head = HeadMarks()(gameObject())) followed_ = head;
+        if (engine::Transform* head = HeadMarkOf(gameObject())) followed_ = head;
     }
     engine::Transform* anchor = followed_ ? followed_.get() : transform();
 
@@ -553,22 +556,27 @@ void BubbleInfo::Place() {
         if (!current || !current->gameObject()->activeInHierarchy()) canvas->worldCamera = camera;
     }
 
-    t->SetPosition(anchor->position() + UIOffset);
+    const glm::vec3 at = anchor->position() + UIOffset;
+    t->SetPosition(at);
+    // An unchanged scale is not written again: every write marks the panel's tree as moved.
+    auto scaleTo = [t](const glm::vec3& scale) {
+        if (t->localScale() != scale) t->SetLocalScale(scale);
+    };
     if (!RotateSameCamera) {
-        t->SetLocalScale(UIScale);
+        scaleTo(UIScale);
         t->SetLocalEulerAngles(anchor->localEulerAngles() + UIRotation);
         return;
     }
     engine::Transform* eye = camera->transform();
     t->SetRotation(eye->rotation());
     if (!IsAutoSize) {
-        t->SetLocalScale(UIScale);
+        scaleTo(UIScale);
         return;
     }
     // The distance to the plane through the camera facing along its view keeps the on-screen
     // size constant wherever the bubble is across the view.
-    const float d = std::fabs(glm::dot(eye->forward(), t->position() - eye->position()));
-    t->SetLocalScale(UIScale * (d * kAutoSizeFactor));
+    const float d = std::fabs(glm::dot(eye->forward(), at - eye->position()));
+    scaleTo(UIScale * (d * kAutoSizeFactor));
 }
 
 }  // namespace qv

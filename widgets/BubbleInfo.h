@@ -105,6 +105,8 @@ public:
     // fill it at start-up); null or empty: none.
     using HeadMarkSource = std::function<engine::Transform*(engine::GameObject* owner)>;
     static void SetHeadMarkSource(HeadMarkSource source);
+    // The head mark of the node by the installed source, or null.
+    static engine::Transform* HeadMarkOf(engine::GameObject* owner);
 
     // ---- one bubble ----
     void SetText(const std::string& title, const std::string& message);
