@@ -1,6 +1,6 @@
 // The scene doll base and the character controller for scripts: ReleaseAll and the three timer
 // operations (script functions without arguments; the repeating timer comes back opaque),
-// and the bubbles and quick chats with their offset.
+// and the bubbles and quick chats with their offset (the bubble class is its own unit).
 #include <memory>
 
 #include "bindings/Bindings.h"
@@ -35,11 +35,6 @@ void BindSceneDollBase(lua_State* L) {
         .Method("SetCDTimeCallbackWithDelay", [](B& b, float delay, float interval, std::function<void()> f) {
             b.SetCDTimeCallbackWithDelay(delay, interval, std::move(f));
         });
-    engine::lua::Class<BubbleInfo>(L, "BubbleInfo")
-        .Base<engine::Component>()
-        .Method("SetText", &BubbleInfo::SetText)
-        .Method("Set3DUIShowState", &BubbleInfo::Set3DUIShowState)
-        .Field("UIOffset", &BubbleInfo::UIOffset);
     using C = SceneCharCtrl;
     engine::lua::Class<C>(L, "SceneCharCtrl")
         .Base<SceneDollBase>()
