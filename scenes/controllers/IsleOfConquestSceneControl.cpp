@@ -152,8 +152,9 @@ engine::Camera* IsleOfConquestSceneControl::UiCamera() {
 void IsleOfConquestSceneControl::CreatePlayer(const std::string& id, const std::string& modelName, float scale,
                                               LoadedFunc onLoaded) {
     auto once = std::make_shared<LoadedFunc>(std::move(onLoaded));
+    engine::Ref<IsleOfConquestSceneControl> self(this);
     AddDoll(modelName, ScalePercent(scale), id, m_dollRoot.get(), glm::vec3(0), DollTypeEnum::Player, false, false,
-            false, [scale, once](DollControl* doll) {
+            false, [scale, once, self, id](DollControl* doll) {
                 if (!doll) return;
                 doll->transform()->SetLocalScale(glm::vec3(scale));
                 if (VantaActorCtrl* actor = doll->ActorCtrl()) actor->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
@@ -162,6 +163,10 @@ void IsleOfConquestSceneControl::CreatePlayer(const std::string& id, const std::
                     *once = nullptr;
                     f(doll->ModelObj());
                 }
+                // A walk the callback started has the model moving with the doll: putting the
+                // model back under outside control now would leave it standing while the doll
+                // walks. The walk hands it back when it ends.
+                if (IsleOfConquestSceneControl* isle = self.get(); isle && isle->IsWalking(id)) return;
                 doll->SetCustomCtrlModel(false, true);
                 doll->IsCustomCtrlModel = true;
             });

@@ -62,7 +62,9 @@ public:
     engine::MulticastEvent<float, float> OnGesturePanCompleteCallback;
 
     // ---- players and walks ----
-    // A doll already registered under the id is left as it is (no load, no callback).
+    // A doll already registered under the id is left as it is (no load, no callback). Once
+    // loaded, the model is steered from outside (IsCustomCtrlModel) unless `onLoaded` started a
+    // walk for the id, whose model moves with the doll until the walk ends.
     void CreatePlayer(const std::string& id, const std::string& modelName, float scale, LoadedFunc onLoaded);
     void MovePlayer(const std::string& id, const std::vector<float>& path, std::function<void()> onFinish);
     void PlayPlayerAnime(int id, AnimType kind, bool stopDie = false);

@@ -122,6 +122,30 @@ TEST_F(IslandTest, WalksReplaceEachOtherAndTheClearStopsThem) {
     EXPECT_EQ(first, 0);
 }
 
+// Scripts start the first walk from the load callback: the model must walk with the doll, not
+// stay where it landed because the load's end put it under outside control afterwards.
+TEST_F(IslandTest, AWalkStartedOnLoadMovesTheModelWithTheDoll) {
+    bool done = false;
+    engine::GameObject* model = nullptr;
+    ctrl->CreatePlayer("3", "C012", 1, [&](engine::GameObject* m) {
+        model = m;
+        ctrl->MovePlayer("3", {2, 0, 0, 2, 0, 2}, [&] { done = true; });
+    });
+    ASSERT_TRUE(TickUntil([&] { return model != nullptr; }));
+    DollControl* doll = ctrl->FindDoll("3");
+    ASSERT_NE(doll, nullptr);
+    EXPECT_FALSE(doll->IsCustomCtrlModel);
+    TickFrames(4, 0.025);
+    const glm::vec3 midway = doll->transform()->position();
+    ASSERT_GT(midway.x, 0.1f);
+    EXPECT_NEAR(glm::distance(model->transform()->position(), midway), 0, 1e-4);
+    ASSERT_TRUE(TickUntil([&] { return done; }, 120));
+    EXPECT_NEAR(glm::distance(model->transform()->position(), glm::vec3(2, 0, 2)), 0, 1e-3);
+    EXPECT_TRUE(doll->IsCustomCtrlModel);
+    // Without a walk the load still ends with the model under outside control.
+    EXPECT_TRUE(Player("4")->IsCustomCtrlModel);
+}
+
 TEST_F(IslandTest, AWalkWithoutADollFinishesAndIsLogged) {
     std::vector<std::string> order;
     log.Clear();

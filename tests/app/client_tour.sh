@@ -1,0 +1,55 @@
+#!/bin/sh
+# Runs one of qvclient's sample tours (--tour NAME) on a package against qvserver's file server
+# over a launch-file tree and checks what the tour showed in the client's log:
+#   PATTERN   must appear, after the line the previous PATTERN matched (the tour's order);
+#   ~PATTERN  must appear somewhere (steps whose order against the others is not fixed);
+#   !PATTERN  must not appear.
+# The client must end by itself with 0 (a tour ends the run once it is done, so FRAMES is only
+# the limit), log "[demo] tour NAME done" and no error (the login screen's complaints about what
+# the sample content does not hold yet are let through, as in the launch road's test).
+#   client_tour.sh QVSERVER QVCLIENT PACKAGE FILES DATA FRAMES TOUR PATTERN...
+set -u
+server="$1" client="$2" package="$3" files="$4" data="$5" frames="$6" tour="$7"
+shift 7
+rm -rf "$data"
+mkdir -p "$data"
+out="$data.server" log="$data.log"
+"$server" --files "$files" --file-port 0 >"$out" 2>&1 &
+pid=$!
+port=""
+i=0
+while [ -z "$port" ] && [ $i -lt 100 ]; do
+  port="$(sed -n 's/^file server on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")"
+  [ -n "$port" ] || sleep 0.05
+  i=$((i + 1))
+done
+if [ -z "$port" ]; then
+  echo "the file server did not start"; kill "$pid" 2>/dev/null; exit 1
+fi
+"$client" --package "$package" --data "$data" --file-server "http://127.0.0.1:$port/" --frames "$frames" \
+  --tour "$tour" >"$log" 2>&1
+code=$?
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+cat "$log"
+[ $code -eq 0 ] || { echo "qvclient ended with $code"; exit 1; }
+frames_run="$(sed -n 's/^ *frames run: *\([0-9]*\)$/\1/p' "$log")"
+[ -n "$frames_run" ] && [ "$frames_run" -lt "$frames" ] || { echo "the tour did not end the run"; exit 1; }
+last=0
+for pattern in "$@" "\[demo\] tour $tour done"; do
+  case "$pattern" in
+    "!"*)
+      if grep -q -- "${pattern#?}" "$log"; then echo "in the run, but must not be: ${pattern#?}"; exit 1; fi ;;
+    "~"*)
+      grep -q -- "${pattern#?}" "$log" || { echo "missing from the run: ${pattern#?}"; exit 1; } ;;
+    *)
+      at="$(grep -n -- "$pattern" "$log" | cut -d: -f1 | awk -v after="$last" '$1 > after { print; exit }')"
+      [ -n "$at" ] || { echo "missing from the run (after line $last): $pattern"; exit 1; }
+      last="$at" ;;
+  esac
+done
+if grep "^Error:" "$log" | grep -v -e "no this prefab:UI_P_Logo_01$" -e "no option template for group 1$" \
+     -e "normal/PrivacyConfig$" -e "no this prefab:UI_ServerNotice2_Panel$" | grep -q .; then
+  echo "the run logged errors:"; grep "^Error:" "$log"; exit 1
+fi
+exit 0
