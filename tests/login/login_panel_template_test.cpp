@@ -288,7 +288,14 @@ TEST_F(LoginPanelTemplateTest, CloseReleasesTheBackgroundAndTheLogoTemplate) {
     engine::GameObject* again = nullptr;
     qv::PanelManager::CreatePanel(
         "ui_login_panel", [&](engine::GameObject* p) { again = p; }, false);
-    EXPECT_TRUE(TickUntil([&] { return again != nullptr; }, 60));
+    ASSERT_TRUE(TickUntil([&] { return again != nullptr; }, 60));
+
+    // Closed before its start-up task chose a logo, it has no logo template to give back.
+    log.Clear();
+    again->GetComponent<UI_Login_Panel_Update>()->CloseUI();
+    TickFrames(5);
+    EXPECT_FALSE(log.Contains("[ReleaseResource]"));
+    EXPECT_EQ(qv::ResourceManager::PreloadDict().count("UI_P_Logo_01"), 0u);
 }
 
 }  // namespace

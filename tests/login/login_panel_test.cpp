@@ -331,6 +331,12 @@ TEST_F(LoginPanelTest, StoredLastServerIsShownWhileVisibleElseReset) {
         EXPECT_EQ(panel->selectServerId(), c.selected) << c.stored;
         EXPECT_EQ(engine::PlayerPrefs::GetInt("LastServer", -1), c.storedAfter);
         EXPECT_EQ(panel->Toggle_MyServerOption->gameObject()->activeSelf(), c.myServersShown);
+        // Without a usable stored server the recommended server's group (1) is switched on.
+        std::vector<std::string> on;
+        for (const auto& option : panel->serverOptions()) {
+            if (option->GetComponent<engine::Toggle>()->isOn()) on.push_back(option->name());
+        }
+        EXPECT_EQ(on, c.storedAfter == 0 ? std::vector<std::string>{"1"} : std::vector<std::string>{}) << c.stored;
     }
 }
 
