@@ -10,6 +10,7 @@
 #include "actors/input/InputManager.h"
 #include "actors/input/LongPressEventTrigger.h"
 #include "actors/input/UI_Joystick_Ctrl.h"
+#include "actors/input/UIDragCtrl.h"
 #include "actors/previews/QuorvelRotateController.h"
 #include "cinematics/BattleLinks.h"
 #include "diagnostics/AudioManager.h"
@@ -35,6 +36,7 @@ void RegisterActorsWithFrame() {
     engine::ComponentRegistry::Register<BubbleInfo>("BubbleInfo");
     engine::ComponentRegistry::Register<PlayerMoveController>("PlayerMoveController");
     engine::ComponentRegistry::Register<RoleExpressionCtrl>("RoleExpressionCtrl");
+    engine::ComponentRegistry::Register<UIDragCtrl>("UIDragCtrl");
 
     // Head-top bubbles hang on one shared canvas object; a doll's bubble follows its model's head.
     UiLinks::Get().setUICanvas3DObjShow = [](bool show) { BubbleInfo::SetUICanvas3DObjShow(show); };

@@ -46,6 +46,11 @@ std::string VantaActorCtrl::RootTypeName(int type) {
     return tail[type - 27];
 }
 
+AnimationCtrl* VantaActorCtrl::NewScriptAnimCtrl() {
+    m_ScriptAnimCtrls.push_back(std::make_unique<AnimationCtrl>(this));
+    return m_ScriptAnimCtrls.back().get();
+}
+
 void VantaActorCtrl::Initialize(int formationId, int forceId) {
     PoolCtrl::Initialize(false);
     ForceID = forceId;

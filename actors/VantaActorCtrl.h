@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -78,6 +79,9 @@ public:
                                 const AudioConfig::VolumeCtrl* volume);
 
     AnimationCtrl* AnimCtrl() const { return m_kAnimCtrl.get(); }
+    // A further animation control on this actor for a script; it lives as long as the actor
+    // (a script holding it after that reads it as gone).
+    AnimationCtrl* NewScriptAnimCtrl();
     AudioCtrl* GetAudioCtrl() const { return m_AudioCtrl.get(); }
     glm::vec3 OrgPos() const { return m_OrgPos; }
     bool IsPaused() const { return m_bPause; }
@@ -100,6 +104,7 @@ private:
 
     std::map<RootType, engine::Ref<engine::GameObject>> m_RootCache;
     std::unique_ptr<AnimationCtrl> m_kAnimCtrl;
+    std::vector<std::unique_ptr<AnimationCtrl>> m_ScriptAnimCtrls;
     bool m_bDie = false;
     engine::Ref<engine::GameObject> m_BodyObj;
     TimerMgr m_TimerMgr;

@@ -2,11 +2,13 @@
 // subsystems with the application frame, loads the launcher scene, starts the facade with its
 // managers and runs the main loop.
 //
-//   qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]
-//            [--screenshot PATH] [--scene NAME] [--tour NAME] [--help]
+//   qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--login]
+//            [--audio-capture FILE] [--screenshot PATH] [--scene NAME] [--tour NAME] [--help]
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
-// the application quits. --audio-capture FILE writes the sound mix as a 16-bit stereo WAV file
+// the application quits. --login walks the login road on from the login panel (enter pressed
+// once it is ready) to the role's entry; a stage of the road that is overdue, or not reached when
+// the frames run out, ends the run with exit code 1. --audio-capture FILE writes the sound mix as a 16-bit stereo WAV file
 // (under a temporary name until the client stops). --screenshot PATH writes what the screen
 // shows when the loop ends as a PNG file, so a person can look at the headless client. --scene
 // NAME loads that scene (from the package's Scenes/ or its scene bundle) instead of the launcher
@@ -23,11 +25,8 @@
 #include <iostream>
 #include <string>
 
-#include "actors/ActorsSetup.h"
+#include "app/ClientSetup.h"
 #include "app/DemoDriver.h"
-#include "bindings/Bindings.h"
-#include "cinematics/CinematicsSetup.h"
-#include "diagnostics/DiagnosticsSetup.h"
 #include "diagnostics/demos/DiagramLines.h"
 #include "diagnostics/demos/TestScript.h"
 #include "diagnostics/demos/TestScript2.h"
@@ -42,25 +41,15 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "foundation/Client.h"
-#include "foundation/PackageCustomCfgMgr.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
 #include "frame/FrameLinks.h"
 #include "frame/GameManager.h"
-#include "launch/LaunchSetup.h"
-#include "login/LoginSetup.h"
-#include "net/NetSetup.h"
 #include "platform/DeviceStandIn.h"
-#include "platform/PlatformSetup.h"
-#include "render/RenderSetup.h"
 #include "resources/AssetBundleMD5.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/BundlePath.h"
 #include "resources/BundleLoadManager.h"
-#include "resources/ResourcesSetup.h"
-#include "scenes/ScenesSetup.h"
-#include "ui/UiSetup.h"
-#include "widgets/WidgetsSetup.h"
 
 namespace {
 
@@ -70,8 +59,7 @@ struct Options {
     std::string fileServer;
     int frames = 0;
     std::string audioCapture;
-    std::string loginServer;  // host:port; empty: no login
-    std::string gameServer;
+    bool login = false;
     std::string screenshot;
     std::string scene;  // empty: the launcher scene
     std::string tour;   // empty: none
@@ -80,14 +68,13 @@ struct Options {
 
 constexpr const char* kUsage =
     "usage: qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]\n"
-    "                [--login HOST:PORT --game HOST:PORT] [--screenshot PATH] [--scene NAME] [--tour NAME]\n"
-    "                [--help]\n"
+    "                [--login] [--screenshot PATH] [--scene NAME] [--tour NAME] [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --file-server URL  the file servers (a \";\"-list) instead of the client configuration's\n"
     "  --frames N     stop after N frames; without it the client runs until it quits\n"
     "  --audio-capture FILE  write the sound mix to FILE as a WAV file\n"
-    "  --login HOST:PORT --game HOST:PORT  log in through these servers once the script game runs\n"
+    "  --login        press enter on the login panel and follow the road to the role's entry\n"
     "  --screenshot PATH  write what the screen shows at the end as a PNG file\n"
     "  --scene NAME   load this scene (package scene or scene bundle) instead of the launcher scene\n"
     "  --tour NAME    once the script game runs, one sample tour, then stop: panels (a script panel's\n"
@@ -115,6 +102,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.help = true;
             continue;
         }
+        if (a == "--login") {
+            o.login = true;
+            continue;
+        }
         auto next = [&](std::string& out) {
             if (i + 1 >= argc) return false;
             out = argv[++i];
@@ -131,10 +122,6 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.frames = std::atoi(value.c_str());
         else if (a == "--audio-capture" && next(value))
             o.audioCapture = value;
-        else if (a == "--login" && next(value))
-            o.loginServer = value;
-        else if (a == "--game" && next(value))
-            o.gameServer = value;
         else if (a == "--screenshot" && next(value) && !value.empty())
             o.screenshot = value;
         else if (a == "--scene" && next(value) && !value.empty())
@@ -193,23 +180,6 @@ void NoteLoginRoad() {
         engine::Debug::Log("[qvclient] the update screen calls the login road; facade managers: " + names);
         if (show) show();
     };
-}
-
-void RegisterSubsystems() {
-    qv::Main::RegisterComponents();
-    qv::RegisterBindings();
-    qv::RegisterResourcesWithFrame();
-    qv::RegisterUiWithFrame();
-    qv::RegisterNetWithFrame();
-    qv::RegisterLoginWithFrame();
-    qv::RegisterPlatformWithFrame();
-    qv::RegisterScenesWithFrame();
-    qv::RegisterLaunchWithFrame();
-    qv::RegisterActorsWithFrame();
-    qv::RegisterRenderWithFrame();
-    qv::RegisterCinematicsWithFrame();
-    qv::RegisterDiagnosticsWithFrame();
-    qv::RegisterWidgetComponents();
 }
 
 void PrintSummary() {
@@ -299,30 +269,10 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(options.data);
     engine::Debug::Log("[qvclient] runtime started, package '" + options.package + "'");
     if (!options.audioCapture.empty() && !engine::AudioMixer::StartCapture(options.audioCapture)) return 2;
-    RegisterSubsystems();
+    qvapp::RegisterClientSubsystems();
     NoteLoginRoad();
     Phone().Install();
-    if (!options.fileServer.empty()) {
-        // The package's customisation sets the file servers when it first loads; the option
-        // comes after it.
-        qv::PackageCustomSystem::PackageCustomCfgMgr::GetInst();
-        if (auto config = qv::Client::Client_Config()) {
-            // Every base URL of the list ends with "/", as the launch files are named after it.
-            std::string list;
-            for (size_t start = 0; start <= options.fileServer.size();) {
-                size_t end = options.fileServer.find(';', start);
-                if (end == std::string::npos) end = options.fileServer.size();
-                std::string url = options.fileServer.substr(start, end - start);
-                if (!url.empty() && url.back() != '/') url += '/';
-                if (!url.empty()) list += (list.empty() ? "" : ";") + url;
-                start = end + 1;
-            }
-            config->FileServerUrl = list;
-            engine::Debug::Log("[qvclient] file server " + list);
-        } else {
-            engine::Debug::LogError("[qvclient] no client configuration to take the file server");
-        }
-    }
+    if (!options.fileServer.empty()) qvapp::UseFileServers(options.fileServer);
 
     if (!options.scene.empty()) {
         if (!LoadTestScene(options.scene)) return 1;
@@ -347,12 +297,18 @@ int main(int argc, char** argv) {
         auto* driver = engine::GameObject::Create("DemoDriver");
         engine::Object::DontDestroyOnLoad(driver);
         auto* demo = driver->AddComponent<qvdemo::DemoDriver>();
-        demo->loginServer = options.loginServer;
-        demo->gameServer = options.gameServer;
+        demo->login = options.login;
         demo->tours.tour = options.tour;
     });
 
     int code = engine::Runtime::Run(options.frames);
+    if (auto drivers = engine::GameObject::FindObjectsOfType<qvdemo::DemoDriver>(); !drivers.empty()) {
+        if (options.login && !drivers.front()->RoadDone() && code == 0) {
+            engine::Debug::LogError(std::string("[demo] the run ended before the stage \"") +
+                                    qvdemo::DemoDriver::StageName(drivers.front()->stage()) + "\"");
+            code = 1;
+        }
+    }
     if (!options.screenshot.empty()) {
         if (engine::ScreenCapture::CaptureScreenshot(options.screenshot))
             engine::Debug::Log("[qvclient] screenshot written to '" + options.screenshot + "'");

@@ -1,13 +1,20 @@
-// The actors for scripts: the animation kinds and their control, the node kinds and the actor
-// control (its fields m_kAnimCtrl, ForceID and FormationID too), the doll kinds, the mover's
-// StopWalkAni and the actor records.
+// The actors for scripts: the animation kinds and their control (made by scripts too), the node
+// kinds and the actor control (its fields m_kAnimCtrl, ForceID and FormationID too), the doll
+// kinds, the doll's creation, model, placement, render-texture and layer operations with its
+// fields and properties, the mover's StopWalkAni and the actor records.
+#include <string>
+#include <utility>
+
 #include "actors/AnimationCtrl.h"
 #include "actors/DollControl.h"
 #include "actors/RoleExpressionCtrl.h"
 #include "actors/VantaActorCtrl.h"
 #include "actors/movement/PlayerMoveController.h"
 #include "bindings/Bindings.h"
+#include "engine/animation/Animation.h"
 #include "engine/lua/LuaClass.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/ui/RawImage.h"
 
 namespace qv {
 
@@ -36,6 +43,12 @@ void BindActors(lua_State* L) {
 
     using A = AnimationCtrl;
     engine::lua::Class<A>(L, "AnimationCtrl")
+        // A control made by a script belongs to its actor and goes with it.
+        .Static("New",
+                [](VantaActorCtrl* owner) {
+                    if (!owner) throw engine::lua::ScriptError("AnimationCtrl.New needs a live actor");
+                    return owner->NewScriptAnimCtrl();
+                })
         .Method("SetAnimNames", &A::SetAnimNames)
         .Method("SetAnimName", &A::SetAnimName)
         .Method("CallAnim", [](A& a, AnimType k) { return a.CallAnim(k); })
@@ -82,18 +95,55 @@ void BindActors(lua_State* L) {
         .Method("Release", [](V& v) { v.Release(); })
         .Method("OrthoGraphicMode", &V::OrthoGraphicMode)
         .Method("PerspectiveMode", &V::PerspectiveMode)
-        // The voice calls play; their sound handles stay on the native side.
-        .Method("PlayVoice", [](V& v, VoiceType voice) { v.PlayVoice(voice); })
-        .Method("RandomPlayVoice", [](V& v, VoiceType a, VoiceType b) { v.RandomPlayVoice(a, b); })
+        // The short voice forms give the playing source (nil when nothing plays); the long
+        // forms stay native, for the battle presentation's audio command.
+        .Method("PlayVoice", [](V& v, VoiceType voice) { return v.PlayVoice(voice); })
+        .Method("RandomPlayVoice", [](V& v, VoiceType a, VoiceType b) { return v.RandomPlayVoice(a, b); })
         .Property("m_kAnimCtrl", [](V& v) { return v.AnimCtrl(); })
         .Field("ForceID", &V::ForceID)
         .Field("FormationID", &V::FormationID);
 
-    engine::lua::Class<DollControl>(L, "DollControl")
+    using D = DollControl;
+    engine::lua::Class<D>(L, "DollControl")
         .Base<engine::Component>()
-        .Property("ActorCtrl", [](DollControl& d) { return d.ActorCtrl(); })
-        .Property("ModelObj", [](DollControl& d) { return d.ModelObj(); })
-        .Property("DollObj", [](DollControl& d) { return d.DollObj(); });
+        .Property("ActorCtrl", [](D& d) { return d.ActorCtrl(); })
+        .Property("ModelObj", [](D& d) { return d.ModelObj(); })
+        .Property("DollObj", [](D& d) { return d.DollObj(); })
+        .Static("CreateDollAsync",
+                [](const std::string& modelName, int modelScale, const std::string& objName, engine::Transform* parent,
+                   glm::vec3 localPos, glm::vec3 localEuler, DollTypeEnum dollType, bool useNavAgent, bool isUIShow,
+                   bool addCapsule, D::LoadedAction loaded, bool useRTCamera, int rtWidth, int rtHeight) {
+                    return D::CreateDollAsync(modelName, modelScale, objName, parent, localPos, localEuler, dollType,
+                                              useNavAgent, isUIShow, addCapsule, std::move(loaded), useRTCamera,
+                                              rtWidth, rtHeight);
+                })
+        .Static("CreateDoll", &D::CreateDoll)
+        .Method("TryReCreateDoll", &D::TryReCreateDoll)
+        .Method("DeleteModel", &D::DeleteModel)
+        .Method("Release", &D::Release)
+        .Method("Die", &D::Die)
+        .Method("SetModelActive", &D::SetModelActive)
+        .Method("SetBornPos", &D::SetBornPos)
+        .Method("SetPosRot", &D::SetPosRot)
+        .Method("SetPosRotScale", &D::SetPosRotScale)
+        .Method("SetRot", &D::SetRot)
+        .Method("SetPosOffset", &D::SetPosOffset)
+        .Method("SetCustomCtrlModel", &D::SetCustomCtrlModel)
+        .Method("SetImageRT", &D::SetImageRT)
+        .Method("SetRTWidthAndHeight", &D::SetRTWidthAndHeight)
+        .Method("SetLayerID", [](D& d, int layer) { d.SetLayerID(layer); })
+        .Method("SetLayerID", [](D& d, const std::string& layerName) { d.SetLayerID(layerName); })
+        .Method("SetActorCtrl", &D::SetActorCtrl)
+        .Property("NavAgent", [](D& d) { return d.NavAgent(); })
+        .Property("AniCtrl", [](D& d) { return d.AniCtrl(); })
+        .Property("TextureRTObj", [](D& d) { return d.TextureRTObj(); })
+        .Field("ModelName", &D::ModelName)
+        .Field("DollType", &D::DollType)
+        .Field("IsUpdate", &D::IsUpdate)
+        .Field("ModelScale", &D::ModelScale)
+        .Field("HPOffsetY", &D::HPOffsetY)
+        .Field("IsUIShow", &D::IsUIShow)
+        .Field("IsCustomCtrlModel", &D::IsCustomCtrlModel);
 
     engine::lua::Class<PlayerMoveController>(L, "PlayerMoveController")
         .Base<engine::Component>()

@@ -93,6 +93,7 @@ void RegisterBindings() {
     LuaBinder::Add("IsleOfConquestSceneControl", BindIsleOfConquest);
     LuaBinder::Add("MapScenes", BindMapScenes);
     LuaBinder::Add("AdventureLevelCtrl", BindAdventureLevel);
+    LuaBinder::Add("UIDragCtrl", BindUIDragCtrl);
     InstallRecordHooks();
 }
 

@@ -102,5 +102,6 @@ void InstallRecordHooks();
 
 void BindVantaBattleEngine(lua_State* L);
 void BindVantaCmtCommands(lua_State* L);
+void BindUIDragCtrl(lua_State* L);
 
 }  // namespace qv

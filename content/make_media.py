@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the sample content's binary media: 16x16 RGBA PNGs (an icon sheet, the emoji atlas and the update screen's
-loading images), two short tones for the click sounds and a 2 s music clip (16-bit mono WAV)."""
+loading images, the login screen's background), two short tones for the click sounds and a 2 s music clip (16-bit mono WAV)."""
 import math
 import os
 import struct
@@ -59,3 +59,5 @@ wav(os.path.join(HERE, 'music/BGM_Login.wav'), 8000, music(8000, 2.0))
 # The update screen's rotation: LoadingImg_1 first, then LoadingImg_2, LoadingImg_3.
 for n in (1, 2, 3):
     png(os.path.join(HERE, 'package/Resources/LoadingImg/LoadingImg_%d.png' % n), 16, 16)
+# The login screen's background picture, loaded from the package by the login panel.
+png(os.path.join(HERE, 'package/Resources/UIPrefab/Loa_BackPage_01.png'), 16, 16)

@@ -1,8 +1,9 @@
 // The map and level components' scene settings as a scene file gives them: any JSON object
-// read into the node range, the 2-D box, the dungeon map aspect, the island map, the adventure
+// read into the node range, the 2-D box, circle and edge, the dungeon map aspect, the island map, the adventure
 // map, the level controller, the town, home and guild controllers and a curve point, then used. Properties: reading never crashes;
 // the island's height list stays within its bound and every height is finite; the node range
-// builds at most one volume from what it read; the 2-D line cast and the pan of the island stay
+// builds at most one volume from what it read; the edge keeps to its point bound; the 2-D line
+// cast and the pan of the island stay
 // finite.
 //
 // Input: JSON text.
@@ -40,8 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto* box = object->AddComponent<engine::BoxCollider2D>();
     box->Deserialize(in, reader);
+    object->AddComponent<engine::CircleCollider2D>()->Deserialize(in, reader);
+    auto* edge = object->AddComponent<engine::EdgeCollider2D>();
+    edge->Deserialize(in, reader);
+    QV_FUZZ_CHECK(edge->points.size() <= engine::EdgeCollider2D::kMaxPoints, "the edge passed its point bound");
     const engine::RaycastHit2D hit = engine::Physics2D::Linecast({-100, 0}, {100, 0});
     QV_FUZZ_CHECK(std::isfinite(hit.point.x) && std::isfinite(hit.point.y), "a line cast gave a point off the plane");
+    QV_FUZZ_CHECK(hit.fraction >= 0 && hit.fraction <= 1, "a line cast hit off the segment");
+    engine::Physics2D::OverlapPoint({0.25f, -0.5f}, engine::Physics2D::AllLayers);
 
     object->AddComponent<qv::DungeonMapPect>()->Deserialize(in, reader);
     object->AddComponent<qv::BgTrigger>();

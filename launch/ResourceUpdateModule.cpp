@@ -123,11 +123,12 @@ void ResourceUpdateModule::Start() {
         LoadSPathABManifestFile();
         CopyFilsTextToFilesTextVerity(false, true);
     }
-    if (!updatePanel_) StartCoroutine(ShowUpdateRoutine());
     // The module outlives the scene load it starts, alone: the launcher object it may sit under
-    // stays with its scene.
+    // stays with its scene. Before the routine starts, since a later show loads the login scene
+    // at once.
     if (transform()->parent()) transform()->SetParent(nullptr);
     engine::Object::DontDestroyOnLoad(gameObject());
+    if (!updatePanel_) StartCoroutine(ShowUpdateRoutine());
 }
 
 engine::Task ResourceUpdateModule::ShowUpdateRoutine() {

@@ -29,6 +29,7 @@
 #include "login/ProcessVerify.h"
 #include "login/RoleController.h"
 #include "login/ServerListConfig.h"
+#include "login/UI_Login_Panel_Update.h"
 #include "net/Net.h"
 #include "net/NetUtil.h"
 #include "net/Player.h"
@@ -175,7 +176,10 @@ void LoginManager::OnLoginPanelCreated(engine::GameObject* panel) {
 
 void LoginManager::CloseLogin() {
     if (engine::GameObject* panel = m_LoginPanel.get()) {
-        if (const auto& close = FrameLinks::Get().closePanel) {
+        // The screen's controller releases its background and logo with the panel.
+        if (auto* screen = panel->GetComponent<UI_Login_Panel_Update>()) {
+            screen->CloseUI();
+        } else if (const auto& close = FrameLinks::Get().closePanel) {
             close(panel, true);
         } else {
             engine::Object::Destroy(panel);

@@ -1,6 +1,7 @@
 #include "login/LoginSetup.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/UIEvent.h"
 #include "frame/AppConst.h"
 #include "frame/FrameLinks.h"
 #include "frame/FrameRegistry.h"
@@ -11,9 +12,11 @@
 #include "login/LoginQueueManager.h"
 #include "login/LoginSceneCtrl.h"
 #include "login/NoticeManager.h"
-#include "login/UI_Login_Panel_Update.h"
 #include "login/RoleController.h"
 #include "login/ServerListConfig.h"
+#include "login/UILoginServerOption.h"
+#include "login/UI_LoginNotice_Panel_Update.h"
+#include "login/UI_Login_Panel_Update.h"
 #include "net/HandlerLinks.h"
 #include "platform/SDKManager.h"
 
@@ -113,6 +116,35 @@ void RegisterLoginWithFrame() {
     sdk.checkIsSupportThirdPay = [](const std::string& userId) {
         if (LoginManager* login = LoginManager::Instance()) login->CheckIsSupportThirdPay(userId);
     };
+
+    // The login screen's controls call these by name from its template.
+    engine::ComponentRegistry::Register<UILoginServerOption>("UILoginServerOption");
+    engine::ComponentRegistry::Register<UIServerItem>("UIServerItem");
+    engine::ComponentRegistry::Register<UI_LoginNotice_Panel_Update>("UI_LoginNotice_Panel_Update");
+    using Panel = UI_Login_Panel_Update;
+    const std::pair<const char*, void (Panel::*)()> panelMethods[] = {
+        {"OnServerLoginButtonClick", &Panel::OnServerLoginButtonClick},
+        {"OnLoginButtonClick", &Panel::OnLoginButtonClick},
+        {"OnBackButtonClick", &Panel::OnBackButtonClick},
+        {"OnSwitchServerButtonClick", &Panel::OnSwitchServerButtonClick},
+        {"OnOpenNotice", &Panel::OnOpenNotice},
+        {"OnResetCache", &Panel::OnResetCache},
+        {"OnClickLoginRetry", &Panel::OnClickLoginRetry},
+        {"DisplayServerList", &Panel::DisplayServerList},
+        {"OnServerItemButtonClick", &Panel::OnServerItemButtonClick},
+    };
+    for (const auto& [name, method] : panelMethods) {
+        engine::PersistentCalls::RegisterMethod(
+            "UI_Login_Panel_Update", name,
+            [method](engine::Component& c, const nlohmann::json&) { (static_cast<Panel&>(c).*method)(); });
+    }
+    engine::PersistentCalls::RegisterMethod("UILoginServerOption", "OnServerOptionToggleClick",
+                                            [](engine::Component& c, const nlohmann::json&) {
+                                                static_cast<UILoginServerOption&>(c).OnServerOptionToggleClick();
+                                            });
+    engine::PersistentCalls::RegisterMethod(
+        "UIServerItem", "OnToggleServerItemClick",
+        [](engine::Component& c, const nlohmann::json&) { static_cast<UIServerItem&>(c).OnToggleServerItemClick(); });
 }
 
 }  // namespace qv

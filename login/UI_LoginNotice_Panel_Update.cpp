@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
+#include "engine/core/Serialization.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Client.h"
@@ -49,6 +50,28 @@ void UI_LoginNotice_Panel_Update::OpenLink(const std::string& url) {
         return;
     }
     engine::Application::OpenURL(url);
+}
+
+void UI_LoginNotice_Panel_Update::Serialize(nlohmann::json& out, engine::SerializeWriter& w) const {
+    out["m_ObjBlackBG"] = w.WriteRef(m_ObjBlackBG.get());
+    out["m_ObjBG0"] = w.WriteRef(m_ObjBG0.get());
+    out["m_ObjBG"] = w.WriteRef(m_ObjBG.get());
+    out["m_TextTitle"] = w.WriteRef(m_TextTitle.get());
+    out["m_TextContent"] = w.WriteRef(m_TextContent.get());
+    out["m_TextBtn"] = w.WriteRef(m_TextBtn.get());
+    out["m_ButtonGoto"] = w.WriteRef(m_ButtonGoto.get());
+    out["m_ContentWarp"] = w.WriteRef(m_ContentWarp.get());
+}
+
+void UI_LoginNotice_Panel_Update::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    m_ObjBlackBG = r.ReadRef<engine::GameObject>(in, "m_ObjBlackBG");
+    m_ObjBG0 = r.ReadRef<engine::GameObject>(in, "m_ObjBG0");
+    m_ObjBG = r.ReadRef<engine::GameObject>(in, "m_ObjBG");
+    m_TextTitle = r.ReadRef<engine::Text>(in, "m_TextTitle");
+    m_TextContent = r.ReadRef<TextPic>(in, "m_TextContent");
+    m_TextBtn = r.ReadRef<engine::Text>(in, "m_TextBtn");
+    m_ButtonGoto = r.ReadRef<engine::Button>(in, "m_ButtonGoto");
+    m_ContentWarp = r.ReadRef<UIDiffSizeWarpContent>(in, "m_ContentWarp");
 }
 
 void UI_LoginNotice_Panel_Update::Awake() { BindListItems(); }

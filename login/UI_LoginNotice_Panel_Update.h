@@ -23,6 +23,8 @@ class UI_LoginNotice_Panel_Update : public engine::Component {
 public:
     using Action = std::function<void(engine::GameObject*)>;
     std::string TypeName() const override { return "UI_LoginNotice_Panel_Update"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& w) const override;
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& r) override;
 
     engine::Ref<engine::GameObject> m_ObjBlackBG;
     engine::Ref<engine::GameObject> m_ObjBG0;

@@ -13,10 +13,10 @@
 #include "engine/runtime/Application.h"
 #include "foundation/Client.h"
 #include "foundation/LanguageService.h"
-#include "foundation/PkgCustomCfg.h"
 #include "foundation/PackageCustomCfgMgr.h"
-#include "foundation/TextType.h"
+#include "foundation/PkgCustomCfg.h"
 #include "foundation/StringFormat.h"
+#include "foundation/TextType.h"
 #include "foundation/UIConfigTypeEnum.h"
 #include "foundation/Util.h"
 #include "frame/FrameLinks.h"
@@ -28,6 +28,7 @@
 #include "platform/PrivacyResMgr.h"
 #include "platform/SDKManager.h"
 #include "render/BlurShotManager.h"
+#include "render/RenderLinks.h"
 #include "resources/BundleLoadManager.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourcesLinks.h"
@@ -39,6 +40,8 @@ namespace {
 
 constexpr const char* kTag = "[UI_Login_Panel_Update]";
 constexpr int kStateSpriteBase = 2020;
+constexpr int32_t kBgmSound = 0;  // the audio manager's sound kind of background music
+constexpr int32_t kLoginMusic = 6;
 
 std::string UiText(int id) { return LanguageService::Instance().GetFromFile(TextType::INTERFACE, id); }
 std::string UiText(int id, std::initializer_list<FormatArg> args) {
@@ -236,6 +239,7 @@ void UI_Login_Panel_Update::InitPanel() {
     if (cfg) PackageCustomSystem::to_json(cfgJson, *cfg);
     engine::lua::LuaValue args[] = {engine::lua::LuaValue(gameObject()), engine::lua::LuaValue(cfgJson.dump())};
     Util::CallMethod("UICtrlManager", "ParsePkgCfg", args);
+    if (const auto& play = RenderLinks::Get().playSoundOnce) play(kBgmSound, kLoginMusic);
 }
 
 void UI_Login_Panel_Update::ApplyLoginState() {
@@ -766,7 +770,7 @@ void UI_Login_Panel_Update::CloseUI() {
     const bool logoTemplate = !m_bLogoIsImage && !m_bLogoHidden;
     const FrameLinks& frame = FrameLinks::Get();
     if (frame.closePanel)
-        frame.closePanel(gameObject(), true);
+        frame.closePanel(gameObject(), false);
     else
         engine::Object::Destroy(gameObject());
     if (logoTemplate) ResourceManager::ReleaseResource(Obj_LogoName);

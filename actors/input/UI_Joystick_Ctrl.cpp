@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/Debug.h"
+#include "engine/core/Serialization.h"
 #include "engine/tween/Tween.h"
 #include "ui/UIManager.h"
 
@@ -32,6 +35,39 @@ void UI_Joystick_Ctrl::CacheComponents() {
     if (engine::Image* point = Image_Point.get()) {
         m_PointRect = dynamic_cast<engine::RectTransform*>(point->transform());
     }
+}
+
+namespace {
+
+// A finite float under `key`, else the fallback (logged when present but unusable).
+float ReadFinite(const nlohmann::json& in, const char* key, float fallback) {
+    auto it = in.find(key);
+    if (it == in.end() || it->is_null()) return fallback;
+    if (it->is_number()) {
+        const double v = it->get<double>();
+        // Within float range too: a larger double would turn into an infinity.
+        if (std::isfinite(v) && std::abs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
+    }
+    engine::Debug::LogError(std::string("[UI_Joystick_Ctrl] ") + key + " is not a usable number");
+    return fallback;
+}
+
+}  // namespace
+
+void UI_Joystick_Ctrl::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    engine::Component::Deserialize(in, r);
+    if (!in.is_object()) return;
+    if (auto it = in.find("m_eMode"); it != in.end() && !it->is_null()) {
+        if (it->is_number_integer() && it->get<int64_t>() >= JME_Fix && it->get<int64_t>() <= JME_Follow)
+            m_eMode = static_cast<JoystickModeEnum>(it->get<int64_t>());
+        else
+            engine::Debug::LogError("[UI_Joystick_Ctrl] m_eMode is not a joystick mode");
+    }
+    m_HideTime = ReadFinite(in, "m_HideTime", m_HideTime);
+    m_Radium = ReadFinite(in, "m_Radium", m_Radium);
+    if (auto* bg = r.ReadRef<engine::Image>(in, "Image_Bg")) Image_Bg = bg;
+    if (auto* fg = r.ReadRef<engine::Image>(in, "Image_Fg")) Image_Fg = fg;
+    if (auto* point = r.ReadRef<engine::Image>(in, "Image_Point")) Image_Point = point;
 }
 
 void UI_Joystick_Ctrl::Awake() {

@@ -40,6 +40,10 @@ public:
     bool IsInTouchArea(glm::vec3 point) const;
     engine::BoxCollider* TouchArea() const { return m_TouchArea.get(); }
 
+    // The template's images, mode, radius and fade time; what it leaves out or gets wrong keeps
+    // the constructor's value (a bad one is logged).
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
+
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -1,5 +1,9 @@
 #include "engine/ui/UIEvent.h"
 
+#include <map>
+#include <utility>
+
+#include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
@@ -10,7 +14,15 @@ PersistentCalls::Invoker& TheInvoker() {
     static auto* invoker = new PersistentCalls::Invoker();
     return *invoker;
 }
+std::map<std::pair<std::string, std::string>, PersistentCalls::Method>& Methods() {
+    static auto* methods = new std::map<std::pair<std::string, std::string>, PersistentCalls::Method>();
+    return *methods;
+}
 }  // namespace
+
+void PersistentCalls::RegisterMethod(const std::string& typeName, const std::string& method, Method fn) {
+    Methods()[{typeName, method}] = std::move(fn);
+}
 
 void PersistentCalls::SetInvoker(Invoker invoker) { TheInvoker() = std::move(invoker); }
 
@@ -27,6 +39,13 @@ void PersistentCalls::Invoke(const PersistentCall& call) {
     if (call.method == "SetEnabled") {
         if (auto* c = dynamic_cast<Component*>(target)) {
             c->SetEnabled(flag);
+            return;
+        }
+    }
+    if (auto* c = dynamic_cast<Component*>(target)) {
+        auto it = Methods().find({c->TypeName(), call.method});
+        if (it != Methods().end() && it->second) {
+            it->second(*c, call.argument);
             return;
         }
     }

@@ -16,12 +16,14 @@
 
 namespace engine {
 
+class Component;
 class SerializeReader;
 class SerializeWriter;
 
 // One template call: `method` on `target` with a fixed argument (null: none).
 // Built in: "SetActive" on a game object and "SetEnabled" on a component, with a boolean
-// argument; other methods go to the invoker installed by the scripting layer.
+// argument; then the methods registered for the target component's type name; other methods
+// go to the invoker installed by the scripting layer.
 struct PersistentCall {
     Ref<Object> target;
     std::string method;
@@ -33,6 +35,11 @@ public:
     // Resolves methods the engine does not know; returns whether it handled the call.
     using Invoker = std::function<bool(Object* target, const std::string& method, const nlohmann::json& argument)>;
     static void SetInvoker(Invoker invoker);
+    // A method that template calls may name on components of type `typeName` (the component's
+    // TypeName). Registering the same pair again replaces the earlier method. Process-wide, like
+    // the component registry.
+    using Method = std::function<void(Component& target, const nlohmann::json& argument)>;
+    static void RegisterMethod(const std::string& typeName, const std::string& method, Method fn);
     // Runs the call; a dead target is skipped, an unknown method is logged ([UIEvent]).
     static void Invoke(const PersistentCall& call);
     static nlohmann::json Write(const std::vector<PersistentCall>& calls, SerializeWriter& writer);

@@ -1,11 +1,15 @@
 // The on-screen joystick driven by real pans through the gesture kit: the knob, the ring by
-// mode, the direction and power, the pointer and the release.
+// mode, the direction and power, the pointer and the release; the joystick read from a
+// template.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "actors/ActorsSetup.h"
 #include "actors/input/UI_Joystick_Ctrl.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/core/Serialization.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
@@ -128,6 +132,89 @@ TEST_F(JoystickTest, ARadiusOfZeroGivesNoPowerAndTheTouchAreaFollowsTheRing) {
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().power, 0);
     EXPECT_EQ(reports.back().direction, glm::vec3(0.0f)) << "the knob stays at the centre";
+}
+
+// A panel template names the three images by reference and sets the mode, radius and fade
+// time; the joystick caches its parts from them when it wakes, so the touch area takes the
+// ring's parent's size and the pointer starts hidden.
+TEST_F(JoystickTest, ATemplateGivesTheImagesModeRadiusAndFadeTime) {
+    const nlohmann::json tree = nlohmann::json::parse(R"({
+        "name": "Panel_Joystick", "id": 1,
+        "transform": {"type": "RectTransform", "sizeDelta": [240, 160]},
+        "components": [{"type": "UI_Joystick_Ctrl", "data": {
+            "m_eMode": 0, "m_Radium": 40, "m_HideTime": 0.25,
+            "Image_Bg": {"ref": 11}, "Image_Fg": {"ref": 21}, "Image_Point": {"ref": 31}}}],
+        "children": [{
+            "name": "Bg", "transform": {"type": "RectTransform", "position": [200, 150, 0]},
+            "components": [{"type": "Image", "id": 11}],
+            "children": [
+                {"name": "Fg", "transform": {"type": "RectTransform"}, "components": [{"type": "Image", "id": 21}]},
+                {"name": "Point", "transform": {"type": "RectTransform"}, "components": [{"type": "Image", "id": 31}]}
+            ]}]
+    })");
+    qv::RegisterActorsWithFrame();  // the component names templates use
+    engine::GameObject* panel = engine::ObjectTree::Build(tree);
+    ASSERT_NE(panel, nullptr);
+    auto* made = panel->GetComponent<UI_Joystick_Ctrl>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->m_eMode, UI_Joystick_Ctrl::JME_Fix);
+    EXPECT_FLOAT_EQ(made->m_Radium, 40);
+    EXPECT_FLOAT_EQ(made->m_HideTime, 0.25f);
+    engine::GameObject* ring = panel->transform()->Find("Bg")->gameObject();
+    EXPECT_EQ(made->Image_Bg.get(), ring->GetComponent<engine::Image>());
+    EXPECT_EQ(made->Image_Fg.get(), ring->transform()->Find("Fg")->gameObject()->GetComponent<engine::Image>());
+    auto* pointer = ring->transform()->Find("Point")->gameObject()->GetComponent<engine::Image>();
+    EXPECT_EQ(made->Image_Point.get(), pointer);
+    ASSERT_NE(made->TouchArea(), nullptr);
+    EXPECT_EQ(made->TouchArea()->size, glm::vec3(240, 160, 0));
+    EXPECT_FALSE(pointer->enabled());
+
+    // Driven like the hand-built one: 60 to the right of the fixed ring of radius 40 is full
+    // power, and the ring stays.
+    stick->gameObject()->SetActive(false);
+    made->m_UICamera = camera;
+    std::vector<Report> heard;
+    made->OnJoystickMoveFunc = [&](glm::vec3 d, float p) { heard.push_back({d, p}); };
+    Pan({200, 150}, {260, 150}, true);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_NEAR(heard.back().power, 100, 1e-3);
+    EXPECT_NEAR(glm::length(heard.back().direction - glm::vec3(1, 0, 0)), 0, 1e-4);
+    EXPECT_NEAR(glm::length(ring->transform()->position() - glm::vec3(200, 150, 0)), 0, 1e-3);
+}
+
+TEST_F(JoystickTest, ATemplateValueThatIsNoneOfItsKindKeepsTheDefault) {
+    struct Case {
+        const char* data;
+        bool logged;
+    };
+    const Case cases[] = {
+        {R"({})", false},
+        {R"({"m_eMode": 3})", true},
+        {R"({"m_eMode": -1})", true},
+        {R"({"m_eMode": "JME_Fix"})", true},
+        {R"({"m_eMode": 1.5})", true},
+        {R"({"m_Radium": "far"})", true},
+        {R"({"m_HideTime": [1]})", true},
+        {R"({"m_HideTime": -1e308, "m_Radium": 1e39})", true},  // beyond a float: no infinity
+        {R"({"Image_Bg": {"ref": 99}, "Image_Fg": 12, "Image_Point": "Point"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        log.Clear();
+        auto* go = engine::GameObject::Create("Read");
+        go->SetActive(false);
+        auto* read = go->AddComponent<UI_Joystick_Ctrl>();
+        engine::SerializeReader reader;
+        read->Deserialize(nlohmann::json::parse(c.data), reader);
+        EXPECT_EQ(read->m_eMode, UI_Joystick_Ctrl::JME_Follow);
+        EXPECT_FLOAT_EQ(read->m_Radium, 80);
+        EXPECT_FLOAT_EQ(read->m_HideTime, 0.5f);
+        EXPECT_EQ(read->Image_Bg.get(), nullptr);
+        EXPECT_EQ(read->Image_Fg.get(), nullptr);
+        EXPECT_EQ(read->Image_Point.get(), nullptr);
+        EXPECT_EQ(log.Contains("[UI_Joystick_Ctrl]"), c.logged);
+        engine::Object::DestroyImmediate(go);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs qvclient on a package against qvserver's file server over a launch-file tree and checks
 # that the launch road went through: the launch files were read, the bundle start-up finished,
-# the update screen called the login road, and the launch logged no error (the login panel's
-# template is not in the sample content yet, so the login road's own complaint about it is let
-# through).
+# the update screen called the login road, and the launch logged no error (the login screen's
+# full template, its logo template, the privacy table and the login notice panel are not in the
+# sample content yet, so the login screen's complaints about them are let through).
 #   client_against_file_server.sh QVSERVER QVCLIENT PACKAGE FILES DATA FRAMES [CAPTURE]
 # With CAPTURE the client also writes its sound mix there; the run must then have played the
 # sample sounds and left a complete WAV file under that name and no temporary one.
@@ -32,12 +32,13 @@ kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 cat "$log"
 [ $code -eq 0 ] || { echo "qvclient ended with $code"; exit 1; }
-for expected in "update screen: ConnectServer" "launch group chosen: main" "update screen: ResTryUpdate" \
+for expected in "update screen: ConnectServer" "launch: group \"main\"" "update screen: ResTryUpdate" \
                 "update screen: LoadResource" "\[BundleLoad\]Initialize finish\." "calls the login road" \
                 "script game: *started"; do
   grep -q "$expected" "$log" || { echo "missing from the run: $expected"; exit 1; }
 done
-if grep "^Error:" "$log" | grep -v "no this prefab:ui_login_panel$" | grep -q .; then
+if grep "^Error:" "$log" | grep -v -e "no this prefab:UI_P_Logo_01$" -e "no option template for group 1$" \
+     -e "normal/PrivacyConfig$" -e "no this prefab:UI_ServerNotice2_Panel$" | grep -q .; then
   echo "the run logged errors:"; grep "^Error:" "$log"; exit 1
 fi
 [ -z "$capture" ] && exit 0

@@ -5,8 +5,8 @@
 #   ~PATTERN  must appear somewhere (steps whose order against the others is not fixed);
 #   !PATTERN  must not appear.
 # The client must end by itself with 0 (a tour ends the run once it is done, so FRAMES is only
-# the limit), log "[demo] tour NAME done" and no error (the login road's complaint about the
-# login panel's missing template is let through, as in the launch road's test).
+# the limit), log "[demo] tour NAME done" and no error (the login screen's complaints about what
+# the sample content does not hold yet are let through, as in the launch road's test).
 #   client_tour.sh QVSERVER QVCLIENT PACKAGE FILES DATA FRAMES TOUR PATTERN...
 set -u
 server="$1" client="$2" package="$3" files="$4" data="$5" frames="$6" tour="$7"
@@ -48,7 +48,8 @@ for pattern in "$@" "\[demo\] tour $tour done"; do
       last="$at" ;;
   esac
 done
-if grep "^Error:" "$log" | grep -v "no this prefab:ui_login_panel$" | grep -q .; then
+if grep "^Error:" "$log" | grep -v -e "no this prefab:UI_P_Logo_01$" -e "no option template for group 1$" \
+     -e "normal/PrivacyConfig$" -e "no this prefab:UI_ServerNotice2_Panel$" | grep -q .; then
   echo "the run logged errors:"; grep "^Error:" "$log"; exit 1
 fi
 exit 0

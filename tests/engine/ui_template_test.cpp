@@ -13,6 +13,14 @@ namespace {
 
 class UITemplateTest : public qvtest::UITest {};
 
+// A component whose template-callable method counts its calls and keeps the last argument.
+class UITemplateCounter : public engine::Component {
+public:
+    std::string TypeName() const override { return "UITemplateCounter"; }
+    int calls = 0;
+    nlohmann::json last;
+};
+
 TEST_F(UITemplateTest, EveryUIComponentIsCreatableByName) {
     for (const char* name : {"RectTransform",
                              "Canvas",
@@ -75,6 +83,38 @@ TEST_F(UITemplateTest, CopiedPanelKeepsItsTemplateCallsApartFromCodeListeners) {
     Tap({50, 50});
     EXPECT_EQ(codeClicks, 1);
     EXPECT_TRUE(log.Contains("[UIEvent] no method 'NoSuchMethod'"));
+}
+
+TEST_F(UITemplateTest, TemplateCallsReachMethodsRegisteredForTheTargetsType) {
+    engine::ComponentRegistry::Register<UITemplateCounter>("UITemplateCounter");
+    engine::PersistentCalls::RegisterMethod("UITemplateCounter", "Count",
+                                            [](engine::Component& c, const nlohmann::json& arg) {
+                                                auto& counter = static_cast<UITemplateCounter&>(c);
+                                                ++counter.calls;
+                                                counter.last = arg;
+                                            });
+    auto* panel = AddRect("Panel", canvasObject, {0, 0}, {400, 400});
+    auto* counter = panel->gameObject()->AddComponent<UITemplateCounter>();
+    auto* button = AddButton("Go", panel->gameObject(), {0, 0}, {100, 100}, nullptr);
+    // The panel's own method, then one the counter's type does not have.
+    button->onClick.SetPersistentCalls({{counter, "Count", 7}, {counter, "Missing", nullptr}});
+    Tap({50, 50});
+    EXPECT_EQ(counter->calls, 1);
+    EXPECT_EQ(counter->last, 7);
+    EXPECT_TRUE(log.Contains("[UIEvent] no method 'Missing'"));
+
+    // In a copy the call points at the copy's counter, not the original's.
+    auto* copy = engine::Object::Instantiate(panel->gameObject(), canvasObject->transform());
+    static_cast<engine::RectTransform*>(copy->transform())->SetAnchoredPosition({600, 0});
+    Tap({650, 50});
+    EXPECT_EQ(counter->calls, 1);
+    EXPECT_EQ(copy->GetComponent<UITemplateCounter>()->calls, 1);
+
+    // A destroyed target is skipped.
+    engine::Object::DestroyImmediate(copy->GetComponent<UITemplateCounter>());
+    log.Clear();
+    Tap({650, 50});
+    EXPECT_FALSE(log.Contains("[UIEvent]"));
 }
 
 TEST_F(UITemplateTest, GesturesSeeTheUIObjectUnderTheTouch) {

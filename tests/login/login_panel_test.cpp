@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -24,18 +27,23 @@
 #include "engine/ui/Toggle.h"
 #include "foundation/BundleConfigLoader.h"
 #include "foundation/Client.h"
-#include "foundation/PackageCustomCfgMgr.h"
 #include "foundation/LanguageService.h"
+#include "foundation/PackageCustomCfgMgr.h"
 #include "frame/FrameLinks.h"
+#include "launch/ResourceUpdateModule.h"
+#include "login/LoginManager.h"
 #include "login/LoginRecord.h"
+#include "login/NoticeManager.h"
 #include "login/ServerListConfig.h"
 #include "login/UILoginServerOption.h"
 #include "login/UI_Login_Panel_Update.h"
 #include "platform/PrivacyResMgr.h"
-#include "render/BlurShotManager.h"
-#include "engine/runtime/Time.h"
 #include "platform/SDKManager.h"
+#include "render/BlurShotManager.h"
+#include "render/RenderLinks.h"
+#include "resources/ResourcesLinks.h"
 #include "tests/platform/PlatformFixture.h"
+#include "widgets/TextPic.h"
 
 namespace qvtest {
 namespace {
@@ -77,14 +85,45 @@ std::string ServerListJson(const std::vector<std::pair<int, int>>& servers) {
     return json + "]}";
 }
 
+void WriteClientConfig(const std::string& version) {
+    const std::filesystem::path dir = std::filesystem::path(engine::Application::dataPath()) / "Resources";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(
+        engine::Files::WriteFileAtomic((dir / "ClientConfig.json").string(), R"({"Version": ")" + version + R"("})"));
+}
+
+// A recheck that never finishes: the login manager's road stops right after the panel hands it
+// the account, where the test reads what it was given.
+engine::Task LoginPanelEndlessRecheck() {
+    co_await engine::WaitUntil([] { return false; });
+}
+
 class LoginPanelTest : public PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
+        // Cases that start over within one test begin with empty records.
+        boxes.clear();
+        boxRequests.clear();
+        boxCloses = 0;
+        panelRequests.clear();
+        closedPanels.clear();
+        loginsAtSetUp = 0;
+        loginsAtSetUp = Logins();
         UI_Login_Panel_Update::s_bSdkLoginFailed = false;
         qv::UILoginServerOption::serverOptionId = 0;
         qv::UIServerItem::serverItemId = 0;
-        qv::FrameLinks::Get().showMessageBox = [this](qv::MessageBoxRequest box) { boxes.push_back(box.content); };
+        qv::FrameLinks::Get().showMessageBox = [this](qv::MessageBoxRequest box) {
+            boxes.push_back(box.content);
+            boxRequests.push_back(std::move(box));
+        };
+        qv::FrameLinks::Get().closeMessageBox = [this] { ++boxCloses; };
+        qv::FrameLinks::Get().createPanel = [this](const std::string& path, std::function<void(engine::GameObject*)>,
+                                                   bool) { panelRequests.push_back(path); };
+        qv::FrameLinks::Get().closePanel = [this](engine::GameObject* go, bool keep) {
+            closedPanels.push_back({go ? go->name() : std::string(), keep});
+            engine::Object::Destroy(go);
+        };
         root = engine::GameObject::Create("ui_login_panel");
         root->EnsureTransform<engine::RectTransform>();
         root->SetActive(false);  // the hooks stay quiet while the references are set
@@ -147,10 +186,41 @@ protected:
     int Logins() const {
         int n = 0;
         for (const auto& m : device.ActivityMethods()) n += m == "Login";
-        return n;
+        return n - loginsAtSetUp;
     }
 
+    // The logo, background and privacy references, which some cases leave out on purpose.
+    void AddScreenReferences() {
+        panel->Obj_LogoImg = Add<engine::Image>(root, "Obj_LogoImg")->gameObject();
+        panel->Obj_LogoRoot = Child(root, "Obj_LogoRoot");
+        panel->Image_LoginBG = Add<engine::Image>(root, "Image_LoginBG");
+        panel->Obj_PrivacyText = Child(root, "Obj_PrivacyText");
+        panel->Toggle_Privacy = Add<engine::Toggle>(panel->Obj_PrivacyText.get(), "Toggle_Privacy");
+        panel->Text_PrivacyText = Add<qv::TextPic>(panel->Obj_PrivacyText.get(), "Text_PrivacyText");
+    }
+
+    void WritePackageConfig(const std::string& json) {
+        std::filesystem::create_directories(qv::BundleConfigLoader::FolderPath());
+        ASSERT_TRUE(engine::Files::WriteFileAtomic(qv::BundleConfigLoader::FolderPath() + "PkgCustomCfg.json", json));
+        qv::PackageCustomSystem::PackageCustomCfgMgr::GetInst().LoadConfig();
+    }
+
+    std::vector<std::string> ScriptCallNames() const {
+        std::vector<std::string> names;
+        for (const auto& call : ScriptCalls()) names.push_back(call.function);
+        return names;
+    }
+
+    struct ClosedPanel {
+        std::string name;
+        bool keep;
+    };
     std::vector<std::string> boxes;
+    std::vector<qv::MessageBoxRequest> boxRequests;
+    int boxCloses = 0;
+    int loginsAtSetUp = 0;
+    std::vector<std::string> panelRequests;
+    std::vector<ClosedPanel> closedPanels;
     engine::GameObject* root = nullptr;
     UI_Login_Panel_Update* panel = nullptr;
 };
@@ -501,6 +571,342 @@ TEST_F(LoginPanelTest, PendingReloginWaitsHalfAnUnscaledSecondAfterAResume) {
     TickFrames(10, 0.02);
     EXPECT_EQ(Logins(), 1);
     engine::Time::timeScale = 1.0f;
+}
+
+TEST_F(LoginPanelTest, StartUpDependsOnAPendingReloginAndAStoredLoginResult) {
+    struct Case {
+        const char* name;
+        bool relogin;
+        bool result;
+        int logins;
+        State state;
+        bool noticeShown;
+    };
+    const std::vector<Case> cases = {
+        {"no relogin pending: the SDK login starts at once", false, false, 1, State::INITIAL, true},
+        {"relogin pending without a result: the SDK view waits", true, false, 0, State::SDKLOGIN, false},
+        {"relogin pending with a result: nothing is asked", true, true, 0, State::INITIAL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(qv::NoticeManager::Instance().Load(std::string(R"([{"type": 3, "show": 1, "content": "today"}])")));
+        qv::SDKManager::isShouldRelogin = c.relogin;
+        if (c.result) qv::SDKManager::loginSDKCBInfo = std::string(R"({"id": "kept"})");
+        LoadServers({{1, 1}});
+        root->SetActive(true);
+        TickFrames(8);
+        EXPECT_EQ(Logins(), c.logins);
+        EXPECT_EQ(panel->loginState(), c.state);
+        EXPECT_EQ(panel->Node_Sdk_Login_UI->activeSelf(), c.state == State::SDKLOGIN);
+        EXPECT_EQ(panel->Node_SwitchServer->activeSelf(), c.state == State::INITIAL);
+        const bool notice = std::any_of(panelRequests.begin(), panelRequests.end(),
+                                        [](const std::string& p) { return p.find("Notice") != std::string::npos; });
+        EXPECT_EQ(notice, c.noticeShown) << "the daily notice follows a successful SDK login only";
+    }
+}
+
+TEST_F(LoginPanelTest, EnterHandsTheSdkResultToTheLoginManager) {
+    auto* login = engine::GameObject::Create("LoginManager")->AddComponent<qv::LoginManager>();
+    int rechecks = 0;
+    qv::LoginManager::links().reCheckResUpdate = [&rechecks] {
+        ++rechecks;
+        return LoginPanelEndlessRecheck();
+    };
+    LoadServers({{1, 1}});
+    root->SetActive(true);
+    TickFrames(8);
+    ASSERT_EQ(Logins(), 1);
+    ASSERT_TRUE(qv::SDKManager::loginSDKCBInfo);
+    log.Clear();
+    panel->OnServerLoginButtonClick();
+    EXPECT_EQ(login->Account, "undefined");
+    EXPECT_EQ(login->Password, *qv::SDKManager::loginSDKCBInfo);
+    EXPECT_EQ(panel->sdkLoginCount(), 0);
+    EXPECT_EQ(rechecks, 1) << "the login road starts once";
+    EXPECT_EQ(Logins(), 1) << "a held result needs no new request";
+    EXPECT_FALSE(log.Contains(*qv::SDKManager::loginSDKCBInfo)) << "the login result is never logged";
+    qv::LoginManager::links().reCheckResUpdate = nullptr;
+}
+
+TEST_F(LoginPanelTest, APressWithoutAnSdkResultMakesAtMostSixRequests) {
+    auto* login = engine::GameObject::Create("LoginManager")->AddComponent<qv::LoginManager>();
+    int rechecks = 0;
+    qv::LoginManager::links().reCheckResUpdate = [&rechecks] {
+        ++rechecks;
+        return LoginPanelEndlessRecheck();
+    };
+    LoadServers({{1, 1}});
+    root->SetActive(true);
+    TickFrames(8);
+    ASSERT_EQ(Logins(), 1);
+    // The SDK answers every request with success but the result is gone by the time the panel
+    // looks at it.
+    const int handler = engine::Debug::AddHandler([](engine::LogType, const std::string& message) {
+        if (message == "SDK login game start") qv::SDKManager::loginSDKCBInfo.reset();
+    });
+    panel->OnServerLoginButtonClick();
+    TickFrames(30);
+    EXPECT_EQ(Logins(), 1 + 6);
+    EXPECT_EQ(panel->sdkLoginCount(), 6);
+    EXPECT_EQ(rechecks, 0);
+    EXPECT_EQ(login->Account, "");
+    EXPECT_EQ(panel->loginState(), State::INITIAL);
+
+    // The next press starts a new count.
+    panel->OnServerLoginButtonClick();
+    TickFrames(30);
+    EXPECT_EQ(Logins(), 1 + 12);
+    engine::Debug::RemoveHandler(handler);
+    qv::LoginManager::links().reCheckResUpdate = nullptr;
+}
+
+TEST_F(LoginPanelTest, AccountFormRemembersThePasswordOnlyWhenAsked) {
+    auto* login = engine::GameObject::Create("LoginManager")->AddComponent<qv::LoginManager>();
+    qv::LoginManager::links().reCheckResUpdate = [] { return LoginPanelEndlessRecheck(); };
+    LoadServers({{1, 1}});
+    ASSERT_TRUE(panel->BuildServerChoice());
+    for (bool remember : {true, false}) {
+        SCOPED_TRACE(remember);
+        panel->InputField_Account->SetText("someone");
+        panel->InputField_Password->SetText("secret-pw");
+        panel->Toggle_RemPassword->SetIsOn(remember);
+        log.Clear();
+        panel->OnLoginButtonClick();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(engine::PlayerPrefs::GetString("Account", ""), "someone");
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("IsRemberPassword", -1), remember ? 1 : 0);
+        EXPECT_EQ(engine::PlayerPrefs::HasKey("Password"), remember);
+        if (remember) {
+            EXPECT_EQ(qv::RememberedLogin::Password(), "secret-pw");
+            EXPECT_EQ(engine::PlayerPrefs::GetString("Password", "").find("secret-pw"), std::string::npos)
+                << "stored only in protected form";
+        }
+        EXPECT_EQ(login->Account, "someone");
+        EXPECT_EQ(login->Password, "secret-pw");
+        EXPECT_FALSE(log.Contains("secret-pw")) << "the password is never logged";
+    }
+    qv::LoginManager::links().reCheckResUpdate = nullptr;
+}
+
+TEST_F(LoginPanelTest, LogoFollowsReviewModeThePackagePictureAndTheLogoId) {
+    struct Case {
+        const char* name;
+        bool review;
+        std::string loginLogoImg;  // the package configuration's login logo
+        bool isImage;
+        bool hidden;
+    };
+    const std::vector<Case> cases = {
+        {"review mode shows none", true, "1", false, true},
+        {"a package picture", false, "logo.png", true, false},
+        {"LogoID -1 shows none", false, "-1", false, true},
+        {"LogoID 0 copies the logo template", false, "0", false, false},
+        {"a positive LogoID is a sprite of UIOther", false, "1", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        WriteClientConfig("1.0.0.1");
+        AddScreenReferences();
+        std::vector<std::string> pictures;
+        qv::PackageCustomSystem::PackageCustomCfgMgr::SetImageByLocalPath() = [&pictures](engine::Object*,
+                                                                                          const std::string& path) {
+            pictures.push_back(path);
+            return true;
+        };
+        WritePackageConfig(R"({"loginLogoImg": ")" + c.loginLogoImg + R"("})");
+        if (c.review) qv::FrameLinks::Get().isReviewMode = [] { return true; };
+        LoadServers({{1, 1}});
+        panel->InitPanel();
+        EXPECT_EQ(panel->logoIsImage(), c.isImage);
+        EXPECT_EQ(panel->logoHidden(), c.hidden);
+        EXPECT_EQ(panel->Obj_LogoImg->activeSelf(), c.isImage);
+        EXPECT_EQ(panel->Obj_LogoRoot->activeSelf(), !c.isImage && !c.hidden);
+        EXPECT_EQ(pictures.size(), c.loginLogoImg == "logo.png" ? 1u : 0u);
+        qv::FrameLinks::Get().isReviewMode = nullptr;
+    }
+}
+
+TEST_F(LoginPanelTest, InitialisationEndsWithTheScriptHookAndTheLoginMusic) {
+    std::vector<std::pair<int, int>> sounds;
+    qv::RenderLinks::Get().playSoundOnce = [&sounds](int32_t type, int32_t id) { sounds.emplace_back(type, id); };
+    WriteClientConfig("1.0.0.1");
+    WritePackageConfig(R"({"sdkid": 7})");
+    LoadServers({{1, 1}});
+    panel->InitPanel();
+    EXPECT_EQ(sounds, (std::vector<std::pair<int, int>>{{0, 6}})) << "background music 6";
+    ASSERT_EQ(ScriptCallNames(), (std::vector<std::string>{"UICtrlManager.ParsePkgCfg"}));
+    const auto cfg = nlohmann::json::parse(ScriptCalls()[0].texts.at(1), nullptr, false);
+    ASSERT_TRUE(cfg.is_object());
+    EXPECT_EQ(cfg.value("sdkid", 0), 7);
+
+    // Without a visible server the initialisation stops before both.
+    TearDown();
+    SetUp();
+    sounds.clear();
+    qv::RenderLinks::Get().playSoundOnce = [&sounds](int32_t type, int32_t id) { sounds.emplace_back(type, id); };
+    LoadServers({{1, 5}});
+    panel->InitPanel();
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(ScriptCallNames().empty());
+    EXPECT_FALSE(panel->Node_SwitchServer->activeSelf());
+    qv::RenderLinks::Get().playSoundOnce = nullptr;
+}
+
+TEST_F(LoginPanelTest, NoVisibleServerOffersBuiltInBox103WhoseOkGoesBackToTheUpdateCheck) {
+    engine::GameObject::Create("LoginManager")->AddComponent<qv::LoginManager>();
+    LoadServers({{1, 5}});
+    ASSERT_FALSE(panel->BuildServerChoice());
+    ASSERT_EQ(boxRequests.size(), 1u);
+    EXPECT_EQ(boxRequests[0].content, qv::ResourcesLinks::GetText(103));
+    EXPECT_FALSE(boxRequests[0].showCancel);
+    ASSERT_TRUE(boxRequests[0].onOk);
+    const size_t before = device.ActivityMethods().size();
+    boxRequests[0].onOk();
+    EXPECT_EQ(boxCloses, 1);
+    const auto methods = device.ActivityMethods();
+    EXPECT_NE(std::find(methods.begin() + static_cast<long>(before), methods.end(), "Logout"), methods.end())
+        << "the return to the update check logs the SDK out first";
+}
+
+TEST_F(LoginPanelTest, VersionLineEndsWithHint41) {
+    for (const auto& [version, build] :
+         std::vector<std::pair<std::string, std::string>>{{"1.0.0.1", "1"}, {"1.0.3", "0"}}) {
+        TearDown();
+        SetUp();
+        WriteClientConfig(version);
+        panel->Text_VersionNumber = Add<engine::Text>(root, "Text_VersionNumber");
+        panel->ShowVersionText();
+        EXPECT_EQ(panel->Text_VersionNumber->text(),
+                  "v" + qv::Client::Version() + " build " + build + " " +
+                      qv::LanguageService::Instance().GetFromFile(qv::TextType::HINT, 41));
+    }
+}
+
+TEST_F(LoginPanelTest, PrivacyTextAndItsLinkReachTheScripts) {
+    AddScreenReferences();
+    panel->SetPrivacyInfo();
+    EXPECT_EQ(panel->Text_PrivacyText->text(),
+              qv::LanguageService::Instance().GetFromFile(qv::TextType::INTERFACE, 812));
+    WritePackageConfig(R"({"privacyDesc": "Read <a href=terms>these</a>."})");
+    panel->SetPrivacyInfo();
+    EXPECT_EQ(panel->Text_PrivacyText->text(), "Read <a href=terms>these</a>.");
+
+    // Enabled, the panel listens to the link clicks; a click goes to EventManager.OnGlobalEvent.
+    root->SetActive(true);
+    panel->Text_PrivacyText->onHrefClick.Invoke("terms");
+    ASSERT_EQ(ScriptCalls().size(), 1u);
+    EXPECT_EQ(ScriptCalls()[0].function, "EventManager.OnGlobalEvent");
+    EXPECT_EQ(ScriptCalls()[0].texts, (std::vector<std::string>{"OnCallUIPrivacyFunction", "OnHrefClick", "terms"}));
+    // Other argument counts pass the name only.
+    UI_Login_Panel_Update::CallLuaFunction("Other", {"a", "b"});
+    EXPECT_EQ(ScriptCalls().back().texts, (std::vector<std::string>{"OnCallUIPrivacyFunction", "Other"}));
+    // Disabled, it stops listening.
+    ScriptCalls().clear();
+    root->SetActive(false);
+    panel->Text_PrivacyText->onHrefClick.Invoke("terms");
+    EXPECT_TRUE(ScriptCalls().empty());
+}
+
+TEST_F(LoginPanelTest, NoticeButtonShowsTheNoticeForcedOrTellsThereIsNone) {
+    panel->OnOpenNotice();
+    EXPECT_EQ(ScriptCallNames(), (std::vector<std::string>{"UICtrlManager.ShowNoLoginNoticeHint"}));
+    EXPECT_TRUE(panelRequests.empty());
+
+    ScriptCalls().clear();
+    ASSERT_TRUE(qv::NoticeManager::Instance().Load(std::string(R"([{"type": 3, "show": 1, "content": "today"}])")));
+    panel->OnOpenNotice();
+    ASSERT_EQ(panelRequests.size(), 1u);
+    EXPECT_NE(panelRequests[0].find("Notice"), std::string::npos) << panelRequests[0];
+    EXPECT_TRUE(ScriptCalls().empty());
+}
+
+TEST_F(LoginPanelTest, ResetCacheWipesTheCacheThenReturnsToTheUpdateCheck) {
+    engine::GameObject::Create("LoginManager")->AddComponent<qv::LoginManager>();
+    qv::ResourceUpdateModule* module = qv::ResourceUpdateModule::Create();
+    const std::string cached = module->DPath_Url_WithPlatformNameWithBackSlant() + "sub/old.vanta3d";
+    std::filesystem::create_directories(std::filesystem::path(cached).parent_path());
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(cached, "old"));
+
+    panel->OnResetCache();
+    ASSERT_EQ(boxRequests.size(), 1u);
+    EXPECT_EQ(boxRequests[0].content, qv::LanguageService::Instance().GetFromFile(qv::TextType::INTERFACE, 521));
+    EXPECT_TRUE(boxRequests[0].showCancel);
+    // Cancel only closes the box.
+    boxRequests[0].onCancel();
+    EXPECT_EQ(boxCloses, 1);
+    EXPECT_TRUE(std::filesystem::exists(cached));
+    EXPECT_EQ(Logins(), 0);
+
+    const size_t before = device.ActivityMethods().size();
+    boxRequests[0].onOk();
+    EXPECT_FALSE(std::filesystem::exists(cached));
+    EXPECT_TRUE(std::filesystem::exists(module->DPath_Url_WithPlatformName())) << "the cache folder stays, empty";
+    EXPECT_EQ(boxCloses, 2);
+    const auto methods = device.ActivityMethods();
+    EXPECT_NE(std::find(methods.begin() + static_cast<long>(before), methods.end(), "Logout"), methods.end());
+}
+
+TEST_F(LoginPanelTest, CloseReleasesTheBackgroundSpriteAndClosesThroughTheFactory) {
+    AddScreenReferences();
+    auto texture = std::make_shared<engine::Texture2D>("bg", 4, 4);
+    auto sprite = engine::Sprite::Create(texture, engine::Rect{0, 0, 4, 4});
+    panel->Image_LoginBG->SetSprite(sprite);
+    panel->CloseUI();
+    EXPECT_EQ(panel->Image_LoginBG->sprite(), nullptr);
+    EXPECT_FALSE(sprite->IsValid()) << "the sprite asset is unloaded";
+    ASSERT_EQ(closedPanels.size(), 1u);
+    EXPECT_EQ(closedPanels[0].name, "ui_login_panel");
+    EXPECT_FALSE(closedPanels[0].keep) << "the panel's template is released";
+}
+
+TEST_F(LoginPanelTest, ReviewModeSkipsThePrivacySetup) {
+    AddScreenReferences();
+    WritePackageConfig(R"({"isShowPrivacy": 1})");
+    qv::FrameLinks::Get().isReviewMode = [] { return true; };
+    LoadServers({{1, 1}});
+    root->SetActive(true);
+    TickFrames(8);
+    EXPECT_FALSE(panel->needPrivacy());
+    EXPECT_EQ(panel->Text_PrivacyText->text(), "") << "no privacy text is set";
+    EXPECT_TRUE(panel->logoHidden());
+    EXPECT_TRUE(panel->Button_GameEnter->interactable());
+    qv::FrameLinks::Get().isReviewMode = nullptr;
+
+    // Outside review mode the same package gates the buttons until consent is given.
+    TearDown();
+    SetUp();
+    AddScreenReferences();
+    WritePackageConfig(R"({"isShowPrivacy": 1})");
+    LoadServers({{1, 1}});
+    root->SetActive(true);
+    TickFrames(8);
+    EXPECT_TRUE(panel->needPrivacy());
+    EXPECT_FALSE(panel->Button_GameEnter->interactable());
+    panel->Toggle_Privacy->SetIsOn(true);
+    EXPECT_TRUE(panel->Button_GameEnter->interactable()) << "the toggle's change reaches the panel";
+}
+
+TEST_F(LoginPanelTest, BuiltColumnsOfSixOptionsStayFixedAndOfSevenScroll) {
+    struct Case {
+        int groups;
+        float height;
+        bool scrolls;
+    };
+    for (const Case& c : std::vector<Case>{{5, 480.0f, false}, {6, 510.0f, true}}) {
+        TearDown();
+        SetUp();
+        std::vector<std::pair<int, int>> servers;
+        for (int g = 0; g < c.groups; ++g) servers.push_back({g * 8 + 1, 1});
+        LoadServers(servers);
+        ASSERT_TRUE(panel->BuildServerChoice());
+        EXPECT_EQ(panel->serverOptions().size(), static_cast<size_t>(c.groups + 1));
+        EXPECT_FLOAT_EQ(panel->Content_OptionScrollView->sizeDelta().y, c.height) << c.groups;
+        EXPECT_EQ(panel->ScrollView_Option->enabled(), c.scrolls) << c.groups;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The battle camera's offsets and eased placement, and the touch camera's orbit, zoom and
-// obstacle handling.
+// obstacle handling, by touches and by the mouse.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "render/BattleCamera.h"
 #include "render/RenderLinks.h"
@@ -174,6 +175,73 @@ TEST_F(TouchCameraTest, AWallStopsTheCameraAndTheRadiusResyncsOnlyAfterAZoom) {
     float resynced = touch->Distance();
     touch->RotateBy(0, 0);
     EXPECT_NEAR(touch->Distance(), resynced, 1e-4f);
+}
+
+// The mouse form, stepped frame by frame on injected mouse input: the left button drags like
+// one finger, letting go forgets the last position, the wheel zooms by ZoomSpeed, and the
+// per-frame update leaves the mouse alone.
+TEST_F(TouchCameraTest, TheMouseDragsWithTheLeftButtonAndTheWheelZooms) {
+    module->SetPos({0, 0, -15});
+    module->SetRot(engine::Transform::FromEuler({20, 0, 0}));
+    touch->Active(true);
+    ASSERT_TRUE(touch->IsActive());
+
+    engine::Input::SetMousePosition({100, 100});
+    engine::Input::SetMouseButton(0, true);
+    Tick();
+    touch->ProcessMouse();  // the press only remembers where the mouse is
+    EXPECT_NEAR(touch->Yaw(), 0.0f, 1e-4f);
+    EXPECT_NEAR(touch->Pitch(), 20.0f, 1e-4f);
+
+    engine::Input::SetMousePosition({110, 80});
+    Tick();
+    EXPECT_NEAR(touch->Yaw(), 0.0f, 1e-4f);  // the frame's own update does not read the mouse
+    touch->ProcessMouse();
+    EXPECT_NEAR(touch->Yaw(), 1.0f, 1e-4f);
+    EXPECT_NEAR(touch->Pitch(), 22.0f, 1e-4f);
+    ExpectVec(module->Pos(), engine::Transform::FromEuler({22, 1, 0}) * glm::vec3(0, 0, -15));
+
+    // Held still: no movement, no turn.
+    Tick();
+    touch->ProcessMouse();
+    EXPECT_NEAR(touch->Yaw(), 1.0f, 1e-4f);
+
+    // Let go, move away and press again: the new press starts afresh instead of jumping by the
+    // distance travelled with the button up.
+    engine::Input::SetMouseButton(0, false);
+    Tick();
+    touch->ProcessMouse();
+    engine::Input::SetMousePosition({300, 300});
+    engine::Input::SetMouseButton(0, true);
+    Tick();
+    touch->ProcessMouse();
+    EXPECT_NEAR(touch->Yaw(), 1.0f, 1e-4f);
+    EXPECT_NEAR(touch->Pitch(), 22.0f, 1e-4f);
+    engine::Input::SetMousePosition({290, 300});
+    Tick();
+    touch->ProcessMouse();
+    EXPECT_NEAR(touch->Yaw(), 0.0f, 1e-4f);
+    engine::Input::SetMouseButton(0, false);
+
+    struct Wheel {
+        float delta;
+        float distance;  // after the step
+    };
+    const Wheel wheels[] = {
+        {1, 10},        // 15 − 1 × 5
+        {0, 10},        // no wheel this frame: nothing
+        {-4, 20},       // 10 + 20, held at the maximum
+        {0.5f, 17.5f},  // 20 − 2.5
+        {10, 8},        // held at the minimum
+    };
+    for (const Wheel& w : wheels) {
+        SCOPED_TRACE(w.delta);
+        if (w.delta != 0) engine::Input::AddMouseScroll({0, w.delta});
+        Tick();
+        touch->ProcessMouse();
+        EXPECT_NEAR(touch->Distance(), w.distance, 1e-4f);
+        EXPECT_NEAR(glm::length(module->Pos()), w.distance, 1e-3f);
+    }
 }
 
 TEST_F(TouchCameraTest, PivotOfThePlayersSideAndNoActivationWithoutOne) {

@@ -200,15 +200,33 @@ TEST_F(UIRootTest, TablesLoadWithTheResourcesAndLookupsLogTheirReason) {
     EXPECT_EQ(ui->GetUIConfigName(3, 99), "");
     EXPECT_EQ(ui->GetUIConfigName(3, 2), "icon_green");
 
-    // In review mode the review table is read too; the sample has none: logged, and its
-    // position is kept as an empty map.
+    // In review mode the review table is read too, after the other four.
     qv::FrameLinks::Get().isReviewMode = [] { return true; };
     ui->LoadUIConfig();
-    EXPECT_TRUE(log.Contains("LoadUIConfigByName error,[client/ABFileConfigReview] Can't find !"));
+    const qv::UIABConfigClass* badge = ui->GetUIConfig(qv::UIConfigTypeEnum::Review, 2021);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->AssetName, "ServerStateReview_1");
+    EXPECT_EQ(ui->GetUIConfig(qv::UIConfigTypeEnum::UIOther, 2021)->AssetName, "ServerState_1");
     log.Clear();
     EXPECT_EQ(ui->GetUIConfig(4, 1), nullptr);
     EXPECT_TRUE(log.Contains("dic not ContainsKey type[Review],id[1]"));
     EXPECT_NE(ui->GetUIConfig(3, 1), nullptr);
+}
+
+TEST_F(UIRootTest, TablesThatCannotLoadAreLoggedAndKeepTheirPlaces) {
+    // Without the bundle system no table loads: each is logged, and each position is kept as
+    // an empty map, so a lookup reports a missing id rather than a missing table.
+    UIManager* ui = UIManager::GetInst();
+    qv::FrameLinks::Get().isReviewMode = [] { return true; };
+    ui->LoadUIConfig();
+    for (const std::string& name : UIManager::ConfigTableNames()) {
+        EXPECT_TRUE(log.Contains("LoadUIConfigByName error,[" + name + "] Can't find !")) << name;
+    }
+    log.Clear();
+    EXPECT_EQ(ui->GetUIConfig(4, 2021), nullptr);
+    EXPECT_TRUE(log.Contains("dic not ContainsKey type[Review],id[2021]"));
+    EXPECT_EQ(ui->GetUIConfig(3, 1), nullptr);
+    EXPECT_TRUE(log.Contains("dic not ContainsKey type[UIOther],id[1]"));
 }
 
 }  // namespace

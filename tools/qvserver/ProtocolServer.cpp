@@ -211,9 +211,14 @@ void ProtocolServer::Handle(Connection& c, const std::vector<uint8_t>& bytes) {
         std::lock_guard out(c.outMutex);
         c.outbox.emplace_back(P::TOKEN_LOGIN_REP, Body(rep));
         if (req->isfirst() && rep.errcode() == P::TokenLoginRep::SUCCESS) {
-            if (script.queue.empty()) {
+            const bool queued =
+                !script.queue.empty() && (script.queuedLogins < 0 || queuedSoFar_ < script.queuedLogins);
+            if (!queued) {
+                // Nothing left to announce should this client still ask for queue news.
+                c.session->queueAt = script.queue.size();
                 c.outbox.emplace_back(P::GAMEREADY_NTF, Body(P::GameReadyNtf()));
             } else {
+                ++queuedSoFar_;
                 P::QueueInfoSync q;
                 q.set_waitnum(script.queue[0]);
                 c.session->queueAt = 1;

@@ -33,6 +33,9 @@ struct ServerScript {
     Packet::TokenLoginRep::ErrorCode tokenLoginResult = Packet::TokenLoginRep::SUCCESS;
     // Queue positions announced before the game is ready, one per QueueInfoReq after the first.
     std::vector<int32_t> queue;
+    // How many first logins (a token login that is no restore) the server queues, in the order
+    // they come; the later ones get the ready notice at once. -1: every one.
+    int queuedLogins = -1;
     Packet::ListRoleRep::ErrorCode listRoleResult = Packet::ListRoleRep::SUCCESS;
     std::vector<Packet::ListRoleRep::RoleInfo> roles;
     Packet::CreateRoleRep::ErrorCode createRoleResult = Packet::CreateRoleRep::SUCCESS;
@@ -120,6 +123,7 @@ private:
     std::vector<ReceivedPacket> received_;
     int accepted_ = 0;
     uint64_t nextRoleId_ = 1000;
+    int queuedSoFar_ = 0;
     int listenFd_ = -1;
     uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
