@@ -1,9 +1,7 @@
 #!/bin/sh
 # Runs qvclient on a package against qvserver's file server over a launch-file tree and checks
 # that the launch road went through: the launch files were read, the bundle start-up finished,
-# the update screen called the login road, and the launch logged no error (the login screen's
-# full template, its logo template, the privacy table and the login notice panel are not in the
-# sample content yet, so the login screen's complaints about them are let through).
+# the update screen called the login road, and the run logged no error.
 #   client_against_file_server.sh QVSERVER QVCLIENT PACKAGE FILES DATA FRAMES [CAPTURE]
 # With CAPTURE the client also writes its sound mix there; the run must then have played the
 # sample sounds and left a complete WAV file under that name and no temporary one.
@@ -37,8 +35,7 @@ for expected in "update screen: ConnectServer" "launch: group \"main\"" "update 
                 "script game: *started"; do
   grep -q "$expected" "$log" || { echo "missing from the run: $expected"; exit 1; }
 done
-if grep "^Error:" "$log" | grep -v -e "no this prefab:UI_P_Logo_01$" -e "no option template for group 1$" \
-     -e "normal/PrivacyConfig$" -e "no this prefab:UI_ServerNotice2_Panel$" | grep -q .; then
+if grep -q "^Error:" "$log"; then
   echo "the run logged errors:"; grep "^Error:" "$log"; exit 1
 fi
 [ -z "$capture" ] && exit 0

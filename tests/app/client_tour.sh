@@ -5,9 +5,7 @@
 #   ~PATTERN  must appear somewhere (steps whose order against the others is not fixed);
 #   !PATTERN  must not appear.
 # The client must end by itself with 0 (a tour ends the run once it is done, so FRAMES is only
-# the limit), log "[demo] tour NAME done" and no error (the login screen's complaints about what
-# the sample content does not hold yet are let through, as in the launch road's test, with the
-# one its closing adds: the release of the logo it could not load).
+# the limit), log "[demo] tour NAME done" and no error.
 #   client_tour.sh QVSERVER QVCLIENT PACKAGE FILES DATA FRAMES TOUR PATTERN...
 set -u
 server="$1" client="$2" package="$3" files="$4" data="$5" frames="$6" tour="$7"
@@ -49,9 +47,7 @@ for pattern in "$@" "\[demo\] tour $tour done"; do
       last="$at" ;;
   esac
 done
-if grep "^Error:" "$log" | grep -v -e "no this prefab:UI_P_Logo_01$" -e "no option template for group 1$" \
-     -e "normal/PrivacyConfig$" -e "no this prefab:UI_ServerNotice2_Panel$" \
-     -e "not preload this assetbundle:UI_P_Logo_01$" | grep -q .; then
+if grep -q "^Error:" "$log"; then
   echo "the run logged errors:"; grep "^Error:" "$log"; exit 1
 fi
 exit 0
