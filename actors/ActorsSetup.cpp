@@ -38,13 +38,16 @@ void RegisterActorsWithFrame() {
     engine::ComponentRegistry::Register<RoleExpressionCtrl>("RoleExpressionCtrl");
     engine::ComponentRegistry::Register<UIDragCtrl>("UIDragCtrl");
 
-    // Head-top bubbles hang on one shared canvas object; a doll's bubble follows its model's head.
+    // Head-top bubbles hang on one shared canvas object; a doll's bubble follows its model's head
+    // mark (the buff root, else the name socket).
     UiLinks::Get().setUICanvas3DObjShow = [](bool show) { BubbleInfo::SetUICanvas3DObjShow(show); };
     BubbleInfo::SetHeadMarkSource([](engine::GameObject* owner) -> engine::Transform* {
         auto* doll = owner->GetComponent<DollControl>();
         VantaActorCtrl* actor = doll ? doll->ActorCtrl() : nullptr;
-        engine::GameObject* head = actor ? actor->GetRoot(RootType::HEAD) : nullptr;
-        return head ? head->transform() : nullptr;
+        if (!actor) return nullptr;
+        engine::GameObject* mark = actor->GetRoot(RootType::ROOT_BUFF);
+        if (!mark) mark = actor->GetRoot(RootType::NAME_01);
+        return mark ? mark->transform() : nullptr;
     });
 
     // Every spawned character model carries an actor control, initialised after each spawn.

@@ -49,31 +49,49 @@ bool Visible(engine::GameObject* go) { return go && go->activeInHierarchy(); }
 
 const char* DemoDriver::StageName(Stage stage) {
     switch (stage) {
-        case Stage::Logo: return "logo and update screen";
-        case Stage::Launch: return "launch group";
-        case Stage::Patch: return "patch and bundle start-up";
-        case Stage::Scripts: return "script start";
-        case Stage::LoginPanel: return "login panel";
-        case Stage::Verified: return "login and game server verification";
-        case Stage::Queue: return "queue and game ready";
-        case Stage::Role: return "role entry";
-        case Stage::Done: return "done";
+        case Stage::Logo:
+            return "logo and update screen";
+        case Stage::Launch:
+            return "launch group";
+        case Stage::Patch:
+            return "patch and bundle start-up";
+        case Stage::Scripts:
+            return "script start";
+        case Stage::LoginPanel:
+            return "login panel";
+        case Stage::Verified:
+            return "login and game server verification";
+        case Stage::Queue:
+            return "queue and game ready";
+        case Stage::Role:
+            return "role entry";
+        case Stage::Done:
+            return "done";
     }
     return "?";
 }
 
 int DemoDriver::FrameLimit(Stage stage) {
     switch (stage) {
-        case Stage::Logo: return 600;
-        case Stage::Launch: return 1200;
-        case Stage::Patch: return 3600;
-        case Stage::Scripts: return 1200;
-        case Stage::LoginPanel: return 1200;
-        case Stage::Verified: return 1200;
+        case Stage::Logo:
+            return 600;
+        case Stage::Launch:
+            return 1200;
+        case Stage::Patch:
+            return 3600;
+        case Stage::Scripts:
+            return 1200;
+        case Stage::LoginPanel:
+            return 1200;
+        case Stage::Verified:
+            return 1200;
         // Two queue answers two seconds apart, then the ready notice.
-        case Stage::Queue: return 1800;
-        case Stage::Role: return 1200;
-        case Stage::Done: return 0;
+        case Stage::Queue:
+            return 1800;
+        case Stage::Role:
+            return 1200;
+        case Stage::Done:
+            return 0;
     }
     return 0;
 }
@@ -169,7 +187,8 @@ bool DemoDriver::StageArrived() {
         case Stage::Launch: {
             qv::LaunchManager& launch = qv::LaunchManager::Instance();
             if (!launch.IsGetGroupOk || !launch.currentGroup) return false;
-            std::vector<std::string> bases = launch.downloader ? launch.downloader->baseUrls() : std::vector<std::string>{};
+            std::vector<std::string> bases =
+                launch.downloader ? launch.downloader->baseUrls() : std::vector<std::string>{};
             const size_t servers = qv::ServerListConfig::Instance().GetServerList().size();
             engine::Debug::Log("[demo] launch: group \"" + launch.currentGroup->name + "\" from " +
                                (bases.empty() ? std::string("?") : bases.front()) + " (folder " +
@@ -181,10 +200,10 @@ bool DemoDriver::StageArrived() {
             if (!qv::BundleLoadManager::IsBundleInitOk()) return false;
             char mib[32];
             std::snprintf(mib, sizeof mib, "%.2f", static_cast<double>(patchBytes_) / 1048576.0);
-            engine::Debug::Log(patchBundles_ > 0 ? "[demo] patch: " + std::to_string(patchBundles_) + " bundles, " +
-                                                       mib + " MiB, verified and committed; client " +
-                                                       qv::Client::Version()
-                                                 : "[demo] patch: nothing to download; client " + qv::Client::Version());
+            engine::Debug::Log(patchBundles_ > 0
+                                   ? "[demo] patch: " + std::to_string(patchBundles_) + " bundles, " + mib +
+                                         " MiB, verified and committed; client " + qv::Client::Version()
+                                   : "[demo] patch: nothing to download; client " + qv::Client::Version());
             return true;
         }
         case Stage::Scripts:
@@ -238,8 +257,9 @@ bool DemoDriver::LoginPanelReady() {
     std::string user = "?";
     if (answer.is_object() && answer.contains("id") && answer["id"].is_string()) user = answer["id"].get<std::string>();
     std::string line = "[demo] login panel: server " + std::to_string(chosen->id) + " \"" + chosen->name + "\"";
-    line += chosen->id == panel->recommendServerId() ? " recommended"
-                                                     : " (recommended " + std::to_string(panel->recommendServerId()) + ")";
+    line += chosen->id == panel->recommendServerId()
+                ? " recommended"
+                : " (recommended " + std::to_string(panel->recommendServerId()) + ")";
     engine::Debug::Log(line + "; SDK login " + user);
     WatchVerification();
     engine::Debug::Log("[demo] presses enter on the login panel");

@@ -28,7 +28,8 @@ public:
     // The stages of the main road, in the order they arrive.
     enum class Stage { Logo, Launch, Patch, Scripts, LoginPanel, Verified, Queue, Role, Done };
     static const char* StageName(Stage stage);
-    // Frames a stage may take after the one before it has arrived.
+    // Frames a stage may take after the one before it has arrived (frames of no length, as a
+    // caller waiting on a transfer steps, do not count).
     static int FrameLimit(Stage stage);
 
     std::string TypeName() const override { return "DemoDriver"; }
@@ -42,9 +43,9 @@ public:
     // Whether the driver walks the road through the login panel and the servers, and holds each
     // stage to its frame limit; without it the road ends once the scripts have started, unwatched.
     bool login = false;
-    // A login run ends this many frames after the role's entry (the scripts' greeting shows
-    // meanwhile); below 0 it runs on until the frame limit of the run.
-    int framesAfterRoad = 120;
+    // A login run ends this many frames after the role's entry (the scripts' greeting shows and
+    // the town is tapped meanwhile); below 0 it runs on until the frame limit of the run.
+    int framesAfterRoad = 300;
 
     Stage stage() const { return stage_; }
     bool RoadDone() const { return stage_ == Stage::Done; }

@@ -7,9 +7,9 @@
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
 // the application quits. --login walks the login road on from the login panel (enter pressed
-// once it is ready) to the role's entry; a stage of the road that is overdue, or not reached when
-// the frames run out, ends the run with exit code 1. --audio-capture FILE writes the sound mix as a 16-bit stereo WAV file
-// (under a temporary name until the client stops). --screenshot PATH writes what the screen
+// once it is ready) to the role's entry; a stage of the road that is overdue, or not reached
+// when the frames run out, ends the run with exit code 1. --audio-capture FILE writes the sound
+// mix as a 16-bit stereo WAV file (under a temporary name until the client stops). --screenshot PATH writes what the screen
 // shows when the loop ends as a PNG file, so a person can look at the headless client. --scene
 // NAME loads that scene (from the package's Scenes/ or its scene bundle) instead of the launcher
 // scene, for the test scenes that skip the login road; the diagrams of a Voronoi test scene log

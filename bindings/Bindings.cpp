@@ -94,6 +94,10 @@ void RegisterBindings() {
     LuaBinder::Add("MapScenes", BindMapScenes);
     LuaBinder::Add("AdventureLevelCtrl", BindAdventureLevel);
     LuaBinder::Add("UIDragCtrl", BindUIDragCtrl);
+    LuaBinder::Add("DropDownHelper", BindDropDownHelper);
+    LuaBinder::Add("PointerHandlers", BindPointerHandlers);
+    LuaBinder::Add("TimedDisplays", BindTimedDisplays);
+    LuaBinder::Add("BubbleInfo", BindBubbleInfo);
     InstallRecordHooks();
 }
 

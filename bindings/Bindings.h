@@ -103,5 +103,9 @@ void InstallRecordHooks();
 void BindVantaBattleEngine(lua_State* L);
 void BindVantaCmtCommands(lua_State* L);
 void BindUIDragCtrl(lua_State* L);
+void BindDropDownHelper(lua_State* L);
+void BindPointerHandlers(lua_State* L);
+void BindTimedDisplays(lua_State* L);
+void BindBubbleInfo(lua_State* L);
 
 }  // namespace qv

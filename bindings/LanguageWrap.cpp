@@ -27,20 +27,30 @@ FormatArg ToFormatArg(const LuaValue& v) {
 }
 
 // Scripts look texts up in their innermost loops, so GetFromFile keeps what it found in a table
-// per service instance: a repeated lookup is two table reads instead of a native call. The
-// service drops every cache whenever its texts reload or the instance goes (textsDropped), so
-// a service held past Clear reads as gone again; misses ("ERROR_TEXT", with their warning and
-// traceback) are never kept.
+// per service instance and text type: a repeated lookup is a table read instead of a native
+// call. The instance and type of the last lookup are remembered with their table, so a loop
+// over one type compares two values instead of walking the per-instance tables. The service
+// drops every cache, the remembered one included, whenever its texts reload or the instance
+// goes (textsDropped), so a service held past Clear reads as gone again; misses ("ERROR_TEXT",
+// with their warning and traceback) are never kept.
 constexpr const char* kMemoise = R"(
 local meta = ...
 local methods = meta.__methods
 local native = methods.GetFromFile
+local rawequal = rawequal
 local caches = setmetatable({}, {__mode = 'k'})
+local lastSelf, lastType, lastTexts = nil, nil, nil
 methods.GetFromFile = function(self, t, id, extra)
-  local byType = caches[self]
-  if byType == nil then byType = {} caches[self] = byType end
-  local texts = byType[t]
-  if texts == nil then texts = {} byType[t] = texts end
+  local texts
+  if t == lastType and rawequal(self, lastSelf) then
+    texts = lastTexts
+  else
+    local byType = caches[self]
+    if byType == nil then byType = {} caches[self] = byType end
+    texts = byType[t]
+    if texts == nil then texts = {} byType[t] = texts end
+    lastSelf, lastType, lastTexts = self, t, texts
+  end
   local s = texts[id]
   if s == nil then
     s = native(self, t, id)
@@ -56,7 +66,10 @@ meta.__index = function(self, k)
   if type(m) == 'function' then return m end
   return indexfn(self, k)
 end
-return function() caches = setmetatable({}, {__mode = 'k'}) end
+return function()
+  caches = setmetatable({}, {__mode = 'k'})
+  lastSelf, lastType, lastTexts = nil, nil, nil
+end
 )";
 
 void MemoiseGetFromFile(lua_State* L) {

@@ -1,5 +1,6 @@
 #include "cinematics/VantaCmtTimeLineCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <random>
@@ -88,7 +89,7 @@ void VantaCmtTimeLineCtrl::Initialize(engine::GameObject* owner, engine::GameObj
     CurrentFrame = 0;
     CompleteCallFunc = nullptr;
     m_Faulty.assign(TimeLines.size(), 0);
-    m_InWindow.assign(TimeLines.size(), 0);
+    m_Windows.assign(TimeLines.size(), Window{});
     for (size_t i = 0; i < TimeLines.size(); ++i) {
         if (!TimeLines[i]) continue;
         Guarded(i, "[VantaCmtTimeLineCtrl.Initialize]", [this](VantaCmtBase& command) { command.Init(this); });
@@ -122,20 +123,59 @@ void VantaCmtTimeLineCtrl::Initialize(engine::GameObject* owner, engine::GameObj
 void VantaCmtTimeLineCtrl::UpdateFrame() {
     if (!Initialized || Paused || !Playing) return;
     const size_t count = TimeLines.size();
-    if (m_InWindow.size() != count) m_InWindow.assign(count, 0);
-    // Every stop of this frame comes before every start; the windows are read once.
-    for (size_t i = 0; i < count && i < TimeLines.size(); ++i) {
-        m_InWindow[i] = 0;
-        VantaCmtBase* command = ActiveCommand(i);
-        if (!command) continue;
-        const int end = ToFrame(command->End);
-        m_InWindow[i] = ToFrame(command->Start) <= CurrentFrame && CurrentFrame < end;
-        if (end == CurrentFrame) Guarded(i, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& c) { c.Stop(false); });
+    if (m_Windows.size() != count) m_Windows.assign(count, Window{});
+    // Commands added after Initialize are not left out.
+    if (m_Faulty.size() < count) m_Faulty.resize(count, 0);
+    // Every stop of this frame comes before every start; the windows are read once. Until a
+    // command is called, the playing flags read here still hold, so when nothing was stopped and
+    // every command inside its window already plays, the start loop would call nothing.
+    bool called = false;
+    bool toStart = false;
+    size_t i = 0;
+    while (i < count) {
+        // A run over plain arrays up to the next command to stop; a call may change the lists
+        // and the frame, so they are read again after it.
+        const size_t n = std::min({count, TimeLines.size(), m_Windows.size(), m_Faulty.size()});
+        const engine::Ref<VantaCmtBase>* lines = TimeLines.data();
+        Window* windows = m_Windows.data();
+        const char* faulty = m_Faulty.data();
+        const int32_t frame = CurrentFrame;
+        for (; i < n; ++i) {
+            // The commands lie apart in memory and each read waits for its handle first: start
+            // both reads of a command a few steps ahead.
+            if (i + 4 < n) {
+                __builtin_prefetch(windows[i + 4].handle);
+                __builtin_prefetch(windows[i + 4].fields);
+            }
+            Window& w = windows[i];
+            w.inWindow = false;
+            VantaCmtBase* command = faulty[i] ? nullptr : lines[i].get();
+            if (!command) continue;
+            if (!w.known || w.fields != &command->Start || w.start != command->Start || w.end != command->End) {
+                w.handle = command->handle().get();
+                w.fields = &command->Start;
+                w.start = command->Start;
+                w.end = command->End;
+                w.startFrame = ToFrame(w.start);
+                w.endFrame = ToFrame(w.end);
+                w.known = true;
+            }
+            if (w.endFrame == frame) break;
+            w.inWindow = w.startFrame <= frame && frame < w.endFrame;
+            toStart |= w.inWindow && !command->IsPlaying();
+        }
+        if (i >= n) break;
+        called = true;
+        Guarded(i, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& c) { c.Stop(false); });
+        ++i;
     }
-    for (size_t i = 0; i < count && i < TimeLines.size() && i < m_InWindow.size(); ++i) {
-        if (!m_InWindow[i]) continue;
-        VantaCmtBase* command = ActiveCommand(i);
-        if (command && !command->IsPlaying()) Guarded(i, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& c) { c.Play(); });
+    if (called || toStart) {
+        for (size_t j = 0; j < count && j < TimeLines.size() && j < m_Windows.size(); ++j) {
+            if (!m_Windows[j].inWindow) continue;
+            VantaCmtBase* command = ActiveCommand(j);
+            if (command && !command->IsPlaying())
+                Guarded(j, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& c) { c.Play(); });
+        }
     }
     if (CurrentFrame >= Length) {
         Stop(false);

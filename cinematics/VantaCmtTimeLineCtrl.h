@@ -129,9 +129,19 @@ private:
     PlayTimeLineMode m_PlayMode = PlayTimeLineMode::DEFAULT_MODE;
     TimelineModule::Action UpdateAction;
     std::vector<char> m_Faulty;
-    // Per pass: which commands' windows hold the current frame (sized with the list, so a pass
-    // allocates nothing).
-    std::vector<char> m_InWindow;
+    // A command's window in frames, kept with the seconds it was computed from: a pass rounds
+    // again only when a command's Start or End changed. `inWindow` is the pass's reading of the
+    // current frame. Sized with the list, so a pass allocates nothing.
+    struct Window {
+        // Where the command's handle and fields were at the last pass, only to fetch them ahead.
+        const void* handle = nullptr;
+        const void* fields = nullptr;
+        float start = 0, end = 0;
+        int32_t startFrame = 0, endFrame = 0;
+        bool known = false;
+        bool inWindow = false;
+    };
+    std::vector<Window> m_Windows;
     int m_PauseToken = 0;
     int m_StopToken = 0;
 };

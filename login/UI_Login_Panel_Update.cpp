@@ -215,7 +215,7 @@ void UI_Login_Panel_Update::InitLogo() {
         return;
     }
     engine::Ref<UI_Login_Panel_Update> self(this);
-    m_bLogoTemplateRequested = true;
+    m_bLogoRequested = true;
     ResourceManager::LoadPrefabAsync(Obj_LogoName, [self](std::shared_ptr<engine::Template> prefab) {
         if (!self) return;
         engine::GameObject* root = self->Obj_LogoRoot.get();
@@ -768,7 +768,8 @@ void UI_Login_Panel_Update::CloseUI() {
         engine::Resources::UnloadAsset(bg->sprite());
         bg->SetSprite(nullptr);
     }
-    const bool logoTemplate = m_bLogoTemplateRequested && !m_bLogoIsImage && !m_bLogoHidden;
+    // A panel closed before its start never asked for the logo template: nothing to give back.
+    const bool logoTemplate = m_bLogoRequested && !m_bLogoIsImage && !m_bLogoHidden;
     const FrameLinks& frame = FrameLinks::Get();
     if (frame.closePanel)
         frame.closePanel(gameObject(), false);

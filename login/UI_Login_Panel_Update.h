@@ -174,9 +174,8 @@ private:
     LoginState m_eLoginState = LoginState::INITIAL;
     bool m_bLogoIsImage = false;
     bool m_bLogoHidden = false;
-    // The logo template was asked for: only then is there a template to release. A screen closed
-    // before its logo was chosen has none.
-    bool m_bLogoTemplateRequested = false;
+    // The logo template's load was asked for, so closing holds one reference on it to give back.
+    bool m_bLogoRequested = false;
     int32_t m_nSdkLoginCount = 0;
     bool m_bNeedPrivacy = false;
     std::map<std::string, std::vector<std::string>> m_PrivacyConfig;

@@ -149,8 +149,8 @@ void BezierCurve::RemovePoint(BezierPoint* point) {
     dirty = true;
 }
 
-void BezierCurve::ModifyPoint(int index, const glm::vec3& position, const glm::vec3& handle1,
-                              const glm::vec3& handle2, bool isLocal) {
+void BezierCurve::ModifyPoint(int index, const glm::vec3& position, const glm::vec3& handle1, const glm::vec3& handle2,
+                              bool isLocal) {
     BezierPoint* point = (*this)[index];
     if (!point) return;
     if (isLocal)
@@ -200,18 +200,20 @@ glm::vec3 BezierCurve::GetPointAt(float t, glm::vec3& direction) {
     float total = length();
     // A curve of coincident points has no length to share out: 0/0 would give no segment.
     if (total <= 1e-6f) return endPoint(lastPt());
+    const int segments = pointCount() - 1 + (close_ ? 1 : 0);
+    if (segmentLengths_.size() != static_cast<size_t>(std::max(segments, 0)))
+        segmentLengths_.assign(static_cast<size_t>(std::max(segments, 0)), SegmentLength{});
     float start = 0;
     for (int i = 0; i + 1 < pointCount(); ++i) {
         const BezierPoint* p1 = (*this)[i];
         const BezierPoint* p2 = (*this)[i + 1];
-        float share = ApproximateLength(p1, p2, resolution) / total;
-        if (t < start + share) return GetPoint(p1, p2, (t - start) / share, direction);
-        start += share;
+        if (auto point = SampleSegment(p1, p2, segmentLengths_[static_cast<size_t>(i)], total, t, start, direction))
+            return *point;
     }
     if (close_) {
         const BezierPoint* p1 = lastPt();
         const BezierPoint* p2 = (*this)[0];
-        float share = ApproximateLength(p1, p2, resolution) / total;
+        float share = CachedLength(p1, p2, segmentLengths_.back()) / total;
         if (share > 0.0f) return GetPoint(p1, p2, (t - start) / share, direction);
     }
     return endPoint(lastPt());
@@ -237,6 +239,7 @@ struct Segment {
 
 Segment MakeSegment(const BezierPoint& p1, const BezierPoint& p2) {
     Segment s;
+    for (auto& c : s.c) c = glm::vec3(0.0f);
     bool out = !IsZero(p1.handle2());
     bool in = !IsZero(p2.handle1());
     s.c[0] = p1.position();
@@ -255,7 +258,59 @@ Segment MakeSegment(const BezierPoint& p1, const BezierPoint& p2) {
     return s;
 }
 
+// The walk of ApproximateLength over a segment already read.
+float WalkLength(const Segment& segment, int resolution) {
+    if (resolution < 0) return 0.0f;
+    float total = 0;
+    glm::vec3 previous = segment.c[0];
+    for (int i = 0; i <= resolution; ++i) {
+        float t = resolution > 0 ? static_cast<float>(i) / static_cast<float>(resolution) : 0.0f;
+        glm::vec3 point = segment.At(t);
+        total += glm::distance(previous, point);
+        previous = point;
+    }
+    return total;
+}
+
+bool SameSegment(const Segment& s, int form, const glm::vec3 (&c)[4]) {
+    if (static_cast<int>(s.form) != form) return false;
+    for (int i = 0; i < 4; ++i)
+        if (s.c[i] != c[i]) return false;
+    return true;
+}
+
 }  // namespace
+
+float BezierCurve::CachedLength(const BezierPoint* p1, const BezierPoint* p2, SegmentLength& cache) const {
+    // A missing end logs as the plain approximation does.
+    if (!p1 || !p2) return ApproximateLength(p1, p2, resolution);
+    Segment segment = MakeSegment(*p1, *p2);
+    if (!cache.known || cache.resolution != resolution || !SameSegment(segment, cache.form, cache.c)) {
+        cache.length = WalkLength(segment, resolution);
+        cache.form = static_cast<int>(segment.form);
+        for (int i = 0; i < 4; ++i) cache.c[i] = segment.c[i];
+        cache.resolution = resolution;
+        cache.known = true;
+    }
+    return cache.length;
+}
+
+std::optional<glm::vec3> BezierCurve::SampleSegment(const BezierPoint* p1, const BezierPoint* p2, SegmentLength& cache,
+                                                    float total, float t, float& start, glm::vec3& direction) const {
+    float share = CachedLength(p1, p2, cache) / total;
+    if (!(t < start + share)) {
+        start += share;
+        return std::nullopt;
+    }
+    const float u = (t - start) / share;
+    if (!p1 || !p2) return GetPoint(p1, p2, u, direction);
+    // The cache now holds this segment as just read: GetPoint without reading it again.
+    direction = Mathf::Lerp(p1->direction(), p2->direction(), u);
+    Segment segment;
+    segment.form = static_cast<Segment::Form>(cache.form);
+    for (int i = 0; i < 4; ++i) segment.c[i] = cache.c[i];
+    return segment.At(u);
+}
 
 glm::vec3 BezierCurve::GetPoint(const BezierPoint* p1, const BezierPoint* p2, float t, glm::vec3& direction) {
     if (!p1) engine::Debug::LogError("p1 == null");
@@ -275,8 +330,7 @@ glm::vec3 BezierCurve::GetCubicCurvePoint(const glm::vec3& p0, const glm::vec3& 
     return u * u * u * p0 + 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t * p3;
 }
 
-glm::vec3 BezierCurve::GetQuadraticCurvePoint(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
-                                              float t) {
+glm::vec3 BezierCurve::GetQuadraticCurvePoint(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     float u = 1.0f - t;
     return u * u * p0 + 2.0f * u * t * p1 + t * t * p2;
@@ -300,8 +354,8 @@ glm::vec3 BezierCurve::GetPoint(float t, std::span<const glm::vec3> points) {
     // C(k, i) built up multiplicatively in double: factorials overflow 32 bits past 12!.
     double binomial = 1.0;
     for (size_t i = 0; i < n; ++i) {
-        float weight = static_cast<float>(binomial) * std::pow(t, static_cast<float>(k - i)) *
-                       std::pow(u, static_cast<float>(i));
+        float weight =
+            static_cast<float>(binomial) * std::pow(t, static_cast<float>(k - i)) * std::pow(u, static_cast<float>(i));
         sum += points[n - 1 - i] * weight;
         binomial = binomial * static_cast<double>(k - i) / static_cast<double>(i + 1);
     }
@@ -312,16 +366,7 @@ float BezierCurve::ApproximateLength(const BezierPoint* p1, const BezierPoint* p
     if (!p1) engine::Debug::LogError("p1 == null");
     if (!p2) engine::Debug::LogError("p2 == null");
     if (resolution < 0 || !p1 || !p2) return 0.0f;
-    Segment segment = MakeSegment(*p1, *p2);
-    float total = 0;
-    glm::vec3 previous = segment.c[0];
-    for (int i = 0; i <= resolution; ++i) {
-        float t = resolution > 0 ? static_cast<float>(i) / static_cast<float>(resolution) : 0.0f;
-        glm::vec3 point = segment.At(t);
-        total += glm::distance(previous, point);
-        previous = point;
-    }
-    return total;
+    return WalkLength(MakeSegment(*p1, *p2), resolution);
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -129,8 +130,24 @@ protected:
     void Awake() override { dirty = true; }
 
 private:
+    // One segment's approximate length with the control points and resolution it was walked
+    // over: a sample walks a segment again only when one of them changed.
+    struct SegmentLength {
+        glm::vec3 c[4];
+        int form = -1;
+        int32_t resolution = 0;
+        float length = 0;
+        bool known = false;
+    };
+    float CachedLength(const BezierPoint* p1, const BezierPoint* p2, SegmentLength& cache) const;
+    // The point at t when it falls in this segment (whose share starts at `start`); otherwise
+    // `start` moves past the segment.
+    std::optional<glm::vec3> SampleSegment(const BezierPoint* p1, const BezierPoint* p2, SegmentLength& cache,
+                                           float total, float t, float& start, glm::vec3& direction) const;
+
     bool close_ = false;
     float length_ = 0;
+    std::vector<SegmentLength> segmentLengths_;
     std::vector<engine::Ref<BezierPoint>> points_;
 };
 

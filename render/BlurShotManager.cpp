@@ -17,6 +17,7 @@
 #include "engine/runtime/SessionSlot.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "render/BlurShader.h"
 #include "ui/UIManager.h"
 
 namespace qv {
@@ -100,6 +101,7 @@ void BlurShotManager::TakePicture() {
 
 void BlurShotManager::Blur() {
     if (!m_BlurMaterial) {
+        BlurShader::Install();
         if (!m_BlurShader) m_BlurShader = engine::Shader::Find(kShaderName);
         if (!m_BlurShader) engine::Debug::LogWarning(std::string("[BlurShotManager] no shader ") + kShaderName);
         m_BlurMaterial = m_BlurShader ? std::make_shared<engine::Material>(m_BlurShader)

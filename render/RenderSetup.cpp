@@ -25,6 +25,7 @@
 #include "render/EffectMask.h"
 #include "render/SortingLayerController.h"
 #include "render/ScreenSwitchBase.h"
+#include "render/BlurShader.h"
 
 namespace qv {
 
@@ -67,6 +68,7 @@ void RegisterRenderWithFrame() {
     engine::ComponentRegistry::Register<SortingLayerController>("SortingLayerController");
     engine::ComponentRegistry::Register<ScreenSwitchModule>("ScreenSwitchModule");
     FrameRegistry::RegisterGameModule("CameraModule", [] { return std::make_shared<CameraModule>(); });
+    BlurShader::Install();
 
     FrameLinks& links = FrameLinks::Get();
     links.resetCameraModule = [](GameModule& module) {

@@ -30,6 +30,12 @@
 #include "widgets/UITimer.h"
 #include "widgets/UIWarpContent.h"
 #include "widgets/UI_ScrollerCtrl.h"
+#include "widgets/DropDownHelper.h"
+#include "widgets/HandCards.h"
+#include "widgets/PointerHandlers.h"
+#include "widgets/UIDisplayOneByOne.h"
+#include "widgets/UIReplaceDisplayItem.h"
+#include "widgets/ItemContainers.h"
 
 namespace qv {
 
@@ -72,6 +78,18 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<EnhancedScrollView2D>("EnhancedScrollView2D");
     ComponentRegistry::Register<EnhancedScrollView>("EnhancedScrollView");
     ComponentRegistry::Register<ScrollViewItem>("ScrollViewItem");
+    ComponentRegistry::Register<DropDownHelper>("DropDownHelper");
+    ComponentRegistry::Register<DragHandCard>("DragHandCard");
+    ComponentRegistry::Register<DropHandCard>("DropHandCard");
+    ComponentRegistry::Register<ClickHandCard>("ClickHandCard");
+    ComponentRegistry::Register<MyDragObject>("MyDragObject");
+    ComponentRegistry::Register<PointerTrigger>("PointerTrigger");
+    ComponentRegistry::Register<EventPass>("EventPass");
+    ComponentRegistry::Register<NoDrawBlock>("NoDrawBlock");
+    ComponentRegistry::Register<UIDisplayOneByOne>("UIDisplayOneByOne");
+    ComponentRegistry::Register<UIReplaceDisplayItem>("UIReplaceDisplayItem");
+    ComponentRegistry::Register<UI_Item_Container>("UI_Item_Container");
+    ComponentRegistry::Register<BackPackItemSaleSelect>("BackPackItemSaleSelect");
 }
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 -- Short tours of one sample each, asked for by name: the client calls Tours.Start(name) once the
--- game module runs, and the tour takes the place of the scene tour. Every step is logged.
+-- game module runs and the login road has put up its screen; the tour takes the place of the
+-- scene tour and of the login screen. Every step is logged.
 --   panels  a panel built by its script, whose button is tapped once; its click opens a panel
 --           with a canvas preview and a render-texture preview of the sample model
 --   level   the adventure level: the own player and a monster on node 1; walked by the
@@ -14,7 +15,6 @@ function Tours.Start(name)
     Debug.LogError("[sample] no tour '" .. tostring(name) .. "'")
     return false
   end
-  -- The tour takes the place of the scene tour and of the login screen.
   Game.sceneTour = nil
   if LoginManager.Instance ~= nil then LoginManager.Instance:CloseLogin() end
   Debug.Log("[sample] tour: " .. name)

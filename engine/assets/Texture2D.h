@@ -13,6 +13,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/graphics/Rect.h"
+#include "engine/graphics/RenderTextureFormat.h"
 
 namespace engine {
 
@@ -50,6 +51,9 @@ public:
     // bytes don't decode.
     bool LoadImage(const std::vector<uint8_t>& bytes);
     static std::shared_ptr<Texture2D> Decode(std::string name, const std::vector<uint8_t>& bytes);
+
+    // How drawing samples the texture: bilinear unless set to Point.
+    FilterMode filterMode = FilterMode::Bilinear;
 
     // Pixel data for code that fills a texture whole (the glyph atlas); call Apply afterwards.
     std::vector<uint8_t>& mutablePixels() { return pixels_; }

@@ -5,6 +5,7 @@
 #include <glm/gtx/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Serialization.h"
@@ -45,7 +46,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     // No cycles. A transform without children is no ancestor of anything, which spares the walk
     // up a deep parent chain for every node added to a tree.
-    if (parent && (parent == this || (!children_.empty() && parent->IsChildOf(this)))) return;
+    if (parent && (parent == this || (!children_.empty() && parent->IsChildOf(this)))) {
+        Debug::LogError("[Transform] SetParent refused: a node cannot go under itself or its descendants (" +
+                        (gameObject() ? gameObject()->name() : std::string()) + ")");
+        return;
+    }
     glm::vec3 worldPos{};
     glm::quat worldRot{};
     glm::vec3 worldScale{};

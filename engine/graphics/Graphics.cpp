@@ -1,7 +1,10 @@
 #include "engine/graphics/Graphics.h"
 
+#include <algorithm>
+
 #include "engine/assets/Material.h"
 #include "engine/core/Debug.h"
+#include "engine/graphics/BlitProgram.h"
 #include "engine/graphics/RenderLog.h"
 #include "engine/graphics/RenderStats.h"
 #include "engine/graphics/RenderTexture.h"
@@ -29,10 +32,30 @@ bool Graphics::Blit(const std::shared_ptr<RenderTexture>& source, const std::sha
     }
     RenderLog::Add(std::move(r));
     ++RenderStats::blits;
-    // The pixels travel as a plain copy scaled to the destination: materials are not run.
     const PixelBuffer* from = source ? source->pixelBuffer() : nullptr;
     PixelBuffer* to = destination ? destination->pixelBuffer() : &FrameBuffer::Screen();
-    if (from && to && from != to) from->CopyScaledTo(*to);
+    if (!from || !to) return true;
+    const bool bilinear = source->filterMode != FilterMode::Point;
+    const BlitPrograms::Program* program = material ? BlitPrograms::Find(material->shaderName()) : nullptr;
+    if (!program) {
+        // No program for the material's shader: the pixels travel as a copy scaled to the
+        // destination.
+        if (from != to) from->CopyScaledTo(*to, bilinear);
+        return true;
+    }
+    // Every pass of the material in turn, each over what the one before wrote; a pass reads a
+    // copy when it would read the buffer it writes.
+    const int first = pass >= 0 ? pass : 0;
+    const int last = pass >= 0 ? pass : std::max(1, material->passCount()) - 1;
+    PixelBuffer copy;
+    for (int p = first; p <= last; ++p) {
+        const PixelBuffer* in = p == first ? from : to;
+        if (in == to) {
+            copy = *to;
+            in = &copy;
+        }
+        (*program)(*in, p == first ? bilinear : true, *to, *material, p);
+    }
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Graphics: device operations on render textures. A blit copies source into destination through
-// a material's pass; headless it is recorded in the RenderLog with a copy of the material's
-// floats at the moment of the call. A blit to or from a released texture is logged and refused.
+// a material's pass: it is recorded in the RenderLog with a copy of the material's floats at the
+// moment of the call, and its pixels are drawn by the program registered for the material's
+// shader (BlitPrograms), else copied scaled to the destination, sampled bilinearly unless the
+// source's filter mode is Point. A blit to or from a released texture is logged and refused.
 // Main thread only.
 #pragma once
 

@@ -57,10 +57,24 @@ void PixelBuffer::ClearStencil() {
     if (!stencil_.empty()) std::memset(stencil_.data(), 0, stencil_.size());
 }
 
-void PixelBuffer::CopyScaledTo(PixelBuffer& to) const {
+void PixelBuffer::CopyScaledTo(PixelBuffer& to, bool bilinear) const {
     if (empty() || to.empty()) return;
     if (to.width_ == width_ && to.height_ == height_) {
         std::memcpy(to.rgba_.data(), rgba_.data(), rgba_.size());
+        return;
+    }
+    if (bilinear) {
+        const float sx = static_cast<float>(width_) / static_cast<float>(to.width_);
+        const float sy = static_cast<float>(height_) / static_cast<float>(to.height_);
+        for (int y = 0; y < to.height_; ++y) {
+            uint8_t* dst = to.Row(y);
+            const float fy = (static_cast<float>(y) + 0.5f) * sy;
+            for (int x = 0; x < to.width_; ++x, dst += 4) {
+                float c[4];
+                SampleBilinear((static_cast<float>(x) + 0.5f) * sx, fy, c);
+                for (int k = 0; k < 4; ++k) dst[k] = static_cast<uint8_t>(std::clamp(c[k] + 0.5f, 0.0f, 255.0f));
+            }
+        }
         return;
     }
     for (int y = 0; y < to.height_; ++y) {
@@ -68,6 +82,29 @@ void PixelBuffer::CopyScaledTo(PixelBuffer& to) const {
         uint8_t* dst = to.Row(y);
         for (int x = 0; x < to.width_; ++x)
             std::memcpy(dst + static_cast<size_t>(x) * 4, src + (static_cast<int64_t>(x) * width_ / to.width_) * 4, 4);
+    }
+}
+
+void PixelBuffer::SampleBilinear(float x, float y, float (&out)[4]) const {
+    if (empty()) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
+    }
+    // Between the centres of the pixels left and right of x (and below and above y).
+    // Written so that a NaN coordinate lands on 0 too.
+    const float gx = x - 0.5f > 0.0f ? std::min(x - 0.5f, static_cast<float>(width_ - 1)) : 0.0f;
+    const float gy = y - 0.5f > 0.0f ? std::min(y - 0.5f, static_cast<float>(height_ - 1)) : 0.0f;
+    const int x0 = static_cast<int>(gx), y0 = static_cast<int>(gy);
+    const int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
+    const float fx = gx - static_cast<float>(x0), fy = gy - static_cast<float>(y0);
+    const uint8_t* a = Row(y0) + static_cast<size_t>(x0) * 4;
+    const uint8_t* b = Row(y0) + static_cast<size_t>(x1) * 4;
+    const uint8_t* c = Row(y1) + static_cast<size_t>(x0) * 4;
+    const uint8_t* d = Row(y1) + static_cast<size_t>(x1) * 4;
+    for (int k = 0; k < 4; ++k) {
+        const float bottom = a[k] + (b[k] - a[k]) * fx;
+        const float top = c[k] + (d[k] - c[k]) * fx;
+        out[k] = bottom + (top - bottom) * fy;
     }
 }
 

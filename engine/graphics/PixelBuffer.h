@@ -39,8 +39,12 @@ public:
     const std::vector<uint8_t>& rgba() const { return rgba_; }
     std::vector<uint8_t>& rgba() { return rgba_; }
 
-    // Every pixel of `to` from the nearest pixel of this buffer.
-    void CopyScaledTo(PixelBuffer& to) const;
+    // Every pixel of `to` from this buffer scaled to its size: the nearest pixel, or with
+    // `bilinear` the four nearest weighted by distance (edges clamped).
+    void CopyScaledTo(PixelBuffer& to, bool bilinear = false) const;
+    // The colour at (x, y) in pixels, pixel centres at i + 0.5: bilinear between the four nearest
+    // pixels, coordinates clamped to the buffer; each channel 0..255. Transparent black when empty.
+    void SampleBilinear(float x, float y, float (&out)[4]) const;
 
     // RGBA of a pixel, each 0..1; transparent black outside the buffer.
     Color GetPixel(int x, int y) const;

@@ -31,6 +31,35 @@ inline const uint8_t* Texel(const TextureView& tex, int x, int y) {
     return tex.pixels + (static_cast<size_t>(y) * tex.width + x) * 4;
 }
 
+// The bilinear blend at texel coordinates (x, y), texel centres at i + 0.5, clamped; 0..255.
+inline void SampleBilinear(const TextureView& tex, float x, float y, int (&out)[4]) {
+    // Written so that a NaN coordinate lands on 0 too.
+    const float gx = x - 0.5f > 0.0f ? std::min(x - 0.5f, static_cast<float>(tex.width - 1)) : 0.0f;
+    const float gy = y - 0.5f > 0.0f ? std::min(y - 0.5f, static_cast<float>(tex.height - 1)) : 0.0f;
+    const int x0 = static_cast<int>(gx), y0 = static_cast<int>(gy);
+    const int x1 = std::min(x0 + 1, tex.width - 1), y1 = std::min(y0 + 1, tex.height - 1);
+    // Weights in 1/256 steps: exact at 0 and 1, within half a level elsewhere.
+    const int fx = static_cast<int>((gx - static_cast<float>(x0)) * 256.0f + 0.5f);
+    const int fy = static_cast<int>((gy - static_cast<float>(y0)) * 256.0f + 0.5f);
+    const uint8_t* a = Texel(tex, x0, y0);
+    const uint8_t* b = Texel(tex, x1, y0);
+    const uint8_t* c = Texel(tex, x0, y1);
+    const uint8_t* d = Texel(tex, x1, y1);
+    for (int k = 0; k < 4; ++k) {
+        const int bottom = a[k] * (256 - fx) + b[k] * fx;
+        const int top = c[k] * (256 - fx) + d[k] * fx;
+        out[k] = (bottom * (256 - fy) + top * fy + 32768) >> 16;
+    }
+}
+
+// Whether n samples from `first` on in steps of `step` (texel coordinates) all lie within a
+// thousandth of a texel of texel centres, where a bilinear sample is the nearest texel.
+inline bool OnTexelCentres(float first, float step, int n) {
+    const float f = first - 0.5f;
+    const float drift = std::fabs(step - std::round(step)) * static_cast<float>(n);
+    return std::fabs(f - std::round(f)) + drift < 1e-3f;
+}
+
 // One fragment: the modulated source colour (0..255 each) against the pixel and its stencil.
 template <StencilMode M>
 inline void Fragment(const RasterState& s, uint8_t* d, uint8_t* st, int r, int g, int b, int a) {
@@ -136,6 +165,88 @@ void Span(uint8_t* row, const uint8_t* st, const uint8_t* texRow, const int* col
     }
 }
 
+// Two texels (alpha in each top byte), their alpha scaled by `scale` / 256 when Scaled, over
+// two pixels of `dst`: the sums of Blend2 and Source<true> without a colour tint.
+template <bool Scaled>
+inline void BlendTexelPair(const uint32_t* texels, uint8_t* dst, uint16_t scale) {
+    U8x8 s8, d8;
+    std::memcpy(&s8, texels, 8);
+    std::memcpy(&d8, dst, 8);
+    U16x8 s = __builtin_convertvector(s8, U16x8), d = __builtin_convertvector(d8, U16x8);
+    U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    if constexpr (Scaled) a = (a * scale + 128) >> 8;
+    const U16x8 alphaLane = {0, 0, 0, 255, 0, 0, 0, 255};
+    const U16x8 colourLanes = {255, 255, 255, 0, 255, 255, 255, 0};
+    s = (s & colourLanes) | alphaLane;
+    U16x8 r = s * a + d * (255 - a) + 128;
+    r = (r + (r >> 8)) >> 8;
+    U8x8 out = __builtin_convertvector(r, U8x8);
+    std::memcpy(dst, &out, 8);
+}
+
+// Four texels over four pixels as BlendTexelPair does two: one load and one store of the
+// pixels, both halves worked side by side.
+template <bool Scaled>
+inline void BlendTexelQuad(const uint32_t* texels, uint8_t* dst, uint16_t scale) {
+    using U8x16 = uint8_t __attribute__((vector_size(16)));
+    U8x16 s16, d16;
+    std::memcpy(&s16, texels, 16);
+    std::memcpy(&d16, dst, 16);
+    const U8x8 sl = __builtin_shufflevector(s16, s16, 0, 1, 2, 3, 4, 5, 6, 7);
+    const U8x8 sh = __builtin_shufflevector(s16, s16, 8, 9, 10, 11, 12, 13, 14, 15);
+    const U8x8 dl = __builtin_shufflevector(d16, d16, 0, 1, 2, 3, 4, 5, 6, 7);
+    const U8x8 dh = __builtin_shufflevector(d16, d16, 8, 9, 10, 11, 12, 13, 14, 15);
+    U16x8 s0 = __builtin_convertvector(sl, U16x8), s1 = __builtin_convertvector(sh, U16x8);
+    const U16x8 d0 = __builtin_convertvector(dl, U16x8), d1 = __builtin_convertvector(dh, U16x8);
+    U16x8 a0 = __builtin_shufflevector(s0, s0, 3, 3, 3, 3, 7, 7, 7, 7);
+    U16x8 a1 = __builtin_shufflevector(s1, s1, 3, 3, 3, 3, 7, 7, 7, 7);
+    if constexpr (Scaled) {
+        a0 = (a0 * scale + 128) >> 8;
+        a1 = (a1 * scale + 128) >> 8;
+    }
+    const U16x8 alphaLane = {0, 0, 0, 255, 0, 0, 0, 255};
+    const U16x8 colourLanes = {255, 255, 255, 0, 255, 255, 255, 0};
+    s0 = (s0 & colourLanes) | alphaLane;
+    s1 = (s1 & colourLanes) | alphaLane;
+    U16x8 r0 = s0 * a0 + d0 * (255 - a0) + 128;
+    U16x8 r1 = s1 * a1 + d1 * (255 - a1) + 128;
+    r0 = (r0 + (r0 >> 8)) >> 8;
+    r1 = (r1 + (r1 >> 8)) >> 8;
+    const U8x8 o0 = __builtin_convertvector(r0, U8x8), o1 = __builtin_convertvector(r1, U8x8);
+    const U8x16 out = __builtin_shufflevector(o0, o1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    std::memcpy(dst, &out, 16);
+}
+
+// A span without stencil or colour tint, its alpha scaled by `scale` / 256 when Scaled: four
+// pixels a step, read straight from the texture row when the columns follow each other (a
+// sprite at its own size), gathered otherwise. Four transparent texels leave the pixels as
+// they are and four opaque ones (unscaled) replace them, which is what the blend gives there.
+template <bool Scaled>
+void SpanAlpha(uint8_t* row, const uint8_t* texRow, const int* cols, bool contiguous, int n, const int (&c)[4]) {
+    const uint16_t scale = static_cast<uint16_t>(c[3]);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t w[4];
+        if (contiguous) {
+            std::memcpy(w, texRow + cols[i], 16);
+        } else {
+            for (int k = 0; k < 4; ++k) std::memcpy(&w[k], texRow + cols[i + k], 4);
+        }
+        uint8_t* d = row + static_cast<size_t>(i) * 4;
+        if (((w[0] | w[1] | w[2] | w[3]) >> 24) == 0) continue;
+        if (!Scaled && ((w[0] & w[1] & w[2] & w[3]) >> 24) == 255) {
+            std::memcpy(d, w, 16);
+            continue;
+        }
+        BlendTexelQuad<Scaled>(w, d, scale);
+    }
+    for (; i < n; ++i) {
+        uint32_t src = Source<Scaled>(texRow + cols[i], c, false);
+        uint8_t* d = row + static_cast<size_t>(i) * 4;
+        Store(d, BlendPacked(src | 0xff000000u, Load(d), src >> 24));
+    }
+}
+
 template <StencilMode M>
 void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box, float u0, float du, float v0,
                    float dv, const int (&c)[4]) {
@@ -152,6 +263,25 @@ void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box
         return;
     }
     const int n = box.x1 - box.x0;
+    if (tex.bilinear) {
+        const float W = static_cast<float>(tex.width), H = static_cast<float>(tex.height);
+        const float x0 = (u0 + du * (static_cast<float>(box.x0) + 0.5f)) * W;
+        const float y0 = (v0 + dv * (static_cast<float>(box.y0) + 0.5f)) * H;
+        if (!OnTexelCentres(x0, du * W, n) || !OnTexelCentres(y0, dv * H, box.y1 - box.y0)) {
+            for (int y = box.y0; y < box.y1; ++y) {
+                uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
+                uint8_t* st = target.StencilRow(y) + box.x0;
+                const float ty = (v0 + dv * (static_cast<float>(y) + 0.5f)) * H;
+                for (int x = box.x0; x < box.x1; ++x, row += 4, ++st) {
+                    int t[4];
+                    SampleBilinear(tex, (u0 + du * (static_cast<float>(x) + 0.5f)) * W, ty, t);
+                    Fragment<M>(s, row, st, (t[0] * c[0] + 128) >> 8, (t[1] * c[1] + 128) >> 8,
+                                (t[2] * c[2] + 128) >> 8, (t[3] * c[3] + 128) >> 8);
+                }
+            }
+            return;
+        }
+    }
     thread_local std::vector<int> cols;
     cols.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -159,13 +289,30 @@ void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box
         cols[i] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(tex.width))), 0, tex.width - 1) * 4;
     }
     const bool tinted = c[0] != 256 || c[1] != 256 || c[2] != 256 || c[3] != 256;
+    const bool colourTint = c[0] != 256 || c[1] != 256 || c[2] != 256;
+    bool contiguous = true;
+    for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[0] + 4 * i;
     for (int y = box.y0; y < box.y1; ++y) {
         uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
         uint8_t* st = target.StencilRow(y) + box.x0;
         float v = v0 + dv * (static_cast<float>(y) + 0.5f);
         int ty = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(tex.height))), 0, tex.height - 1);
         const uint8_t* texRow = tex.pixels + static_cast<size_t>(ty) * tex.width * 4;
-        if constexpr (M == StencilMode::Off || M == StencilMode::Test) {
+        if constexpr (M == StencilMode::Off) {
+            // Rows of the target lie a whole frame width apart, too far for the hardware to
+            // guess: ask for the row two ahead while this one blends.
+            if (y + 2 < box.y1) {
+                const uint8_t* ahead = target.Row(y + 2) + static_cast<size_t>(box.x0) * 4;
+                for (int k = 0; k < n * 4; k += 64) __builtin_prefetch(ahead + k, 1);
+                __builtin_prefetch(ahead + n * 4 - 1, 1);
+            }
+            if (colourTint)
+                Span<M, true>(row, st, texRow, cols.data(), n, c, s.stencilRef);
+            else if (tinted)
+                SpanAlpha<true>(row, texRow, cols.data(), contiguous, n, c);
+            else
+                SpanAlpha<false>(row, texRow, cols.data(), contiguous, n, c);
+        } else if constexpr (M == StencilMode::Test) {
             if (tinted)
                 Span<M, true>(row, st, texRow, cols.data(), n, c, s.stencilRef);
             else
@@ -220,12 +367,21 @@ void FillTriangle(PixelBuffer& target, const RasterState& s, const Scissor& clip
             int tr = 255, tg = 255, tb = 255, ta = 255;
             if (textured) {
                 glm::vec2 uv = v[0]->uv * b0 + v[1]->uv * b1 + v[2]->uv * b2;
-                const uint8_t* t = Texel(tex, static_cast<int>(std::floor(uv.x * tex.width)),
-                                         static_cast<int>(std::floor(uv.y * tex.height)));
-                tr = t[0];
-                tg = t[1];
-                tb = t[2];
-                ta = t[3];
+                if (tex.bilinear) {
+                    int t[4];
+                    SampleBilinear(tex, uv.x * static_cast<float>(tex.width), uv.y * static_cast<float>(tex.height), t);
+                    tr = t[0];
+                    tg = t[1];
+                    tb = t[2];
+                    ta = t[3];
+                } else {
+                    const uint8_t* t = Texel(tex, static_cast<int>(std::floor(uv.x * tex.width)),
+                                             static_cast<int>(std::floor(uv.y * tex.height)));
+                    tr = t[0];
+                    tg = t[1];
+                    tb = t[2];
+                    ta = t[3];
+                }
             }
             Fragment<M>(s, row + static_cast<size_t>(x) * 4, st + x, (tr * r + 128) >> 8, (tg * g + 128) >> 8,
                         (tb * b + 128) >> 8, (ta * a + 128) >> 8);

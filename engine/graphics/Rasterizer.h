@@ -1,8 +1,10 @@
 // Rasterizer: draws textured, vertex-coloured triangles into a PixelBuffer with alpha blending
-// ("over": colour by source alpha, alpha added), nearest texel sampling with clamped
-// coordinates, a scissor rectangle and an 8-bit stencil. Pixels are covered when their centre
+// ("over": colour by source alpha, alpha added), nearest or bilinear texel sampling with
+// clamped coordinates, a scissor rectangle and an 8-bit stencil. Pixels are covered when their centre
 // lies inside a triangle (top-left rule, so two triangles sharing an edge never blend a pixel
-// twice). Quads that land as axis-aligned rectangles in one colour take a span fast path. The
+// twice). Quads that land as axis-aligned rectangles in one colour take a span fast path; there
+// a bilinear texture whose samples all fall on texel centres (a sprite drawn at its own size)
+// is read texel for texel, which is what the blend of weights 0 and 1 gives. The
 // stencil modes serve masks: Test draws where the stencil equals the reference; Push raises it
 // from the reference to reference + 1 where the source alpha is above 0 (drawing colour only
 // when asked); Pop lowers it back. Main thread only (one rasteriser per target).
@@ -16,11 +18,13 @@
 
 namespace engine {
 
-// Texels to sample: RGBA8 rows from the bottom; null pixels sample as opaque white.
+// Texels to sample: RGBA8 rows from the bottom; null pixels sample as opaque white. `bilinear`
+// blends the four texels nearest each sample point, else the nearest texel is taken.
 struct TextureView {
     const uint8_t* pixels = nullptr;
     int width = 0;
     int height = 0;
+    bool bilinear = false;
 };
 
 struct RasterVertex {

@@ -25,10 +25,10 @@ TextureView ViewOf(const std::shared_ptr<Asset>& asset) {
     if (auto* t = dynamic_cast<const Texture2D*>(asset.get())) {
         if (t->width() > 0 && t->height() > 0 &&
             t->appliedPixels().size() == static_cast<size_t>(t->width()) * t->height() * 4)
-            view = {t->appliedPixels().data(), t->width(), t->height()};
+            view = {t->appliedPixels().data(), t->width(), t->height(), t->filterMode != FilterMode::Point};
     } else if (auto* rt = dynamic_cast<const RenderTexture*>(asset.get())) {
         if (const PixelBuffer* pb = rt->pixelBuffer(); pb && !pb->empty())
-            view = {pb->rgba().data(), pb->width(), pb->height()};
+            view = {pb->rgba().data(), pb->width(), pb->height(), rt->filterMode != FilterMode::Point};
     }
     return view;
 }
@@ -44,6 +44,15 @@ public:
         glm::vec3 s = camera_->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
+    // Whether the point lies between the camera's clip planes (always, without a camera).
+    // Triangles are not clipped against the planes, so a world-space graphic reaching past one
+    // is left out.
+    bool InDepth(const glm::vec3& world) const {
+        if (!camera_) return true;
+        const float z = camera_->WorldToViewportPoint(world).z;
+        return z >= camera_->nearClipPlane && z <= camera_->farClipPlane;
+    }
+    bool throughCamera() const { return camera_ != nullptr; }
 
 private:
     explicit Projection(const Camera* c) : camera_(c) {}
@@ -114,10 +123,14 @@ private:
 
         glm::mat4 toWorld = g->transform()->localToWorldMatrix();
         verts_.resize(mesh.vertices.size());
+        // A camera canvas lies on its plane in front of its camera; a world canvas may lie anywhere.
+        const bool checkDepth =
+            projection_.throughCamera() && root_->rootCanvas()->renderMode == RenderMode::WorldSpace;
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
             const UIVertex& v = mesh.vertices[i];
-            glm::vec4 w = toWorld * glm::vec4(v.position, 1.0f);
-            verts_[i] = {projection_.ToPixels(glm::vec3(w)), glm::vec2(v.uv0), v.color};
+            glm::vec3 w(toWorld * glm::vec4(v.position, 1.0f));
+            if (checkDepth && !projection_.InDepth(w)) return;
+            verts_[i] = {projection_.ToPixels(w), glm::vec2(v.uv0), v.color};
         }
         const auto& idx = mesh.indices;
         const int n = static_cast<int>(verts_.size());
@@ -196,7 +209,10 @@ void DrawAll(const std::vector<Canvas*>& roots, PixelBuffer& target, Projection 
 
 void CanvasRasterizer::DrawCameraCanvases(const Camera& camera, PixelBuffer& target) {
     auto roots = SortingCanvases([&](Canvas* root) {
-        if (root->renderMode != RenderMode::ScreenSpaceCamera || root->worldCamera.get() != &camera) return false;
+        // A world-space canvas is seen by every camera whose mask takes its layer; a camera
+        // canvas only by its own camera.
+        if (root->renderMode == RenderMode::ScreenSpaceOverlay) return false;
+        if (root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera.get() != &camera) return false;
         int layer = root->gameObject()->layer();
         return layer >= 0 && layer < 32 && ((camera.cullingMask >> layer) & 1);
     });

@@ -151,7 +151,11 @@ bool Font::GlyphCell(char32_t c, int pixelSize, Rect& uv) {
     float ascent = metrics_->Ascent(pixelSize), descent = metrics_->Descent(pixelSize);
     int w = static_cast<int>(std::ceil(advance)), h = static_cast<int>(std::ceil(ascent + descent));
     if (w <= 0 || h <= 0) return false;
-    if (!atlas_) atlas_ = std::make_shared<Texture2D>(name() + " Atlas", kAtlasSize, kAtlasSize);
+    if (!atlas_) {
+        atlas_ = std::make_shared<Texture2D>(name() + " Atlas", kAtlasSize, kAtlasSize);
+        // Glyphs are rasterised at the size they are drawn: read texel for pixel.
+        atlas_->filterMode = FilterMode::Point;
+    }
     int x = 0, y = 0;
     // One empty column and row between cells keeps neighbours out of each other's edges.
     if (!Allocate(w + 1, h + 1, x, y)) {

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRasterizer.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/StandaloneInputModule.h"
@@ -82,6 +84,9 @@ void UIModule::RegisterComponents() {
     ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
     ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
     ComponentRegistry::Register<LayoutElement>("LayoutElement");
+    ComponentRegistry::Register<Dropdown>("Dropdown");
+    ComponentRegistry::Register<Shadow>("Shadow");
+    ComponentRegistry::Register<Outline>("Outline");
     GestureKit::SetUIHitTest(&HitTest);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "render/RTCameraCtrl.h"
 #include "tests/actors/ActorsFixture.h"
+#include "widgets/BubbleInfo.h"
 
 namespace {
 
@@ -213,6 +214,24 @@ TEST_F(DollTest, PlacementWarpsTheAgentAndTheModelFollowsAtOnce) {
     EXPECT_EQ(doll->ModelObj()->transform()->localScale(), glm::vec3(1.5f));
     doll->SetModelActive(false);
     EXPECT_FALSE(doll->ModelObj()->activeSelf());
+}
+
+TEST_F(DollTest, BubblesFollowTheBuffRootElseTheNameSocket) {
+    bool first = false, second = false;
+    DollControl* named = MakeDoll("C012", &first);
+    DollControl* buffed = MakeDoll("C012", &second);
+    ASSERT_TRUE(TickUntil([&] { return first && second; }));
+    auto socket = [](DollControl* doll, const char* name) {
+        auto* go = engine::GameObject::Create(name);
+        go->transform()->SetParent(doll->ModelObj()->transform(), false);
+        return go->transform();
+    };
+    engine::Transform* nameSocket = socket(named, "Name_01");
+    socket(buffed, "Name_01");
+    engine::Transform* buff = socket(buffed, "RootBuff");
+    EXPECT_EQ(qv::BubbleInfo::HeadMarkOf(named->gameObject()), nameSocket);
+    EXPECT_EQ(qv::BubbleInfo::HeadMarkOf(buffed->gameObject()), buff);
+    EXPECT_EQ(qv::BubbleInfo::HeadMarkOf(engine::GameObject::Create("NoDoll")), nullptr);
 }
 
 }  // namespace

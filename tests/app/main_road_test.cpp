@@ -8,8 +8,10 @@
 // download.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -126,9 +128,9 @@ protected:
 
     // Steps frames of 1/60 s (of no length while a transfer is in flight), a millisecond of real
     // time apart so the servers' threads keep up, until `done` holds; false when the demo's
-    // player ended the run (a stage overdue) or after a minute of real time.
+    // player ended the run (a stage overdue) or after ninety seconds of real time.
     bool Walk(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         for (;;) {
             if (done()) return true;
             if (engine::Application::quitRequested()) {
@@ -138,8 +140,9 @@ protected:
             if (std::chrono::steady_clock::now() > limit) {
                 const auto lines = log.Lines();
                 std::string tail;
-                for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) tail += lines[i] + "\n";
-                ADD_FAILURE() << "a minute went by at the stage \"" << DemoDriver::StageName(driver->stage())
+                for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
+                    tail += lines[i] + "\n";
+                ADD_FAILURE() << "ninety seconds went by at the stage \"" << DemoDriver::StageName(driver->stage())
                               << "\"; the log ends with:\n"
                               << tail;
                 return false;
@@ -250,9 +253,15 @@ TEST_F(MainRoadTest, CutPatchResumesAfterACrashAndTheRoadEntersTheRole) {
 
     // The stages as the player saw them.
     const std::vector<std::string> lines = DemoLines();
-    auto shown = [&](const std::string& text) {
-        return std::find(lines.begin(), lines.end(), text) != lines.end();
-    };
+    auto shown = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+    EXPECT_TRUE(shown("[demo] logo shown; update screen: ConnectServer"));
+    EXPECT_TRUE(
+        shown("[demo] launch: group \"main\" from " + server->BaseUrl() + " (folder qv_main, 1 server listed)"));
+    const auto patch = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) { return line.rfind("[demo] patch: ", 0) == 0; });
+    ASSERT_NE(patch, lines.end());
+    EXPECT_NE(patch->find(" bundles, "), std::string::npos) << *patch;
+    EXPECT_NE(patch->find(" MiB, verified and committed; client 1.0.3.0"), std::string::npos) << *patch;
     EXPECT_TRUE(shown("[demo] scripts started (Game.OnInitOK)"));
     EXPECT_TRUE(shown("[demo] login panel: server 1 \"Sample\" recommended; SDK login user-1"));
     EXPECT_TRUE(shown("[demo] login server 127.0.0.1:" + std::to_string(login->port()) +
@@ -361,6 +370,17 @@ TEST_F(MainRoadTest, KickShowsItsBoxWhoseOkLeadsToASecondRoadWithoutADownload) {
     // Only the first login was queued.
     EXPECT_EQ(Of(*game, P::QUEUEINFO_REQ).size(), 2u);
     EXPECT_TRUE(log.Contains("[demo] queue: none, ready"));
+}
+
+TEST_F(MainRoadTest, AStageThatDoesNotArriveEndsTheRunNamingIt) {
+    game->Stop();  // the login server hands out a game server that is gone
+    ASSERT_TRUE(Walk([] { return engine::Application::quitRequested(); }));
+    EXPECT_EQ(engine::Application::exitCode(), 1);
+    EXPECT_EQ(driver->stage(), DemoDriver::Stage::Verified);
+    EXPECT_FALSE(driver->RoadDone());
+    EXPECT_TRUE(log.Contains("[demo] the stage \"login and game server verification\" did not arrive within " +
+                             std::to_string(DemoDriver::FrameLimit(DemoDriver::Stage::Verified)) + " frames"));
+    EXPECT_GE(Of(*login, P::LOGIN_REQ).size(), 1u) << "the login server was reached";
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST_F(ActorsBindingTest, DollBaseTimersFromAScript) {
     ASSERT_TRUE(scripts.Run(R"(
         r = {once = 0, every = 0}
         ctrl:SetDelayTimeCallback(0.5, function() r.once = r.once + 1 end)
-        ctrl:SetCDTimeCallback(0.25, function() r.every = r.every + 1 end)
+        local timer = ctrl:SetCDTimeCallback(0.25, function() r.every = r.every + 1 end)
+        assert(timer ~= nil, "the repeating timer comes back")
     )"));
     TickFrames(60);  // 1 s
     EXPECT_EQ(R().Get("once").AsInteger(), 1);

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/assets/Material.h"
+#include "engine/assets/Shader.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
+#include "engine/graphics/BlitProgram.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageEffect.h"
@@ -201,6 +204,7 @@ TEST_F(CanvasRasterTest, MasksClipChildrenAndGroupsFade) {
 
 TEST_F(CanvasRasterTest, SpritesAndRawImagesSampleTheirTextures) {
     auto tex = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false, "Quad");
+    tex->filterMode = FilterMode::Point;
     tex->SetPixel(0, 0, Colors::red);
     tex->SetPixel(1, 0, Colors::green);
     tex->SetPixel(0, 1, Colors::blue);
@@ -220,6 +224,16 @@ TEST_F(CanvasRasterTest, SpritesAndRawImagesSampleTheirTextures) {
     EXPECT_EQ(ScreenPx(5, 15), glm::ivec4(0, 0, 255, 255));
     EXPECT_EQ(ScreenPx(15, 15), glm::ivec4(255, 255, 255, 255));
     EXPECT_EQ(ScreenPx(32, 2), glm::ivec4(255, 255, 255, 255));
+
+    // Bilinear (a texture's default): the corners keep their texels, the middle mixes all four.
+    tex->filterMode = FilterMode::Bilinear;
+    Tick();
+    EXPECT_EQ(ScreenPx(0, 0), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(ScreenPx(19, 19), glm::ivec4(255, 255, 255, 255));
+    const glm::ivec4 middle = ScreenPx(10, 10);  // about a quarter of each: near (0.5, 0.5, 0.5)
+    EXPECT_NEAR(middle.r, 128, 15);
+    EXPECT_NEAR(middle.g, 128, 15);
+    EXPECT_NEAR(middle.b, 128, 15);
 }
 
 TEST_F(CanvasRasterTest, TextDrawsItsGlyphsInItsColour) {
@@ -336,6 +350,160 @@ TEST_F(CanvasRasterTest, ImageEffectsPassTheCameraPicturesOnByBlit) {
     camObject->AddComponent<CopyEffect>();
     Tick();
     EXPECT_EQ(ScreenPx(10, 10), glm::ivec4(255, 0, 0, 255));
+}
+
+TEST(RasterizerTest, BilinearTexturesBlendNeighbouringTexels) {
+    // 2x1 texture, black then white, stretched over 8 pixels.
+    const uint8_t texels[] = {0, 0, 0, 255, 255, 255, 255, 255};
+    PixelBuffer b(8, 1);
+    Rasterizer r(b);
+    RasterState s;
+    s.texture = {texels, 2, 1, true};
+    const RasterVertex q[4] = {V(0, 0, 0, 0), V(0, 1, 0, 1), V(8, 1, 1, 1), V(8, 0, 1, 0)};
+    b.Clear(Colors::clear);
+    r.DrawQuad(s, q);
+    // Pixel centres at texel x = 0.125 .. 1.875: clamped to the first texel's centre up to 0.5,
+    // then a ramp to the second's at 1.5. x = 2.5 px -> 0.625 texel -> 1/8 of the way.
+    const int expected[8] = {0, 0, 32, 96, 159, 223, 255, 255};
+    for (int x = 0; x < 8; ++x) EXPECT_NEAR(Px(b, x, 0).r, expected[x], 1) << x;
+
+    // The same texture nearest: a hard edge in the middle.
+    s.texture.bilinear = false;
+    b.Clear(Colors::clear);
+    r.DrawQuad(s, q);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(Px(b, x, 0).r, x < 4 ? 0 : 255) << x;
+
+    // Drawn at its own size, bilinear reads texel for texel.
+    s.texture.bilinear = true;
+    const RasterVertex own[4] = {V(3, 0, 0, 0), V(3, 1, 0, 1), V(5, 1, 1, 1), V(5, 0, 1, 0)};
+    b.Clear(Colors::red);
+    r.DrawQuad(s, own);
+    EXPECT_EQ(Px(b, 3, 0), glm::ivec4(0, 0, 0, 255));
+    EXPECT_EQ(Px(b, 4, 0), glm::ivec4(255, 255, 255, 255));
+    EXPECT_EQ(Px(b, 2, 0), glm::ivec4(255, 0, 0, 255));
+
+    // The triangle path blends too: the top-left half of the stretched quad holds the centres
+    // of pixels 0 to 3 of the row.
+    b.Clear(Colors::clear);
+    r.DrawTriangle(s, q[0], q[1], q[2]);
+    EXPECT_NEAR(Px(b, 2, 0).r, 32, 1);
+    EXPECT_NEAR(Px(b, 3, 0).r, 96, 1);
+    EXPECT_EQ(Px(b, 5, 0).a, 0) << "outside the triangle";
+}
+
+TEST(PixelBufferTest, ScaledCopiesTakeTheNearestPixelOrBlend) {
+    PixelBuffer from(4, 1);
+    const uint8_t values[4] = {0, 100, 200, 40};
+    for (int x = 0; x < 4; ++x) {
+        const uint8_t px[4] = {values[x], values[x], values[x], 255};
+        from.FillRect(x, 0, x + 1, 1, px);
+    }
+    PixelBuffer half(2, 1);
+    from.CopyScaledTo(half);
+    EXPECT_EQ(Px(half, 0, 0).r, 0);
+    EXPECT_EQ(Px(half, 1, 0).r, 200);
+    from.CopyScaledTo(half, true);
+    EXPECT_EQ(Px(half, 0, 0).r, 50);  // halfway between pixels 0 and 1
+    EXPECT_EQ(Px(half, 1, 0).r, 120);
+    EXPECT_EQ(Px(half, 1, 0).a, 255);
+
+    float c[4];
+    from.SampleBilinear(-10, std::nanf(""), c);  // clamped; a NaN lands on the edge
+    EXPECT_EQ(c[0], 0.0f);
+    from.SampleBilinear(100, 0.5f, c);
+    EXPECT_EQ(c[0], 40.0f);
+    PixelBuffer().SampleBilinear(1, 1, c);
+    EXPECT_EQ(c[3], 0.0f);
+}
+
+// Inverts the colour in pass 0, halves it in pass 1; counts its calls.
+struct RasterTestProgram {
+    static inline int calls = 0;
+    static void Draw(const PixelBuffer& in, bool, PixelBuffer& out, const Material& m, int pass) {
+        ++calls;
+        in.CopyScaledTo(out);
+        const float amount = m.GetFloat("_Amount");
+        for (size_t i = 0; i < out.rgba().size(); ++i) {
+            if (i % 4 == 3) continue;
+            uint8_t& v = out.rgba()[i];
+            v = pass == 0 ? static_cast<uint8_t>(255 - v) : static_cast<uint8_t>(v * amount);
+        }
+    }
+};
+
+TEST_F(CanvasRasterTest, BlitsThroughAMaterialRunTheProgramOfItsShader) {
+    BlitPrograms::Register("Test/RasterInvert", &RasterTestProgram::Draw);
+    auto src = std::make_shared<RenderTexture>(4, 4, 0, "Src");
+    auto dst = std::make_shared<RenderTexture>(4, 4, 0, "Dst");
+    ASSERT_TRUE(src->Create());
+    src->pixelBuffer()->Clear(Color(0.2f, 0.4f, 0.6f, 1));
+    auto shader = Shader::Add(std::make_shared<Shader>("Test/RasterInvert", 2));
+    Material material(shader);
+    material.SetFloat("_Amount", 0.5f);
+    RasterTestProgram::calls = 0;
+
+    ASSERT_TRUE(Graphics::Blit(src, dst, &material, 0));
+    EXPECT_EQ(Px(*dst->pixelBuffer(), 1, 1), glm::ivec4(255 - 51, 255 - 102, 255 - 153, 255));
+    // Every pass in turn, the second over the first's result.
+    ASSERT_TRUE(Graphics::Blit(src, dst, &material));
+    EXPECT_EQ(RasterTestProgram::calls, 3);
+    EXPECT_EQ(Px(*dst->pixelBuffer(), 1, 1), glm::ivec4(102, 76, 51, 255));
+    // Into itself: the pass reads what the texture held before.
+    ASSERT_TRUE(Graphics::Blit(dst, dst, &material, 0));
+    EXPECT_EQ(Px(*dst->pixelBuffer(), 1, 1), glm::ivec4(153, 179, 204, 255));
+    // A shader without a program copies.
+    Material plain("Plain", "Test/NoProgram");
+    ASSERT_TRUE(Graphics::Blit(src, dst, &plain, 0));
+    EXPECT_EQ(Px(*dst->pixelBuffer(), 1, 1), glm::ivec4(51, 102, 153, 255));
+    EXPECT_EQ(RasterTestProgram::calls, 4);
+    BlitPrograms::Register("Test/RasterInvert", {});
+    EXPECT_EQ(BlitPrograms::Find("Test/RasterInvert"), nullptr);
+}
+
+TEST_F(CanvasRasterTest, WorldCanvasesDrawThroughEveryCameraThatSeesThem) {
+    // A 10x10 world-space canvas 10 units in front of a camera with a 90-degree vertical view:
+    // it spans a quarter of the view's height each side of the centre.
+    canvas->renderMode = RenderMode::WorldSpace;
+    auto* root = RectTransform::Ensure(canvasObject);
+    root->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+    root->SetPivot(glm::vec2(0.5f));
+    root->SetSizeDelta({10, 10});
+    root->SetPosition({0, 0, 10});
+    Box("Face", canvasObject, {0, 0}, {10, 10}, Colors::red);
+    auto* camObject = GameObject::Create("WorldCam");
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->fieldOfView = 90;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Colors::blue;
+    auto target = std::make_shared<RenderTexture>(32, 24, 0, "WorldTarget");
+    cam->targetTexture = target;
+    Tick();
+    ASSERT_NE(target->pixelBuffer(), nullptr);
+    const PixelBuffer& px = *target->pixelBuffer();
+    // Height 24 px: the face covers rows 6 to 17; width 32 px at aspect 4/3: columns 10 to 21.
+    EXPECT_EQ(Px(px, 16, 12), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(Px(px, 11, 7), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(Px(px, 16, 4), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(Px(px, 4, 12), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(ScreenPx(32, 24), glm::ivec4(0, 0, 0, 255)) << "not an overlay";
+
+    // Left out of the mask: only the clear.
+    cam->cullingMask = ~(1 << canvasObject->layer());
+    Tick();
+    EXPECT_EQ(Px(px, 16, 12), glm::ivec4(0, 0, 255, 255));
+
+    // Behind the camera, or reaching past its far plane: not drawn.
+    cam->cullingMask = -1;
+    root->SetPosition({0, 0, -10});
+    Tick();
+    EXPECT_EQ(Px(px, 16, 12), glm::ivec4(0, 0, 255, 255));
+    root->SetPosition({0, 0, 10});
+    cam->farClipPlane = 9;
+    Tick();
+    EXPECT_EQ(Px(px, 16, 12), glm::ivec4(0, 0, 255, 255));
+    cam->farClipPlane = 1000;
+    Tick();
+    EXPECT_EQ(Px(px, 16, 12), glm::ivec4(255, 0, 0, 255));
 }
 
 }  // namespace

@@ -46,7 +46,10 @@ TEST_F(UITemplateTest, EveryUIComponentIsCreatableByName) {
                              "VerticalLayoutGroup",
                              "GridLayoutGroup",
                              "ContentSizeFitter",
-                             "LayoutElement"}) {
+                             "LayoutElement",
+                             "Dropdown",
+                             "Shadow",
+                             "Outline"}) {
         auto c = engine::ComponentRegistry::Create(name);
         ASSERT_NE(c, nullptr) << name;
         EXPECT_EQ(c->TypeName(), name);

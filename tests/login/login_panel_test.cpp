@@ -43,6 +43,7 @@
 #include "render/RenderLinks.h"
 #include "resources/ResourcesLinks.h"
 #include "tests/platform/PlatformFixture.h"
+#include "tests/support/LogCapture.h"
 #include "widgets/TextPic.h"
 
 namespace qvtest {
@@ -861,7 +862,9 @@ TEST_F(LoginPanelTest, CloseReleasesTheBackgroundSpriteAndClosesThroughTheFactor
     auto texture = std::make_shared<engine::Texture2D>("bg", 4, 4);
     auto sprite = engine::Sprite::Create(texture, engine::Rect{0, 0, 4, 4});
     panel->Image_LoginBG->SetSprite(sprite);
+    qvtest::LogCapture log;
     panel->CloseUI();
+    EXPECT_FALSE(log.Contains("[ReleaseResource]")) << "a panel closed before its start asked for no logo to release";
     EXPECT_EQ(panel->Image_LoginBG->sprite(), nullptr);
     EXPECT_FALSE(sprite->IsValid()) << "the sprite asset is unloaded";
     ASSERT_EQ(closedPanels.size(), 1u);

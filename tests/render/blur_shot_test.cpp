@@ -3,20 +3,24 @@
 // wide screens), and replacing and removing the picture and the image.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Material.h"
 #include "engine/assets/Shader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderLog.h"
 #include "engine/graphics/RenderStats.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "render/BlurShader.h"
 #include "render/BlurShotManager.h"
 #include "tests/support/EngineTest.h"
 
@@ -190,6 +194,77 @@ TEST_F(BlurShotTest, ReplacingThePictureAndTheTargetLeavesNothingBehind) {
     Tick();
     EXPECT_EQ(second->transform()->childCount(), 1);
     EXPECT_FALSE(latest->IsCreated());
+}
+
+// Texels of a created render texture, red channel.
+int BlurRed(const engine::RenderTexture& t, int x, int y) { return t.pixelBuffer()->Row(y)[x * 4]; }
+
+TEST_F(BlurShotTest, ThePassesSpreadAlongTheirAxesByTheSpread) {
+    qv::BlurShader::Install();
+    engine::Material material(engine::Shader::Find(BlurShotManager::kShaderName));
+    auto point = std::make_shared<engine::RenderTexture>(9, 9, 0, "Point");
+    ASSERT_TRUE(point->Create());
+    point->pixelBuffer()->Clear(engine::Colors::black);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    point->pixelBuffer()->FillRect(4, 4, 5, 5, white);
+    auto out = std::make_shared<engine::RenderTexture>(9, 9, 0, "Out");
+
+    // Taps one pixel apart with the weights (1, 6, 15, 20, 15, 6, 1) / 64.
+    material.SetFloat(BlurShotManager::kDownSampleValue, 1.0f);
+    const int column[9] = {0, 4, 24, 60, 80, 60, 24, 4, 0};
+    ASSERT_TRUE(engine::Graphics::Blit(point, out, &material, 1));
+    for (int y = 0; y < 9; ++y) {
+        EXPECT_EQ(BlurRed(*out, 4, y), column[y]) << "along y, row " << y;
+        EXPECT_EQ(BlurRed(*out, 3, y), 0) << "nothing sideways";
+    }
+    ASSERT_TRUE(engine::Graphics::Blit(point, out, &material, 2));
+    for (int x = 0; x < 9; ++x) {
+        EXPECT_EQ(BlurRed(*out, x, 4), column[x]) << "along x, column " << x;
+        EXPECT_EQ(BlurRed(*out, x, 5), 0);
+    }
+    // Taps two pixels apart reach twice as far.
+    material.SetFloat(BlurShotManager::kDownSampleValue, 2.0f);
+    ASSERT_TRUE(engine::Graphics::Blit(point, out, &material, 1));
+    EXPECT_EQ(BlurRed(*out, 4, 2), 60);
+    EXPECT_EQ(BlurRed(*out, 4, 3), 0) << "between taps";
+    // A spread of 0, and a hostile one, leave the picture as it was.
+    for (float spread : {0.0f, std::nanf("")}) {
+        material.SetFloat(BlurShotManager::kDownSampleValue, spread);
+        ASSERT_TRUE(engine::Graphics::Blit(point, out, &material, 1));
+        EXPECT_EQ(out->pixelBuffer()->rgba(), point->pixelBuffer()->rgba());
+    }
+    // Pass 0 scales: columns alternating black and white halve to an even grey.
+    auto stripes = std::make_shared<engine::RenderTexture>(8, 8, 0, "Stripes");
+    ASSERT_TRUE(stripes->Create());
+    stripes->pixelBuffer()->Clear(engine::Colors::black);
+    for (int x = 1; x < 8; x += 2) stripes->pixelBuffer()->FillRect(x, 0, x + 1, 8, white);
+    auto small = std::make_shared<engine::RenderTexture>(4, 4, 0, "Small");
+    ASSERT_TRUE(engine::Graphics::Blit(stripes, small, &material, 0));
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(BlurRed(*small, x, 2), 128) << x;
+}
+
+TEST_F(BlurShotTest, TheSnapshotIsBlurredAcrossEdges) {
+    Screen(1920, 1080);
+    // The main camera clears the left half of its picture to white; the right half stays black.
+    auto* main = engine::GameObject::Create("Main");
+    main->SetTag("MainCamera");
+    auto* camera = main->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Colors::white;
+    camera->rect = engine::Rect(0, 0, 0.5f, 1);
+    blur().Snapshot({2, 0.0f, 0});
+    const auto& sharp = *blur().shotTexture();
+    ASSERT_EQ(sharp.width, 480);
+    EXPECT_EQ(BlurRed(sharp, 239, 100), 255);
+    EXPECT_EQ(BlurRed(sharp, 240, 100), 0);
+
+    blur().Snapshot({2, 8.0f, 2});
+    const auto& soft = *blur().shotTexture();
+    EXPECT_EQ(BlurRed(soft, 10, 100), 255) << "far from the edge";
+    EXPECT_EQ(BlurRed(soft, 470, 100), 0);
+    EXPECT_LT(BlurRed(soft, 239, 100), 250);
+    EXPECT_GT(BlurRed(soft, 240, 100), 5);
+    EXPECT_GT(BlurRed(soft, 239, 100), BlurRed(soft, 240, 100));
 }
 
 }  // namespace
