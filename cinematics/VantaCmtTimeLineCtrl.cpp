@@ -140,12 +140,18 @@ void VantaCmtTimeLineCtrl::UpdateFrame() {
         Window* windows = m_Windows.data();
         const char* faulty = m_Faulty.data();
         const int32_t frame = CurrentFrame;
+        // The commands lie apart in memory and each read waits for its handle first: both reads
+        // of the first commands start together, those of later ones kPrefetchAhead steps ahead,
+        // so a short list is not read one miss after the other.
+        constexpr size_t kPrefetchAhead = 8;
+        for (size_t k = i; k < n && k < i + kPrefetchAhead; ++k) {
+            __builtin_prefetch(windows[k].handle);
+            __builtin_prefetch(windows[k].fields);
+        }
         for (; i < n; ++i) {
-            // The commands lie apart in memory and each read waits for its handle first: start
-            // both reads of a command a few steps ahead.
-            if (i + 4 < n) {
-                __builtin_prefetch(windows[i + 4].handle);
-                __builtin_prefetch(windows[i + 4].fields);
+            if (i + kPrefetchAhead < n) {
+                __builtin_prefetch(windows[i + kPrefetchAhead].handle);
+                __builtin_prefetch(windows[i + kPrefetchAhead].fields);
             }
             Window& w = windows[i];
             w.inWindow = false;
