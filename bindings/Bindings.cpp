@@ -98,6 +98,7 @@ void RegisterBindings() {
     LuaBinder::Add("PointerHandlers", BindPointerHandlers);
     LuaBinder::Add("TimedDisplays", BindTimedDisplays);
     LuaBinder::Add("BubbleInfo", BindBubbleInfo);
+    LuaBinder::Add("UIIsleCtrl", BindUIIsleCtrl);
     InstallRecordHooks();
 }
 

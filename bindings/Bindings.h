@@ -107,5 +107,6 @@ void BindDropDownHelper(lua_State* L);
 void BindPointerHandlers(lua_State* L);
 void BindTimedDisplays(lua_State* L);
 void BindBubbleInfo(lua_State* L);
+void BindUIIsleCtrl(lua_State* L);
 
 }  // namespace qv

@@ -36,6 +36,9 @@
 #include "widgets/UIDisplayOneByOne.h"
 #include "widgets/UIReplaceDisplayItem.h"
 #include "widgets/ItemContainers.h"
+#include "widgets/UIImageMirror.h"
+#include "widgets/UIIsleCtrl.h"
+#include "widgets/DisableGo.h"
 
 namespace qv {
 
@@ -90,6 +93,10 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<UIReplaceDisplayItem>("UIReplaceDisplayItem");
     ComponentRegistry::Register<UI_Item_Container>("UI_Item_Container");
     ComponentRegistry::Register<BackPackItemSaleSelect>("BackPackItemSaleSelect");
+    ComponentRegistry::Register<UIImageMirror>("UIImageMirror");
+    ComponentRegistry::Register<UIIsleCtrl>("UIIsleCtrl");
+    ComponentRegistry::Register<DisableGo>("DisableGo");
+    ComponentRegistry::Register<UIExport>("UIExport");
 }
 
 }  // namespace qv
