@@ -32,7 +32,7 @@ cat "$log"
 [ $code -eq 0 ] || { echo "qvclient ended with $code"; exit 1; }
 for expected in "update screen: ConnectServer" "launch: group \"main\"" "update screen: ResTryUpdate" \
                 "update screen: LoadResource" "\[BundleLoad\]Initialize finish\." "calls the login road" \
-                "script game: *started"; do
+                "script game: *started" "chat history: 2 lines read back, folders player_1"; do
   grep -q "$expected" "$log" || { echo "missing from the run: $expected"; exit 1; }
 done
 if grep -q "^Error:" "$log"; then

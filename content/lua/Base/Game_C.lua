@@ -13,6 +13,18 @@ function Game.OnInitOK()
   Game.StartSceneTour()
   Game.PlayScreenSwitch()
   Game.ShowWidgets()
+  Game.KeepChatHistory()
+end
+
+-- A chat history in the data folder: one conversation written, read back and the folders listed.
+function Game.KeepChatHistory()
+  local F = FriendChatTools
+  local path = F.GetChatFileName("history.txt", "friend_2", "player_1")
+  F.WriteChatHistory(path, "hello\nsee you in town")
+  local text = F.ReadChatHistory(path) or ""
+  local _, lines = string.gsub(text, "[^\n]+", "")
+  local folders = F.GetAllChatFolder() or {}
+  Debug.Log("[sample] chat history: " .. lines .. " lines read back, folders " .. table.concat(folders, ","))
 end
 
 -- One screen switch over the interface: the capture freezes it under the cut screen, which
