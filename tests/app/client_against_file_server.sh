@@ -8,27 +8,8 @@
 set -u
 server="$1" client="$2" package="$3" files="$4" data="$5" frames="$6" capture="${7:-}"
 [ -z "$capture" ] || rm -f "$capture" "$capture.part"
-rm -rf "$data"
-mkdir -p "$data"
-out="$data.server" log="$data.log"
-"$server" --files "$files" --file-port 0 >"$out" 2>&1 &
-pid=$!
-port=""
-i=0
-while [ -z "$port" ] && [ $i -lt 100 ]; do
-  port="$(sed -n 's/^file server on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")"
-  [ -n "$port" ] || sleep 0.05
-  i=$((i + 1))
-done
-if [ -z "$port" ]; then
-  echo "the file server did not start"; kill "$pid" 2>/dev/null; exit 1
-fi
-"$client" --package "$package" --data "$data" --file-server "http://127.0.0.1:$port/" --frames "$frames" \
-  ${capture:+--audio-capture "$capture"} >"$log" 2>&1
-code=$?
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
-cat "$log"
+. "$(dirname "$0")/client_run.sh"
+run_client "$server" "$client" "$package" "$files" "$data" "$frames" ${capture:+--audio-capture "$capture"} || exit 1
 [ $code -eq 0 ] || { echo "qvclient ended with $code"; exit 1; }
 for expected in "update screen: ConnectServer" "launch: group \"main\"" "update screen: ResTryUpdate" \
                 "update screen: LoadResource" "\[BundleLoad\]Initialize finish\." "calls the login road" \

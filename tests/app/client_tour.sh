@@ -10,27 +10,8 @@
 set -u
 server="$1" client="$2" package="$3" files="$4" data="$5" frames="$6" tour="$7"
 shift 7
-rm -rf "$data"
-mkdir -p "$data"
-out="$data.server" log="$data.log"
-"$server" --files "$files" --file-port 0 >"$out" 2>&1 &
-pid=$!
-port=""
-i=0
-while [ -z "$port" ] && [ $i -lt 100 ]; do
-  port="$(sed -n 's/^file server on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")"
-  [ -n "$port" ] || sleep 0.05
-  i=$((i + 1))
-done
-if [ -z "$port" ]; then
-  echo "the file server did not start"; kill "$pid" 2>/dev/null; exit 1
-fi
-"$client" --package "$package" --data "$data" --file-server "http://127.0.0.1:$port/" --frames "$frames" \
-  --tour "$tour" >"$log" 2>&1
-code=$?
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
-cat "$log"
+. "$(dirname "$0")/client_run.sh"
+run_client "$server" "$client" "$package" "$files" "$data" "$frames" --tour "$tour" || exit 1
 [ $code -eq 0 ] || { echo "qvclient ended with $code"; exit 1; }
 frames_run="$(sed -n 's/^ *frames run: *\([0-9]*\)$/\1/p' "$log")"
 [ -n "$frames_run" ] && [ "$frames_run" -lt "$frames" ] || { echo "the tour did not end the run"; exit 1; }
