@@ -26,37 +26,44 @@ FormatArg ToFormatArg(const LuaValue& v) {
     return FormatArg(v.ToString());
 }
 
-// Scripts look texts up in their innermost loops, so GetFromFile keeps what it found in a table
-// per service instance and text type: a repeated lookup is a table read instead of a native
-// call. The instance and type of the last lookup are remembered with their table, so a loop
-// over one type compares two values instead of walking the per-instance tables. The service
-// drops every cache, the remembered one included, whenever its texts reload or the instance
-// goes (textsDropped), so a service held past Clear reads as gone again; misses ("ERROR_TEXT",
-// with their warning and traceback) are never kept.
+// Scripts look texts up in their innermost loops, so GetFromFile answers from a table of the
+// texts per service instance and text type: the first lookup of a type copies all of its texts
+// at once, so a found text is always a table read and a loop of lookups stays in compiled code
+// without ever calling out (a copy filled one miss at a time would have the loop compiled around
+// the native call). The instance of the last lookup is remembered with its tables, so a loop
+// over one instance compares one value instead of walking the per-instance tables. The service
+// drops every copy, the remembered one included, whenever its texts reload or the instance goes
+// (textsDropped), so a service held past Clear reads as gone again. Whatever is not in the copy
+// (an unknown id or type, a bad argument) goes to the native call, which warns, hands the
+// traceback and answers "ERROR_TEXT", or raises, as before.
 constexpr const char* kMemoise = R"(
-local meta = ...
+local meta, rows = ...
 local methods = meta.__methods
 local native = methods.GetFromFile
-local rawequal = rawequal
+local rawequal, type = rawequal, type
 local caches = setmetatable({}, {__mode = 'k'})
-local lastSelf, lastType, lastTexts = nil, nil, nil
+local lastSelf, lastByType = nil, nil
+local function textsOf(self, t)
+  local byType = caches[self]
+  if byType == nil then byType = {} caches[self] = byType end
+  lastSelf, lastByType = self, byType
+  local texts = byType[t]
+  if texts == nil then
+    texts = rows(self, t) or false
+    byType[t] = texts
+  end
+  return texts
+end
 methods.GetFromFile = function(self, t, id, extra)
+  if type(t) ~= 'number' or t ~= t then return native(self, t, id) end
   local texts
-  if t == lastType and rawequal(self, lastSelf) then
-    texts = lastTexts
-  else
-    local byType = caches[self]
-    if byType == nil then byType = {} caches[self] = byType end
-    texts = byType[t]
-    if texts == nil then texts = {} byType[t] = texts end
-    lastSelf, lastType, lastTexts = self, t, texts
+  if rawequal(self, lastSelf) then texts = lastByType[t] end
+  if texts == nil then texts = textsOf(self, t) end
+  if texts then
+    local s = texts[id]
+    if s ~= nil then return s end
   end
-  local s = texts[id]
-  if s == nil then
-    s = native(self, t, id)
-    if s ~= 'ERROR_TEXT' then texts[id] = s end
-  end
-  return s
+  return native(self, t, id)
 end
 -- A native __index would leave the compiled code on every method read; this one resolves the
 -- script-side and native methods itself and hands only properties to the native index.
@@ -68,9 +75,31 @@ meta.__index = function(self, k)
 end
 return function()
   caches = setmetatable({}, {__mode = 'k'})
-  lastSelf, lastType, lastTexts = nil, nil, nil
+  lastSelf, lastByType = nil, nil
 end
 )";
+
+// rows(service, type): every text of one type as a table of id to text; nil for a service that
+// is gone, a value that is no whole number of the enumeration or a type without texts.
+int TextRows(lua_State* L) {
+    bool dead = false;
+    LanguageService* service = engine::lua::ClassPointer<LanguageService>(L, 1, dead);
+    const lua_Number value = lua_type(L, 2) == LUA_TNUMBER ? lua_tonumber(L, 2) : -1;
+    const auto* texts = service && value >= 0 && value <= static_cast<lua_Number>(TextType::REVIEW) &&
+                                value == static_cast<lua_Number>(static_cast<int32_t>(value))
+                            ? service->Table(static_cast<TextType>(static_cast<int32_t>(value)))
+                            : nullptr;
+    if (!texts) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_createtable(L, static_cast<int>(texts->size()), 0);
+    for (const auto& [id, text] : *texts) {
+        lua_pushlstring(L, text.data(), text.size());
+        lua_rawseti(L, -2, id);
+    }
+    return 1;
+}
 
 void MemoiseGetFromFile(lua_State* L) {
     if (!engine::lua::PushMetatable(L, &engine::lua::ClassOf<LanguageService>())) return;
@@ -80,7 +109,8 @@ void MemoiseGetFromFile(lua_State* L) {
         return;
     }
     lua_insert(L, -2);
-    if (lua_pcall(L, 1, 1, 0) != 0) {
+    lua_pushcfunction(L, TextRows);
+    if (lua_pcall(L, 2, 1, 0) != 0) {
         engine::Debug::LogError(std::string("[LanguageService] ") + lua_tostring(L, -1));
         lua_pop(L, 1);
         return;

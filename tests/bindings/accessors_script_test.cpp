@@ -138,6 +138,15 @@ TEST_F(AccessorsScriptTest, LanguagesFromScripts) {
     EXPECT_TRUE(log.Contains("stack traceback"));
     EXPECT_TRUE(log.Contains("caller"));
 
+    // The scripts' copy of a type holds only found texts: a missing id of a known type warns on
+    // every lookup, and a text that is no text type still raises.
+    log.Clear();
+    EXPECT_TRUE(Lua("local s = LanguageService.Instance; assert(s:GetFromFile(TextType.HINT, 1) == 'hello'); "
+                    "assert(s:GetFromFile(TextType.HINT, 9) == 'ERROR_TEXT'); "
+                    "assert(s:GetFromFile(TextType.HINT, 9) == 'ERROR_TEXT')"));
+    EXPECT_EQ(log.Count("HINT Localization ID Not Found : 9"), 2u);
+    EXPECT_TRUE(Lua("assert(not pcall(function() return LanguageService.Instance:GetFromFile('HINT', 1) end))"));
+
     // Found texts are kept by the scripts' lookups until the texts reload.
     files["string/StringConfig_Hint"] = R"({"id": [1], "string": ["reloaded"]})";
     EXPECT_TRUE(Lua("assert(LanguageService.Instance:GetFromFile(TextType.HINT, 1) == 'hello')"));
