@@ -22,8 +22,8 @@ float GameTimeScale() {
 
 void VantaCmtAudio::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
     VantaCmtBase::Deserialize(in, reader);
-    Start = reader.Read(in, "Start", Start);
-    End = reader.Read(in, "End", End);
+    Start = reader.Read<float>(in, "Start", Start);
+    End = reader.Read<float>(in, "End", End);
     PosType = static_cast<AudioPosType>(reader.Read(in, "PosType", static_cast<int>(PosType)));
     if (auto clip = reader.ReadAsset<engine::AudioClip>(in, "Audio")) Audio = std::move(clip);
     Voice = reader.Read(in, "Voice", Voice);

@@ -25,14 +25,44 @@ namespace qv {
 class GameObjectPool;
 class VantaCmtTimeLineCtrl;
 
+// Counts every change of any command's window or playing state in this process.
+inline uint64_t& CommandFieldEpoch() {
+    static uint64_t epoch = 0;
+    return epoch;
+}
+
+// A command's window or playing state, read and written like the plain value it holds. Every
+// change counts in CommandFieldEpoch, so a timeline that read its commands can tell at once that
+// none of them changed since, without reading them again.
+template <class T>
+class CommandField {
+public:
+    CommandField(T value = T{}) : value_(value) {}
+    CommandField(const CommandField& other) : value_(other.value_) {}
+    CommandField& operator=(const CommandField& other) { return *this = other.value_; }
+    CommandField& operator=(T value) {
+        if (!(value_ == value)) {
+            value_ = value;
+            ++CommandFieldEpoch();
+        }
+        return *this;
+    }
+    operator T() const { return value_; }
+
+private:
+    T value_;
+};
+
 class VantaCmtBase : public engine::Component {
 public:
+    // A new command may take the place (and address) of one a timeline read before.
+    VantaCmtBase() { ++CommandFieldEpoch(); }
     std::string TypeName() const override { return "VantaCmtBase"; }
     // Template data: "Start" and "End" in seconds (see VantaCmtTimeLineCtrl.h for the format).
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
-    float Start = 0;
-    float End = 1.0f;
+    CommandField<float> Start = 0.0f;
+    CommandField<float> End = 1.0f;
 
     virtual void Init(VantaCmtTimeLineCtrl* timeline);
     virtual void PreloadSync() {}
@@ -65,7 +95,7 @@ public:
     const std::unordered_map<int32_t, float>& TrailTimes() const { return m_TrailTimes; }
 
 protected:
-    bool Playing = false;
+    CommandField<bool> Playing = false;
     bool Paused = false;
 
 private:

@@ -28,8 +28,8 @@ void FaceAlong(engine::Transform* t, const glm::vec3& forward) {
 }
 
 void ReadTiming(VantaCmtBase& command, const nlohmann::json& in, engine::SerializeReader& reader) {
-    command.Start = reader.Read(in, "Start", command.Start);
-    command.End = reader.Read(in, "End", command.End);
+    command.Start = reader.Read<float>(in, "Start", command.Start);
+    command.End = reader.Read<float>(in, "End", command.End);
 }
 
 }  // namespace

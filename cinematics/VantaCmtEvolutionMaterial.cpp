@@ -13,8 +13,8 @@ namespace qv {
 
 void VantaCmtEvolutionMaterial::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
     VantaCmtBase::Deserialize(in, reader);
-    Start = reader.Read(in, "Start", Start);
-    End = reader.Read(in, "End", End);
+    Start = reader.Read<float>(in, "Start", Start);
+    End = reader.Read<float>(in, "End", End);
     m_eTarget = static_cast<CmtTarget>(reader.Read(in, "m_eTarget", static_cast<int>(m_eTarget)));
     ShaderProperty = reader.Read(in, "ShaderProperty", ShaderProperty);
     StartValue = reader.Read(in, "StartValue", StartValue);

@@ -25,8 +25,8 @@ std::vector<engine::GameObject*>& SceneRoots() {
 
 void VantaCmtHideScene::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
     VantaCmtBase::Deserialize(in, reader);
-    Start = reader.Read(in, "Start", Start);
-    End = reader.Read(in, "End", End);
+    Start = reader.Read<float>(in, "Start", Start);
+    End = reader.Read<float>(in, "End", End);
     FadeTime = reader.Read(in, "FadeTime", FadeTime);
 }
 

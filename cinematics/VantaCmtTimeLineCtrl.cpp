@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <random>
 
 #include "cinematics/BattleLinks.h"
@@ -60,10 +61,12 @@ void VantaCmtTimeLineCtrl::Guarded(size_t index, const char* where, Fn&& fn) {
         engine::Debug::LogError(std::string(where) + gameObject()->name() + " error");
         engine::Debug::LogError(e.what());
         if (index < m_Faulty.size()) m_Faulty[index] = 1;
+        m_Reading.valid = false;
     } catch (...) {
         engine::Debug::LogError(std::string(where) + gameObject()->name() + " error");
         engine::Debug::LogError("unknown failure");
         if (index < m_Faulty.size()) m_Faulty[index] = 1;
+        m_Reading.valid = false;
     }
 }
 
@@ -90,6 +93,7 @@ void VantaCmtTimeLineCtrl::Initialize(engine::GameObject* owner, engine::GameObj
     CompleteCallFunc = nullptr;
     m_Faulty.assign(TimeLines.size(), 0);
     m_Windows.assign(TimeLines.size(), Window{});
+    m_Reading.valid = false;
     for (size_t i = 0; i < TimeLines.size(); ++i) {
         if (!TimeLines[i]) continue;
         Guarded(i, "[VantaCmtTimeLineCtrl.Initialize]", [this](VantaCmtBase& command) { command.Init(this); });
@@ -120,22 +124,42 @@ void VantaCmtTimeLineCtrl::Initialize(engine::GameObject* owner, engine::GameObj
     if (CtrlBgmVolume) BattleLinks::FadeBGMTo(0.5f, true);
 }
 
-void VantaCmtTimeLineCtrl::UpdateFrame() {
-    if (!Initialized || Paused || !Playing) return;
+bool VantaCmtTimeLineCtrl::ReadingHolds() const {
+    const Reading& r = m_Reading;
+    const size_t count = TimeLines.size();
+    if (!r.valid || CurrentFrame < r.first || CurrentFrame > r.last) return false;
+    if (r.epoch != CommandFieldEpoch()) return false;
+    if (r.lines != TimeLines.data() || r.count != count || m_Windows.size() != count || m_Faulty.size() < count ||
+        m_Held.size() != count)
+        return false;
+    // The list itself is public: an entry replaced in place is a changed list.
+    const engine::Ref<VantaCmtBase>* lines = TimeLines.data();
+    const VantaCmtBase* const* held = m_Held.data();
+    for (size_t i = 0; i < count; ++i) {
+        if (lines[i].Held() != held[i]) return false;
+    }
+    return true;
+}
+
+void VantaCmtTimeLineCtrl::ReadCommands(bool& called, bool& toStart) {
     const size_t count = TimeLines.size();
     if (m_Windows.size() != count) m_Windows.assign(count, Window{});
+    if (m_Held.size() != count) m_Held.assign(count, nullptr);
     // Commands added after Initialize are not left out.
     if (m_Faulty.size() < count) m_Faulty.resize(count, 0);
+    m_Reading.valid = false;
+    const uint64_t epoch = CommandFieldEpoch();
+    // The frames around this one over which no window opens or closes.
+    int64_t first = std::numeric_limits<int64_t>::min();
+    int64_t last = std::numeric_limits<int64_t>::max();
     // Every stop of this frame comes before every start; the windows are read once. Until a
     // command is called, the playing flags read here still hold, so when nothing was stopped and
     // every command inside its window already plays, the start loop would call nothing.
-    bool called = false;
-    bool toStart = false;
     size_t i = 0;
     while (i < count) {
         // A run over plain arrays up to the next command to stop; a call may change the lists
         // and the frame, so they are read again after it.
-        const size_t n = std::min({count, TimeLines.size(), m_Windows.size(), m_Faulty.size()});
+        const size_t n = std::min({count, TimeLines.size(), m_Windows.size(), m_Faulty.size(), m_Held.size()});
         const engine::Ref<VantaCmtBase>* lines = TimeLines.data();
         Window* windows = m_Windows.data();
         const char* faulty = m_Faulty.data();
@@ -155,6 +179,7 @@ void VantaCmtTimeLineCtrl::UpdateFrame() {
             }
             Window& w = windows[i];
             w.inWindow = false;
+            m_Held[i] = lines[i].Held();
             VantaCmtBase* command = faulty[i] ? nullptr : lines[i].get();
             if (!command) continue;
             if (!w.known || w.fields != &command->Start || w.start != command->Start || w.end != command->End) {
@@ -169,11 +194,35 @@ void VantaCmtTimeLineCtrl::UpdateFrame() {
             if (w.endFrame == frame) break;
             w.inWindow = w.startFrame <= frame && frame < w.endFrame;
             toStart |= w.inWindow && !command->IsPlaying();
+            // The window opens at its start frame and closes (with a stop) at its end frame.
+            const int64_t start = w.startFrame, end = w.endFrame;
+            if (start <= frame)
+                first = std::max(first, start);
+            else
+                last = std::min(last, start - 1);
+            if (end < frame)
+                first = std::max(first, end + 1);
+            else
+                last = std::min(last, end - 1);
         }
         if (i >= n) break;
         called = true;
         Guarded(i, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& c) { c.Stop(false); });
         ++i;
+    }
+    if (called) return;
+    m_Reading = Reading{true, toStart, epoch, TimeLines.data(), count, first, last};
+}
+
+void VantaCmtTimeLineCtrl::UpdateFrame() {
+    if (!Initialized || Paused || !Playing) return;
+    const size_t count = TimeLines.size();
+    bool called = false;
+    bool toStart = false;
+    if (ReadingHolds()) {
+        toStart = m_Reading.toStart;
+    } else {
+        ReadCommands(called, toStart);
     }
     if (called || toStart) {
         for (size_t j = 0; j < count && j < TimeLines.size() && j < m_Windows.size(); ++j) {

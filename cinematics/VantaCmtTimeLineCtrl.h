@@ -142,6 +142,29 @@ private:
         bool inWindow = false;
     };
     std::vector<Window> m_Windows;
+    // What the last pass that called nothing found, and the frames over which it holds: between
+    // `first` and `last` no command's window opens or closes, so as long as no command changed
+    // or was made (CommandFieldEpoch) and the list is the same, a pass in that range reads the
+    // same and need not look at the commands again. A command that went reads as null whenever
+    // it would be called, so its going changes nothing here.
+    struct Reading {
+        bool valid = false;
+        bool toStart = false;
+        uint64_t epoch = 0;
+        const void* lines = nullptr;
+        size_t count = 0;
+        int64_t first = 0, last = -1;
+    };
+    Reading m_Reading;
+    // The list as the last reading saw it, packed apart from the windows so checking it touches
+    // few cache lines.
+    std::vector<const VantaCmtBase*> m_Held;
+    // Whether the last reading still holds at the current frame.
+    bool ReadingHolds() const;
+    // Reads every command's window at the current frame, stopping those whose window ends here
+    // (`called`), and tells whether one inside its window waits to start; a reading that called
+    // nothing is kept.
+    void ReadCommands(bool& called, bool& toStart);
     int m_PauseToken = 0;
     int m_StopToken = 0;
 };

@@ -30,8 +30,8 @@ bool IsZero(const glm::vec3& v) { return engine::Mathf::VectorEquals(v, glm::vec
 
 void VantaCmtTrack::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
     VantaCmtBase::Deserialize(in, reader);
-    Start = reader.Read(in, "Start", Start);
-    End = reader.Read(in, "End", End);
+    Start = reader.Read<float>(in, "Start", Start);
+    End = reader.Read<float>(in, "End", End);
     Mode = static_cast<TrackMode>(reader.Read(in, "Mode", static_cast<int>(Mode)));
     if (auto tmpl = reader.ReadAsset<engine::Template>(in, "Prefab")) Prefab = std::move(tmpl);
     SelfNode = reader.Read(in, "SelfNode", SelfNode);

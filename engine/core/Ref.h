@@ -25,6 +25,9 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool IsAlive() const { return get() != nullptr; }
     void Reset() { ptr_ = nullptr; handle_.reset(); }
+    // The object this was taken from, alive or gone, for comparing only (never read through
+    // it): a list of references can tell it was changed since it was last looked at.
+    const T* Held() const { return ptr_; }
 
     // Downcast; null when the object is not a U.
     template <class U>

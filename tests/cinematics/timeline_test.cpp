@@ -2,6 +2,7 @@
 // timeline with recording commands (windows, length, loops, pause, stop, faulty commands).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -294,6 +295,66 @@ TEST_F(TimelineTest, FaultyCommandsAreLeftOutAndTheRunStillEnds) {
     auto* empty = MakeTimeline(0);
     empty->Initialize(nullptr, nullptr, PlayTimeLineMode::DEFAULT_MODE, false, CameraAnimMode::PLAY);
     EXPECT_FALSE(empty->IsPlaying());
+}
+
+// A pass that finds nothing to do is not read again while nothing changes; every change between
+// passes must still be seen by the next one.
+TEST_F(TimelineTest, ChangesBetweenQuietPassesAreSeenByTheNextPass) {
+    struct Case {
+        const char* name;
+        // Makes the change on the quiet timeline at frame 10 and tells what the journal must get.
+        std::function<std::string(VantaCmtTimeLineCtrl*, RecordingCmd*)> change;
+    };
+    const std::vector<Case> cases = {
+        {"end moved to the next frame",
+         [](VantaCmtTimeLineCtrl*, RecordingCmd* a) {
+             a->End = 11 / 30.0f;
+             return std::string("a:stop@11");
+         }},
+        {"start moved past the frame, then back",
+         [this](VantaCmtTimeLineCtrl* t, RecordingCmd* a) {
+             a->Stop(false);
+             a->Start = 1.0f;  // frame 30: not restarted at 10 .. 12
+             Run(t, 3);
+             EXPECT_FALSE(Has("a:play@10") || Has("a:play@11") || Has("a:play@12"));
+             a->Start = 0.0f;
+             return std::string("a:play@13");
+         }},
+        {"stopped from outside",
+         [](VantaCmtTimeLineCtrl*, RecordingCmd* a) {
+             a->Stop(false);
+             return std::string("a:play@10");
+         }},
+        {"an entry replaced in place",
+         [this](VantaCmtTimeLineCtrl* t, RecordingCmd*) {
+             auto* b = t->gameObject()->AddComponent<RecordingCmd>();
+             b->journal = &journal;
+             b->tag = "b";
+             b->End = 2.0f;
+             b->Init(t);
+             Run(t, 1);  // a quiet pass after b was made: only the list changes below
+             t->TimeLines[0] = b;
+             return std::string("b:play@11");
+         }},
+        {"a command added",
+         [this](VantaCmtTimeLineCtrl* t, RecordingCmd*) {
+             AddCmd(t, "d", 0.0f, 2.0f)->Init(t);
+             return std::string("d:play@10");
+         }},
+    };
+    for (const auto& c : cases) {
+        journal.clear();
+        auto* timeline = MakeTimeline(100);
+        auto* a = AddCmd(timeline, "a", 0.0f, 2.0f);
+        AddCmd(timeline, "c", 0.0f, 2.0f);
+        timeline->Initialize(nullptr, nullptr, PlayTimeLineMode::DEFAULT_MODE, false, CameraAnimMode::PLAY);
+        Run(timeline, 9);
+        ASSERT_EQ(timeline->GetCurrentFrame(), 10) << c.name;
+        const std::string expected = c.change(timeline, a);
+        Run(timeline, 5);
+        EXPECT_TRUE(Has(expected)) << c.name << ": " << ::testing::PrintToString(journal);
+        timeline->Stop();
+    }
 }
 
 }  // namespace
