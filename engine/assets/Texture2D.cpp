@@ -44,6 +44,7 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain,
     if (format_ == TextureFormat::RGB24) {
         for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
         applied_ = pixels_;
+        premultipliedStale_ = true;
     }
 }
 
@@ -90,7 +91,24 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*reca
 
 void Texture2D::Apply(bool, bool) {
     applied_ = pixels_;
+    premultipliedStale_ = true;
     ++applyCount_;
+}
+
+const std::vector<uint8_t>& Texture2D::premultipliedPixels() const {
+    if (!premultipliedStale_) return premultiplied_;
+    premultiplied_.resize(applied_.size());
+    for (size_t i = 0; i + 3 < applied_.size(); i += 4) {
+        const int a = applied_[i + 3];
+        for (int k = 0; k < 3; ++k) {
+            // c * a / 255, rounded, exact for every pair of bytes.
+            int v = applied_[i + k] * a + 128;
+            premultiplied_[i + k] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
+        }
+        premultiplied_[i + 3] = static_cast<uint8_t>(a);
+    }
+    premultipliedStale_ = false;
+    return premultiplied_;
 }
 
 namespace {

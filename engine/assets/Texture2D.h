@@ -32,6 +32,9 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     // What drawing samples: the pixels as of the last Apply or LoadImage.
     const std::vector<uint8_t>& appliedPixels() const { return applied_; }
+    // The applied pixels with each colour multiplied by its alpha (rounded), which blending
+    // reads with one multiply a pixel fewer; made on the first call after an Apply.
+    const std::vector<uint8_t>& premultipliedPixels() const;
     // RGBA of a pixel, each 0..1; transparent black outside the texture.
     glm::vec4 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const glm::vec4& rgba);
@@ -66,6 +69,8 @@ private:
     int applyCount_ = 0;
     std::vector<uint8_t> pixels_;
     std::vector<uint8_t> applied_;
+    mutable std::vector<uint8_t> premultiplied_;
+    mutable bool premultipliedStale_ = true;
 };
 
 class Sprite : public Asset {

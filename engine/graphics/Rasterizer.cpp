@@ -247,6 +247,71 @@ void SpanAlpha(uint8_t* row, const uint8_t* texRow, const int* cols, bool contig
     }
 }
 
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+using U16x16 = uint16_t __attribute__((vector_size(32)));
+
+// Four premultiplied texels over four pixels: s + d * (255 - a) / 255 (rounded), which is the
+// straight blend of the same texels within a level, with one multiply a channel. A
+// premultiplied colour never exceeds its alpha, so the sum stays within a byte. When Scaled,
+// all four channels are first scaled by `k` / 256 (the tint's colour times its alpha, and its
+// alpha; `k` holds them for two pixels).
+template <bool Scaled>
+__attribute__((always_inline)) inline void BlendPremultiplied(const uint32_t* texels, uint8_t* dst, const U16x8& k) {
+    U8x16 s8, d8;
+    std::memcpy(&s8, texels, 16);
+    std::memcpy(&d8, dst, 16);
+    U16x16 s = __builtin_convertvector(s8, U16x16);
+    const U16x16 d = __builtin_convertvector(d8, U16x16);
+    if constexpr (Scaled) {
+        const U16x16 k4 = __builtin_shufflevector(k, k, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+        s = (s * k4 + 128) >> 8;
+    }
+    const U16x16 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    U16x16 r = d * (255 - a) + 128;
+    r = ((r + (r >> 8)) >> 8) + s;
+    const U8x16 out = __builtin_convertvector(r, U8x16);
+    std::memcpy(dst, &out, 16);
+}
+
+// A span without stencil from premultiplied texels, scaled by `k` when Scaled: four pixels a
+// step (the last few padded with transparent texels), read straight from the texture row when
+// the columns follow each other (a sprite at its own size), gathered otherwise. Four
+// transparent texels leave the pixels as they are and four opaque ones (unscaled) replace
+// them, which is what the blend gives there.
+template <bool Scaled>
+__attribute__((always_inline)) inline void SpanPremultiplied(uint8_t* row, const uint8_t* texRow, const int* cols,
+                                                             bool contiguous, int n, const U16x8& k) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t w[4];
+        if (contiguous) {
+            std::memcpy(w, texRow + cols[i], 16);
+        } else {
+            for (int j = 0; j < 4; ++j) std::memcpy(&w[j], texRow + cols[i + j], 4);
+        }
+        uint32_t any = 0, all = ~0u;
+        for (int j = 0; j < 4; ++j) {
+            any |= w[j];
+            all &= w[j];
+        }
+        uint8_t* d = row + static_cast<size_t>(i) * 4;
+        if ((any >> 24) == 0) continue;
+        if (!Scaled && (all >> 24) == 255) {
+            std::memcpy(d, w, 16);
+            continue;
+        }
+        BlendPremultiplied<Scaled>(w, d, k);
+    }
+    if (i == n) return;
+    uint32_t w[4] = {0, 0, 0, 0};
+    uint8_t d[16] = {};
+    const int rest = n - i;
+    for (int j = 0; j < rest; ++j) std::memcpy(&w[j], texRow + cols[i + j], 4);
+    std::memcpy(d, row + static_cast<size_t>(i) * 4, static_cast<size_t>(rest) * 4);
+    BlendPremultiplied<Scaled>(w, d, k);
+    std::memcpy(row + static_cast<size_t>(i) * 4, d, static_cast<size_t>(rest) * 4);
+}
+
 template <StencilMode M>
 void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box, float u0, float du, float v0,
                    float dv, const int (&c)[4]) {
@@ -292,6 +357,10 @@ void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box
     const bool colourTint = c[0] != 256 || c[1] != 256 || c[2] != 256;
     bool contiguous = true;
     for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[0] + 4 * i;
+    // Premultiplied texels take the tint's colour times its alpha, and its alpha.
+    const auto times = [&](int v) { return static_cast<uint16_t>((v * c[3] + 128) >> 8); };
+    const uint16_t k0 = times(c[0]), k1 = times(c[1]), k2 = times(c[2]), k3 = static_cast<uint16_t>(c[3]);
+    const U16x8 k = {k0, k1, k2, k3, k0, k1, k2, k3};
     for (int y = box.y0; y < box.y1; ++y) {
         uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
         uint8_t* st = target.StencilRow(y) + box.x0;
@@ -306,7 +375,13 @@ void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box
                 for (int k = 0; k < n * 4; k += 64) __builtin_prefetch(ahead + k, 1);
                 __builtin_prefetch(ahead + n * 4 - 1, 1);
             }
-            if (colourTint)
+            if (tex.premultiplied) {
+                const uint8_t* pmRow = tex.premultiplied + static_cast<size_t>(ty) * tex.width * 4;
+                if (tinted)
+                    SpanPremultiplied<true>(row, pmRow, cols.data(), contiguous, n, k);
+                else
+                    SpanPremultiplied<false>(row, pmRow, cols.data(), contiguous, n, k);
+            } else if (colourTint)
                 Span<M, true>(row, st, texRow, cols.data(), n, c, s.stencilRef);
             else if (tinted)
                 SpanAlpha<true>(row, texRow, cols.data(), contiguous, n, c);

@@ -25,6 +25,10 @@ struct TextureView {
     int width = 0;
     int height = 0;
     bool bilinear = false;
+    // The same texels with each colour multiplied by its alpha, when the texture keeps them:
+    // the rectangle spans without stencil then blend with one multiply a pixel, not two. Null
+    // leaves every path to `pixels`.
+    const uint8_t* premultiplied = nullptr;
 };
 
 struct RasterVertex {

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 
@@ -20,10 +21,12 @@ bool CanvasGroup::AllowsInteraction(const GameObject* go) {
 
 float CanvasGroup::EffectiveAlpha(const GameObject* go) {
     float a = 1;
+    // Drawing asks this of every graphic each frame: the components are read in place.
     for (const GameObject* g = go; g; g = g->ParentObject()) {
         bool stop = false;
-        for (CanvasGroup* cg : g->GetComponents<CanvasGroup>()) {
-            if (!cg->enabled()) continue;
+        for (Component* c : g->components()) {
+            auto* cg = CachedCast<CanvasGroup>(c);
+            if (!cg || !cg->enabled()) continue;
             a *= cg->alpha;
             if (cg->ignoreParentGroups) stop = true;
         }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/core/CachedCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/PixelBuffer.h"
@@ -22,11 +23,12 @@ namespace {
 
 TextureView ViewOf(const std::shared_ptr<Asset>& asset) {
     TextureView view;
-    if (auto* t = dynamic_cast<const Texture2D*>(asset.get())) {
+    if (auto* t = CachedCast<const Texture2D>(asset.get())) {
         if (t->width() > 0 && t->height() > 0 &&
             t->appliedPixels().size() == static_cast<size_t>(t->width()) * t->height() * 4)
-            view = {t->appliedPixels().data(), t->width(), t->height(), t->filterMode != FilterMode::Point};
-    } else if (auto* rt = dynamic_cast<const RenderTexture*>(asset.get())) {
+            view = {t->appliedPixels().data(), t->width(), t->height(), t->filterMode != FilterMode::Point,
+                    t->premultipliedPixels().data()};
+    } else if (auto* rt = CachedCast<const RenderTexture>(asset.get())) {
         if (const PixelBuffer* pb = rt->pixelBuffer(); pb && !pb->empty())
             view = {pb->rgba().data(), pb->width(), pb->height(), rt->filterMode != FilterMode::Point};
     }
@@ -73,35 +75,41 @@ private:
     void Walk(Transform* t, int stencilDepth) {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
-        if (t != root_->transform()) {
-            auto* cv = go->GetComponent<Canvas>();
-            // A nested canvas that sorts on its own is drawn in its own turn.
-            if (cv && cv->isActiveAndEnabled() && cv->overrideSorting) return;
-        }
+        // One pass over the components finds the first canvas, the last enabled mask and the
+        // graphics. The graphics go on a stack shared by the whole walk (this object's from
+        // `first` on), so no node allocates.
+        const size_t first = graphics_.size();
+        Canvas* canvas = nullptr;
         Mask* mask = nullptr;
-        for (Mask* m : go->GetComponents<Mask>())
-            if (m->MaskEnabled()) mask = m;
-        std::vector<Graphic*> graphics;
         for (Component* c : go->components()) {
-            auto* g = dynamic_cast<Graphic*>(c);
-            if (g && g->isActiveAndEnabled()) graphics.push_back(g);
+            if (auto* g = CachedCast<Graphic>(c); g && g->isActiveAndEnabled()) graphics_.push_back(g);
+            if (auto* m = CachedCast<Mask>(c); m && m->MaskEnabled()) mask = m;
+            if (!canvas) canvas = CachedCast<Canvas>(c);
         }
+        // A nested canvas that sorts on its own is drawn in its own turn.
+        if (t != root_->transform() && canvas && canvas->isActiveAndEnabled() && canvas->overrideSorting) {
+            graphics_.resize(first);
+            return;
+        }
+        const size_t last = graphics_.size();
         if (mask && stencilDepth < 255) {
             Graphic* mg = mask->graphic();
             Draw(mg, StencilMode::Push, stencilDepth, mask->showMaskGraphic);
-            for (Graphic* g : graphics)
-                if (g != mg) Draw(g, StencilMode::Test, stencilDepth + 1, true);
+            for (size_t i = first; i < last; ++i)
+                if (graphics_[i] != mg) Draw(graphics_[i], StencilMode::Test, stencilDepth + 1, true);
+            graphics_.resize(first);
             for (Transform* child : t->children()) Walk(child, stencilDepth + 1);
             Draw(mg, StencilMode::Pop, stencilDepth, false);
             return;
         }
-        for (Graphic* g : graphics)
-            Draw(g, stencilDepth > 0 ? StencilMode::Test : StencilMode::Off, stencilDepth, true);
+        for (size_t i = first; i < last; ++i)
+            Draw(graphics_[i], stencilDepth > 0 ? StencilMode::Test : StencilMode::Off, stencilDepth, true);
+        graphics_.resize(first);
         for (Transform* child : t->children()) Walk(child, stencilDepth);
     }
 
     void Draw(Graphic* g, StencilMode mode, int stencilDepth, bool writeColor) {
-        auto* mg = dynamic_cast<MaskableGraphic*>(g);
+        auto* mg = CachedCast<MaskableGraphic>(g);
         bool maskable = !mg || mg->maskable;
         if (!maskable && mode == StencilMode::Test) mode = StencilMode::Off;
         if (mg && mg->maskable && mg->culled()) return;
@@ -174,6 +182,7 @@ private:
     Canvas* root_ = nullptr;
     Transform* rootTransform_ = nullptr;
     std::vector<RasterVertex> verts_;
+    std::vector<Graphic*> graphics_;
 };
 
 // The sorting canvases whose root passes `takes`, in drawing order.

@@ -5,6 +5,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/core/CachedCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/ui/Canvas.h"
@@ -220,8 +221,12 @@ bool MaskableGraphic::GetClipRect(Rect& clip) const {
     bool any = false;
     for (Transform* t = transform(); t; t = t->parent()) {
         GameObject* go = t->gameObject();
-        for (RectMask2D* m : go->GetComponents<RectMask2D>()) {
-            if (!m->isActiveAndEnabled()) continue;
+        // Drawing asks this of every graphic each frame: the components are read in place.
+        Canvas* cv = nullptr;
+        for (Component* c : go->components()) {
+            if (!cv) cv = CachedCast<Canvas>(c);
+            auto* m = CachedCast<RectMask2D>(c);
+            if (!m || !m->isActiveAndEnabled()) continue;
             Rect r = m->canvasRect();
             if (!any) {
                 clip = r;
@@ -231,7 +236,6 @@ bool MaskableGraphic::GetClipRect(Rect& clip) const {
                                         std::min(clip.xMax(), r.xMax()), std::min(clip.yMax(), r.yMax()));
             }
         }
-        auto* cv = go->GetComponent<Canvas>();
         if (cv && cv->isActiveAndEnabled() && cv->overrideSorting) break;
     }
     return any;

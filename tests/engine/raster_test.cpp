@@ -507,3 +507,82 @@ TEST_F(CanvasRasterTest, WorldCanvasesDrawThroughEveryCameraThatSeesThem) {
 }
 
 }  // namespace
+
+// A texture's premultiplied copy follows its applied pixels: made on the first call after each
+// Apply, colours times alpha rounded.
+TEST(RasterizerTest, PremultipliedTexelsFollowTheAppliedPixels) {
+    Texture2D tex(2, 1, TextureFormat::RGBA32, false, "Premultiplied");
+    tex.SetPixel(0, 0, glm::vec4(1, 0.5f, 0, 128 / 255.0f));
+    tex.SetPixel(1, 0, glm::vec4(1, 1, 1, 0));
+    tex.Apply();
+    const std::vector<uint8_t> first = tex.premultipliedPixels();
+    EXPECT_EQ(first, (std::vector<uint8_t>{128, 64, 0, 128, 0, 0, 0, 0}));
+    tex.SetPixel(1, 0, glm::vec4(0.2f, 0.4f, 1, 1));
+    EXPECT_EQ(tex.premultipliedPixels(), first) << "not applied yet";
+    tex.Apply();
+    EXPECT_EQ(tex.premultipliedPixels(), (std::vector<uint8_t>{128, 64, 0, 128, 51, 102, 255, 255}));
+}
+
+// The spans that blend premultiplied texels give the straight blend of the same texture within
+// a level a channel (two with a tint, rounded once more), at the texture's own size and
+// stretched, untinted, faded and coloured, over a ragged background; transparent texels leave
+// the pixel and opaque untinted ones replace it exactly.
+TEST(RasterizerTest, PremultipliedSpansBlendAsTheStraightOnes) {
+    constexpr int kW = 13, kH = 5;  // a width that leaves a tail after the four-pixel steps
+    Texture2D tex(kW, kH, TextureFormat::RGBA32, false, "Spans");
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 24);
+    };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int pick = next() % 4;
+            const int a = pick == 0 ? 0 : pick == 1 ? 255 : next();
+            tex.SetPixel(x, y, glm::vec4(next(), next(), next(), a) / 255.0f);
+        }
+    tex.Apply();
+    struct Case {
+        Color tint;
+        int scale;  // 1: own size, 2: stretched
+        int tolerance;
+    };
+    const Case cases[] = {
+        {Color(1, 1, 1, 1), 1, 1},    {Color(1, 1, 1, 1), 2, 1},          {Color(1, 1, 1, 0.5f), 1, 2},
+        {Color(1, 1, 1, 0.5f), 2, 2}, {Color(0.3f, 0.8f, 1, 0.7f), 1, 2}, {Color(0.3f, 0.8f, 1, 1), 2, 2},
+    };
+    for (const Case& c : cases) {
+        const int w = kW * c.scale, h = kH * c.scale;
+        PixelBuffer straight(w + 2, h), premultiplied(w + 2, h);
+        for (PixelBuffer* b : {&straight, &premultiplied})
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w + 2; ++x) {
+                    uint8_t* p = b->Row(y) + x * 4;
+                    for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>((x * 37 + y * 91 + k * 53) % 256);
+                }
+        RasterState s;
+        s.tint = c.tint;
+        s.texture = {tex.appliedPixels().data(), kW, kH, false};
+        const RasterVertex q[4] = {V(1, 0, 0, 0), V(1, float(h), 0, 1), V(float(w + 1), float(h), 1, 1),
+                                   V(float(w + 1), 0, 1, 0)};
+        Rasterizer(straight).DrawQuad(s, q);
+        s.texture.premultiplied = tex.premultipliedPixels().data();
+        Rasterizer(premultiplied).DrawQuad(s, q);
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w + 2; ++x) {
+                const glm::ivec4 a = Px(straight, x, y), b = Px(premultiplied, x, y);
+                for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(a[k] - b[k]));
+                const bool inside = x >= 1 && x <= w;
+                const int texel = ((y / c.scale) * kW + (x - 1) / c.scale) * 4;
+                if (!inside || tex.appliedPixels()[texel + 3] == 0) {
+                    EXPECT_EQ(b, Px(straight, x, y)) << "left as it was at " << x << "," << y;
+                } else if (c.tint == Color(1, 1, 1, 1) && tex.appliedPixels()[texel + 3] == 255) {
+                    const uint8_t* t = &tex.appliedPixels()[texel];
+                    EXPECT_EQ(b, glm::ivec4(t[0], t[1], t[2], 255)) << x << "," << y;
+                }
+            }
+        EXPECT_LE(worst, c.tolerance) << "tint " << c.tint.r << "," << c.tint.g << "," << c.tint.b << "," << c.tint.a
+                                      << " scale " << c.scale;
+    }
+}

@@ -2,7 +2,6 @@
 // tools' captures of the screen and of a camera, and the screen-switch mask freezing a frame.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "foundation/Client.h"
+#include "tests/support/ReferencePicture.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/UITools.h"
 #include "ui/UI_Logo_Panel.h"
@@ -25,16 +25,6 @@
 namespace {
 
 using qv::UITools;
-
-// The largest difference of one channel between two pictures of one size, or 256 when their
-// sizes differ.
-int LargestChannelDifference(const engine::Texture2D& a, const engine::Texture2D& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return 256;
-    int worst = 0;
-    for (size_t i = 0; i < a.pixels().size(); ++i)
-        worst = std::max(worst, std::abs(int(a.pixels()[i]) - int(b.pixels()[i])));
-    return worst;
-}
 
 // Whether two RGBA pixel runs agree in colour (a capture keeps no alpha).
 bool SameRgb(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -46,22 +36,10 @@ bool SameRgb(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 
 class ScreenCaptureTest : public qvtest::UiTest {
 protected:
-    // Compares the screen with tests/ui/data/reference/<name>.png; with QV_UPDATE_REFERENCES
-    // set (tests/ui/data/reference/update) the picture is written there instead.
-    void ExpectScreenMatches(const std::string& name) {
-        auto shot = engine::ScreenCapture::CaptureScreenshotAsTexture();
-        ASSERT_NE(shot, nullptr);
-        const std::string path = std::string(QV_TEST_DATA_DIR) + "/reference/" + name + ".png";
-        if (std::getenv("QV_UPDATE_REFERENCES")) {
-            ASSERT_TRUE(engine::Files::WriteFileAtomic(path, shot->EncodeToPNG()));
-            GTEST_SKIP() << "reference written: " << path;
-        }
-        auto bytes = engine::Files::ReadAllBytes(path);
-        ASSERT_TRUE(bytes.has_value()) << path;
-        auto reference = engine::Texture2D::Decode(name, *bytes);
-        ASSERT_NE(reference, nullptr);
-        // A few steps of the 255 levels absorb rounding differences between compilers.
-        EXPECT_LE(LargestChannelDifference(*shot, *reference), 4) << name;
+    // Compares the screen with tests/ui/data/reference/<name>.png (or writes it there, see
+    // tests/ui/data/reference/update).
+    static void ExpectScreenMatches(const std::string& name) {
+        qvtest::ExpectScreenMatchesReference(std::string(QV_TEST_DATA_DIR) + "/reference", name);
     }
 
     // Pixels of the screen that are not black.
