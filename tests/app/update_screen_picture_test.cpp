@@ -1,8 +1,8 @@
 // What the update screen shows while the patch downloads, against a reference picture: the
 // whole client in process on the sample package, with the manual clock, against the local file
 // server over the sample file-server tree. The server holds the large bundle of the patch, so
-// once the others are in the screen stands still: its download text with fixed byte counts, a
-// speed of nothing, the bar at the start.
+// once the others are in the screen stands still: its download text with the bytes of the small
+// bundles, a speed of nothing, the bar at their share.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -110,16 +110,17 @@ TEST_F(UpdateScreenPictureTest, TheDownloadLooksAsItsReference) {
                !qv::UI_Logo_Panel::GetInst();
     }));
     ASSERT_EQ(server->Hits(kHeld), 1);
-    // The figures are sampled once a second of real time: two seconds after the small bundles
-    // are in, a sample has counted their arrival and the one after it shows a speed of nothing;
-    // the bar stands no further than their share of the patch.
+    // The figures are sampled once a second of the clock, which stands still while the held
+    // bundle waits: one step of a second counts the small bundles in (and their speed), the next
+    // finds nothing moving. Then the clock holds again.
     qv::UI_ResUpdate_Panel_Update* screen = Screen();
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-    ASSERT_TRUE(Walk(
-        [&] { return std::chrono::steady_clock::now() > settled && screen->Text_LoadingSpeed->text() == "0 B/s"; }));
+    Tick(1.1);
+    Tick(1.1);
+    Tick(0);
+    EXPECT_EQ(screen->Text_LoadingSpeed->text(), "0 B/s");
     const float bar = screen->Slider_ProcessBar->value();
-    EXPECT_GE(bar, 0.0f);
-    EXPECT_LT(bar, 0.05f);
+    EXPECT_GT(bar, 0.0f);
+    EXPECT_LT(bar, 0.05f) << "no more than the small bundles' share of the patch";
     EXPECT_NE(screen->Text_LoadingDescribe->text().find("M/"), std::string::npos)
         << screen->Text_LoadingDescribe->text();
     ASSERT_NE(screen->Slider_ProcessBar->fillRect(), nullptr);
