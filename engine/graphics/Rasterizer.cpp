@@ -124,20 +124,28 @@ inline uint32_t Source(const uint8_t* t, const int (&c)[4], bool colourTint) {
 using U8x8 = uint8_t __attribute__((vector_size(8)));
 using U16x8 = uint16_t __attribute__((vector_size(16)));
 
+using U8x16 = uint8_t __attribute__((vector_size(16)));
+using U16x16 = uint16_t __attribute__((vector_size(32)));
+
+// The straight blend of two pixels' channels, `s` over `d` by the alphas `a` (each pixel's alpha
+// in its four lanes): the result's alpha lanes blend 255 over the target's, as BlendPacked does.
+inline U16x8 OverLanes(U16x8 s, U16x8 d, U16x8 a) {
+    const U16x8 alphaLane = {0, 0, 0, 255, 0, 0, 0, 255};
+    const U16x8 colourLanes = {255, 255, 255, 0, 255, 255, 255, 0};
+    s = (s & colourLanes) | alphaLane;
+    U16x8 r = s * a + d * (255 - a) + 128;
+    return (r + (r >> 8)) >> 8;
+}
+
 // Two pixels of `src` (alpha in each top byte) over `dst` at once, as BlendPacked does one.
 inline void Blend2(uint32_t s0, uint32_t s1, uint8_t* dst) {
     const uint32_t src[2] = {s0, s1};
     U8x8 s8, d8;
     std::memcpy(&s8, src, 8);
     std::memcpy(&d8, dst, 8);
-    U16x8 s = __builtin_convertvector(s8, U16x8), d = __builtin_convertvector(d8, U16x8);
-    U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
-    const U16x8 alphaLane = {0, 0, 0, 255, 0, 0, 0, 255};
-    const U16x8 colourLanes = {255, 255, 255, 0, 255, 255, 255, 0};
-    s = (s & colourLanes) | alphaLane;
-    U16x8 r = s * a + d * (255 - a) + 128;
-    r = (r + (r >> 8)) >> 8;
-    U8x8 out = __builtin_convertvector(r, U8x8);
+    const U16x8 s = __builtin_convertvector(s8, U16x8), d = __builtin_convertvector(d8, U16x8);
+    const U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    const U8x8 out = __builtin_convertvector(OverLanes(s, d, a), U8x8);
     std::memcpy(dst, &out, 8);
 }
 
@@ -165,30 +173,11 @@ void Span(uint8_t* row, const uint8_t* st, const uint8_t* texRow, const int* col
     }
 }
 
-// Two texels (alpha in each top byte), their alpha scaled by `scale` / 256 when Scaled, over
-// two pixels of `dst`: the sums of Blend2 and Source<true> without a colour tint.
-template <bool Scaled>
-inline void BlendTexelPair(const uint32_t* texels, uint8_t* dst, uint16_t scale) {
-    U8x8 s8, d8;
-    std::memcpy(&s8, texels, 8);
-    std::memcpy(&d8, dst, 8);
-    U16x8 s = __builtin_convertvector(s8, U16x8), d = __builtin_convertvector(d8, U16x8);
-    U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
-    if constexpr (Scaled) a = (a * scale + 128) >> 8;
-    const U16x8 alphaLane = {0, 0, 0, 255, 0, 0, 0, 255};
-    const U16x8 colourLanes = {255, 255, 255, 0, 255, 255, 255, 0};
-    s = (s & colourLanes) | alphaLane;
-    U16x8 r = s * a + d * (255 - a) + 128;
-    r = (r + (r >> 8)) >> 8;
-    U8x8 out = __builtin_convertvector(r, U8x8);
-    std::memcpy(dst, &out, 8);
-}
-
-// Four texels over four pixels as BlendTexelPair does two: one load and one store of the
-// pixels, both halves worked side by side.
+// Four texels (alpha in each top byte), their alpha scaled by `scale` / 256 when Scaled, over
+// four pixels, as Blend2 does two: one load and one store of the pixels, both halves worked side
+// by side.
 template <bool Scaled>
 inline void BlendTexelQuad(const uint32_t* texels, uint8_t* dst, uint16_t scale) {
-    using U8x16 = uint8_t __attribute__((vector_size(16)));
     U8x16 s16, d16;
     std::memcpy(&s16, texels, 16);
     std::memcpy(&d16, dst, 16);
@@ -196,7 +185,7 @@ inline void BlendTexelQuad(const uint32_t* texels, uint8_t* dst, uint16_t scale)
     const U8x8 sh = __builtin_shufflevector(s16, s16, 8, 9, 10, 11, 12, 13, 14, 15);
     const U8x8 dl = __builtin_shufflevector(d16, d16, 0, 1, 2, 3, 4, 5, 6, 7);
     const U8x8 dh = __builtin_shufflevector(d16, d16, 8, 9, 10, 11, 12, 13, 14, 15);
-    U16x8 s0 = __builtin_convertvector(sl, U16x8), s1 = __builtin_convertvector(sh, U16x8);
+    const U16x8 s0 = __builtin_convertvector(sl, U16x8), s1 = __builtin_convertvector(sh, U16x8);
     const U16x8 d0 = __builtin_convertvector(dl, U16x8), d1 = __builtin_convertvector(dh, U16x8);
     U16x8 a0 = __builtin_shufflevector(s0, s0, 3, 3, 3, 3, 7, 7, 7, 7);
     U16x8 a1 = __builtin_shufflevector(s1, s1, 3, 3, 3, 3, 7, 7, 7, 7);
@@ -204,41 +193,42 @@ inline void BlendTexelQuad(const uint32_t* texels, uint8_t* dst, uint16_t scale)
         a0 = (a0 * scale + 128) >> 8;
         a1 = (a1 * scale + 128) >> 8;
     }
-    const U16x8 alphaLane = {0, 0, 0, 255, 0, 0, 0, 255};
-    const U16x8 colourLanes = {255, 255, 255, 0, 255, 255, 255, 0};
-    s0 = (s0 & colourLanes) | alphaLane;
-    s1 = (s1 & colourLanes) | alphaLane;
-    U16x8 r0 = s0 * a0 + d0 * (255 - a0) + 128;
-    U16x8 r1 = s1 * a1 + d1 * (255 - a1) + 128;
-    r0 = (r0 + (r0 >> 8)) >> 8;
-    r1 = (r1 + (r1 >> 8)) >> 8;
-    const U8x8 o0 = __builtin_convertvector(r0, U8x8), o1 = __builtin_convertvector(r1, U8x8);
+    const U8x8 o0 = __builtin_convertvector(OverLanes(s0, d0, a0), U8x8);
+    const U8x8 o1 = __builtin_convertvector(OverLanes(s1, d1, a1), U8x8);
     const U8x16 out = __builtin_shufflevector(o0, o1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     std::memcpy(dst, &out, 16);
 }
 
+// Reads the four texels of the columns `cols` (straight from the row when they follow each other,
+// as for a sprite at its own size; gathered otherwise) and does what needs no blend: four
+// transparent texels leave the pixels `d` as they are and four opaque ones (unscaled) replace
+// them, which is what the blend gives there. False when the four still need blending.
+template <bool Scaled>
+__attribute__((always_inline)) inline bool TrivialQuad(uint32_t (&w)[4], const uint8_t* texRow, const int* cols,
+                                                       bool contiguous, uint8_t* d) {
+    if (contiguous) {
+        std::memcpy(w, texRow + cols[0], 16);
+    } else {
+        for (int k = 0; k < 4; ++k) std::memcpy(&w[k], texRow + cols[k], 4);
+    }
+    if (((w[0] | w[1] | w[2] | w[3]) >> 24) == 0) return true;
+    if (!Scaled && ((w[0] & w[1] & w[2] & w[3]) >> 24) == 255) {
+        std::memcpy(d, w, 16);
+        return true;
+    }
+    return false;
+}
+
 // A span without stencil or colour tint, its alpha scaled by `scale` / 256 when Scaled: four
-// pixels a step, read straight from the texture row when the columns follow each other (a
-// sprite at its own size), gathered otherwise. Four transparent texels leave the pixels as
-// they are and four opaque ones (unscaled) replace them, which is what the blend gives there.
+// pixels a step (TrivialQuad), the last few one at a time.
 template <bool Scaled>
 void SpanAlpha(uint8_t* row, const uint8_t* texRow, const int* cols, bool contiguous, int n, const int (&c)[4]) {
     const uint16_t scale = static_cast<uint16_t>(c[3]);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         uint32_t w[4];
-        if (contiguous) {
-            std::memcpy(w, texRow + cols[i], 16);
-        } else {
-            for (int k = 0; k < 4; ++k) std::memcpy(&w[k], texRow + cols[i + k], 4);
-        }
         uint8_t* d = row + static_cast<size_t>(i) * 4;
-        if (((w[0] | w[1] | w[2] | w[3]) >> 24) == 0) continue;
-        if (!Scaled && ((w[0] & w[1] & w[2] & w[3]) >> 24) == 255) {
-            std::memcpy(d, w, 16);
-            continue;
-        }
-        BlendTexelQuad<Scaled>(w, d, scale);
+        if (!TrivialQuad<Scaled>(w, texRow, cols + i, contiguous, d)) BlendTexelQuad<Scaled>(w, d, scale);
     }
     for (; i < n; ++i) {
         uint32_t src = Source<Scaled>(texRow + cols[i], c, false);
@@ -246,9 +236,6 @@ void SpanAlpha(uint8_t* row, const uint8_t* texRow, const int* cols, bool contig
         Store(d, BlendPacked(src | 0xff000000u, Load(d), src >> 24));
     }
 }
-
-using U8x16 = uint8_t __attribute__((vector_size(16)));
-using U16x16 = uint16_t __attribute__((vector_size(32)));
 
 // Four premultiplied texels over four pixels: s + d * (255 - a) / 255 (rounded), which is the
 // straight blend of the same texels within a level, with one multiply a channel. A
@@ -274,33 +261,15 @@ __attribute__((always_inline)) inline void BlendPremultiplied(const uint32_t* te
 }
 
 // A span without stencil from premultiplied texels, scaled by `k` when Scaled: four pixels a
-// step (the last few padded with transparent texels), read straight from the texture row when
-// the columns follow each other (a sprite at its own size), gathered otherwise. Four
-// transparent texels leave the pixels as they are and four opaque ones (unscaled) replace
-// them, which is what the blend gives there.
+// step (TrivialQuad), the last few padded with transparent texels.
 template <bool Scaled>
 __attribute__((always_inline)) inline void SpanPremultiplied(uint8_t* row, const uint8_t* texRow, const int* cols,
                                                              bool contiguous, int n, const U16x8& k) {
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         uint32_t w[4];
-        if (contiguous) {
-            std::memcpy(w, texRow + cols[i], 16);
-        } else {
-            for (int j = 0; j < 4; ++j) std::memcpy(&w[j], texRow + cols[i + j], 4);
-        }
-        uint32_t any = 0, all = ~0u;
-        for (int j = 0; j < 4; ++j) {
-            any |= w[j];
-            all &= w[j];
-        }
         uint8_t* d = row + static_cast<size_t>(i) * 4;
-        if ((any >> 24) == 0) continue;
-        if (!Scaled && (all >> 24) == 255) {
-            std::memcpy(d, w, 16);
-            continue;
-        }
-        BlendPremultiplied<Scaled>(w, d, k);
+        if (!TrivialQuad<Scaled>(w, texRow, cols + i, contiguous, d)) BlendPremultiplied<Scaled>(w, d, k);
     }
     if (i == n) return;
     uint32_t w[4] = {0, 0, 0, 0};

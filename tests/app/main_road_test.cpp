@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -40,6 +39,7 @@
 #include "net/ProtoCodec.h"
 #include "net/proto/Packet.pb.h"
 #include "platform/DeviceStandIn.h"
+#include "tests/app/InProcessClient.h"
 #include "tests/launch/FileServerFixture.h"
 #include "tests/launch/PatchCache.h"
 #include "tests/launch/SamplePackage.h"
@@ -48,7 +48,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace P = Packet;
 using qvdemo::DemoDriver;
 using qvserver::ProtocolServer;
@@ -57,13 +56,10 @@ const std::string kPatch = "/qv_main/assets/Linux/";
 const std::string kCut = "patch_extra.vanta3d";
 const std::string kEnteredLine = "[script] EnterGame.Enter(true)";
 
-class MainRoadTest : public qvtest::FileServerTest {
+class MainRoadTest : public qvtest::InProcessClientTest {
 protected:
     void SetUp() override {
-        FileServerTest::SetUp();
-        fs::copy(std::string(QV_BINARY_DIR) + "/fileserver", filesDir,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        qvtest::UseSamplePackageCopy(tempDir);
+        InProcessClientTest::SetUp();
         auto config = nlohmann::json::parse(*qvtest::ReadWhole(tempDir + "/package/Resources/ClientConfig.json"));
         auto key = qv::NetSettings::ParseHexKey(config["NetCipherKey"].get<std::string>());
         ASSERT_TRUE(key);
@@ -90,30 +86,13 @@ protected:
         gone.Stop();
         StartClient();
     }
-    void TearDown() override {
-        engine::WebRequest::AbortAll();
-        qv::Net::Instance().Close();
-        engine::Runtime::Shutdown();
-        device.reset();
+    void StopServers() override {
         if (login) login->Stop();
         if (game) game->Stop();
-        engine::Runtime::Initialize();
-        FileServerTest::TearDown();
     }
 
-    // A client start as qvclient makes it, with the demo's player walking the road.
-    void StartClient() {
-        qvapp::RegisterClientSubsystems();
-        device = std::make_unique<qv::DeviceStandIn>();
-        device->Install();
-        ASSERT_TRUE(qvapp::UseFileServers(refusing + ";" + server->BaseUrl()));
-        engine::SceneManager::LoadSceneAsync("Scenes_Launcher");
-        auto* holder = engine::GameObject::Create("DemoDriver");
-        engine::Object::DontDestroyOnLoad(holder);
-        driver = holder->AddComponent<DemoDriver>();
-        driver->login = true;
-        driver->framesAfterRoad = -1;
-    }
+    // A client start as qvclient makes it, the refusing file server first.
+    void StartClient() { InProcessClientTest::StartClient(refusing + ";" + server->BaseUrl()); }
     // The process goes as in a crash: no quit, no save, transfers and links dropped; the data
     // folder stays.
     void Crash() {
@@ -126,31 +105,6 @@ protected:
         engine::Application::SetPackagePath(tempDir + "/package");
     }
 
-    // Steps frames of 1/60 s (of no length while a transfer is in flight), a millisecond of real
-    // time apart so the servers' threads keep up, until `done` holds; false when the demo's
-    // player ended the run (a stage overdue) or after ninety seconds of real time.
-    bool Walk(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        for (;;) {
-            if (done()) return true;
-            if (engine::Application::quitRequested()) {
-                ADD_FAILURE() << "the run ended at the stage \"" << DemoDriver::StageName(driver->stage()) << "\"";
-                return false;
-            }
-            if (std::chrono::steady_clock::now() > limit) {
-                const auto lines = log.Lines();
-                std::string tail;
-                for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i)
-                    tail += lines[i] + "\n";
-                ADD_FAILURE() << "ninety seconds went by at the stage \"" << DemoDriver::StageName(driver->stage())
-                              << "\"; the log ends with:\n"
-                              << tail;
-                return false;
-            }
-            Tick(engine::WebRequest::InFlightCount() > 0 ? 0.0 : 1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
     bool WalkTheRoad(int roads = 1) {
         return Walk([&] { return driver->roadsDone() >= roads; });
     }
@@ -197,9 +151,7 @@ protected:
     }
 
     std::unique_ptr<ProtocolServer> login, game;
-    std::unique_ptr<qv::DeviceStandIn> device;
     std::string refusing;
-    DemoDriver* driver = nullptr;
 };
 
 TEST_F(MainRoadTest, CutPatchResumesAfterACrashAndTheRoadEntersTheRole) {

@@ -13,25 +13,7 @@
 namespace qvtest {
 namespace {
 
-class IsleCtrlWrapTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scripts.Open();
-        state = scripts.state.get();
-    }
-    void TearDown() override {
-        scripts.Close();
-        EngineTest::TearDown();
-    }
-    std::string Global(const std::string& name) {
-        EXPECT_TRUE(state->DoString("__text = tostring(" + name + ")"));
-        return state->GetTable("_G").Get("__text").AsString();
-    }
-
-    BoundScripts scripts;
-    engine::lua::LuaState* state = nullptr;
-};
+class IsleCtrlWrapTest : public BoundScriptsTest {};
 
 TEST_F(IsleCtrlWrapTest, ScriptTakesAndGivesBackMarkersAndHearsScrolls) {
     auto* panel = engine::GameObject::Create("Isle");

@@ -20,29 +20,13 @@
 namespace qvtest {
 namespace {
 
-class PointerTimedWrapTest : public EngineTest {
+class PointerTimedWrapTest : public BoundScriptsTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scripts.Open();
-        state = scripts.state.get();
-    }
-    void TearDown() override {
-        scripts.Close();
-        EngineTest::TearDown();
-    }
-    std::string Global(const std::string& name) {
-        EXPECT_TRUE(state->DoString("__text = tostring(" + name + ")"));
-        return state->GetTable("_G").Get("__text").AsString();
-    }
     static engine::GameObject* Rect(const char* name) {
         auto* go = engine::GameObject::Create(name);
         engine::RectTransform::Ensure(go);
         return go;
     }
-
-    BoundScripts scripts;
-    engine::lua::LuaState* state = nullptr;
 };
 
 TEST_F(PointerTimedWrapTest, CardAndDragCallbacksSetByAScript) {

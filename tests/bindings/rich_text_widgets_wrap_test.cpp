@@ -19,22 +19,9 @@
 namespace qvtest {
 namespace {
 
-class RichTextWidgetsWrapTest : public EngineTest {
+class RichTextWidgetsWrapTest : public BoundScriptsTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scripts.Open();
-        state = scripts.state.get();
-    }
-    void TearDown() override {
-        scripts.Close();
-        EngineTest::TearDown();
-    }
     void SetGlobal(const char* name, engine::Object* o) { scripts.Push(name, o); }
-    std::string Global(const std::string& name) {
-        EXPECT_TRUE(state->DoString("__text = tostring(" + name + ")"));
-        return state->GetTable("_G").Get("__text").AsString();
-    }
     template <class T>
     T* MakeText(const char* name) {
         auto* go = engine::GameObject::Create(name);
@@ -46,9 +33,6 @@ protected:
         t->SetFontSize(20);
         return t;
     }
-
-    BoundScripts scripts;
-    engine::lua::LuaState* state = nullptr;
 };
 
 TEST_F(RichTextWidgetsWrapTest, CountdownFromAScript) {

@@ -20,30 +20,14 @@
 namespace qvtest {
 namespace {
 
-class ScrollWidgetsWrapTest : public EngineTest {
+class ScrollWidgetsWrapTest : public BoundScriptsTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scripts.Open();
-        state = scripts.state.get();
-    }
-    void TearDown() override {
-        scripts.Close();
-        EngineTest::TearDown();
-    }
-    std::string Global(const std::string& name) {
-        EXPECT_TRUE(state->DoString("__text = tostring(" + name + ")"));
-        return state->GetTable("_G").Get("__text").AsString();
-    }
     static engine::GameObject* Rect(const char* name, engine::GameObject* parent) {
         auto* go = engine::GameObject::Create(name);
         engine::RectTransform::Ensure(go);
         if (parent) go->transform()->SetParent(parent->transform(), false);
         return go;
     }
-
-    BoundScripts scripts;
-    engine::lua::LuaState* state = nullptr;
 };
 
 TEST_F(ScrollWidgetsWrapTest, GridListCallsWithAndWithoutTheSelfTable) {

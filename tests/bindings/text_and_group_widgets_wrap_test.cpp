@@ -22,21 +22,8 @@
 namespace qvtest {
 namespace {
 
-class TextAndGroupWidgetsWrapTest : public EngineTest {
+class TextAndGroupWidgetsWrapTest : public BoundScriptsTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scripts.Open();
-        state = scripts.state.get();
-    }
-    void TearDown() override {
-        scripts.Close();
-        EngineTest::TearDown();
-    }
-    std::string Global(const std::string& name) {
-        EXPECT_TRUE(state->DoString("__text = tostring(" + name + ")"));
-        return state->GetTable("_G").Get("__text").AsString();
-    }
     static engine::GameObject* Rect(const char* name, engine::GameObject* parent, glm::vec2 size = {100, 100}) {
         auto* go = engine::GameObject::Create(name);
         auto* rt = engine::RectTransform::Ensure(go);
@@ -44,9 +31,6 @@ protected:
         if (parent) go->transform()->SetParent(parent->transform(), false);
         return go;
     }
-
-    BoundScripts scripts;
-    engine::lua::LuaState* state = nullptr;
 };
 
 TEST_F(TextAndGroupWidgetsWrapTest, ImageDigitsAndShrinkTextLines) {

@@ -184,6 +184,20 @@ protected:
         return ids;
     }
 
+    // A login manager whose road start is counted in `rechecks`, one listed server and the panel
+    // started, which makes the SDK login request of the start.
+    qv::LoginManager* StartedWithOneServer(int& rechecks) {
+        auto* login = engine::GameObject::Create("LoginManager")->AddComponent<qv::LoginManager>();
+        qv::LoginManager::links().reCheckResUpdate = [&rechecks] {
+            ++rechecks;
+            return LoginPanelEndlessRecheck();
+        };
+        LoadServers({{1, 1}});
+        root->SetActive(true);
+        TickFrames(8);
+        return login;
+    }
+
     int Logins() const {
         int n = 0;
         for (const auto& m : device.ActivityMethods()) n += m == "Login";
@@ -615,15 +629,8 @@ TEST_F(LoginPanelTest, StartUpDependsOnAPendingReloginAndAStoredLoginResult) {
 }
 
 TEST_F(LoginPanelTest, EnterHandsTheSdkResultToTheLoginManager) {
-    auto* login = engine::GameObject::Create("LoginManager")->AddComponent<qv::LoginManager>();
     int rechecks = 0;
-    qv::LoginManager::links().reCheckResUpdate = [&rechecks] {
-        ++rechecks;
-        return LoginPanelEndlessRecheck();
-    };
-    LoadServers({{1, 1}});
-    root->SetActive(true);
-    TickFrames(8);
+    qv::LoginManager* login = StartedWithOneServer(rechecks);
     ASSERT_EQ(Logins(), 1);
     ASSERT_TRUE(qv::SDKManager::loginSDKCBInfo);
     log.Clear();
@@ -638,15 +645,8 @@ TEST_F(LoginPanelTest, EnterHandsTheSdkResultToTheLoginManager) {
 }
 
 TEST_F(LoginPanelTest, APressWithoutAnSdkResultMakesAtMostSixRequests) {
-    auto* login = engine::GameObject::Create("LoginManager")->AddComponent<qv::LoginManager>();
     int rechecks = 0;
-    qv::LoginManager::links().reCheckResUpdate = [&rechecks] {
-        ++rechecks;
-        return LoginPanelEndlessRecheck();
-    };
-    LoadServers({{1, 1}});
-    root->SetActive(true);
-    TickFrames(8);
+    qv::LoginManager* login = StartedWithOneServer(rechecks);
     ASSERT_EQ(Logins(), 1);
     // The SDK answers every request with success but the result is gone by the time the panel
     // looks at it.
