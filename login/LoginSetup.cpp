@@ -133,9 +133,10 @@ void RegisterLoginWithFrame() {
         {"DisplayServerList", &Panel::DisplayServerList},
         {"OnServerItemButtonClick", &Panel::OnServerItemButtonClick},
     };
-    for (const auto& [name, method] : panelMethods) {
+    for (const auto& entry : panelMethods) {
+        const auto method = entry.second;
         engine::PersistentCalls::RegisterMethod(
-            "UI_Login_Panel_Update", name,
+            "UI_Login_Panel_Update", entry.first,
             [method](engine::Component& c, const nlohmann::json&) { (static_cast<Panel&>(c).*method)(); });
     }
     engine::PersistentCalls::RegisterMethod("UILoginServerOption", "OnServerOptionToggleClick",

@@ -75,8 +75,9 @@ void PelkSDKListener::Awake() {
         {"ExtraEventHanler", &PelkSDKListener::ExtraEventHanler},
     };
     engine::Ref<PelkSDKListener> me(this);
-    for (const auto& [name, handler] : kHandlers) {
-        engine::MessageDelivery::Register(this, name, [me, handler](const std::string& text) {
+    for (const auto& entry : kHandlers) {
+        const Handler handler = entry.second;
+        engine::MessageDelivery::Register(this, entry.first, [me, handler](const std::string& text) {
             PelkSDKListener* self = me.get();
             return self && (self->*handler)(text);
         });

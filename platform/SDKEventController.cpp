@@ -16,8 +16,9 @@ void SDKEventController::Awake() {
         {"NotifyPayResult", Type::Pay},         {"NotifyCheckReview", Type::CheckReview},
         {"NotifyCustomEvent", Type::CustomEvent},
     };
-    for (const auto& [message, type] : kMessages) {
-        engine::MessageDelivery::Register(this, message, [type](const std::string& text) {
+    for (const auto& entry : kMessages) {
+        const auto type = entry.second;
+        engine::MessageDelivery::Register(this, entry.first, [type](const std::string& text) {
             return PelkSDKMgr::Inst().OnPelkSDKEvent(type, text);
         });
     }
