@@ -1,6 +1,7 @@
 #include "net/ProtoCodec.h"
 
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/stubs/common.h>
 #include <google/protobuf/unknown_field_set.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/ProtobufLog.h"
 
 namespace qv {
 namespace {
@@ -39,6 +41,11 @@ struct TypeInfo {
     // The message fields whose type can (transitively) hold a default.
     std::vector<const FieldDescriptor*> defaultMessages;
     bool mayHoldDefault = true;
+    // Text fields, singular or repeated, and the message fields whose type can (transitively)
+    // hold one: the ones whose UTF-8 is checked.
+    std::vector<const FieldDescriptor*> strings;
+    std::vector<const FieldDescriptor*> stringMessages;
+    bool mayHoldStrings = true;
 };
 
 // A message class bound to its type facts and reflection.
@@ -96,20 +103,33 @@ private:
         // A type that contains itself sees its own provisional "may hold a default": that
         // only costs a look, never a missed default.
         bool may = false;
+        bool strings = false;
         for (int i = 0; i < d->field_count(); ++i) {
             const FieldDescriptor* f = d->field(i);
             if (f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
                 info.messages.push_back(f);
-                if (Info(f->message_type()).mayHoldDefault) {
+                const TypeInfo& inner = Info(f->message_type());
+                if (inner.mayHoldDefault) {
                     info.defaultMessages.push_back(f);
                     may = true;
                 }
-            } else if (!f->is_repeated() && f->type() != FieldDescriptor::TYPE_BYTES) {
+                if (inner.mayHoldStrings) {
+                    info.stringMessages.push_back(f);
+                    strings = true;
+                }
+                continue;
+            }
+            if (f->type() == FieldDescriptor::TYPE_STRING) {
+                info.strings.push_back(f);
+                strings = true;
+            }
+            if (!f->is_repeated() && f->type() != FieldDescriptor::TYPE_BYTES) {
                 info.defaultable.push_back(f);
                 may = true;
             }
         }
         info.mayHoldDefault = may;
+        info.mayHoldStrings = strings;
         return info;
     }
 
@@ -186,6 +206,44 @@ void ClearDefaultsIn(Message& m) {
     }
 }
 
+void ReportInvalidUtf8(const FieldDescriptor& f, const char* when) {
+    engine::ProtobufLog::Write(engine::LogType::Error,
+                               "String field '" + f.full_name() + "' contains invalid UTF-8 data when " + when +
+                                   " a protocol buffer. Use the 'bytes' type if you intend to send raw bytes.");
+}
+
+bool ValidUtf8(const std::string& text) {
+    return text.size() <= static_cast<size_t>(INT_MAX) &&
+           google::protobuf::internal::IsStructurallyValidUTF8(text.data(), static_cast<int>(text.size()));
+}
+
+// Logs (at the protobuf log's limited rate) every text field of m and its nested messages that
+// is not UTF-8. The message is kept as it is: the peer's bytes stay readable to the scripts.
+void CheckUtf8(const Message& m, const char* when) {
+    Bound b = TypeTable::Get().Bind(m);
+    if (!b.info->mayHoldStrings) return;
+    const Reflection& r = *b.reflection;
+    std::string scratch;
+    for (const FieldDescriptor* f : b.info->strings) {
+        if (f->is_repeated()) {
+            int n = r.FieldSize(m, f);
+            for (int k = 0; k < n; ++k) {
+                if (!ValidUtf8(r.GetRepeatedStringReference(m, f, k, &scratch))) ReportInvalidUtf8(*f, when);
+            }
+        } else if (r.HasField(m, f) && !ValidUtf8(r.GetStringReference(m, f, &scratch))) {
+            ReportInvalidUtf8(*f, when);
+        }
+    }
+    for (const FieldDescriptor* f : b.info->stringMessages) {
+        if (f->is_repeated()) {
+            int n = r.FieldSize(m, f);
+            for (int k = 0; k < n; ++k) CheckUtf8(r.GetRepeatedMessage(m, f, k), when);
+        } else if (r.HasField(m, f)) {
+            CheckUtf8(r.GetMessage(m, f), when);
+        }
+    }
+}
+
 std::string WireTypeName(UnknownField::Type t) {
     switch (t) {
         case UnknownField::TYPE_VARINT:
@@ -242,6 +300,7 @@ std::optional<std::vector<uint8_t>> ProtoCodec::Serialize(const Message& message
         // Copy only when some default must be dropped; most messages go out as they are.
         std::unique_ptr<Message> trimmed;
         const Message* out = &message;
+        CheckUtf8(message, "serializing");
         if (HasDefaults(message)) {
             trimmed.reset(message.New());
             trimmed->CopyFrom(message);
@@ -279,6 +338,7 @@ bool ProtoCodec::ParseBody(std::span<const uint8_t> body, Message& out) {
     try {
         if (body.size() <= static_cast<size_t>(INT_MAX) &&
             out.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
+            CheckUtf8(out, "parsing");
             return true;
         }
         engine::Debug::LogError("Protobuf deserialize error " + out.GetTypeName() +

@@ -29,6 +29,9 @@ void Handler(google::protobuf::LogLevel level, const char* /*filename*/, int /*l
         type = LogType::Log;
     else if (level == google::protobuf::LOGLEVEL_WARNING)
         type = LogType::Warning;
+    // The body codec checks the UTF-8 of text fields itself in every build; protobuf's own
+    // check runs only in code compiled without NDEBUG, and would log those lines twice there.
+    if (message.find("contains invalid UTF-8 data") != std::string::npos) return;
     ProtobufLog::Write(type, message);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -218,8 +219,63 @@ TEST(ProtoCodec, DynamicMessagesFollowTheSameRulesPerType) {
 
 namespace {
 
-// protobuf logs a line for every string field that is not UTF-8; a peer sending many of them
-// gets a bounded number of lines into the client's log, and a count of the rest.
+// A text field that is not UTF-8 is logged, in every build, and the body still decodes: the
+// peer's bytes stay readable. Nested and repeated text fields are checked too.
+TEST(ProtoCodec, InvalidUtf8InStringFieldsIsLoggedAndKept) {
+    engine::ProtobufLog::Install();
+    engine::ProtobufLog::Reset();
+    auto clock = engine::Clock::InstallManual();
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"singular",
+         [] {
+             auto token = qv::ProtoCodec::Deserialize<P::Token>(Bytes{0x0A, 0x02, 0xFF, 0xFE});
+             return token && token->signature() == "\xFF\xFE";
+         },
+         "Token.signature"},
+        {"nested in a repeated message",
+         [] {
+             P::ListRoleRep list;
+             list.add_rolelist()->set_nickname("ok");
+             list.add_rolelist()->set_nickname("\xC3");
+             std::string bytes = list.SerializeAsString();
+             auto decoded = qv::ProtoCodec::Deserialize<P::ListRoleRep>(Bytes(bytes.begin(), bytes.end()));
+             return decoded && decoded->rolelist_size() == 2 && decoded->rolelist(1).nickname() == "\xC3";
+         },
+         "nickname"},
+        {"on the way out",
+         [] {
+             P::LoginReq req;
+             req.set_account("\xED\xA0\x80");  // an encoded surrogate is not UTF-8
+             return qv::ProtoCodec::Serialize(req).has_value();
+         },
+         "LoginReq.account"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ProtobufLog::Reset();
+        qvtest::LogCapture log;
+        EXPECT_TRUE(c.run());
+        EXPECT_EQ(log.Count("contains invalid UTF-8 data"), 1u);
+        EXPECT_TRUE(log.Contains(c.field));
+    }
+    {
+        engine::ProtobufLog::Reset();
+        qvtest::LogCapture log;
+        auto token = qv::ProtoCodec::Deserialize<P::Token>(Bytes{0x0A, 0x03, 0xE2, 0x82, 0xAC});  // the euro sign
+        ASSERT_TRUE(token);
+        EXPECT_FALSE(log.Contains("UTF-8"));
+    }
+    engine::Clock::Install(nullptr);
+    engine::ProtobufLog::Reset();
+}
+
+// A peer sending many bodies with bad text gets a bounded number of lines into the client's
+// log, and a count of the rest.
 TEST(ProtoCodec, InvalidUtf8InStringFieldsLogsAtALimitedRate) {
     engine::ProtobufLog::Install();
     engine::ProtobufLog::Reset();
@@ -228,9 +284,7 @@ TEST(ProtoCodec, InvalidUtf8InStringFieldsLogsAtALimitedRate) {
     const Bytes body = {0x0A, 0x02, 0xFF, 0xFE};  // Token.signature = the bytes FF FE
     constexpr int kBodies = 100;
     for (int i = 0; i < kBodies; ++i) qv::ProtoCodec::Deserialize<P::Token>(body);
-    const size_t lines = log.Count("[protobuf]");
-    EXPECT_GT(lines, 0u);
-    EXPECT_LE(lines, static_cast<size_t>(engine::ProtobufLog::kLinesPerWindow));
+    EXPECT_EQ(log.Count("[protobuf]"), static_cast<size_t>(engine::ProtobufLog::kLinesPerWindow));
     EXPECT_TRUE(log.Contains("invalid UTF-8"));
 
     log.Clear();
