@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qv {

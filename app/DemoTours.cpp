@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "actors/DollControl.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/input/Input.h"
 #include "engine/lua/LuaValue.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"

@@ -30,14 +30,14 @@
 #include "diagnostics/demos/DiagramLines.h"
 #include "diagnostics/demos/TestScript.h"
 #include "diagnostics/demos/TestScript2.h"
-#include "engine/bundles/AssetBundle.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/bundles/AssetBundle.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/graphics/ScreenCapture.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "foundation/Client.h"
@@ -48,8 +48,8 @@
 #include "platform/DeviceStandIn.h"
 #include "resources/AssetBundleMD5.h"
 #include "resources/AssetBundleModule.h"
-#include "resources/BundlePath.h"
 #include "resources/BundleLoadManager.h"
+#include "resources/BundlePath.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/PixelBuffer.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRasterizer.h"

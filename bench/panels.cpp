@@ -10,7 +10,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "ui/PanelManager.h"
 #include "ui/UiSetup.h"

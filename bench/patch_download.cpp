@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "launch/LaunchSetup.h"
 #include "launch/ResourceUpdateModule.h"

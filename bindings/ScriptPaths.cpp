@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Application.h"
 
 namespace qv {
 namespace {

@@ -13,12 +13,12 @@
 #include "bindings/Bindings.h"
 #include "bindings/ScriptPaths.h"
 #include "engine/bundles/AssetBundle.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/lua/LuaClass.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Util.h"
 
 namespace qv {

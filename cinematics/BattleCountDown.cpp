@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 
 namespace qv {

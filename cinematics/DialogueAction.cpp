@@ -4,7 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "foundation/Util.h"
 

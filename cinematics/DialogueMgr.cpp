@@ -6,7 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/ConfigTable.h"
 #include "foundation/JsonManager.h"
 #include "resources/MyComponentCtrl.h"

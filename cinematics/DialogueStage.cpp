@@ -9,8 +9,8 @@
 #include "cinematics/DialogueMgr.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/SessionSlot.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Util.h"
 

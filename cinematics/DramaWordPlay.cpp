@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
 #include "engine/core/Utf.h"
-#include "engine/runtime/Time.h"
-#include "engine/tasks/Task.h"
 #include "widgets/TextPic.h"
 
 namespace qv {

@@ -19,7 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace engine {
 class NavMeshAgent;

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Application.h"
 
 namespace qv {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Time.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Time.h"
 #include "frame/GameManager.h"
 #include "frame/LuaHelper.h"
 

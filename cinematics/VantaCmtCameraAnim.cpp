@@ -11,9 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
-#include "engine/runtime/Time.h"
 #include "render/BattleCamera.h"
 #include "render/CameraModule.h"
 

@@ -6,8 +6,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
-#include "engine/runtime/Time.h"
 
 namespace qv {
 

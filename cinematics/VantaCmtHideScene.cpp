@@ -5,10 +5,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "render/CameraModule.h"
 

@@ -13,11 +13,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/TrailRenderer.h"
-#include "engine/runtime/Time.h"
 #include "resources/GameObjectPool.h"
 #include "resources/PoolModule.h"
 

@@ -21,7 +21,7 @@
 #include "diagnostics/PlayingSound.h"
 #include "diagnostics/SoundType.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "foundation/TimerMgr.h"
 #include "frame/Base.h"
 

@@ -1,7 +1,7 @@
 #include "diagnostics/QVProfiler.h"
 
+#include "engine/core/Time.h"
 #include "engine/runtime/Profiler.h"
-#include "engine/runtime/Time.h"
 
 namespace qv {
 

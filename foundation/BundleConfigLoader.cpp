@@ -1,8 +1,8 @@
 #include "foundation/BundleConfigLoader.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Client.h"
 
 namespace qv {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/io/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "foundation/JsonManager.h"
 
 namespace qv {

@@ -1,8 +1,8 @@
 #include "foundation/Client.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "foundation/DESHelper.h"
 #include "foundation/JsonManager.h"

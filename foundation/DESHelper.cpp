@@ -8,9 +8,9 @@
 
 #include <cmath>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Clock.h"
 #include "foundation/BlockCipher.h"
 #include "foundation/Client.h"
 

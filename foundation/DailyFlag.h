@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 
 namespace qv {
 

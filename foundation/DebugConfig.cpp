@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/Client.h"
 #include "foundation/DebugLog.h"
 #include "foundation/UtilityHelp.h"

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 
 namespace qv {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/graphics/Rect.h"
+#include "engine/core/Rect.h"
 #include "foundation/AddColorRichTextClass.h"
 #include "foundation/FileLogDebug.h"
 #include "foundation/StringFormat.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
 #include "foundation/DebugLog.h"
 #include "foundation/JsonManager.h"
 #include "foundation/UtilityHelp.h"

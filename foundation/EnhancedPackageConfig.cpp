@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/Application.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/PackageConfig.h"
 
 namespace qv {

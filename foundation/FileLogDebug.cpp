@@ -6,10 +6,10 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 
 namespace qv {

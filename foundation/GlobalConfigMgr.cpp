@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/DebugLog.h"
 
 namespace qv {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonReader.h"
 #include "engine/io/Files.h"
-#include "engine/io/JsonReader.h"
 #include "foundation/JsonManager.h"
 #include "foundation/StringFormat.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/JsonManager.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/io/Files.h"
-#include "engine/io/JsonReader.h"
 
 namespace qv {
 namespace {

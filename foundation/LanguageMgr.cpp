@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/SystemLanguage.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/SystemLanguage.h"
 #include "foundation/Client.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/DebugConfig.h"
 #include "foundation/DebugLog.h"
 #include "foundation/JsonManager.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/BundleConfigLoader.h"
 #include "foundation/Client.h"
 #include "foundation/DebugLog.h"

@@ -1,8 +1,8 @@
 #include "foundation/PlayerPrefsX.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Clock.h"
 #include "foundation/JsonManager.h"
 #include "foundation/UtilityHelp.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 
 namespace qv {
 namespace {

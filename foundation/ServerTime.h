@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 
 namespace qv {
 

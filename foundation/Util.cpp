@@ -9,12 +9,12 @@
 
 #include "engine/assets/TextAsset.h"
 #include "engine/bundles/AssetBundle.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/SessionSlot.h"
 #include "foundation/EncryptKeyConfig.h"
 #include "foundation/UtilityHelp.h"
 

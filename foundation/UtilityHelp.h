@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Task.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Color.h"
 #include "engine/io/WebRequest.h"
-#include "engine/runtime/Clock.h"
-#include "engine/tasks/Task.h"
 #include "foundation/StringFormat.h"
 
 namespace qv {

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/ZipReader.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
 #include "foundation/BlockCipher.h"
 #include "foundation/BundleConfigLoader.h"
 #include "foundation/Client.h"

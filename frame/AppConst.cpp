@@ -1,6 +1,6 @@
 #include "frame/AppConst.h"
 
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 #include "engine/runtime/Runtime.h"
 
 namespace qv {

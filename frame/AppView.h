@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Rect.h"
+#include "engine/core/Rect.h"
 #include "frame/Base.h"
 
 namespace qv {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Time.h"
 
 namespace qv {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace engine {
 class GameObject;

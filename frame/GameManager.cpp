@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "foundation/BadWordFilter.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 #include "frame/Base.h"
 #include "frame/GameModule.h"
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/tasks/Task.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Task.h"
 #include "foundation/JsonManager.h"
 #include "foundation/LanguageMgr.h"
 #include "foundation/PackageCustomCfgMgr.h"

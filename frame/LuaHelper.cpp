@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SystemLanguage.h"
+#include "engine/core/SystemLanguage.h"
 #include "foundation/BadWordFilter.h"
 #include "foundation/DebugConfig.h"
 #include "foundation/EnhancedPackageConfig.h"

@@ -5,11 +5,11 @@
 #include <exception>
 #include <filesystem>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/io/WebRequest.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 
 namespace qvfuzz {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Application.h"
 #include "fuzz/FuzzSupport.h"
 #include "widgets/FriendChatTools.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Client.h"
 #include "foundation/ConfigTable.h"
 #include "foundation/DebugConfig.h"

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/AnalyticsSDK.h"

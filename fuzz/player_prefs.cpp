@@ -10,10 +10,10 @@
 #include <string>
 #include <variant>
 
+#include "engine/core/Application.h"
 #include "engine/core/Utf.h"
 #include "engine/io/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Application.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

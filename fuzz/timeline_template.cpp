@@ -13,8 +13,8 @@
 #include "cinematics/VantaCmtTimeLineCtrl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTree.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

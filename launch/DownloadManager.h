@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 #include "frame/Base.h"
 
 namespace qv {

@@ -1,8 +1,8 @@
 #include "launch/HttpDownloader.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/io/WebRequest.h"
-#include "engine/runtime/Clock.h"
 
 namespace qv {
 

@@ -4,12 +4,12 @@
 #include <ctime>
 #include <memory>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/Time.h"
 #include "foundation/Client.h"
 #include "foundation/DebugConfig.h"
 #include "foundation/EnhancedPackageConfig.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 #include "foundation/GroupConfig.h"
 #include "resources/HttpDownloaderLink.h"
 

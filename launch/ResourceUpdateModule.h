@@ -19,8 +19,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "engine/tasks/Background.h"
-#include "engine/tasks/Task.h"
 #include "resources/UpdateModuleLink.h"
 
 namespace qv {

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonReader.h"
+#include "engine/core/Time.h"
 #include "engine/io/Files.h"
-#include "engine/io/JsonReader.h"
-#include "engine/runtime/Time.h"
 #include "engine/tasks/Background.h"
 #include "frame/AppConst.h"
 #include "launch/ResourceUpdateModule.h"

@@ -3,10 +3,10 @@
 #include <charconv>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/DebugConfig.h"

@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/input/Input.h"
 #include "engine/io/WebRequest.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Client.h"
 #include "foundation/ClientConfig.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 #include "frame/Base.h"
 #include "net/proto/Packet.pb.h"
 

@@ -1,7 +1,7 @@
 #include "login/LoginQueueManager.h"
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "frame/FrameLinks.h"
 #include "frame/LuaBehaviour.h"
 

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/prefs/KeyStore.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/SessionSlot.h"
 #include "foundation/PlayerPrefsX.h"
 
 namespace qv {

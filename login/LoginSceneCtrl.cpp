@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/core/Ref.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/DebugLog.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/PlayerPrefsX.h"
 #include "foundation/StringConst.h"
 #include "foundation/StringFormat.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace engine {
 class GameObject;

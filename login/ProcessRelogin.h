@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace qv {
 

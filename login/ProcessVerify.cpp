@@ -3,8 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Client.h"
 #include "foundation/StringFormat.h"
 #include "login/LoginManager.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "login/RoleController.h"
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/Util.h"
 #include "login/LoginManager.h"
 #include "net/Net.h"

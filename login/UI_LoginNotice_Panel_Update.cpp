@@ -1,9 +1,9 @@
 #include "login/UI_LoginNotice_Panel_Update.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/Serialization.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Client.h"
 #include "foundation/StringConst.h"

@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
 #include "engine/core/Serialization.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Client.h"
 #include "foundation/LanguageService.h"
 #include "foundation/PackageCustomCfgMgr.h"

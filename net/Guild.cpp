@@ -1,6 +1,6 @@
 #include "net/Guild.h"
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "net/RecordHooks.h"
 #include "net/proto/Packet.pb.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "net/PacketHandler.h"
 
 namespace qv {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 #include "net/PacketData.h"
 
 namespace qv {

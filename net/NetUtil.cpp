@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Clock.h"
 #include "net/PacketHead.h"
 
 namespace qv {

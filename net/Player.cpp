@@ -1,6 +1,6 @@
 #include "net/Player.h"
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "net/Guild.h"
 #include "net/Net.h"
 #include "net/RecordHooks.h"

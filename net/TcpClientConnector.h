@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace qv {
 

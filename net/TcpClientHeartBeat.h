@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 
 namespace qv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "platform/DeviceStandIn.h"
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/MessageDelivery.h"
+#include "engine/core/MessageDelivery.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/PelkSDKMgr.h"
 

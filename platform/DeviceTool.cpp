@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "engine/assets/Shader.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/io/Dns.h"
 #include "engine/platform/AndroidBridge.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
 #include "render/DynamicResolution.h"
 
 namespace qv {

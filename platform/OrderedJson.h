@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 namespace qv {
 

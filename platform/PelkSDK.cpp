@@ -1,8 +1,8 @@
 #include "platform/PelkSDK.h"
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/MessageDelivery.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/MessageDelivery.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/UtilityHelp.h"
 
 namespace qv::pelksdk {

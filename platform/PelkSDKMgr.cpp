@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
-#include "engine/io/JsonReader.h"
+#include "engine/core/JsonReader.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/lua/LuaValue.h"
 #include "engine/platform/AndroidBridge.h"
-#include "engine/runtime/SessionSlot.h"
 #include "foundation/Util.h"
 #include "foundation/UtilityHelp.h"
 #include "platform/OrderedJson.h"

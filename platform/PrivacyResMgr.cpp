@@ -1,9 +1,9 @@
 #include "platform/PrivacyResMgr.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "foundation/BundleConfigLoader.h"
 #include "foundation/JsonManager.h"

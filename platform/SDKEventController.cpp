@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/runtime/MessageDelivery.h"
+#include "engine/core/MessageDelivery.h"
 #include "platform/PelkSDKMgr.h"
 
 namespace qv {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Invoker.h"
 #include "engine/core/Object.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "foundation/Client.h"
 #include "foundation/DebugConfig.h"

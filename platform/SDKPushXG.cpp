@@ -5,13 +5,13 @@
 #include <ctime>
 #include <fstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/MessageDelivery.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/io/Files.h"
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaState.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/MessageDelivery.h"
-#include "engine/runtime/SessionSlot.h"
 #include "foundation/JsonManager.h"
 #include "frame/LuaHelper.h"
 #include "frame/LuaManager.h"

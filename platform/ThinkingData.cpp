@@ -2,11 +2,11 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/graphics/SystemInfo.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
 #include "foundation/Client.h"
 #include "frame/LuaHelper.h"
 #include "net/proto/Packet.pb.h"

@@ -1,10 +1,10 @@
 #include "platform/UI_PrivacyRes_Panel_Update.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Serialization.h"
-#include "engine/runtime/Application.h"
 #include "frame/LuaBehaviour.h"
 #include "platform/PrivacyResMgr.h"
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderTexture.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/RawImage.h"
 #include "render/CameraModule.h"
 

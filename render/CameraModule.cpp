@@ -3,15 +3,15 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Time.h"
 #include "frame/GameManager.h"
 #include "frame/LuaHelper.h"
 #include "render/RenderLinks.h"

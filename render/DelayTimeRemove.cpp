@@ -1,6 +1,6 @@
 #include "render/DelayTimeRemove.h"
 
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 
 namespace qv {
 

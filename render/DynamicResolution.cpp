@@ -4,13 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/Text.h"
 #include "render/RenderLinks.h"
 

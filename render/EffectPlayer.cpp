@@ -5,8 +5,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Task.h"
 #include "engine/core/Transform.h"
-#include "engine/tasks/Task.h"
 #include "engine/tween/Tween.h"
 #include "render/DelayTimeRemove.h"
 

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/graphics/Renderer.h"
-#include "engine/runtime/SessionSlot.h"
 
 namespace qv {
 namespace {

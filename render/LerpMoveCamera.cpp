@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Gestures.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Time.h"
 #include "frame/LuaHelper.h"
 #include "render/CameraModule.h"
 

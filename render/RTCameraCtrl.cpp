@@ -5,10 +5,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/SessionSlot.h"
 
 namespace qv {
 

@@ -8,9 +8,9 @@
 
 #include <map>
 
+#include "engine/assets/RenderTextureFormat.h"
 #include "engine/core/Ref.h"
 #include "engine/graphics/Camera.h"
-#include "engine/graphics/RenderTextureFormat.h"
 
 namespace engine {
 class GameObject;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -10,7 +11,6 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/SpriteRenderer.h"
-#include "engine/runtime/Application.h"
 #include "ui/UIManager.h"
 
 namespace qv {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/RenderTextureFormat.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/graphics/RenderTextureFormat.h"
 
 namespace engine {
 class Animation;

@@ -9,6 +9,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GL.h"
@@ -17,7 +18,6 @@
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/SystemInfo.h"
-#include "engine/runtime/Time.h"
 
 namespace qv {
 namespace {

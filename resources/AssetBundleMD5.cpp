@@ -3,8 +3,8 @@
 
 #include <cryptopp/md5.h>
 
+#include "engine/core/Application.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "foundation/UtilityHelp.h"
 
 namespace qv {

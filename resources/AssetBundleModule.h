@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Asset.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "resources/BundleTypes.h"
 

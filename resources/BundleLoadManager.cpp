@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "engine/assets/Template.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Time.h"
 #include "foundation/Client.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/CacheStream.h"

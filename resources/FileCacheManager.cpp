@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "resources/BundlePath.h"
 
 namespace qv {

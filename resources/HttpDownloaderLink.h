@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace qv {
 

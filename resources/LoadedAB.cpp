@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/BundlePath.h"
 #include "resources/ResourcesLinks.h"

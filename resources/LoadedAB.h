@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Asset.h"
 #include "engine/bundles/AssetBundle.h"
+#include "engine/core/Asset.h"
 #include "resources/BundleTypes.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 #include "resources/MyComponentCtrl.h"
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 
 namespace qv {
 

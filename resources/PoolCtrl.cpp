@@ -2,7 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "resources/ResourcesLinks.h"
 
 namespace qv {

@@ -2,8 +2,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Time.h"
 #include "frame/Facade.h"
 #include "frame/GameManager.h"
 #include "resources/AssetBundleModule.h"

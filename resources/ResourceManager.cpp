@@ -5,8 +5,8 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Time.h"
 #include "foundation/DebugLog.h"
 #include "resources/AssetBundleMD5.h"
 #include "resources/AssetBundleModule.h"

@@ -1,9 +1,9 @@
 #include "resources/StreamingAssetsLoader.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Client.h"
 
 namespace qv {

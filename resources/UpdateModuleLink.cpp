@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 #include "frame/AppConst.h"
 
 namespace qv {

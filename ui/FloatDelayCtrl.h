@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace qv {
 

@@ -3,11 +3,11 @@
 #include <map>
 
 #include "engine/assets/Template.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/graphics/Camera.h"
-#include "engine/runtime/Application.h"
 #include "ui/PanelManager.h"
 #include "ui/UIManager.h"
 

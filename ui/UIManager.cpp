@@ -3,13 +3,13 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ShaderGlobals.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/Client.h"
 #include "frame/LuaHelper.h"
 #include "ui/PanelManager.h"

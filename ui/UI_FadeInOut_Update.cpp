@@ -1,7 +1,7 @@
 #include "ui/UI_FadeInOut_Update.h"
 
 #include "engine/core/Serialization.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tween/TweenComponent.h"
 #include "ui/PanelManager.h"
 

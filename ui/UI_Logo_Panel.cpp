@@ -1,7 +1,7 @@
 #include "ui/UI_Logo_Panel.h"
 
 #include "engine/core/Serialization.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/Client.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FileLogDebug.h"

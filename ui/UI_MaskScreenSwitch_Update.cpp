@@ -1,9 +1,9 @@
 #include "ui/UI_MaskScreenSwitch_Update.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
-#include "engine/runtime/Application.h"
 
 namespace qv {
 

@@ -12,7 +12,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 #include "engine/ui/Image.h"
 
 namespace qv {

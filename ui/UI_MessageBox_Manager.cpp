@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "foundation/StringConst.h"
 #include "ui/PanelManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "ui/FloatDelayCtrl.h"
 #include "ui/PanelManager.h"
 

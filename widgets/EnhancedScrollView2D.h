@@ -14,8 +14,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "engine/lua/LuaFunction.h"
-#include "engine/tasks/Task.h"
 
 namespace engine {
 class GameObject;

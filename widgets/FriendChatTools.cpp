@@ -4,12 +4,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 
 namespace qv {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Object.h"
 #include "engine/core/Serialization.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Scrollbar.h"
 #include "widgets/FriendChatTools.h"
 #include "widgets/ReScrollRect.h"

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Serialization.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Application.h"
+#include "engine/core/Serialization.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "resources/GameObjectPool.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Object.h"
 #include "engine/core/Serialization.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
-#include "engine/graphics/Rect.h"
 
 namespace engine {
 class Transform;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 
 #include "actors/DollControl.h"
 #include "engine/core/Debug.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 #include "frame/GameManager.h"
 #include "frame/LuaHelper.h"
 

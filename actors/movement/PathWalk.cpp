@@ -8,8 +8,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "engine/core/Transform.h"
-#include "engine/tasks/Task.h"
 
 namespace qv {
 

@@ -1,10 +1,10 @@
 #include "actors/previews/QuorvelRotateController.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/runtime/Application.h"
 #include "ui/UIManager.h"
 
 namespace qv {

@@ -5,8 +5,8 @@
 #include "actors/DollControl.h"
 #include "actors/previews/ShowUIModel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/SessionSlot.h"
 
 namespace qv {
 

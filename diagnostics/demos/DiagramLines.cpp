@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/graphics/DebugLines.h"
-#include "engine/runtime/Application.h"
 #include "geometry/VoronoiGenerator.h"
 #include "render/BezierCurve.h"
 

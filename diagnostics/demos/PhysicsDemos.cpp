@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/FixedUpdate.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Time.h"
 
 namespace qv {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
-#include "engine/graphics/Rect.h"
 #include "engine/ui/GUI.h"
 
 namespace engine {

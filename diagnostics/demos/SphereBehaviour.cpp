@@ -2,8 +2,8 @@
 
 #include "diagnostics/demos/DiagramLines.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Time.h"
 #include "render/BezierCurve.h"
 
 namespace qv {

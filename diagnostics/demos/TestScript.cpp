@@ -1,11 +1,11 @@
 #include "diagnostics/demos/TestScript.h"
 
 #include "diagnostics/demos/DiagramLines.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Primitive.h"
-#include "engine/runtime/Application.h"
 
 namespace qv {
 

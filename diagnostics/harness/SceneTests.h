@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/graphics/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace engine::lua {
 class LuaState;

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/Application.h"
 #include "engine/graphics/Gizmos.h"
-#include "engine/runtime/Application.h"
 
 namespace qv {
 

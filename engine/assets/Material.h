@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Asset.h"
 #include "engine/assets/MaterialProperties.h"
 #include "engine/assets/Shader.h"
+#include "engine/core/Asset.h"
 
 namespace engine {
 
@@ -49,7 +49,7 @@ public:
     }
 
     // Makes the pass current for the immediate-mode drawing that follows (GL); false when the
-    // shader has no such pass.
+    // shader has no such pass. Defined with GL (graphics/GL.cpp).
     bool SetPass(int pass) const;
 
     // The main texture is the property "_MainTex".

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonReader.h"
+#include "engine/core/MemoryCleanup.h"
 #include "engine/io/Files.h"
-#include "engine/io/JsonReader.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/MemoryCleanup.h"
 
 namespace engine {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Asset.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
-#include "engine/runtime/AsyncOperation.h"
+#include "engine/core/Asset.h"
+#include "engine/core/AsyncOperation.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/assets/Shader.h"
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 
 namespace engine {
 namespace {

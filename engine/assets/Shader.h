@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 
 namespace engine {
 

@@ -8,8 +8,6 @@
 
 #include "engine/assets/ImageDecoder.h"
 #include "engine/core/Debug.h"
-#include "engine/graphics/PixelBuffer.h"
-#include "engine/graphics/RenderTexture.h"
 
 namespace engine {
 namespace {
@@ -59,34 +57,6 @@ void Texture2D::SetPixel(int x, int y, const glm::vec4& rgba) {
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(std::clamp(rgba[i], 0.0f, 1.0f) * 255.0f + 0.5f);
     if (format_ == TextureFormat::RGB24) p[3] = 255;
-}
-
-void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*recalculateMipMaps*/) {
-    const std::shared_ptr<RenderTexture>& active = RenderTexture::active();
-    const PixelBuffer* from = active ? active->pixelBuffer() : &FrameBuffer::Screen();
-    if (!from) {
-        Debug::LogError("[Texture2D] ReadPixels: the active render texture '" + active->name() + "' has no pixels");
-        return;
-    }
-    int sx = static_cast<int>(std::floor(source.xMin())), sy = static_cast<int>(std::floor(source.yMin()));
-    int sw = static_cast<int>(std::lround(source.width)), sh = static_cast<int>(std::lround(source.height));
-    if (sx < 0 || sy < 0 || sx + sw > from->width() || sy + sh > from->height())
-        Debug::LogError("[Texture2D] ReadPixels: rectangle (" + std::to_string(sx) + ", " + std::to_string(sy) + ", " +
-                        std::to_string(sw) + ", " + std::to_string(sh) + ") reaches outside the " +
-                        std::to_string(from->width()) + "x" + std::to_string(from->height()) + " source");
-    for (int row = 0; row < sh; ++row) {
-        int fy = sy + row, ty = destY + row;
-        if (fy < 0 || fy >= from->height() || ty < 0 || ty >= height_) continue;
-        // Columns present in both the source row and this texture's row.
-        int c0 = std::max({0, -sx, -destX});
-        int c1 = std::min({sw, from->width() - sx, width_ - destX});
-        if (c1 <= c0) continue;
-        const uint8_t* src = from->Row(fy) + static_cast<size_t>(sx + c0) * 4;
-        uint8_t* dst = &pixels_[(static_cast<size_t>(ty) * width_ + destX + c0) * 4];
-        std::memcpy(dst, src, static_cast<size_t>(c1 - c0) * 4);
-        if (format_ == TextureFormat::RGB24)
-            for (int c = 0; c < c1 - c0; ++c) dst[c * 4 + 3] = 255;
-    }
 }
 
 void Texture2D::Apply(bool, bool) {

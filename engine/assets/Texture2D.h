@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/Asset.h"
-#include "engine/graphics/Rect.h"
-#include "engine/graphics/RenderTextureFormat.h"
+#include "engine/assets/RenderTextureFormat.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 
@@ -42,6 +42,7 @@ public:
     // Copies the rectangle (pixels from the bottom-left) of the active render texture, or of the
     // screen when none is active, to (destX, destY) of this texture. The parts of the rectangle
     // outside the source and outside this texture are skipped (logged when outside the source).
+    // Defined with the render targets (graphics/RenderTexture.cpp).
     void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);
     // Uploads the pixels for drawing.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);

@@ -7,8 +7,7 @@
 #include <functional>
 #include <iterator>
 
-#include "engine/animation/AnimationClip.h"
-#include "engine/animation/AnimatorController.h"
+#include "engine/assets/AssetReaders.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Template.h"
@@ -16,11 +15,12 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonReader.h"
+#include "engine/core/RuntimeHooks.h"
 #include "engine/core/Serialization.h"
-#include "engine/io/JsonReader.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Time.h"
 #include "engine/io/ZipReader.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -62,7 +62,7 @@ void RunPending() {
 
 void Defer(std::function<void()> run) {
     auto& s = Session();
-    if (s.hook == 0) s.hook = Runtime::AddHook(FramePhase::Input, RunPending);
+    if (s.hook == 0) s.hook = RuntimeHooks::AddHook(FramePhase::Input, RunPending);
     s.pending.push_back({Time::frameCount, std::move(run)});
 }
 
@@ -84,13 +84,6 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Clips and state machines travel as JSON descriptions.
-std::shared_ptr<Asset> BuildAnimationAsset(const std::string& type, const std::string& name,
-                                           const nlohmann::json& data) {
-    if (type == "AnimationClip") return AnimationClip::FromJson(name, data);
-    return AnimatorController::FromJson(name, data);
 }
 
 }  // namespace
@@ -347,15 +340,16 @@ std::shared_ptr<Asset> AssetBundle::Build(const Entry& e) {
             material->SetColor(prop, reader.ReadVec4(colors, prop.c_str(), glm::vec4(1)));
         }
         asset = material;
-    } else if (e.type == "AnimationClip" || e.type == "AnimatorController") {
-        asset = BuildAnimationAsset(e.type, e.name, json());
-        if (!asset) return damaged();
     } else if (e.type == "AssetBundleManifest") {
         auto j = json();
         if (j.is_discarded()) return damaged();
         auto manifest = AssetBundleManifest::FromJson(j);
         if (manifest) manifest->SetName(e.name);
         asset = manifest;
+    } else if (const AssetReaders::Reader* reader = AssetReaders::Find(e.type)) {
+        // Kinds described as JSON and read above this layer (clips, state machines).
+        asset = (*reader)(e.name, json());
+        if (!asset) return damaged();
     } else {
         return nullptr;  // scenes and unknown types are no loadable objects
     }

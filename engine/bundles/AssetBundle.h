@@ -38,8 +38,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Asset.h"
-#include "engine/runtime/AsyncOperation.h"
+#include "engine/core/Asset.h"
+#include "engine/core/AsyncOperation.h"
 
 struct zip;
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Invoker.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/tasks/TaskScheduler.h"
+#include "engine/core/TaskHost.h"
 
 namespace engine {
 
@@ -65,7 +65,7 @@ void Component::RunDestroyHooks() {
             this, [this] { OnDisable(); }, "OnDisable");
     }
     destroyed_ = true;
-    TaskScheduler::Instance().StopAll(this);
+    TaskHost::StopAll(this);
     Invoker::Cancel(this);
     if (awoken_)
         Lifecycle::Invoke(
@@ -81,9 +81,9 @@ void Component::DestroySelf() {
     gameObject_->RemoveComponent(this);
 }
 
-Coroutine Component::StartCoroutine(Task task) { return TaskScheduler::Instance().Start(this, std::move(task)); }
-void Component::StopCoroutine(Coroutine c) { TaskScheduler::Instance().Stop(c); }
-void Component::StopAllCoroutines() { TaskScheduler::Instance().StopAll(this); }
+Coroutine Component::StartCoroutine(Task task) { return TaskHost::Start(this, std::move(task)); }
+void Component::StopCoroutine(Coroutine c) { TaskHost::Stop(c); }
+void Component::StopAllCoroutines() { TaskHost::StopAll(this); }
 
 void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
     if (destroyed_) return;

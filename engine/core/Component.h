@@ -17,7 +17,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/tasks/TaskScheduler.h"
+#include "engine/core/SceneMembership.h"
+#include "engine/core/TaskHost.h"
 
 namespace engine {
 namespace {
@@ -46,15 +46,15 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return Create(std::move(name), SceneManager::GetActiveScene()); }
+GameObject* GameObject::Create(std::string name) { return Create(std::move(name), SceneMembership::ActiveScene()); }
 
 GameObject* GameObject::Create(std::string name, Scene scene) {
     auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = go.get();
     Store().push_back(std::move(go));
-    if (!scene.IsValid()) scene = SceneManager::GetActiveScene();
+    if (!scene.IsValid()) scene = SceneMembership::ActiveScene();
     raw->sceneHandle_ = scene.handle();
-    SceneManager::Internal_AddRoot(raw);
+    SceneMembership::AddRoot(raw);
     return raw;
 }
 
@@ -152,7 +152,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
             Ref<Component> alive(c);
             if (!alive) continue;
             c->RefreshActiveState();
-            if (!now) TaskScheduler::Instance().StopAll(c);
+            if (!now) TaskHost::StopAll(c);
         }
         return true;
     });
@@ -208,7 +208,7 @@ void GameObject::DestroySelf() {
     DisableTree();
     DestroyTree();
     transform_->SetParent(nullptr, false);
-    SceneManager::Internal_RemoveRoot(this);
+    SceneMembership::RemoveRoot(this);
     // Collect the subtree, then free it children first.
     std::vector<GameObject*> doomed;
     std::vector<GameObject*> stack{this};

@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 

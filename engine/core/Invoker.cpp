@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/io/JsonReader.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/JsonReader.h"
+#include "engine/core/SessionSlot.h"
 
 namespace engine {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/runtime/Time.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/core/SceneMembership.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -84,7 +84,7 @@ void Object::DontDestroyOnLoad(Object* obj) {
     }
     if (!go) return;
     Transform* root = go->transform()->root();
-    SceneManager::MoveGameObjectToScene(root->gameObject(), SceneManager::DontDestroyOnLoadScene());
+    SceneMembership::KeepAcrossLoads(root->gameObject());
 }
 
 }  // namespace engine
@@ -100,7 +100,7 @@ GameObject* Object::Instantiate(GameObject* original, Transform* parent, bool wo
     Transform* src = original->transform();
     glm::vec3 pos = src->position();
     glm::quat rot = src->rotation();
-    Scene scene = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
+    Scene scene = parent ? parent->gameObject()->scene() : SceneMembership::ActiveScene();
     return ObjectTree::Build(data, parent, scene, [&](GameObject* root) {
         // Without a parent, or when asked, the copy keeps the original's world pose.
         if (!parent || worldPositionStays) root->transform()->SetPositionAndRotation(pos, rot);

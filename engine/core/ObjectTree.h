@@ -12,7 +12,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 
 namespace engine {
 namespace {

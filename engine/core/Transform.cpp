@@ -8,8 +8,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/SceneMembership.h"
 #include "engine/core/Serialization.h"
-#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
@@ -63,7 +63,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_)
         parent_->RemoveChild(this);
     else if (gameObject())
-        SceneManager::Internal_RemoveRoot(gameObject());
+        SceneMembership::RemoveRoot(gameObject());
     parent_ = parent;
     GameObject* go = gameObject();
     if (parent_) {
@@ -71,7 +71,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (go && go->sceneHandle_ != parent_->gameObject()->sceneHandle_)
             go->SetSceneRecursive(parent_->gameObject()->sceneHandle_);
     } else if (go && !go->destroying_) {
-        SceneManager::Internal_AddRoot(go);
+        SceneMembership::AddRoot(go);
     }
     (void)wasRoot;
     if (worldPositionStays) {
@@ -146,7 +146,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) {
-        SceneManager::Internal_SetRootIndex(gameObject(), index);
+        SceneMembership::SetRootIndex(gameObject(), index);
         return;
     }
     auto& s = parent_->children_;

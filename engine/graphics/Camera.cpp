@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/assets/Shader.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Ref.h"
@@ -15,7 +16,6 @@
 #include "engine/graphics/RenderLog.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/SystemInfo.h"
-#include "engine/runtime/Application.h"
 
 namespace engine {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Rect.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Ray.h"
-#include "engine/graphics/Rect.h"
 
 namespace engine {
 

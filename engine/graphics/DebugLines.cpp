@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "engine/assets/Material.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/graphics/RenderLog.h"
-#include "engine/runtime/SessionSlot.h"
 
 namespace engine {
 namespace {
@@ -68,6 +68,13 @@ void GL::End() {
 void GL::SetPass(const Material& material, int pass) {
     S().material = material.name();
     S().pass = pass;
+}
+
+// A material's pass is GL state: defined here so that the assets below need not know GL.
+bool Material::SetPass(int pass) const {
+    if (pass < 0 || pass >= passCount()) return false;
+    GL::SetPass(*this, pass);
+    return true;
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/graphics/ParticleSystemRenderer.h"
-#include "engine/runtime/Time.h"
 
 namespace engine {
 

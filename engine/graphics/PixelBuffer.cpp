@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/Application.h"
+#include "engine/core/SessionSlot.h"
 
 namespace engine {
 namespace {

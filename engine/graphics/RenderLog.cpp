@@ -1,7 +1,7 @@
 #include "engine/graphics/RenderLog.h"
 
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/RenderTextureFormat.h"
+#include "engine/core/Asset.h"
 #include "engine/graphics/PixelBuffer.h"
-#include "engine/graphics/RenderTextureFormat.h"
 
 namespace engine {
 

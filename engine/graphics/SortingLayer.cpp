@@ -1,6 +1,6 @@
 #include "engine/graphics/SortingLayer.h"
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/graphics/RenderTextureFormat.h"
+#include "engine/assets/RenderTextureFormat.h"
 
 namespace engine {
 

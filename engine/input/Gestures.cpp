@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

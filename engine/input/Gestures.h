@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/input/Input.h"
 #include "engine/input/MulticastEvent.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <set>
 
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Time.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Keyboard.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/Time.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <deque>
 #include <memory>
 
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 
 namespace engine {
 namespace {

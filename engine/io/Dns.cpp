@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/SessionSlot.h"
+#include "engine/core/SessionSlot.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/runtime/AsyncOperation.h"
+#include "engine/core/AsyncOperation.h"
 
 namespace engine {
 

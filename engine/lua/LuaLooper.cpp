@@ -3,9 +3,9 @@
 #include <cstring>
 #include <lua.hpp>
 
+#include "engine/core/Time.h"
 #include "engine/lua/LuaCall.h"
 #include "engine/lua/LuaState.h"
-#include "engine/runtime/Time.h"
 
 namespace engine::lua {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MemoryCleanup.h"
 #include "engine/lua/LuaClass.h"
-#include "engine/runtime/MemoryCleanup.h"
 
 namespace engine::lua {
 namespace {

@@ -4,11 +4,11 @@
 #include <lua.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/MemoryCleanup.h"
 #include "engine/lua/LuaCall.h"
 #include "engine/lua/LuaInt64.h"
 #include "engine/lua/LuaObjects.h"
 #include "engine/lua/LuaProtobuf.h"
-#include "engine/runtime/MemoryCleanup.h"
 #include "engine/lua/ScriptLoader.h"
 
 extern "C" {

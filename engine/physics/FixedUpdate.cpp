@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Time.h"
 
 namespace engine {
 namespace {

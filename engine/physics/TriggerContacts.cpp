@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SessionSlot.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/SessionSlot.h"
 
 namespace engine {
 namespace {

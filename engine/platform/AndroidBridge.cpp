@@ -1,7 +1,7 @@
 #include "engine/platform/AndroidBridge.h"
 
 #include "engine/core/Debug.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/RuntimeHooks.h"
 
 namespace engine::android {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 Device*& Current() {
     static Device** device = [] {
         auto** d = new Device*(nullptr);
-        Runtime::AddResetHandler([d] { *d = nullptr; });
+        RuntimeHooks::AddResetHandler([d] { *d = nullptr; });
         return d;
     }();
     return *device;

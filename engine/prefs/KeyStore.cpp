@@ -7,9 +7,9 @@
 #include <cryptopp/secblock.h>
 #include <sys/stat.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 
 namespace engine {
 namespace {

@@ -9,10 +9,10 @@
 #include <optional>
 #include <variant>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonReader.h"
 #include "engine/io/Files.h"
-#include "engine/io/JsonReader.h"
-#include "engine/runtime/Application.h"
 
 namespace engine {
 namespace {

@@ -1,77 +1,56 @@
+// The frame loop: the one place that knows every part of the engine, so it sits above them all.
+// The hook and reset registry every part uses lives below, in core/RuntimeHooks.
 #include "engine/runtime/Runtime.h"
 
 #include <chrono>
-#include <map>
 #include <thread>
 #include <vector>
 
-#include "engine/graphics/DebugLines.h"
-#include "engine/graphics/Gizmos.h"
-#include "engine/physics/FixedUpdate.h"
-#include "engine/ui/GUI.h"
-#include "engine/io/FtpClient.h"
-#include "engine/runtime/Profiler.h"
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/assets/AssetReaders.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Shader.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Invoker.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/MemoryCleanup.h"
+#include "engine/core/MessageDelivery.h"
 #include "engine/core/ProtobufLog.h"
+#include "engine/core/RuntimeHooks.h"
+#include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/DebugLines.h"
+#include "engine/graphics/Gizmos.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/input/Input.h"
+#include "engine/io/FtpClient.h"
 #include "engine/io/WebRequest.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/FixedUpdate.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/TriggerContacts.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/MessageDelivery.h"
-#include "engine/runtime/Time.h"
+#include "engine/runtime/Profiler.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/runtime/MemoryCleanup.h"
 #include "engine/tasks/Background.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tween/TweenComponent.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/UIModule.h"
 
 namespace engine {
 namespace {
-
-struct Hook {
-    FramePhase phase;
-    std::function<void()> fn;
-};
-
-struct State {
-    bool initialized = false;
-    std::map<int, Hook> hooks;
-    int nextHook = 1;
-    std::vector<std::function<void()>> resetHandlers;
-};
-
-State& S() {
-    static auto* state = new State();
-    return *state;
-}
-
-void RunHooks(FramePhase phase) {
-    // Copy: a hook may add or remove hooks.
-    std::vector<std::function<void()>> run;
-    for (auto& [id, h] : S().hooks) {
-        if (h.phase == phase) run.push_back(h.fn);
-    }
-    for (auto& fn : run) fn();
-}
 
 void ResetEngineState() {
     // Background transfers finish before the objects their completions could reach go away;
@@ -95,14 +74,14 @@ void ResetEngineState() {
     FixedUpdate::Reset();
     GUI::Reset();
     DebugLines::Reset();
-    for (auto& handler : S().resetHandlers) handler();
+    RuntimeHooks::RunResetHandlers();
 }
 
 }  // namespace
 
 void Runtime::Initialize(const RuntimeOptions& options) {
     ResetEngineState();
-    S().hooks.clear();
+    RuntimeHooks::Clear();
     ProtobufLog::Install();
     if (options.manualClock)
         Clock::InstallManual();
@@ -119,14 +98,14 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     Gizmos::Reset();
     // Engine facilities driven once per frame, before any component updates; messages first, so
     // they arrive at the start of the frame.
-    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { MessageDelivery::DeliverPending(); }});
-    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { Input::Update(); }});
-    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { WebRequest::PollAll(); }});
-    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { FtpClient::PollCompletions(); }});
-    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { SceneManager::Update(); }});
-    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { Resources::Update(); }});
+    Runtime::AddHook(FramePhase::Input, [] { MessageDelivery::DeliverPending(); });
+    Runtime::AddHook(FramePhase::Input, [] { Input::Update(); });
+    Runtime::AddHook(FramePhase::Input, [] { WebRequest::PollAll(); });
+    Runtime::AddHook(FramePhase::Input, [] { FtpClient::PollCompletions(); });
+    Runtime::AddHook(FramePhase::Input, [] { SceneManager::Update(); });
+    Runtime::AddHook(FramePhase::Input, [] { Resources::Update(); });
     // Sound runs on unscaled time: a paused game (time scale 0) still plays and ends its sounds.
-    S().hooks.emplace(S().nextHook++, Hook{FramePhase::Input, [] { AudioMixer::Step(Time::unscaledDeltaTime); }});
+    Runtime::AddHook(FramePhase::Input, [] { AudioMixer::Step(Time::unscaledDeltaTime); });
     UIModule::RegisterComponents();
     TweenComponent::RegisterComponents();
     Physics::RegisterComponents();
@@ -136,24 +115,28 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     AudioMixer::RegisterComponents();
     ComponentRegistry::Register<Animation>("Animation");
     ComponentRegistry::Register<Animator>("Animator");
-    S().initialized = true;
+    AssetReaders::Register("AnimationClip", [](const std::string& name, const nlohmann::json& data) {
+        return std::shared_ptr<Asset>(AnimationClip::FromJson(name, data));
+    });
+    AssetReaders::Register("AnimatorController", [](const std::string& name, const nlohmann::json& data) {
+        return std::shared_ptr<Asset>(AnimatorController::FromJson(name, data));
+    });
+    RuntimeHooks::SetInitialized(true);
 }
 
 void Runtime::Shutdown() {
-    if (!S().initialized) return;
+    if (!IsInitialized()) return;
     ResetEngineState();
-    S().hooks.clear();
-    S().initialized = false;
+    RuntimeHooks::Clear();
+    RuntimeHooks::SetInitialized(false);
 }
 
-bool Runtime::IsInitialized() { return S().initialized; }
-
 void Runtime::Tick(double dt) {
-    if (!S().initialized) Initialize();
+    if (!IsInitialized()) Initialize();
     Clock::Source().OnFrame(dt);
     Time::BeginFrame(dt);
     DebugLines::BeginFrame();
-    RunHooks(FramePhase::Input);
+    RuntimeHooks::Run(FramePhase::Input);
     TriggerContacts::Step();
     Lifecycle::RunStart();
     FixedUpdate::RunFrame();
@@ -164,7 +147,7 @@ void Runtime::Tick(double dt) {
     Animation::AdvanceAll(Time::deltaTime);
     Animator::AdvanceAll(Time::deltaTime);
     Lifecycle::RunLateUpdate();
-    RunHooks(FramePhase::PostLateUpdate);
+    RuntimeHooks::Run(FramePhase::PostLateUpdate);
     Camera::RenderAll();
     GUI::RunPasses();
     TaskScheduler::Instance().RunEndOfFrame();
@@ -176,7 +159,7 @@ void Runtime::TickFrames(int frames, double dt) {
 }
 
 int Runtime::Run(int maxFrames) {
-    if (!S().initialized) Initialize(RuntimeOptions{false});
+    if (!IsInitialized()) Initialize(RuntimeOptions{false});
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     int frames = 0;
@@ -196,15 +179,5 @@ int Runtime::Run(int maxFrames) {
     PlayerPrefs::Save();
     return Application::exitCode();
 }
-
-int Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
-    int id = S().nextHook++;
-    S().hooks.emplace(id, Hook{phase, std::move(hook)});
-    return id;
-}
-
-void Runtime::RemoveHook(int id) { S().hooks.erase(id); }
-
-void Runtime::AddResetHandler(std::function<void()> handler) { S().resetHandlers.push_back(std::move(handler)); }
 
 }  // namespace engine

@@ -11,14 +11,16 @@
 //                  passes (GUI.h), then tasks waiting for the end of the frame
 //   8. destroy     deferred destructions whose time has come
 // Run() drives Tick from real time at the target frame rate until Application::Quit.
-// Main thread only.
+// The loop is the top of the engine, the only code that knows every part; the parts below
+// register their hooks and reset handlers with RuntimeHooks (core/), which AddHook and
+// AddResetHandler here forward to. Main thread only.
 #pragma once
 
 #include <functional>
 
-namespace engine {
+#include "engine/core/RuntimeHooks.h"
 
-enum class FramePhase { Input, PostLateUpdate };
+namespace engine {
 
 struct RuntimeOptions {
     // Use a ManualClock that moves only with Tick's dt (tests, deterministic runs).
@@ -30,7 +32,7 @@ public:
     // Resets the whole engine state: objects, scenes, tasks, time, settings, hooks.
     static void Initialize(const RuntimeOptions& options = {});
     static void Shutdown();
-    static bool IsInitialized();
+    static bool IsInitialized() { return RuntimeHooks::IsInitialized(); }
 
     static void Tick(double dt);
     // Ticks `frames` frames of `dt` each.
@@ -39,10 +41,12 @@ public:
     static int Run(int maxFrames = 0);
 
     // A hook run every frame in the given phase; returns an id for RemoveHook.
-    static int AddHook(FramePhase phase, std::function<void()> hook);
-    static void RemoveHook(int id);
+    static int AddHook(FramePhase phase, std::function<void()> hook) {
+        return RuntimeHooks::AddHook(phase, std::move(hook));
+    }
+    static void RemoveHook(int id) { RuntimeHooks::RemoveHook(id); }
     // Called by Shutdown/Initialize so engine facilities can drop their state.
-    static void AddResetHandler(std::function<void()> handler);
+    static void AddResetHandler(std::function<void()> handler) { RuntimeHooks::AddResetHandler(std::move(handler)); }
 };
 
 }  // namespace engine

@@ -7,11 +7,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/ObjectTree.h"
-#include "engine/io/JsonReader.h"
-#include "engine/runtime/Application.h"
+#include "engine/core/SceneMembership.h"
 
 namespace engine {
 namespace {
@@ -140,6 +141,16 @@ Scene Activate(const std::string& name, const nlohmann::json& data, LoadSceneMod
     for (auto& [id, l] : listeners) l(scene, mode);
     return scene;
 }
+
+// Objects reach the manager through core's membership hooks, installed as soon as this code is
+// linked in.
+[[maybe_unused]] const bool g_membershipInstalled = SceneMembership::Install({
+    &SceneManager::GetActiveScene,
+    &SceneManager::Internal_AddRoot,
+    &SceneManager::Internal_RemoveRoot,
+    &SceneManager::Internal_SetRootIndex,
+    [](GameObject* root) { SceneManager::MoveGameObjectToScene(root, SceneManager::DontDestroyOnLoadScene()); },
+});
 
 }  // namespace
 

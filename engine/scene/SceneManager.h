@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/AsyncOperation.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 

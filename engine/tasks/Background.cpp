@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/TaskHost.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -29,6 +30,14 @@ std::unordered_map<int, std::function<bool()>>& Predicates() {
     return *predicates;
 }
 int g_nextPredicate = 1;
+
+// Components reach the scheduler through core's task-host hooks, installed as soon as this code
+// is linked in.
+[[maybe_unused]] const bool g_hostInstalled = TaskHost::Install({
+    [](Component* host, Task task) { return TaskScheduler::Instance().Start(host, std::move(task)); },
+    [](Coroutine c) { TaskScheduler::Instance().Stop(c); },
+    [](const Component* host) { TaskScheduler::Instance().StopAll(host); },
+});
 }  // namespace
 
 int StorePredicate(std::function<bool()> predicate) {

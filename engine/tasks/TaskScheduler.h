@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/tasks/Task.h"
+#include "engine/core/Task.h"
 
 namespace engine {
 

@@ -7,10 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RuntimeHooks.h"
+#include "engine/core/SessionSlot.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/runtime/SessionSlot.h"
-#include "engine/runtime/Time.h"
 #include "engine/tween/TweenColorBinding.h"
 
 namespace engine {
@@ -275,7 +275,7 @@ void Tweens::Register(const TweenPtr& t) {
     auto& k = K();
     if (!k.hookInstalled) {
         k.hookInstalled = true;
-        Runtime::AddHook(FramePhase::Input, [] { Tweens::Update(); });
+        RuntimeHooks::AddHook(FramePhase::Input, [] { Tweens::Update(); });
     }
     if (k.updating)
         k.added.push_back(t);

@@ -7,8 +7,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Time.h"
 #include "engine/tween/TweenColorBinding.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Asset.h"
-#include "engine/graphics/Rect.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 

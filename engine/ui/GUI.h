@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Rect.h"
 #include "engine/graphics/Color.h"
-#include "engine/graphics/Rect.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/assets/Asset.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/core/Asset.h"
 #include "engine/core/CachedCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"

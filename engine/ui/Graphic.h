@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Rect.h"
 #include "engine/graphics/Color.h"
-#include "engine/graphics/Rect.h"
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/VertexHelper.h"
 

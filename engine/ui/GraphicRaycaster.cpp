@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/graphics/Camera.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

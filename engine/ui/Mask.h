@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/graphics/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/RaycastFilter.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/graphics/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -10,8 +10,8 @@
 #include <array>
 #include <glm/glm.hpp>
 
+#include "engine/core/Rect.h"
 #include "engine/core/Transform.h"
-#include "engine/graphics/Rect.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Bounds.h"
+#include "engine/core/Rect.h"
 #include "engine/graphics/Ray.h"
-#include "engine/graphics/Rect.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 

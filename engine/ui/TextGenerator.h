@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Rect.h"
 #include "engine/core/Utf.h"
 #include "engine/graphics/Color.h"
-#include "engine/graphics/Rect.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #include "engine/ui/UIModule.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/RuntimeHooks.h"
+#include "engine/core/Time.h"
 #include "engine/input/Gestures.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,8 +21,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Shadow.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Text.h"
@@ -94,17 +94,17 @@ void UIModule::Install() {
     State& s = S();
     if (!s.resetRegistered) {
         s.resetRegistered = true;
-        Runtime::AddResetHandler([] { S().installed = false; });
+        RuntimeHooks::AddResetHandler([] { S().installed = false; });
     }
     if (s.installed) return;
     s.installed = true;
     CanvasRasterizer::Install();
     // The runtime latches input in the first hook of the input phase; these run after it.
-    Runtime::AddHook(FramePhase::Input, [] {
+    RuntimeHooks::AddHook(FramePhase::Input, [] {
         Canvas::ForceUpdateCanvases();
         EventSystem::ProcessFrame();
     });
-    Runtime::AddHook(FramePhase::PostLateUpdate, [] {
+    RuntimeHooks::AddHook(FramePhase::PostLateUpdate, [] {
         Graphic::StepColorFades(Time::deltaTime, Time::unscaledDeltaTime);
         Canvas::ForceUpdateCanvases();
     });

@@ -5,15 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Gestures.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Time.h"
 #include "frame/DelayLuaFun.h"
 #include "frame/LuaHelper.h"
 #include "render/CameraModule.h"

@@ -3,6 +3,7 @@
 
 #include "actors/DollControl.h"
 #include "actors/VantaActorCtrl.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -10,7 +11,6 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Util.h"
 #include "frame/LuaHelper.h"
 #include "frame/LuaManager.h"

@@ -5,12 +5,12 @@
 
 #include "actors/DollControl.h"
 #include "actors/VantaActorCtrl.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/runtime/Application.h"
 #include "render/ShadowProjector.h"
 #include "scenes/controllers/AdventureLevelCtrl.h"
 

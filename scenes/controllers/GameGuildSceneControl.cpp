@@ -2,6 +2,7 @@
 
 #include "actors/DollControl.h"
 #include "actors/movement/PlayerMoveController.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
@@ -9,7 +10,6 @@
 #include "engine/input/Gestures.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "frame/DelayLuaFun.h"
 #include "scenes/controllers/SceneEffectLinks.h"

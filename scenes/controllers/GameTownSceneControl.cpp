@@ -5,19 +5,19 @@
 
 #include <algorithm>
 
+#include "actors/movement/PlayerMoveController.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/assets/Material.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
-#include "engine/lua/LuaClass.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
-#include "engine/assets/Material.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/lua/LuaClass.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
-#include "actors/movement/PlayerMoveController.h"
 #include "render/HeadLookCamera.h"
 #include "render/HeadLookCameraConfig.h"
 #include "render/RenderLinks.h"

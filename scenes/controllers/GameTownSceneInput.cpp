@@ -5,11 +5,11 @@
 #include <charconv>
 
 #include "actors/DollControl.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/input/Gestures.h"
 #include "engine/physics/Collider.h"
-#include "engine/runtime/Application.h"
 #include "frame/DelayLuaFun.h"
 #include "render/HeadLookCameraConfig.h"
 #include "scenes/controllers/GameTownSceneControl.h"

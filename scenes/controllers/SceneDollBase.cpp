@@ -1,8 +1,8 @@
 #include "scenes/controllers/SceneDollBase.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Time.h"
 
 namespace qv {
 

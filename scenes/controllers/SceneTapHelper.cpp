@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Gestures.h"
 #include "engine/physics/Collider.h"
-#include "engine/runtime/Application.h"
 #include "frame/DelayLuaFun.h"
 #include "geometry/RayHitComparer.h"
 #include "render/CameraModule.h"

@@ -12,8 +12,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/tasks/Task.h"
 
 namespace qv {
 

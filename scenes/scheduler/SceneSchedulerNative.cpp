@@ -6,10 +6,10 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
+#include "engine/core/MemoryCleanup.h"
+#include "engine/core/Time.h"
 #include "engine/lua/LuaObjects.h"
-#include "engine/runtime/MemoryCleanup.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/StringFormat.h"
 #include "frame/AppConst.h"

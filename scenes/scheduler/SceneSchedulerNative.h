@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "engine/lua/LuaFunction.h"
-#include "engine/tasks/Task.h"
 #include "frame/Base.h"
 #include "scenes/scheduler/SceneGroup.h"
 

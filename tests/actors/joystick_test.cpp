@@ -7,11 +7,11 @@
 
 #include "actors/ActorsSetup.h"
 #include "actors/input/UI_Joystick_Ctrl.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Serialization.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

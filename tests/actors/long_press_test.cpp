@@ -13,7 +13,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/EventData.h"
 #include "tests/support/EngineTest.h"
 

@@ -14,9 +14,9 @@
 
 #include "app/ClientSetup.h"
 #include "app/DemoDriver.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/WebRequest.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "net/Net.h"

@@ -20,10 +20,10 @@
 
 #include "app/ClientSetup.h"
 #include "app/DemoDriver.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/WebRequest.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"

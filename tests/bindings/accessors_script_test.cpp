@@ -7,9 +7,9 @@
 #include <string>
 
 #include "bindings/Bindings.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/lua/ScriptLoader.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
 #include "foundation/BadWordFilter.h"
 #include "foundation/LanguageMgr.h"
 #include "foundation/LanguageService.h"

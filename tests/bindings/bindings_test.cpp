@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/lua/LuaBinder.h"
 #include "engine/lua/LuaState.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Util.h"
 #include "tests/support/EngineTest.h"
 

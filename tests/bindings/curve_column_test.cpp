@@ -6,9 +6,9 @@
 #include <string>
 
 #include "actors/AnimationCurveHelper.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/bindings/BoundScripts.h"
 #include "tests/support/EngineTest.h"

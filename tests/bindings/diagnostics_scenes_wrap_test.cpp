@@ -11,7 +11,7 @@
 #include "diagnostics/harness/SceneTests.h"
 #include "diagnostics/harness/TestBattle.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/GUI.h"
 #include "foundation/Util.h"
 #include "frame/GameManager.h"

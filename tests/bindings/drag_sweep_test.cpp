@@ -10,6 +10,7 @@
 
 #include "actors/ActorsSetup.h"
 #include "actors/input/UIDragCtrl.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Transform.h"
@@ -17,7 +18,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

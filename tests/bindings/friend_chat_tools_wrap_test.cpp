@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "bindings/Bindings.h"
+#include "engine/core/Application.h"
 #include "engine/lua/LuaBinder.h"
 #include "engine/lua/LuaState.h"
-#include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

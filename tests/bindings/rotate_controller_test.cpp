@@ -7,9 +7,9 @@
 #include <string>
 
 #include "actors/previews/QuorvelRotateController.h"
+#include "engine/core/Application.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/runtime/Application.h"
 #include "tests/bindings/BoundScripts.h"
 #include "tests/engine/ui_test_fixture.h"
 #include "ui/UIManager.h"

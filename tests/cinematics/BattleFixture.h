@@ -15,8 +15,8 @@
 #include "cinematics/VantaCmtBase.h"
 #include "cinematics/VantaCmtTimeLineCtrl.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Time.h"
 #include "tests/render/CameraFixture.h"
 
 namespace qvtest {

@@ -11,7 +11,7 @@
 #include "cinematics/VantaBattleVersion.h"
 #include "cinematics/VantaCmtActorCommands.h"
 #include "engine/assets/Template.h"
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "frame/FrameRegistry.h"
 #include "render/BattleCamera.h"

@@ -6,7 +6,7 @@
 
 #include "cinematics/DramaWordPlay.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/bindings/BoundScripts.h"

@@ -10,9 +10,9 @@
 #include "diagnostics/AudioManager.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/diagnostics/AudioFixture.h"
 

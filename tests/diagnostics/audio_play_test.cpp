@@ -9,9 +9,9 @@
 #include "diagnostics/AudioManager.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Time.h"
 #include "tests/diagnostics/AudioFixture.h"
 
 namespace qvtest {

@@ -10,10 +10,10 @@
 
 #include "diagnostics/demos/TestLoadAllAssetBundle.h"
 #include "engine/bundles/AssetBundle.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/launch/SamplePackage.h"
 #include "tests/support/EngineTest.h"

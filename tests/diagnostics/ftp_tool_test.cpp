@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "diagnostics/FTPTool.h"
+#include "engine/core/Application.h"
 #include "engine/io/FtpClient.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Util.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FtpServerProcess.h"

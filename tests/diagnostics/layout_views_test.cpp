@@ -6,9 +6,9 @@
 
 #include "diagnostics/views/IsleDrawGizmosView.h"
 #include "diagnostics/views/UI_TestFull_Panel.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Gizmos.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineTest.h"
 #include "tests/ui/UiFixture.h"

@@ -14,11 +14,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Time.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "engine/assets/ImageDecoder.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

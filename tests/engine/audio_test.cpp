@@ -14,9 +14,9 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Time.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

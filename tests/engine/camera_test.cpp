@@ -4,8 +4,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

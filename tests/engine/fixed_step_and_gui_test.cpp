@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/DebugLines.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -14,8 +16,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Primitive.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/GUI.h"
 #include "tests/support/EngineTest.h"
 

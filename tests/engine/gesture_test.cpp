@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/runtime/Time.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/io/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 namespace {
 

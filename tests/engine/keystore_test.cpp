@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

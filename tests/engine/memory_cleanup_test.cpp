@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Resources.h"
-#include "engine/runtime/MemoryCleanup.h"
+#include "engine/core/MemoryCleanup.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MessageDelivery.h"
 #include "engine/core/Object.h"
-#include "engine/runtime/MessageDelivery.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"
@@ -14,7 +15,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TriggerContacts.h"
-#include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

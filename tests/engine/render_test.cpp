@@ -4,6 +4,7 @@
 
 #include "engine/assets/Material.h"
 #include "engine/assets/Shader.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Transform.h"
@@ -24,7 +25,6 @@
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/graphics/TrailRenderer.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/Canvas.h"
 #include "tests/support/EngineTest.h"
 

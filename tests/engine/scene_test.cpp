@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineTest.h"
 

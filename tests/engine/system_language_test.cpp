@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/runtime/Application.h"
-#include "engine/runtime/SystemLanguage.h"
+#include "engine/core/Application.h"
+#include "engine/core/SystemLanguage.h"
 
 namespace {
 

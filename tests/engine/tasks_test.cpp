@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "tests/support/EngineTest.h"
 

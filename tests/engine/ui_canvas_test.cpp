@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/graphics/Camera.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/engine/ui_test_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"

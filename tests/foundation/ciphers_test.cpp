@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
 #include "foundation/AssetbundleDES.h"
 #include "foundation/Client.h"
 #include "foundation/DESHelper.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "foundation/ChannelConfig.h"
 #include "foundation/Client.h"
 #include "foundation/ClientConfig.h"

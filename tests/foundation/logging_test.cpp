@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
 #include "foundation/DebugLog.h"
 #include "foundation/StringFormat.h"
 #include "tests/support/EngineTest.h"

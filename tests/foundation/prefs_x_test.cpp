@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/Clock.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Clock.h"
 #include "foundation/DailyFlag.h"
 #include "foundation/PlayerPrefsX.h"
 #include "foundation/ServerTime.h"

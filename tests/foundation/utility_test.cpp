@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Clock.h"
 #include "foundation/StringBuilderExtension.h"
 #include "foundation/StringJoiner.h"
 #include "foundation/UtilityHelp.h"

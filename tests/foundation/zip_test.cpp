@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "foundation/ZipHelper.h"
 #include "tests/foundation/test_files.h"
 #include "tests/support/EngineTest.h"

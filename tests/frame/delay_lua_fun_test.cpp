@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/lua/LuaState.h"
-#include "engine/runtime/Time.h"
 #include "frame/DelayLuaFun.h"
 #include "tests/support/EngineTest.h"
 

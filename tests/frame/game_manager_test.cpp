@@ -11,10 +11,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "foundation/BadWordFilter.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/lua/LuaState.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
 #include "foundation/BadWordFilter.h"
 #include "foundation/ServerTime.h"
 #include "frame/FrameLinks.h"

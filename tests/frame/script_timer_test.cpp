@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "frame/GameManager.h"
 #include "frame/ScriptTimer.h"
 #include "tests/frame/FrameFixture.h"

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "frame/AppConst.h"
 #include "frame/Base.h"
 #include "frame/Facade.h"

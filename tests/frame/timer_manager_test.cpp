@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
 #include "frame/TimerManager.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Clock.h"
 #include "engine/io/WebRequest.h"
-#include "engine/runtime/Clock.h"
 #include "tests/support/EngineTest.h"
 #include "tools/qvserver/FileServer.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 
 namespace qvtest {
 

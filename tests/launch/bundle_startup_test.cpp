@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "frame/FrameLinks.h"
 #include "launch/LaunchSetup.h"
 #include "launch/ResourceUpdateModule.h"
@@ -14,8 +14,8 @@
 #include "resources/BundleLoadManager.h"
 #include "resources/LoadedAB.h"
 #include "resources/ResourceManager.h"
-#include "tests/support/EngineTest.h"
 #include "tests/launch/SamplePackage.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 

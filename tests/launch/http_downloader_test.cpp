@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "launch/HttpDownloader.h"
 #include "tests/launch/FileServerFixture.h"
 

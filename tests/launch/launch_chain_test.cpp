@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/io/JsonReader.h"
-#include "engine/io/WebRequest.h"
-#include "engine/runtime/Application.h"
+#include "engine/core/JsonReader.h"
 #include "engine/io/Files.h"
+#include "engine/io/WebRequest.h"
 #include "foundation/BundleConfigLoader.h"
 #include "foundation/Client.h"
 #include "foundation/DebugConfig.h"

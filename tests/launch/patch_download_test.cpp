@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "foundation/Client.h"
 #include "frame/AppConst.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/bundles/AssetBundleManifest.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MemoryCleanup.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/MemoryCleanup.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Client.h"
 #include "foundation/DESHelper.h"
 #include "frame/AppConst.h"
@@ -25,8 +25,8 @@
 #include "launch/ResourceUpdateModule.h"
 #include "resources/ResourcesLinks.h"
 #include "resources/UpdateModuleLink.h"
-#include "tests/support/EngineTest.h"
 #include "tests/launch/SamplePackage.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 

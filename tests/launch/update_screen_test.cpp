@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/WebRequest.h"
-#include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Client.h"
 #include "foundation/DebugConfig.h"

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Client.h"
 #include "launch/HttpDownloader.h"
 #include "launch/LaunchManager.h"

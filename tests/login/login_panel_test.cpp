@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/io/Files.h"
 #include "engine/prefs/KeyStore.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Application.h"
 #include "login/LoginRecord.h"
 #include "tests/support/EngineTest.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Clock.h"
 #include "foundation/LanguageMgr.h"
 #include "foundation/PlayerPrefsX.h"
 #include "foundation/StringConst.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 #include "foundation/Client.h"
 #include "foundation/StringConst.h"
 #include "foundation/StringFormat.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 #include "login/ProcessVerify.h"
 #include "tests/login/LoginRoadFixture.h"
 

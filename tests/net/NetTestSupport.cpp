@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "net/NetSettings.h"
 
 namespace nettest {

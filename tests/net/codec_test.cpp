@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/ProtobufLog.h"
-#include "engine/runtime/Clock.h"
 #include "net/ProtoCodec.h"
 #include "net/proto/Packet.pb.h"
 #include "tests/support/LogCapture.h"

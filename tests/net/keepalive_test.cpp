@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 #include "net/Net.h"
 #include "net/NetUtil.h"
 #include "net/TcpClientConnector.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/SystemInfo.h"
-#include "engine/runtime/Application.h"
 #include "foundation/Client.h"
 #include "frame/FrameLinks.h"
 #include "net/proto/Packet.pb.h"

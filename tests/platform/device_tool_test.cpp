@@ -6,9 +6,9 @@
 #include <climits>
 
 #include "engine/assets/Shader.h"
+#include "engine/core/Application.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/io/Dns.h"
-#include "engine/runtime/Application.h"
 #include "platform/DeviceTool.h"
 #include "render/DynamicResolution.h"
 #include "tests/platform/PlatformFixture.h"

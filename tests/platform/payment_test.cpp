@@ -7,7 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 #include "foundation/Client.h"
 #include "foundation/DebugConfig.h"
 #include "foundation/ProductConfig.h"

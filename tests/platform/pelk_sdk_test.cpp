@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/runtime/MessageDelivery.h"
+#include "engine/core/MessageDelivery.h"
 #include "platform/PelkSDK.h"
 #include "tests/support/EngineTest.h"
 

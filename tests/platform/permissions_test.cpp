@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Time.h"
 #include "foundation/BundleConfigLoader.h"
 #include "foundation/Util.h"
 #include "platform/AndroidNativeCode.h"

@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Template.h"
+#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
 #include "foundation/BundleConfigLoader.h"
 #include "foundation/PlayerPrefsX.h"

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <regex>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MessageDelivery.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/MessageDelivery.h"
 #include "platform/SDKPushXG.h"
 #include "tests/platform/PlatformFixture.h"
 

@@ -3,8 +3,8 @@
 // answers, the accepted user and the channel defaults.
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Application.h"
 #include "foundation/DebugConfig.h"
 #include "frame/FrameLinks.h"
 #include "frame/GameManager.h"

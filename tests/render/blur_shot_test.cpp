@@ -10,6 +10,7 @@
 
 #include "engine/assets/Material.h"
 #include "engine/assets/Shader.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
@@ -17,7 +18,6 @@
 #include "engine/graphics/RenderLog.h"
 #include "engine/graphics/RenderStats.h"
 #include "engine/graphics/RenderTexture.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "render/BlurShader.h"

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/input/Gestures.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/RawImage.h"
 #include "foundation/TimerMgr.h"
 #include "render/CameraComponents.h"

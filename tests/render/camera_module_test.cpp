@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Application.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
 #include "frame/GameManager.h"

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/Text.h"
 #include "render/DynamicResolution.h"
 #include "render/RenderLinks.h"

@@ -6,8 +6,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Time.h"
 #include "render/DelayTimeRemove.h"
 #include "render/EffectPlayer.h"
 #include "tests/render/CameraFixture.h"

@@ -7,9 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/SystemInfo.h"
-#include "engine/runtime/Time.h"
 #include "render/DelayTimeRemove.h"
 #include "render/RTCameraCtrl.h"
 #include "tests/render/CameraFixture.h"

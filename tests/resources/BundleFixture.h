@@ -14,9 +14,9 @@
 
 #include "engine/bundles/AssetBundle.h"
 #include "engine/bundles/AssetBundleManifest.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "resources/AssetBundleMD5.h"
 #include "resources/AssetBundleModule.h"
 #include "resources/BundleLoadTask.h"

@@ -1,8 +1,8 @@
 // The script text cache and the named singleton objects.
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "resources/FileCacheManager.h"
 #include "resources/MyComponentCtrl.h"
 #include "resources/PoolCtrl.h"

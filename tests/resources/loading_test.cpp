@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/assets/TextAsset.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "foundation/Client.h"
 #include "resources/LoadedAB.h"
 #include "tests/resources/BundleFixture.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/Facade.h"
 #include "scenes/ScenesSetup.h"

@@ -2,7 +2,7 @@
 // timer rules, the doll registry with its deferred release, and quick chats in the bubbles.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "scenes/controllers/SceneCharCtrl.h"
 #include "tests/actors/ActorsFixture.h"
 

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"

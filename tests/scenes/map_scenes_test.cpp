@@ -4,13 +4,13 @@
 // control following the component.
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Time.h"
 #include "frame/DelayLuaFun.h"
 #include "render/BezierCurve.h"
 #include "render/LerpMoveCamera.h"

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "actors/DollControl.h"
+#include "engine/core/Application.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/Facade.h"
 #include "frame/GameManager.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Gestures.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/runtime/Application.h"
 #include "frame/DelayLuaFun.h"
 #include "frame/Facade.h"
 #include "render/CameraModule.h"

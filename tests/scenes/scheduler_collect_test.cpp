@@ -4,9 +4,9 @@
 
 #include <lua.hpp>
 
-#include "engine/runtime/Clock.h"
-#include "engine/runtime/MemoryCleanup.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Clock.h"
+#include "engine/core/MemoryCleanup.h"
+#include "engine/core/Time.h"
 #include "resources/ResourcesLinks.h"
 #include "tests/scenes/SchedulerFixture.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 
 namespace qvtest {
 

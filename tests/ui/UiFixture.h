@@ -8,12 +8,12 @@
 #include <string>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/lua/LuaState.h"
-#include "foundation/Util.h"
-#include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "foundation/Util.h"
 #include "resources/ResourceManager.h"
 #include "tests/resources/BundleFixture.h"
 #include "ui/PanelManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/UI_FadeInOut_Manager.h"
 

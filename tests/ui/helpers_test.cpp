@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "frame/DelayLuaFun.h"

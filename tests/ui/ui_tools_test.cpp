@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/assets/Material.h"
+#include "engine/core/Application.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Button.h"

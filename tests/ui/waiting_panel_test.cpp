@@ -3,7 +3,7 @@
 // state.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/UI_Waiting_Panel_Manager.h"
 

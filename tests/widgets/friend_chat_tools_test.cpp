@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Files.h"
-#include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
 #include "widgets/FriendChatTools.h"
 

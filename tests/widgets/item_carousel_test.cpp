@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/assets/Material.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/runtime/Application.h"
 #include "tests/support/EngineTest.h"
 #include "widgets/EnhancedScrollView.h"
 

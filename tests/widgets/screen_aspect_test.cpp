@@ -4,7 +4,7 @@
 // resizing of listed child rectangles.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 #include "engine/ui/CanvasScaler.h"
 #include "tests/engine/ui_test_fixture.h"
 #include "widgets/ScreenAspectFitters.h"

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineTest.h"
 #include "widgets/UIAutoScrollText.h"

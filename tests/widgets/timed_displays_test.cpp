@@ -6,7 +6,7 @@
 
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "resources/GameObjectPool.h"

@@ -1,4 +1,4 @@
-#include "engine/runtime/MemoryCleanup.h"
+#include "engine/core/MemoryCleanup.h"
 
 namespace engine {
 namespace {

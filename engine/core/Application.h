@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/SystemLanguage.h"
+#include "engine/core/SystemLanguage.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/MessageDelivery.h"
+#include "engine/core/MessageDelivery.h"
 
 #include <exception>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/runtime/Application.h"
+#include "engine/core/Application.h"
 
 #include <filesystem>
 #include <random>

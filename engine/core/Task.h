@@ -22,7 +22,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/runtime/AsyncOperation.h"
+#include "engine/core/AsyncOperation.h"
 
 namespace engine {
 

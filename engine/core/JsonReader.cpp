@@ -1,4 +1,4 @@
-#include "engine/io/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 namespace engine {
 

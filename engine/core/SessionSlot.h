@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/RuntimeHooks.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ template <class Holder>
 Holder& SessionSlot() {
     static Holder* slot = [] {
         auto* s = new Holder();
-        Runtime::AddResetHandler([s] { s->reset(); });
+        RuntimeHooks::AddResetHandler([s] { s->reset(); });
         return s;
     }();
     return *slot;

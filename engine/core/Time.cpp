@@ -1,8 +1,8 @@
-#include "engine/runtime/Time.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 
 namespace engine {
 
