@@ -76,6 +76,24 @@ bool VantaCmtCameraRamp::RampAt(float e, const glm::vec3& saved, const glm::vec3
     return true;
 }
 
+// ---- Move (Focus, NearFar) ----
+
+void VantaCmtCameraMove::Update() {
+    if (!Playing || Paused || !m_Saved) return;
+    glm::vec3 at;
+    CameraModule* module = Module();
+    if (module && RampAt(m_Elapsed, m_SavedPos, m_Goal, at)) Write(*module, at);
+    m_Elapsed += engine::Time::deltaTime;
+}
+
+void VantaCmtCameraMove::Stop(bool immediate) {
+    VantaCmtBase::Stop(immediate);
+    if (!m_Saved) return;
+    m_Saved = false;
+    if (CameraModule* module = Module()) Write(*module, m_SavedPos);
+    EnableBattleCam(true);
+}
+
 // ---- Focus ----
 
 void VantaCmtCameraFocus::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
@@ -111,21 +129,7 @@ void VantaCmtCameraFocus::Play() {
     m_Saved = true;
 }
 
-void VantaCmtCameraFocus::Update() {
-    if (!Playing || Paused || !m_Saved) return;
-    glm::vec3 at;
-    CameraModule* module = Module();
-    if (module && RampAt(m_Elapsed, m_SavedPos, m_Goal, at)) module->SetParentPos(at);
-    m_Elapsed += engine::Time::deltaTime;
-}
-
-void VantaCmtCameraFocus::Stop(bool immediate) {
-    VantaCmtBase::Stop(immediate);
-    if (!m_Saved) return;
-    m_Saved = false;
-    if (CameraModule* module = Module()) module->SetParentPos(m_SavedPos);
-    EnableBattleCam(true);
-}
+void VantaCmtCameraFocus::Write(CameraModule& module, const glm::vec3& pos) const { module.SetParentPos(pos); }
 
 // ---- NearFar ----
 
@@ -156,21 +160,7 @@ void VantaCmtCameraNearFar::Play() {
     EnableBattleCam(false);
 }
 
-void VantaCmtCameraNearFar::Update() {
-    if (!Playing || Paused || !m_Saved) return;
-    glm::vec3 at;
-    CameraModule* module = Module();
-    if (module && RampAt(m_Elapsed, m_SavedPos, m_Goal, at)) module->SetPos(at);
-    m_Elapsed += engine::Time::deltaTime;
-}
-
-void VantaCmtCameraNearFar::Stop(bool immediate) {
-    VantaCmtBase::Stop(immediate);
-    if (!m_Saved) return;
-    m_Saved = false;
-    if (CameraModule* module = Module()) module->SetPos(m_SavedPos);
-    EnableBattleCam(true);
-}
+void VantaCmtCameraNearFar::Write(CameraModule& module, const glm::vec3& pos) const { module.SetPos(pos); }
 
 // ---- Rotate ----
 

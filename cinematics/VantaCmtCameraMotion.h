@@ -49,7 +49,22 @@ protected:
     bool m_Saved = false;
 };
 
-class VantaCmtCameraFocus : public VantaCmtCameraRamp {
+// A ramp of one position of the camera module from the value a Play saved to the goal it chose,
+// and back at Stop: Focus moves the rig, NearFar the camera.
+class VantaCmtCameraMove : public VantaCmtCameraRamp {
+public:
+    void Stop(bool immediate) override;
+
+protected:
+    void Update() override;
+    // Writes the ramped position to the module.
+    virtual void Write(CameraModule& module, const glm::vec3& pos) const = 0;
+
+    glm::vec3 m_SavedPos{0.0f};
+    glm::vec3 m_Goal{0.0f};
+};
+
+class VantaCmtCameraFocus : public VantaCmtCameraMove {
 public:
     enum class CameraTargetPos : int { SELF = 0, TARGET = 1, SELF_CENTER = 2, TARGET_CENTER = 3 };
 
@@ -59,17 +74,12 @@ public:
     CameraTargetPos TargetPos = CameraTargetPos::SELF;
 
     void Play() override;
-    void Stop(bool immediate) override;
 
 protected:
-    void Update() override;
-
-private:
-    glm::vec3 m_SavedPos{0.0f};
-    glm::vec3 m_Goal{0.0f};
+    void Write(CameraModule& module, const glm::vec3& pos) const override;
 };
 
-class VantaCmtCameraNearFar : public VantaCmtCameraRamp {
+class VantaCmtCameraNearFar : public VantaCmtCameraMove {
 public:
     std::string TypeName() const override { return "VantaCmtCameraNearFar"; }
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
@@ -78,14 +88,9 @@ public:
     float Distance = 0;
 
     void Play() override;
-    void Stop(bool immediate) override;
 
 protected:
-    void Update() override;
-
-private:
-    glm::vec3 m_SavedPos{0.0f};
-    glm::vec3 m_Goal{0.0f};
+    void Write(CameraModule& module, const glm::vec3& pos) const override;
 };
 
 class VantaCmtCameraRotate : public VantaCmtCameraRamp {
