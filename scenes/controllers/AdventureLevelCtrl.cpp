@@ -338,22 +338,10 @@ void AdventureLevelCtrl::DelayCallLuaFunction(float delay, std::function<void()>
 
 void AdventureLevelCtrl::OnTouchPad(engine::TouchPadRecognizer& pad) {
     if (DelayLuaFun::IsInCountDown() || !CanClick) return;
-    const glm::vec2 at = pad.touchLocation();
-    if (!m_DragStarted) {
-        m_DragStarted = true;
-        m_DragStart = at;
-    }
-    if (glm::length(at - m_DragStart) > m_DragThreshold) {
-        m_Dragging = true;
-        if (m_DragCallback) m_DragCallback(m_DragStart);
-    }
+    if (m_Drag.Move(pad.touchLocation(), m_DragThreshold) && m_DragCallback) m_DragCallback(m_Drag.start());
 }
 
-void AdventureLevelCtrl::OnTouchPadComplete() {
-    m_Dragging = false;
-    m_DragStarted = false;
-    m_DragStart = glm::vec2(0);
-}
+void AdventureLevelCtrl::OnTouchPadComplete() { m_Drag.Complete(); }
 
 engine::Camera* AdventureLevelCtrl::GetTapCamera() { return m_TapHelper.TapCamera(); }
 

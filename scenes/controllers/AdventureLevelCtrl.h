@@ -24,6 +24,7 @@
 #include "foundation/TimerMgr.h"
 #include "scenes/controllers/SceneDollBase.h"
 #include "scenes/controllers/SceneTapHelper.h"
+#include "scenes/controllers/TouchPadDrag.h"
 
 namespace engine {
 class Camera;
@@ -184,7 +185,7 @@ public:
     glm::vec3 LastOkCameraPosRight() const { return m_LastOkCameraPosRight; }
     SubCamera* SubCameraCtrl() const { return m_SubCamera.get(); }
     CameraModule* CameraModuleRef() const { return m_CameraModule; }
-    bool Dragging() const { return m_Dragging; }
+    bool Dragging() const { return m_Drag.dragging(); }
     bool HasTouchRecognizers() const { return m_TapRecognizer || m_PanRecognizer || m_TouchPadRecognizer; }
     engine::TapRecognizer* TapRecognizer() const { return m_TapRecognizer.get(); }
     engine::PanRecognizer* PanRecognizer() const { return m_PanRecognizer.get(); }
@@ -235,9 +236,7 @@ private:
     std::shared_ptr<engine::TapRecognizer> m_TapRecognizer;
     std::shared_ptr<engine::PanRecognizer> m_PanRecognizer;
     std::shared_ptr<engine::TouchPadRecognizer> m_TouchPadRecognizer;
-    bool m_Dragging = false;
-    glm::vec2 m_DragStart{0.0f};
-    bool m_DragStarted = false;
+    TouchPadDrag m_Drag;
     // Throttle, interface test (taps over the interface are dropped), tap camera and ray.
     SceneTapHelper m_TapHelper;
     DragFunc m_DragCallback;

@@ -250,17 +250,9 @@ void GameGuildSceneControl::OnClickObjFunc(const std::vector<engine::RaycastHit>
 
 void GameGuildSceneControl::OnTouchPad(engine::TouchPadRecognizer& pad) {
     if (DelayLuaFun::IsInCountDown()) return;
-    const glm::vec2 at = pad.touchLocation();
-    if (!m_DragStarted) {
-        m_DragStarted = true;
-        m_DragStart = at;
-    }
-    if (glm::length(at - m_DragStart) > m_DragThreshold && m_DragCallback) m_DragCallback(m_DragStart);
+    if (m_Drag.Move(pad.touchLocation(), m_DragThreshold) && m_DragCallback) m_DragCallback(m_Drag.start());
 }
 
-void GameGuildSceneControl::OnTouchPadComplete() {
-    m_DragStarted = false;
-    m_DragStart = glm::vec2(0.0f);
-}
+void GameGuildSceneControl::OnTouchPadComplete() { m_Drag.Complete(); }
 
 }  // namespace qv

@@ -19,6 +19,7 @@
 #include "foundation/TimerMgr.h"
 #include "scenes/controllers/SceneDollBase.h"
 #include "scenes/controllers/SceneTapHelper.h"
+#include "scenes/controllers/TouchPadDrag.h"
 
 namespace engine {
 class TapRecognizer;
@@ -94,8 +95,7 @@ private:
     SceneTapHelper m_Tap;
     std::shared_ptr<engine::TapRecognizer> m_TapRecognizer;
     std::shared_ptr<engine::TouchPadRecognizer> m_TouchPadRecognizer;
-    bool m_DragStarted = false;
-    glm::vec2 m_DragStart{0.0f};
+    TouchPadDrag m_Drag;
     std::function<void(glm::vec2)> m_DragCallback;
 };
 

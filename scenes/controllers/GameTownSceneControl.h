@@ -22,6 +22,7 @@
 #include "foundation/TimerMgr.h"
 #include "scenes/controllers/SceneDollBase.h"
 #include "scenes/controllers/SceneTapHelper.h"
+#include "scenes/controllers/TouchPadDrag.h"
 
 namespace engine {
 class Animator;
@@ -250,7 +251,7 @@ public:
     bool WatchingCameraAnim() const { return m_WatchCameraAnim; }
     bool LeavingHome() const { return m_LeavingHome; }
     bool GoingHome() const { return m_GoingHome; }
-    bool Dragging() const { return m_Dragging; }
+    bool Dragging() const { return m_Drag.dragging(); }
     glm::vec3 LastSyncedDest() const { return m_LastSyncedDest; }
     PoolCtrl* GroundEffect() const { return m_GroundEffect.get(); }
     bool OwnPetNeedShadow() const { return m_OwnPetNeedShadow; }
@@ -335,9 +336,7 @@ private:
     std::shared_ptr<engine::TapRecognizer> m_TapRecognizer;
     std::shared_ptr<engine::PanRecognizer> m_PanRecognizer;
     std::shared_ptr<engine::TouchPadRecognizer> m_TouchPadRecognizer;
-    bool m_Dragging = false;
-    glm::vec2 m_DragStart{0.0f};
-    bool m_DragStarted = false;
+    TouchPadDrag m_Drag;
     Vec2Fn m_DragCallback;
 
     // One of each per owner: the position sync, a wander per player id, a pending return to

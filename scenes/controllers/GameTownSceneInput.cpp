@@ -98,7 +98,7 @@ void GameTownSceneControl::AddExcludeOnUGUIModuleList(const std::string& name) {
 }
 
 void GameTownSceneControl::OnTap(engine::TapRecognizer& tap) {
-    std::vector<SceneTapHelper::Hit> hits = m_Tap.Tap(tap, [this] { return CanClick && !m_Dragging; });
+    std::vector<SceneTapHelper::Hit> hits = m_Tap.Tap(tap, [this] { return CanClick && !m_Drag.dragging(); });
     if (!hits.empty()) HandleTapHits(hits);
 }
 
@@ -164,29 +164,17 @@ void GameTownSceneControl::HandleTapHits(const std::vector<SceneTapHelper::Hit>&
 
 void GameTownSceneControl::OnTouchPad(engine::TouchPadRecognizer& pad) {
     if (DelayLuaFun::IsInCountDown() || !CanClick) return;
-    const glm::vec2 at = pad.touchLocation();
-    if (!m_DragStarted) {
-        m_DragStarted = true;
-        m_DragStart = at;
-    }
-    if (glm::length(at - m_DragStart) > m_DragThreshold) {
-        m_Dragging = true;
-        if (m_DragCallback) m_DragCallback(m_DragStart);
-    }
+    if (m_Drag.Move(pad.touchLocation(), m_DragThreshold) && m_DragCallback) m_DragCallback(m_Drag.start());
 }
 
-void GameTownSceneControl::OnTouchPadComplete() {
-    m_Dragging = false;
-    m_DragStarted = false;
-    m_DragStart = glm::vec2(0.0f);
-}
+void GameTownSceneControl::OnTouchPadComplete() { m_Drag.Complete(); }
 
 void GameTownSceneControl::OnPan(engine::PanRecognizer& pan) {
-    if (DelayLuaFun::IsInCountDown() || !CanClick || pan.IsOverUI() || !m_Dragging) return;
+    if (DelayLuaFun::IsInCountDown() || !CanClick || pan.IsOverUI() || !m_Drag.dragging()) return;
     if (pan.startLocation().x > 0.4f * static_cast<float>(engine::Screen::width))
         ChangeCameraDistanceByOffset(-pan.delta.y);
 }
 
-void GameTownSceneControl::OnPanComplete() { m_Dragging = false; }
+void GameTownSceneControl::OnPanComplete() { m_Drag.EndDrag(); }
 
 }  // namespace qv
