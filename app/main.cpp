@@ -9,13 +9,13 @@
 // the application quits. --login walks the login road on from the login panel (enter pressed
 // once it is ready) to the role's entry; a stage of the road that is overdue, or not reached
 // when the frames run out, ends the run with exit code 1. --audio-capture FILE writes the sound
-// mix as a 16-bit stereo WAV file (under a temporary name until the client stops). --screenshot PATH writes what the screen
-// shows when the loop ends as a PNG file, so a person can look at the headless client. --scene
-// NAME loads that scene (from the package's Scenes/ or its scene bundle) instead of the launcher
-// scene, for the test scenes that skip the login road; the diagrams of a Voronoi test scene log
-// their edge counts once a second. --tour NAME runs one of the demo's sample tours (app/DemoTours.h)
-// once the script game runs, and ends the run when it is done. At the end a short summary of
-// the run goes to standard output.
+// mix as a 16-bit stereo WAV file (under a temporary name until the client stops). --screenshot PATH writes what the
+// screen shows when the loop ends as a PNG file, so a person can look at the headless client (a --login run also writes
+// PATH without ".png" + "-update.png", "-login.png" and "-entered.png": the update screen, the login panel and the game
+// after the entry). --scene NAME loads that scene (from the package's Scenes/ or its scene bundle) instead of the
+// launcher scene, for the test scenes that skip the login road; the diagrams of a Voronoi test scene log their edge
+// counts once a second. --tour NAME runs one of the demo's sample tours (app/DemoTours.h) once the script game runs,
+// and ends the run when it is done. At the end a short summary of the run goes to standard output.
 #include "frame/Main.h"
 
 #include <atomic>
@@ -75,7 +75,8 @@ constexpr const char* kUsage =
     "  --frames N     stop after N frames; without it the client runs until it quits\n"
     "  --audio-capture FILE  write the sound mix to FILE as a WAV file\n"
     "  --login        press enter on the login panel and follow the road to the role's entry\n"
-    "  --screenshot PATH  write what the screen shows at the end as a PNG file\n"
+    "  --screenshot PATH  write what the screen shows at the end as a PNG file (with --login also\n"
+    "                 PATH-update.png, PATH-login.png and PATH-entered.png, PATH without .png)\n"
     "  --scene NAME   load this scene (package scene or scene bundle) instead of the launcher scene\n"
     "  --tour NAME    once the script game runs, one sample tour, then stop: panels (a script panel's\n"
     "                 button tapped, model previews), level (the adventure level walked by joystick\n"
@@ -250,6 +251,18 @@ bool LoadTestScene(const std::string& name) {
     return true;
 }
 
+// Writes what the screen shows as a PNG file when one was asked for; a failed write turns a
+// clean exit into 1.
+int TakeScreenshot(const std::string& path, int code) {
+    if (path.empty()) return code;
+    if (engine::ScreenCapture::CaptureScreenshot(path)) {
+        engine::Debug::Log("[qvclient] screenshot written to '" + path + "'");
+        return code;
+    }
+    engine::Debug::LogError("[qvclient] no screenshot written to '" + path + "'");
+    return code == 0 ? 1 : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,7 +289,7 @@ int main(int argc, char** argv) {
 
     if (!options.scene.empty()) {
         if (!LoadTestScene(options.scene)) return 1;
-        int code = engine::Runtime::Run(options.frames);
+        int code = TakeScreenshot(options.screenshot, engine::Runtime::Run(options.frames));
         engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");
         PrintSummary();
         engine::Runtime::Shutdown();
@@ -298,6 +311,11 @@ int main(int argc, char** argv) {
         engine::Object::DontDestroyOnLoad(driver);
         auto* demo = driver->AddComponent<qvdemo::DemoDriver>();
         demo->login = options.login;
+        if (options.login && !options.screenshot.empty()) {
+            std::string stem = options.screenshot;
+            if (stem.ends_with(".png")) stem.resize(stem.size() - 4);
+            demo->picturePath = stem;
+        }
         demo->tours.tour = options.tour;
     });
 
@@ -309,12 +327,7 @@ int main(int argc, char** argv) {
             code = 1;
         }
     }
-    if (!options.screenshot.empty()) {
-        if (engine::ScreenCapture::CaptureScreenshot(options.screenshot))
-            engine::Debug::Log("[qvclient] screenshot written to '" + options.screenshot + "'");
-        else if (code == 0)
-            code = 1;
-    }
+    code = TakeScreenshot(options.screenshot, code);
     LogGameManagerSteps();
     if (engine::AudioMixer::capturing() && engine::AudioMixer::StopCapture())
         engine::Debug::Log("[qvclient] sound mix written to " + options.audioCapture);
