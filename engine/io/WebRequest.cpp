@@ -296,11 +296,12 @@ struct WebRequestRegistry {
         } else if (code == CURLE_OK) {
             entry.result = WebRequestResult::Success;
         } else if (code == CURLE_FILESIZE_EXCEEDED) {
-            curl_off_t declared = -1;
-            curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+            // libcurl refuses before it records the size: the length is the header's.
+            auto length = r.responseHeaders_.find("Content-Length");
+            const std::string declared = length == r.responseHeaders_.end() ? "?" : length->second;
             entry.result = WebRequestResult::DataProcessingError;
-            entry.error = "Cannot store the downloaded data: the declared body of " + std::to_string(declared) +
-                          " bytes exceeds " + std::to_string(r.maxBodyBytes) + " bytes";
+            entry.error = "Cannot store the downloaded data: the declared body of " + declared + " bytes exceeds " +
+                          std::to_string(r.maxBodyBytes) + " bytes";
         } else if (t.writeFailed) {
             entry.result = WebRequestResult::DataProcessingError;
             entry.error = "Cannot store the downloaded data: " + t.writeError;
