@@ -1,5 +1,6 @@
 // PlayerPrefsX for scripts: Get and Set take any script value kept as JSON (tables as objects,
 // or as arrays when their keys are 1..n), HasKey, DeleteKey and the daily tick stamps.
+#include <cmath>
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,8 +20,12 @@ nlohmann::json ToJson(lua_State* L, int index, int depth) {
         case LUA_TBOOLEAN:
             return lua_toboolean(L, index) != 0;
         case LUA_TNUMBER: {
-            double d = lua_tonumber(L, index);
-            if (d == static_cast<double>(static_cast<int64_t>(d))) return static_cast<int64_t>(d);
+            // JSON has no infinities or NaN; the integer test comes only once the value is
+            // known to fit (a cast of anything outside the int64 range is undefined).
+            const double d = lua_tonumber(L, index);
+            if (!std::isfinite(d)) throw engine::lua::ScriptError("numbers must be finite, got " + std::to_string(d));
+            constexpr double kTwo63 = 9223372036854775808.0;
+            if (d >= -kTwo63 && d < kTwo63 && d == std::trunc(d)) return static_cast<int64_t>(d);
             return d;
         }
         case LUA_TSTRING: {

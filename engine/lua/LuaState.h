@@ -1,6 +1,7 @@
 // LuaState: one LuaJIT state with the standard libraries, 64-bit integer boxes, the base of the
 // bound classes and a package searcher that serves `require` only through the state's
-// ScriptLoader (no modules from disk). Every call into the state is protected: a script error
+// ScriptLoader (no modules from disk), sandboxed: no files, processes, native code, precompiled
+// chunks or debug library reach the scripts. Every call into the state is protected: a script error
 // is logged with its traceback and the operation gives false or none. Closing the state makes
 // every handle into it read as not alive. Main thread only.
 #pragma once
@@ -19,6 +20,11 @@ struct lua_State;
 namespace engine::lua {
 
 class ScriptLoader;
+
+// Pushes the whole debug library of the state of `L`, which scripts do not reach (their `debug`
+// keeps only traceback), for the engine's own script modules; nil in a state not made by
+// LuaState.
+void PushEngineDebug(lua_State* L);
 
 class LuaState {
 public:

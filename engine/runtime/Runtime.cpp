@@ -5,16 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/graphics/DebugLines.h"
-#include "engine/graphics/Gizmos.h"
-#include "engine/physics/FixedUpdate.h"
-#include "engine/ui/GUI.h"
-#include "engine/io/FtpClient.h"
-#include "engine/runtime/Profiler.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Shader.h"
+#include "engine/assets/TextureBudget.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -22,26 +17,32 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ProtobufLog.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/DebugLines.h"
+#include "engine/graphics/Gizmos.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/input/Input.h"
+#include "engine/io/FtpClient.h"
 #include "engine/io/WebRequest.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/FixedUpdate.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/TriggerContacts.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
+#include "engine/runtime/MemoryCleanup.h"
 #include "engine/runtime/MessageDelivery.h"
+#include "engine/runtime/Profiler.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/runtime/MemoryCleanup.h"
 #include "engine/tasks/Background.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tween/TweenComponent.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/UIModule.h"
 
 namespace engine {
@@ -116,6 +117,7 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     Shader::ResetGlobals();
     RenderSettings::Reset();
     Profiler::Reset();
+    TextureBudget::Reset();
     Gizmos::Reset();
     // Engine facilities driven once per frame, before any component updates; messages first, so
     // they arrive at the start of the frame.

@@ -95,7 +95,10 @@ TEST_F(LuaCallTest, NestingBeyondTheLimitFailsTheDeepestScriptOnly) {
                         "end\n"
                         "function count_calls() calls = calls + 1 end"));
     // The profiler's kind of hook stays in place across the error.
-    ASSERT_TRUE(state->DoString("debug.sethook(count_calls, 'c')"));
+    // (Scripts have no sethook: the engine's own debug library sets it, as the profiler does.)
+    engine::lua::PushEngineDebug(state->L());
+    lua_setglobal(state->L(), "engine_debug");
+    ASSERT_TRUE(state->DoString("engine_debug.sethook(count_calls, 'c')"));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         log.Clear();
