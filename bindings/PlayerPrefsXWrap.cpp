@@ -6,6 +6,8 @@
 #include <string>
 
 #include "bindings/Bindings.h"
+#include "engine/core/Debug.h"
+#include "engine/lua/LuaCall.h"
 #include "engine/lua/LuaClass.h"
 #include "foundation/PlayerPrefsX.h"
 
@@ -114,11 +116,22 @@ int Get(lua_State* L) {
     return 1;
 }
 
+// A value JSON cannot hold is stored as null, which reads back as the fixed message of a null
+// document: the line that wrote it is named beside it.
+void NoteUnstorable(lua_State* L) {
+    const int type = lua_type(L, 2);
+    if (type == LUA_TBOOLEAN || type == LUA_TNUMBER || type == LUA_TSTRING || type == LUA_TTABLE) return;
+    const std::string where = engine::lua::RunningScriptWhere();
+    engine::Debug::LogError(std::string("[PlayerPrefsX] Set \"") + lua_tostring(L, 1) + "\": a value of type " +
+                            luaL_typename(L, 2) + " cannot be stored" + (where.empty() ? "" : " (" + where + ")"));
+}
+
 int Set(lua_State* L) {
     luaL_checkstring(L, 1);
     bool failed = false;
     {
         try {
+            NoteUnstorable(L);
             PlayerPrefsX::Set(lua_tostring(L, 1), ToJson(L, 2, 0));
         } catch (const std::exception& e) {
             lua_pushfstring(L, "PlayerPrefsX.Set: %s", e.what());

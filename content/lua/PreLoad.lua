@@ -2,6 +2,7 @@
 Debug.Log("[script] PreLoad")
 
 json = require "cjson.safe"
+require "Base.Protocol"
 require "EnterGame"
 require "MessagePush"
 require "GL_DialogueCtrl"

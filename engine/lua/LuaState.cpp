@@ -260,6 +260,25 @@ void Sandbox(lua_State* L) {
     lua_pop(L, 1);
 }
 
+// Scripts run interpreted: the watchdog's count hook (LuaCall.h) never runs inside a compiled
+// trace, so with the compiler on a runaway loop could not be stopped. Scripts cannot turn it
+// back on.
+int JitOnRefused(lua_State* L) {
+    return luaL_error(L,
+                      "'jit.on' is not available to scripts: they run interpreted, so a runaway "
+                      "loop can be stopped");
+}
+
+void RunInterpreted(lua_State* L) {
+    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    lua_getglobal(L, "jit");
+    if (lua_istable(L, -1)) {
+        lua_pushcfunction(L, JitOnRefused);
+        lua_setfield(L, -2, "on");
+    }
+    lua_pop(L, 1);
+}
+
 std::string ModulePath(std::string name) {
     name = StripLuaExtension(name);
     for (char& c : name) {
@@ -346,6 +365,7 @@ LuaState::LuaState() : token_(std::make_shared<StateToken>()) {
     lua_atpanic(L_, Panic);
     luaL_openlibs(L_);
     Sandbox(L_);
+    RunInterpreted(L_);
     lua_pushlightuserdata(L_, &kStateKey);
     lua_pushlightuserdata(L_, this);
     lua_rawset(L_, LUA_REGISTRYINDEX);

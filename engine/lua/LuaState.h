@@ -2,8 +2,9 @@
 // bound classes and a package searcher that serves `require` only through the state's
 // ScriptLoader (no modules from disk), sandboxed: no files, processes, native code, precompiled
 // chunks or debug library reach the scripts. Every call into the state is protected: a script error
-// is logged with its traceback and the operation gives false or none. Closing the state makes
-// every handle into it read as not alive. Main thread only.
+// is logged with its traceback and the operation gives false or none. Scripts run in the
+// interpreter (the JIT compiler is off and stays off), so the watchdog of LuaCall.h can stop a
+// runaway loop. Closing the state makes every handle into it read as not alive. Main thread only.
 #pragma once
 
 #include <memory>
