@@ -134,6 +134,8 @@ void LoginManager::Awake() {
 }
 
 void LoginManager::OnDestroy() {
+    // A box of the restore watch goes with the interface; nothing is withdrawn while objects die.
+    restoredReplyBox_ = 0;
     StopSteps();
     if (Slot().get() == this) Slot() = nullptr;
 }
