@@ -1,5 +1,6 @@
 #include "app/DemoDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/ScreenCapture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -120,8 +122,12 @@ void DemoDriver::Update() {
         qv::ResourceUpdateModule* module = qv::ResourceUpdateModule::GetInst();
         if (module && module->updatePanel()) StartOver();
     }
+    WatchPictures();
     while (stage_ != Stage::Done && StageArrived()) {
         stageFrames_ = 0;
+        // The screen as the stage found it (the last frame drawn).
+        if (stage_ == Stage::Patch) Picture("update", "update screen");
+        if (stage_ == Stage::LoginPanel) Picture("login", "login panel");
         stage_ = static_cast<Stage>(static_cast<int>(stage_) + 1);
         if (stage_ == Stage::LoginPanel && !login) stage_ = Stage::Done;
         if (stage_ == Stage::Done) ++roadsDone_;
@@ -129,6 +135,7 @@ void DemoDriver::Update() {
     CheckFrameLimit();
     if (overdue_) return;
     if (login && RoadDone() && framesAfterRoad >= 0 && ++doneFrames_ == framesAfterRoad) {
+        Picture("entered", "game after the entry");
         engine::Debug::Log("[demo] the road is done");
         engine::Application::Quit(engine::Application::exitCode());
     }
@@ -143,6 +150,25 @@ void DemoDriver::Update() {
     if (++framesSinceTap_ < 10) return;
     AnswerWhatAsks();
     if (!touchDown_) TapTheTown();
+}
+
+void DemoDriver::Picture(const char* name, const char* what) {
+    if (picturePath.empty() || std::find(pictures_.begin(), pictures_.end(), name) != pictures_.end()) return;
+    pictures_.push_back(name);
+    const std::string path = picturePath + "-" + name + ".png";
+    if (engine::ScreenCapture::CaptureScreenshot(path))
+        engine::Debug::Log(std::string("[demo] picture of the ") + what + ": " + path);
+    else
+        engine::Debug::LogError("[demo] no picture of the " + std::string(what) + " written to " + path);
+}
+
+// The update screen half a second into the download, its texts and bar moving.
+void DemoDriver::WatchPictures() {
+    if (stage_ != Stage::Patch) return;
+    qv::ResourceUpdateModule* module = qv::ResourceUpdateModule::GetInst();
+    qv::UI_ResUpdate_Panel_Update* screen = module ? module->updatePanel() : nullptr;
+    if (screen && screen->CurState() == qv::UIResUpdateStateEnum::ResUpdating && ++updatingFrames_ == 30)
+        Picture("update", "update screen");
 }
 
 void DemoDriver::StartOver() {
@@ -160,6 +186,8 @@ void DemoDriver::StartOver() {
     lastState_ = -1;
     patchBundles_ = 0;
     patchBytes_ = 0;
+    updatingFrames_ = 0;
+    pictures_.clear();
 }
 
 void DemoDriver::CheckFrameLimit() {

@@ -5,8 +5,9 @@
 // is accepted and every message box is confirmed by injected taps on their buttons, so the road
 // runs through the same input path as on a device; on the login panel it presses enter. A stage
 // that does not arrive within its frame limit ends a login run with exit code 1, naming the stage.
-// In the town it taps a function point and the ground once the entry has ended. Main thread
-// only (the log watch it installs only sets flags).
+// In the town it taps a function point and the ground once the entry has ended. With a picture
+// path it writes what the screen shows at three stages of the road. Main thread only (the log
+// watch it installs only sets flags).
 #pragma once
 
 #include <atomic>
@@ -46,6 +47,10 @@ public:
     // A login run ends this many frames after the role's entry (the scripts' greeting shows and
     // the town is tapped meanwhile); below 0 it runs on until the frame limit of the run.
     int framesAfterRoad = 300;
+    // Without ".png", the start of the pictures' paths: "-update.png" (the update screen while the
+    // patch downloads, else when it is in), "-login.png" (the login panel, before enter is pressed)
+    // and "-entered.png" (after the role's entry, when the run ends). Empty: none.
+    std::string picturePath;
 
     Stage stage() const { return stage_; }
     bool RoadDone() const { return stage_ == Stage::Done; }
@@ -73,6 +78,9 @@ private:
     void Tap(engine::GameObject* button, const std::string& what);
     // Once the town has finished its entry: a tap on a function point, then one on the ground.
     void TapTheTown();
+    // Writes the screen as the named picture (logged with its path) once per road.
+    void Picture(const char* name, const char* what);
+    void WatchPictures();
 
     Stage stage_ = Stage::Logo;
     int stageFrames_ = 0;
@@ -104,6 +112,8 @@ private:
     int64_t patchBytes_ = 0;
     std::optional<glm::vec2> touchDown_;
     int framesSinceTap_ = 0;
+    int updatingFrames_ = 0;
+    std::vector<std::string> pictures_;
 };
 
 }  // namespace qvdemo

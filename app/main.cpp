@@ -9,13 +9,16 @@
 // the application quits. --login walks the login road on from the login panel (enter pressed
 // once it is ready) to the role's entry; a stage of the road that is overdue, or not reached
 // when the frames run out, ends the run with exit code 1. --audio-capture FILE writes the sound
-// mix as a 16-bit stereo WAV file (under a temporary name until the client stops). --screenshot PATH writes what the screen
-// shows when the loop ends as a PNG file, so a person can look at the headless client. --scene
-// NAME loads that scene (from the package's Scenes/ or its scene bundle) instead of the launcher
-// scene, for the test scenes that skip the login road; the diagrams of a Voronoi test scene log
-// their edge counts once a second. --tour NAME runs one of the demo's sample tours (app/DemoTours.h)
-// once the script game runs, and ends the run when it is done. At the end a short summary of
-// the run goes to standard output.
+// mix as a 16-bit stereo WAV file (under a temporary name until the client stops). --screenshot PATH writes what the
+// screen shows when the loop ends as a PNG file, so a person can look at the headless client (a --login run also writes
+// PATH without ".png" + "-update.png", "-login.png" and "-entered.png": the update screen, the login panel and the game
+// after the entry). --scene NAME loads that scene (from the package's Scenes/ or its scene bundle) instead of the
+// launcher scene, for the test scenes that skip the login road; the diagrams of a Voronoi test scene log their edge
+// counts once a second. --tour NAME runs one of the demo's sample tours (app/DemoTours.h) once the script game runs,
+// and ends the run when it is done. At the end a short summary of the run goes to standard output.
+// A tour, or a scene that set up a game manager, without a script game by the end exits 1 and
+// the summary says why. --script-limit S stops any one script call after S seconds (the
+// watchdog of engine/lua/LuaCall.h).
 #include "frame/Main.h"
 
 #include <atomic>
@@ -37,6 +40,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/ScreenCapture.h"
+#include "engine/lua/LuaCall.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -63,23 +67,26 @@ struct Options {
     std::string screenshot;
     std::string scene;  // empty: the launcher scene
     std::string tour;   // empty: none
+    double scriptLimit = engine::lua::kDefaultScriptTimeLimit;
     bool help = false;
 };
 
 constexpr const char* kUsage =
     "usage: qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]\n"
-    "                [--login] [--screenshot PATH] [--scene NAME] [--tour NAME] [--help]\n"
+    "                [--login] [--screenshot PATH] [--scene NAME] [--tour NAME] [--script-limit S] [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --file-server URL  the file servers (a \";\"-list) instead of the client configuration's\n"
     "  --frames N     stop after N frames; without it the client runs until it quits\n"
     "  --audio-capture FILE  write the sound mix to FILE as a WAV file\n"
     "  --login        press enter on the login panel and follow the road to the role's entry\n"
-    "  --screenshot PATH  write what the screen shows at the end as a PNG file\n"
+    "  --screenshot PATH  write what the screen shows at the end as a PNG file (with --login also\n"
+    "                 PATH-update.png, PATH-login.png and PATH-entered.png, PATH without .png)\n"
     "  --scene NAME   load this scene (package scene or scene bundle) instead of the launcher scene\n"
     "  --tour NAME    once the script game runs, one sample tour, then stop: panels (a script panel's\n"
     "                 button tapped, model previews), level (the adventure level walked by joystick\n"
     "                 into a node's range), island (a doll's walk on the island map)\n"
+    "  --script-limit S  stop a script call that runs longer than S seconds (default 5, 0: never)\n"
     "  --help         print this and exit\n";
 
 // What the run did, printed when it ends.
@@ -88,11 +95,39 @@ struct RunSummary {
     std::string managers = "none";
     std::atomic<int> errors{0};
     std::atomic<int> warnings{0};
+    // The first error of the script start (the game manager's or the script host's), main thread.
+    std::string scriptStartError;
+    // Why the run failed for want of a script game; empty when it did not.
+    std::string scriptGameMissing;
 };
 
 RunSummary& Summary() {
     static RunSummary summary;
     return summary;
+}
+
+// A run that needs the script game (a tour, or a scene that set up a game manager) fails without
+// it; the reason is the script start's first error, or the road that never reached it.
+int CheckScriptGame(bool needed, bool hasFileServer, int code) {
+    if (!needed || qv::GameManager::initialize) return code;
+    RunSummary& s = Summary();
+    if (!s.scriptStartError.empty())
+        s.scriptGameMissing = s.scriptStartError;
+    else if (!qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game))
+        s.scriptGameMissing = hasFileServer ? "the launch road did not reach the script start"
+                                            : "the launch road did not reach the script start (no --file-server)";
+    else
+        s.scriptGameMissing = "the script start was not reached";
+    engine::Debug::LogError("[qvclient] the script game never started: " + s.scriptGameMissing);
+    return code == 0 ? 1 : code;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v < 0) return false;
+    out = v;
+    return true;
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -128,6 +163,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.scene = value;
         else if (a == "--tour" && next(value))
             o.tour = value;
+        else if (a == "--script-limit" && next(value) && ParseSeconds(value, o.scriptLimit))
+            continue;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
             std::cerr << kUsage;
@@ -198,7 +235,11 @@ void PrintSummary() {
                                                           : " (bundle start-up not finished)")
               << "\n"
               << "  game manager:    " << steps << "\n"
-              << "  script game:     " << (qv::GameManager::initialize ? "started" : "not started") << "\n"
+              << "  script game:     "
+              << (qv::GameManager::initialize   ? "started"
+                  : s.scriptGameMissing.empty() ? "not started"
+                                                : "not started: " + s.scriptGameMissing)
+              << "\n"
               << "  log:             " << s.errors.load() << " errors, " << s.warnings.load() << " warnings\n";
 }
 
@@ -250,6 +291,18 @@ bool LoadTestScene(const std::string& name) {
     return true;
 }
 
+// Writes what the screen shows as a PNG file when one was asked for; a failed write turns a
+// clean exit into 1.
+int TakeScreenshot(const std::string& path, int code) {
+    if (path.empty()) return code;
+    if (engine::ScreenCapture::CaptureScreenshot(path)) {
+        engine::Debug::Log("[qvclient] screenshot written to '" + path + "'");
+        return code;
+    }
+    engine::Debug::LogError("[qvclient] no screenshot written to '" + path + "'");
+    return code == 0 ? 1 : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,8 +314,13 @@ int main(int argc, char** argv) {
     }
 
     engine::Runtime::Initialize(engine::RuntimeOptions{false});
-    engine::Debug::AddHandler([](engine::LogType type, const std::string&) {
+    engine::lua::SetScriptTimeLimit(options.scriptLimit);
+    engine::Debug::AddHandler([](engine::LogType type, const std::string& text) {
         if (type == engine::LogType::Error || type == engine::LogType::Exception) ++Summary().errors;
+        // The first one names the cause; the later ones are its consequences.
+        if (type == engine::LogType::Error && Summary().scriptStartError.empty() &&
+            (text.rfind("[GameManager]", 0) == 0 || text.rfind("[LuaManager]", 0) == 0))
+            Summary().scriptStartError = text;
         if (type == engine::LogType::Warning) ++Summary().warnings;
     });
     engine::Application::SetPackagePath(options.package);
@@ -277,6 +335,9 @@ int main(int argc, char** argv) {
     if (!options.scene.empty()) {
         if (!LoadTestScene(options.scene)) return 1;
         int code = engine::Runtime::Run(options.frames);
+        const bool hasGame = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game) != nullptr;
+        code = CheckScriptGame(hasGame, !options.fileServer.empty(), code);
+        code = TakeScreenshot(options.screenshot, code);
         engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");
         PrintSummary();
         engine::Runtime::Shutdown();
@@ -298,6 +359,11 @@ int main(int argc, char** argv) {
         engine::Object::DontDestroyOnLoad(driver);
         auto* demo = driver->AddComponent<qvdemo::DemoDriver>();
         demo->login = options.login;
+        if (options.login && !options.screenshot.empty()) {
+            std::string stem = options.screenshot;
+            if (stem.ends_with(".png")) stem.resize(stem.size() - 4);
+            demo->picturePath = stem;
+        }
         demo->tours.tour = options.tour;
     });
 
@@ -309,13 +375,9 @@ int main(int argc, char** argv) {
             code = 1;
         }
     }
-    if (!options.screenshot.empty()) {
-        if (engine::ScreenCapture::CaptureScreenshot(options.screenshot))
-            engine::Debug::Log("[qvclient] screenshot written to '" + options.screenshot + "'");
-        else if (code == 0)
-            code = 1;
-    }
+    code = TakeScreenshot(options.screenshot, code);
     LogGameManagerSteps();
+    code = CheckScriptGame(!options.tour.empty(), !options.fileServer.empty(), code);
     if (engine::AudioMixer::capturing() && engine::AudioMixer::StopCapture())
         engine::Debug::Log("[qvclient] sound mix written to " + options.audioCapture);
     engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");

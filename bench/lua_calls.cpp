@@ -9,6 +9,10 @@
 //     reference + lua_pcall; both sides hold a cached reference to the function.
 //   script -> native: a bound method called from a Lua loop, against a raw C function method;
 //     a bound property read against a raw C __index function that serves the same field.
+//   script only: records built, sorted and formatted, and a numeric loop.
+// The script-side benchmarks run in three engines (argument /0 as shipped: interpreter with the
+// watchdog's hook; /1 interpreter without a hook; /2 JIT compiler on), the figures behind the
+// choice in docs/scripting.md.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -167,6 +171,14 @@ struct Tally {
     double Add(double v) { return total += v; }
 };
 
+// How the state runs its scripts, the benchmark's argument: 0 as shipped (the interpreter with the
+// watchdog's count hook), 1 the interpreter without any hook, 2 the JIT compiler on (the hook still
+// set, but compiled traces never run it).
+void SetEngine(lua_State* L, int64_t mode) {
+    if (mode == 1) lua_sethook(L, nullptr, 0, 0);
+    if (mode == 2) luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_ON);
+}
+
 void RunLoop(benchmark::State& state, const char* code) {
     engine::lua::LuaState lua;
     engine::lua::Class<Accumulator>(lua.L(), "Accumulator").Constructor<>().Method("Add", &Accumulator::Add);
@@ -177,6 +189,7 @@ void RunLoop(benchmark::State& state, const char* code) {
     SetUpRaw(lua.L());
     lua.DoString("bound = Accumulator() tally = Tally() tally:Add(7)");
     lua_State* L = lua.L();
+    SetEngine(L, state.range(0));
     luaL_loadstring(L, code);
     int ref = luaL_ref(L, LUA_REGISTRYINDEX);
     for (auto _ : state) {
@@ -191,10 +204,47 @@ void ScriptToNative_BoundMethod(benchmark::State& state) { RunLoop(state, kBound
 void ScriptToNative_RawCFunction(benchmark::State& state) { RunLoop(state, kRawLoop); }
 void ScriptToNative_BoundProperty(benchmark::State& state) { RunLoop(state, kBoundRead); }
 void ScriptToNative_RawIndexFunction(benchmark::State& state) { RunLoop(state, kRawRead); }
-BENCHMARK(ScriptToNative_BoundMethod);
-BENCHMARK(ScriptToNative_RawCFunction);
-BENCHMARK(ScriptToNative_BoundProperty);
-BENCHMARK(ScriptToNative_RawIndexFunction);
+BENCHMARK(ScriptToNative_BoundMethod)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(ScriptToNative_RawCFunction)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(ScriptToNative_BoundProperty)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(ScriptToNative_RawIndexFunction)->Arg(0)->Arg(1)->Arg(2);
+
+// Script-heavy work without native calls, the kind a game's rules do every frame: records built,
+// sorted, filtered and formatted; then a numeric loop. One iteration is one run of each.
+constexpr const char* kRecords = R"(
+local t = {}
+for i = 1, 200 do t[i] = {id = i, name = "item" .. i, value = (i * 7919) % 1000 / 10} end
+table.sort(t, function(a, b) return a.value > b.value end)
+local s = 0
+for _, e in ipairs(t) do if e.id % 3 == 0 then s = s + e.value end end
+local parts = {}
+for i = 1, 50 do parts[#parts + 1] = string.format("%d:%s", t[i].id, t[i].name) end
+return s + #table.concat(parts, ",")
+)";
+constexpr const char* kNumeric = R"(
+local x, y = 0, 1
+for i = 1, 20000 do x = x + (i % 7) * y; y = (y * 31 + i) % 1009 end
+return x
+)";
+
+void RunScript(benchmark::State& state, const char* code) {
+    engine::lua::LuaState lua;
+    lua.DoString("warm = 1");  // the first call sets the watchdog's hook, as in the client
+    lua_State* L = lua.L();
+    SetEngine(L, state.range(0));
+    luaL_loadstring(L, code);
+    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : state) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        lua_pcall(L, 0, 1, 0);
+        lua_pop(L, 1);
+    }
+}
+
+void ScriptOnly_Records(benchmark::State& state) { RunScript(state, kRecords); }
+void ScriptOnly_NumericLoop(benchmark::State& state) { RunScript(state, kNumeric); }
+BENCHMARK(ScriptOnly_Records)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(ScriptOnly_NumericLoop)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 

@@ -4,11 +4,31 @@
 
 #include "bindings/Bindings.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/lua/LuaCall.h"
 #include "engine/lua/LuaClass.h"
 
 namespace qv {
+namespace {
+
+// " (File.lua:12)", the script line that made the call, for messages.
+std::string Caller() {
+    const std::string where = engine::lua::RunningScriptWhere();
+    return where.empty() ? "" : " (" + where + ")";
+}
+
+// A name GetComponent can find: a type templates can create, or a component class bound for
+// scripts (native components made by code, such as the script host).
+bool IsComponentType(const std::string& type) {
+    if (engine::ComponentRegistry::Has(type)) return true;
+    const engine::lua::ClassInfo* info = engine::lua::BoundClassNamed(type);
+    return info && info->IsA(&engine::lua::ClassOf<engine::Component>());
+}
+
+}  // namespace
 
 void BindGameObject(lua_State* L) {
     using engine::Component;
@@ -38,8 +58,22 @@ void BindGameObject(lua_State* L) {
             "tag", [](GameObject& g) { return g.tag(); }, [](GameObject& g, const std::string& t) { g.SetTag(t); })
         .Property("transform", [](GameObject& g) { return g.transform(); })
         .Method("SetActive", [](GameObject& g, bool v) { g.SetActive(v); })
-        .Method("GetComponent", [](GameObject& g, const std::string& type) { return g.GetComponent(type); })
-        .Method("AddComponent", [](GameObject& g, const std::string& type) { return g.AddComponent(type); });
+        .Method("GetComponent",
+                [](GameObject& g, const std::string& type) {
+                    Component* c = g.GetComponent(type);
+                    if (!c && !IsComponentType(type))
+                        engine::Debug::LogError("[GameObject] GetComponent: unknown component type '" + type +
+                                                "' on '" + g.name() + "'" + Caller());
+                    return c;
+                })
+        .Method("AddComponent", [](GameObject& g, const std::string& type) {
+            if (!engine::ComponentRegistry::Has(type)) {
+                engine::Debug::LogError("[GameObject] AddComponent: unknown component type '" + type + "' on '" +
+                                        g.name() + "'" + Caller());
+                return static_cast<Component*>(nullptr);
+            }
+            return g.AddComponent(type);
+        });
 }
 
 }  // namespace qv

@@ -1,10 +1,13 @@
 // PlayerPrefsX for scripts: Get and Set take any script value kept as JSON (tables as objects,
 // or as arrays when their keys are 1..n), HasKey, DeleteKey and the daily tick stamps.
+#include <cmath>
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "bindings/Bindings.h"
+#include "engine/core/Debug.h"
+#include "engine/lua/LuaCall.h"
 #include "engine/lua/LuaClass.h"
 #include "foundation/PlayerPrefsX.h"
 
@@ -19,8 +22,12 @@ nlohmann::json ToJson(lua_State* L, int index, int depth) {
         case LUA_TBOOLEAN:
             return lua_toboolean(L, index) != 0;
         case LUA_TNUMBER: {
-            double d = lua_tonumber(L, index);
-            if (d == static_cast<double>(static_cast<int64_t>(d))) return static_cast<int64_t>(d);
+            // JSON has no infinities or NaN; the integer test comes only once the value is
+            // known to fit (a cast of anything outside the int64 range is undefined).
+            const double d = lua_tonumber(L, index);
+            if (!std::isfinite(d)) throw engine::lua::ScriptError("numbers must be finite, got " + std::to_string(d));
+            constexpr double kTwo63 = 9223372036854775808.0;
+            if (d >= -kTwo63 && d < kTwo63 && d == std::trunc(d)) return static_cast<int64_t>(d);
             return d;
         }
         case LUA_TSTRING: {
@@ -109,11 +116,22 @@ int Get(lua_State* L) {
     return 1;
 }
 
+// A value JSON cannot hold is stored as null, which reads back as the fixed message of a null
+// document: the line that wrote it is named beside it.
+void NoteUnstorable(lua_State* L) {
+    const int type = lua_type(L, 2);
+    if (type == LUA_TBOOLEAN || type == LUA_TNUMBER || type == LUA_TSTRING || type == LUA_TTABLE) return;
+    const std::string where = engine::lua::RunningScriptWhere();
+    engine::Debug::LogError(std::string("[PlayerPrefsX] Set \"") + lua_tostring(L, 1) + "\": a value of type " +
+                            luaL_typename(L, 2) + " cannot be stored" + (where.empty() ? "" : " (" + where + ")"));
+}
+
 int Set(lua_State* L) {
     luaL_checkstring(L, 1);
     bool failed = false;
     {
         try {
+            NoteUnstorable(L);
             PlayerPrefsX::Set(lua_tostring(L, 1), ToJson(L, 2, 0));
         } catch (const std::exception& e) {
             lua_pushfstring(L, "PlayerPrefsX.Set: %s", e.what());

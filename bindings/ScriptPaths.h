@@ -1,6 +1,5 @@
-// The confinement of file paths that scripts give: they come from downloaded bundles, so files
-// are read only under the writable data folder or the package, and written or deleted only
-// under the writable data folder. Main thread only.
+// The scripts' file calls of Util and DESHelper under the engine's rule for script paths
+// (engine/io/ScriptPaths.h), refusals logged with "[Util]". Main thread only.
 #pragma once
 
 #include <string>

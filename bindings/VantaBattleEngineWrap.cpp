@@ -1,8 +1,9 @@
 // The battle presentation for scripts: the timeline modes, the facade's cameras, effects,
 // timelines, pause, stop and clean-up, the scene roots, the formation table, the folder
 // listing (a refused or missing folder raises a script error) and the timeline player with
-// its settings and run state. CompleteCallFunc is cleared when a run starts, so a script sets
-// it after PlayTimeLine; a run of length 0 in the default mode is over before that.
+// its settings and run state. CompleteCallFunc stays set on the instance and is called each time
+// one of its runs stops; a run of length 0 in the default mode is over inside PlayTimeLine, so
+// a callback set after it is called by the instance's next run.
 #include <stdexcept>
 
 #include "bindings/Bindings.h"

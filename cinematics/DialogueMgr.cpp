@@ -72,8 +72,16 @@ void DialogueMgr::PlayStage(int32_t stageId) {
     if (auto current = m_kCurStage) {
         m_kCurStage.reset();
         current->OnExit(0, true);
+    } else if (auto entering = m_kEnteringStage.lock(); entering && entering->IsRunning()) {
+        // Played from inside the first callbacks of a stage that is not recorded yet: that
+        // stage is exited like a current one (its actions ended and released, the close call),
+        // so the stage played here is the one that stays.
+        entering->OnExit(0, true);
     }
-    std::shared_ptr<DialogueStage> stage = DialogueStage::Create(stageId);
+    const std::weak_ptr<DialogueStage> outer = m_kEnteringStage;
+    std::shared_ptr<DialogueStage> stage = DialogueStage::Create(
+        stageId, [this](const std::shared_ptr<DialogueStage>& built) { m_kEnteringStage = built; });
+    if (self) m_kEnteringStage = outer;
     // A stage that closed while it was being entered (no step 1, or the scripts ended it from
     // its first callbacks) is not recorded: it would close a second time at the next PlayStage,
     // and it would overwrite a stage chained from those callbacks.
@@ -95,9 +103,7 @@ void DialogueMgr::FireEvent(eConditionType condition, int32_t p) {
     if (auto current = m_kCurStage) current->FireEvent(condition, p);
 }
 
-int32_t DialogueMgr::GetCurStepActionCount() const {
-    return m_kCurStage ? m_kCurStage->GetCurStepActionCount() : -1;
-}
+int32_t DialogueMgr::GetCurStepActionCount() const { return m_kCurStage ? m_kCurStage->GetCurStepActionCount() : -1; }
 
 int32_t DialogueMgr::StageId() const { return m_kCurStage ? m_kCurStage->GetStageInfo().StageID : 0; }
 

@@ -36,8 +36,9 @@ public:
     // Where the table's bytes come from; empty: ResourceManager.LoadMultiVersionConfigBytes.
     static void SetConfigSource(ConfigSource source);
 
-    // Id 0 does nothing. Otherwise exits the current stage (with end calls), then builds and
-    // enters the new one, which is recorded as current only if it still runs afterwards.
+    // Id 0 does nothing. Otherwise exits the current stage (with end calls), or the stage still
+    // being entered when called from its first callbacks, then builds and enters the new one,
+    // which is recorded as current only if it still runs afterwards.
     void PlayStage(int32_t stageId);
     void EndStage(bool endCallbacks);
     void EndStep() { EndStage(true); }
@@ -57,6 +58,8 @@ public:
 
 private:
     std::shared_ptr<DialogueStage> m_kCurStage;
+    // The stage PlayStage is building and entering, before it is recorded.
+    std::weak_ptr<DialogueStage> m_kEnteringStage;
 };
 
 }  // namespace qv

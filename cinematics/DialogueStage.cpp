@@ -89,16 +89,24 @@ void DialogueStep::CreateAction(const DStepInfo& info, const std::string& name) 
     m_kActionList.emplace_back(action);
 }
 
+std::vector<engine::Ref<DialogueAction>> DialogueStep::LiveActions() const {
+    std::vector<engine::Ref<DialogueAction>> live;
+    live.reserve(m_kActionList.size());
+    for (const engine::Ref<DialogueAction>& action : m_kActionList)
+        if (action && !action->IsReleased()) live.push_back(action);
+    return live;
+}
+
 void DialogueStep::OnEnter() {
     auto self = shared_from_this();
     if (m_kActionList.empty()) {
         for (size_t i = 0; i < m_kStepInfoList.size(); ++i) AddAction(m_kStepInfoList[i]);
     }
-    // The scripts may remove actions or leave the step from inside a start call.
-    for (size_t i = 0; i < m_kActionList.size(); ++i) {
-        engine::Ref<DialogueAction> action = m_kActionList[i];
+    // The scripts may remove actions or leave the step from inside a start call: the walk goes
+    // over the handles taken before it, so a removal never skips the action after it, and an
+    // action released meanwhile is not started.
+    for (const engine::Ref<DialogueAction>& action : LiveActions())
         if (action && !action->IsReleased()) action->OnStart();
-    }
 }
 
 void DialogueStep::OnRemoveAll(int32_t p, bool endCallbacks) {
@@ -107,13 +115,20 @@ void DialogueStep::OnRemoveAll(int32_t p, bool endCallbacks) {
     // Keeps the stage (and with it the stage id the end calls report) while the stage moves.
     auto stage = m_kStage.lock();
     if (p >= 0 && stage) stage->DialogueFireEvent(eEventType::ET_GO_NEXT_STEP, p);
-    for (size_t i = 0; i < m_kActionList.size(); ++i) {
-        engine::Ref<DialogueAction> action = m_kActionList[i];
+    // An action may remove itself from inside its end call: the walk goes over the handles taken
+    // before it, so the next one still ends and is released. The step is being left, so such a
+    // removal does not move the stage a second time.
+    const bool wasLeaving = m_bLeaving;
+    m_bLeaving = true;
+    for (const engine::Ref<DialogueAction>& action : LiveActions()) {
         if (!action || action->IsReleased()) continue;
         if (endCallbacks) action->OnEnd();
         if (action) action->OnRelease();
     }
-    m_kActionList.clear();
+    m_bLeaving = wasLeaving;
+    // Actions created by an entry of this step from inside an end call stay.
+    std::erase_if(m_kActionList,
+                  [](const engine::Ref<DialogueAction>& action) { return !action || action->IsReleased(); });
 }
 
 void DialogueStep::OnRemove(DialogueAction* action) {
@@ -126,7 +141,7 @@ void DialogueStep::OnRemove(DialogueAction* action) {
         m_kActionList.erase(it);
     }
     if (action) action->OnRelease();
-    if (m_kActionList.empty()) {
+    if (m_kActionList.empty() && !m_bLeaving) {
         if (auto stage = m_kStage.lock()) stage->DialogueFireEvent(eEventType::ET_GO_NEXT_STEP, 0);
     }
 }
@@ -153,8 +168,10 @@ void DialogueStep::DialogueFireEvent(eEventType event, int32_t p) {
 
 // ---- DialogueStage
 
-std::shared_ptr<DialogueStage> DialogueStage::Create(int32_t stageId) {
+std::shared_ptr<DialogueStage> DialogueStage::Create(
+    int32_t stageId, const std::function<void(const std::shared_ptr<DialogueStage>&)>& beforeLoad) {
     std::shared_ptr<DialogueStage> stage(new DialogueStage());
+    if (beforeLoad) beforeLoad(stage);
     stage->Load(stageId);
     return stage;
 }

@@ -2,13 +2,15 @@
 // by step number (entry mod 100), enters step 1 and moves between steps as its actions fire
 // events; a step creates one action object per record when it is entered and ends and releases
 // them when it is left. Everything runs synchronously inside the call that triggers it, also
-// from inside the script callbacks that the actions make, so every walk goes by index and
-// re-reads its list, and every operation keeps its own stage or step alive until it returns.
+// from inside the script callbacks that the actions make, so every walk over a step's actions
+// goes over the handles taken before it and skips the ones released meanwhile, and every
+// operation keeps its own stage or step alive until it returns.
 // Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,10 +55,14 @@ public:
 private:
     void AddAction(const DStepInfo& info) { CreateAction(info, m_sLuaActionBaseName); }
     void CreateAction(const DStepInfo& info, const std::string& name);
+    // The handles of the actions not yet released, in list order.
+    std::vector<engine::Ref<DialogueAction>> LiveActions() const;
 
     std::weak_ptr<DialogueStage> m_kStage;
     std::vector<engine::Ref<DialogueAction>> m_kActionList;
     std::vector<DStepInfo> m_kStepInfoList;
+    // True while the end walk of OnRemoveAll runs.
+    bool m_bLeaving = false;
 };
 
 class DialogueStage : public std::enable_shared_from_this<DialogueStage> {
@@ -65,7 +71,9 @@ public:
     static constexpr size_t kMaxRecords = 1024;
 
     // Builds the stage and enters it (Load); use Create, which also gives the stage its handle.
-    static std::shared_ptr<DialogueStage> Create(int32_t stageId);
+    // `beforeLoad` sees the stage before it loads and enters.
+    static std::shared_ptr<DialogueStage> Create(
+        int32_t stageId, const std::function<void(const std::shared_ptr<DialogueStage>&)>& beforeLoad = {});
     virtual ~DialogueStage() = default;
 
     // Groups the row's records by step and enters the stage; a missing row leaves it inert.

@@ -8,7 +8,7 @@
 namespace qv {
 
 void VantaBattleFormation::SetFormationSize(int32_t rows, int32_t columns, float defaultDis) {
-    if (rows < 1 || columns < 1) {
+    if (rows < 1 || columns < 1 || rows > kMaxSide || columns > kMaxSide) {
         engine::Debug::LogError("[VantaBattleFormation.SetFormationSize]bad size " + std::to_string(rows) + " x " +
                                 std::to_string(columns));
         return;
@@ -19,7 +19,7 @@ void VantaBattleFormation::SetFormationSize(int32_t rows, int32_t columns, float
 }
 
 FormationCell VantaBattleFormation::GetCell(int32_t slot) {
-    if (slot < 1) return {};
+    if (slot < 1 || slot > kMaxSlot) return {};
     const int32_t column = slot % s_ColumnCount;
     FormationCell cell;
     cell.Column = column == 0 ? s_ColumnCount : column;
@@ -28,7 +28,7 @@ FormationCell VantaBattleFormation::GetCell(int32_t slot) {
 }
 
 void VantaBattleFormation::SetFormationPos(int32_t force, int32_t slot, float x, float y, float z) {
-    if (slot < 1) {
+    if (slot < 1 || slot > kMaxSlot) {
         engine::Debug::LogError("[VantaBattleFormation.SetFormationPos]bad slot " + std::to_string(slot));
         return;
     }

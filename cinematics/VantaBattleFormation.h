@@ -20,14 +20,19 @@ struct FormationCell {
 
 class VantaBattleFormation {
 public:
-    // Sizes below 1 are refused (logged) and leave the grid as it was.
+    // Bounds on what the scripts may ask for: a side of the grid (its row and column lists are
+    // that long) and a slot id (so a slot's row and the slot arithmetic stay well inside 32 bits).
+    static constexpr int32_t kMaxSide = 256;
+    static constexpr int32_t kMaxSlot = 1 << 20;
+
+    // Sizes below 1 or above kMaxSide are refused (logged) and leave the grid as it was.
     static void SetFormationSize(int32_t rows, int32_t columns, float defaultDis);
     static void SetPlayerForce(int32_t force) { s_PlayerForce = force; }
     static void SetSceneCenter(float x, float y, float z) { s_SceneCenter = glm::vec3(x, y, z); }
-    // Slots below 1 are refused (logged).
+    // Slots below 1 or above kMaxSlot are refused (logged).
     static void SetFormationPos(int32_t force, int32_t slot, float x, float y, float z);
 
-    // {0, 0} for a slot below 1.
+    // {0, 0} for a slot below 1 or above kMaxSlot.
     static FormationCell GetCell(int32_t slot);
     static int32_t GetSlot(FormationCell cell) { return cell.Column + (cell.Row - 1) * s_ColumnCount; }
 

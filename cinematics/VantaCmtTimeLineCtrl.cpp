@@ -90,7 +90,6 @@ void VantaCmtTimeLineCtrl::Initialize(engine::GameObject* owner, engine::GameObj
     m_OwnerActor = owner;
     m_TargetActor = target;
     CurrentFrame = 0;
-    CompleteCallFunc = nullptr;
     m_Faulty.assign(TimeLines.size(), 0);
     m_Windows.assign(TimeLines.size(), Window{});
     m_Reading.valid = false;
@@ -225,12 +224,15 @@ void VantaCmtTimeLineCtrl::UpdateFrame() {
         ReadCommands(called, toStart);
     }
     if (called || toStart) {
-        for (size_t j = 0; j < count && j < TimeLines.size() && j < m_Windows.size(); ++j) {
+        // A command's Play may stop this timeline (and release it to its pool): the commands
+        // after it are then not started on the released instance.
+        for (size_t j = 0; j < count && j < TimeLines.size() && j < m_Windows.size() && Playing; ++j) {
             if (!m_Windows[j].inWindow) continue;
             VantaCmtBase* command = ActiveCommand(j);
             if (command && !command->IsPlaying())
                 Guarded(j, "[VantaCmtTimeLineCtrl]", [](VantaCmtBase& c) { c.Play(); });
         }
+        if (!Playing) return;
     }
     if (CurrentFrame >= Length) {
         Stop(false);
@@ -254,9 +256,9 @@ void VantaCmtTimeLineCtrl::Stop(bool immediate) {
     Playing = false;
     m_LastStopFlag = immediate;
     Release();
-    // Taken out first: a run started from inside the callback keeps its own.
-    auto done = std::move(CompleteCallFunc);
-    CompleteCallFunc = nullptr;
+    // The callback stays set for the next run of this instance; a copy is called, so a run
+    // started from inside it may set its own.
+    auto done = CompleteCallFunc;
     if (done) done();
     if (CtrlBgmVolume) BattleLinks::FadeBGMTo(1.0f, true);
 }

@@ -71,7 +71,8 @@ public:
     std::vector<engine::Ref<VantaCmtBase>> TimeLines;
 
     double TimeStartedPlaying = 0;
-    // Cleared when a run starts; called once when that run stops.
+    // Set by the caller and kept by the player: called each time a run of this instance stops,
+    // so a pooled instance calls it again at its next run unless the caller changes it.
     std::function<void()> CompleteCallFunc;
 
     using PoolCtrl::Initialize;

@@ -35,3 +35,5 @@ add_library(qv_lua_modules INTERFACE)
 target_link_libraries(qv_lua_modules INTERFACE ${LUA_CJSON_LIB} ${LUA_LPEG_LIB} ${LUA_SOCKET_LIB} PkgConfig::LUAJIT)
 
 set(QV_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The Chinese texts' glyphs, for the characters DejaVu lacks (fonts-wqy-microhei).
+set(QV_FALLBACK_FONT_FILE /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)

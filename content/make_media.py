@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the sample content's binary media: 16x16 RGBA PNGs (an icon sheet, the emoji atlas and the update screen's
-loading images, the login screen's background), two short tones for the click sounds and a 2 s music clip (16-bit mono WAV)."""
+loading images, the login screen's background), short tones for the click sounds and the town's door and a 2 s music clip (16-bit mono WAV)."""
 import math
 import os
 import struct
@@ -55,6 +55,8 @@ png(os.path.join(HERE, 'textures/icons.png'), 16, 16)
 png(os.path.join(HERE, 'textures/emoji.png'), 16, 16)
 wav(os.path.join(HERE, 'se/201.wav'), 8000, tone(8000, 4000, 880))
 wav(os.path.join(HERE, 'se/202.wav'), 8000, tone(8000, 800, 660))
+# The town's door (sound id 235): a short low knock.
+wav(os.path.join(HERE, 'se/235.wav'), 8000, tone(8000, 1200, 180))
 wav(os.path.join(HERE, 'music/BGM_Login.wav'), 8000, music(8000, 2.0))
 # The update screen's rotation: LoadingImg_1 first, then LoadingImg_2, LoadingImg_3.
 for n in (1, 2, 3):

@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,6 +55,10 @@ struct FrameLinks {
     // UI_MessageBox_Manager; empty: the caller logs and takes the box as answered with Cancel.
     std::function<void(MessageBoxRequest)> showMessageBox;
     std::function<void()> closeMessageBox;                      // UI_MessageBox_Manager.CloseUI
+    // The same box answering its handle (0 when it was dropped as a duplicate), and the
+    // withdrawal of that one box, on screen or waiting (UI_MessageBox_Manager.CloseBox).
+    std::function<uint64_t(MessageBoxRequest)> showHandledMessageBox;
+    std::function<void(uint64_t)> withdrawMessageBox;
     // PanelManager.CreatePanel (template path, callback, local) and ClosePanelUI (object, keep
     // template); empty: no panel opens.
     std::function<void(const std::string&, std::function<void(engine::GameObject*)>, bool)> createPanel;

@@ -1,15 +1,21 @@
 #include "frame/LuaBehaviour.h"
 
+#include <set>
+#include <string>
 #include <utility>
 
+#include "engine/core/Debug.h"
 #include "engine/core/SessionSlot.h"
+#include "engine/lua/LuaState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/Client.h"
 #include "foundation/Util.h"
 #include "frame/DelayLuaFun.h"
+#include "frame/Facade.h"
 #include "frame/LuaHelper.h"
+#include "frame/LuaManager.h"
 
 namespace qv {
 namespace {
@@ -20,6 +26,12 @@ using engine::lua::LuaValue;
 struct LinksSlot {
     LuaBehaviour::Links links;
     void reset() { links = LuaBehaviour::Links(); }
+};
+
+// The module hooks already said to be missing.
+struct WarnedSlot {
+    std::set<std::string> names;
+    void reset() { names.clear(); }
 };
 
 // The sound a native click plays on a control without its own sound id.
@@ -96,7 +108,23 @@ void LuaBehaviour::CallHook(const char* function, GameObject* argument) {
     }
 }
 
-void LuaBehaviour::Awake() { CallHook("Awake", gameObject()); }
+void LuaBehaviour::Awake() {
+    NoteMissingHook("Awake");
+    CallHook("Awake", gameObject());
+}
+
+// A module table without the hook is most likely a misspelling: said once per module and hook,
+// since nothing else would show it (a missing function is no error for the call).
+void LuaBehaviour::NoteMissingHook(const char* function) {
+    auto* host = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    engine::lua::LuaState* state = host ? host->LuaVM() : nullptr;
+    if (!state) return;
+    const std::string& module = GetLuaModuleName();
+    if (module.empty() || module.find('.') != std::string::npos || !state->GetTable(module).IsAlive()) return;
+    if (state->GetFunction(module + "." + function).IsAlive()) return;
+    if (!engine::SessionSlot<WarnedSlot>().names.insert(module + "." + function).second) return;
+    engine::Debug::LogWarning("[LuaBehaviour] script module '" + module + "' defines no " + function);
+}
 void LuaBehaviour::Start() { CallHook("Start", nullptr); }
 void LuaBehaviour::OnClick() { CallHook("OnClick", nullptr); }
 

@@ -133,6 +133,8 @@ private:
     void Track(std::map<int, std::vector<std::function<void()>>>& table, engine::GameObject* go,
                std::function<void()> remove);
     void CallHook(const char* function, engine::GameObject* argument);
+    // Logs once when the module table exists but holds no such function.
+    void NoteMissingHook(const char* function);
 
     ControlMap<DelayLuaFun*> ClickFuns;
     ControlMap<Function> LongPressFuncs;

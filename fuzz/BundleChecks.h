@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/ImageDecoder.h"
+
 namespace engine {
 class AssetBundle;
 }
@@ -13,7 +15,7 @@ class AssetBundle;
 namespace qvfuzz {
 
 // Largest picture a decoder may hand out, in pixels.
-constexpr uint64_t kMaxImagePixels = 16384ull * 16384ull;
+constexpr uint64_t kMaxImagePixels = engine::ImageDecoder::kMaxPixels;
 
 // Loads every asset and scene of the open bundle, checks what it gets, then unloads it and
 // checks the bundle is gone.

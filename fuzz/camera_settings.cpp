@@ -1,6 +1,7 @@
 // The camera components' scene settings as a scene file gives them: any JSON object read into
 // the follow camera's configuration holder, the battle and touch cameras and the device-tilt
-// and aspect settings, then used. Properties: reading never crashes; the holder's curve list
+// and aspect settings and the small camera components, then used; then written and read back.
+// Properties: reading never crashes; the holder's curve list
 // stays within its bound and its target kind within the enumeration; the holder can then bend
 // its curve with the list it read and the follow camera can run an update on it.
 //
@@ -11,6 +12,7 @@
 #include "engine/core/Serialization.h"
 #include "fuzz/FuzzSupport.h"
 #include "render/BattleCamera.h"
+#include "render/CameraComponents.h"
 #include "render/CameraModule.h"
 #include "render/HeadLookCamera.h"
 #include "render/HeadLookCameraConfig.h"
@@ -42,6 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     object->AddComponent<qv::GravityCameraCfg>()->Deserialize(in, reader);
     object->AddComponent<qv::AdjustCamFovCfg>()->Deserialize(in, reader);
     object->AddComponent<qv::LerpMoveCamera>()->Deserialize(in, reader);
+    object->AddComponent<qv::EnableDepthBuffer>()->Deserialize(in, reader);
+    auto* split = object->AddComponent<qv::AdjustSplitCamera>();
+    split->Deserialize(in, reader);
+    QV_FUZZ_CHECK(split->DefaultWidth > 0 && split->DefaultHeight > 0, "a design size that is not positive");
+    object->AddComponent<qv::CameraRotate>()->Deserialize(in, reader);
+    object->AddComponent<qv::CameraPreview>()->Deserialize(in, reader);
+    // Every setting read is written back in a form that reads again.
+    for (engine::Component* c : object->GetComponents<engine::Component>()) {
+        nlohmann::json out = nlohmann::json::object();
+        engine::SerializeWriter writer;
+        c->Serialize(out, writer);
+        c->Deserialize(out, reader);
+    }
     engine::Object::DestroyImmediate(object);
     return 0;
 }

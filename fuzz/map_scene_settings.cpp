@@ -1,6 +1,8 @@
 // The map and level components' scene settings as a scene file gives them: any JSON object
 // read into the node range, the 2-D box, circle and edge, the dungeon map aspect, the island map, the adventure
-// map, the level controller, the town, home and guild controllers and a curve point, then used. Properties: reading never crashes;
+// map, the level controller, the town, home and guild controllers, the generic map with its map
+// camera's settings, a curve and a curve point, then used. Properties: reading never crashes;
+// the curve's resolution and the point's handle style stay within their bounds;
 // the island's height list stays within its bound and every height is finite; the node range
 // builds at most one volume from what it read; the edge keeps to its point bound; the 2-D line
 // cast and the pan of the island stay
@@ -19,11 +21,13 @@
 #include "engine/physics/Physics2D.h"
 #include "fuzz/FuzzSupport.h"
 #include "render/BezierCurve.h"
+#include "render/MapCameraCtrl.h"
 #include "scenes/controllers/AdventureLevelCtrl.h"
 #include "scenes/controllers/AdventureMapCtrl.h"
 #include "scenes/controllers/GameGuildSceneControl.h"
 #include "scenes/controllers/GameHomeSceneControl.h"
 #include "scenes/controllers/GameTownSceneControl.h"
+#include "scenes/controllers/GenericMapSceneCtrl.h"
 #include "scenes/controllers/IsleOfConquestSceneControl.h"
 #include "scenes/controllers/NodeRange.h"
 
@@ -77,11 +81,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto* curveObj = engine::GameObject::Create("Curve");
     auto* curve = curveObj->AddComponent<qv::BezierCurve>();
+    curve->Deserialize(in, reader);
+    QV_FUZZ_CHECK(curve->resolution >= 1 && curve->resolution <= qv::BezierCurve::kMaxResolution,
+                  "the curve's resolution passed its bound");
     qv::BezierPoint* point = curve->AddPointAt({0, 0, 0}, false);
     point->Deserialize(in, reader);
+    const int style = static_cast<int>(point->handleStyle);
+    QV_FUZZ_CHECK(style >= 0 && style <= 2, "a handle style outside the enumeration");
     curve->AddPointAt({1, 0, 0}, false);
     glm::vec3 direction;
     (void)curve->GetPointAt(0.5f, direction);
+
+    // The generic map reads its camera's settings from its own data and from the key it names.
+    auto* map = object->AddComponent<qv::GenericMapSceneCtrl>();
+    map->Deserialize(in, reader);
+    map->Deserialize({{"CameraCtrl", in}}, reader);
+    map->CameraCtrl->InitSceneBound({-1, -1, 1, 1});
+    engine::PanRecognizer mapPan;
+    mapPan.delta = {-20, 7};
+    map->CameraCtrl->OnPan(mapPan);
 
     engine::Object::DestroyImmediate(curveObj);
     engine::Object::DestroyImmediate(object);

@@ -5,10 +5,12 @@
 // Input: one byte choosing the message type, then the body.
 #include <lua.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "PacketMessages.h"
+#include "engine/io/Files.h"
 #include "engine/lua/LuaState.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -51,7 +53,13 @@ std::unique_ptr<engine::lua::LuaState> NewState() {
     auto state = std::make_unique<engine::lua::LuaState>();
     state->OpenNativeLibraries();
     QV_FUZZ_CHECK(state->DoString(kCheck, "fuzz"), "the check does not load");
-    QV_FUZZ_CHECK(state->DoString("assert(require('pb').loadfile('" QV_FUZZ_PROTO "'))", "fuzz"),
+    // pb.loadfile reads only the data folders: the protocol file comes in as text.
+    static const std::optional<std::string> proto = engine::Files::ReadAllText(QV_FUZZ_PROTO);
+    QV_FUZZ_CHECK(proto.has_value(), "the protocol file cannot be read");
+    lua_State* L = state->L();
+    lua_pushlstring(L, proto->data(), proto->size());
+    lua_setglobal(L, "__fuzz_proto");
+    QV_FUZZ_CHECK(state->DoString("assert(require('pb').load(__fuzz_proto, 'Packet.proto'))", "fuzz"),
                   "the protocol file does not load");
     return state;
 }

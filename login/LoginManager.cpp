@@ -64,12 +64,13 @@ void CloseBox() {
 }
 
 // A box of the road: the hint text, empty title and button texts, the OK icon, unique by
-// content and stacking a box already shown. Both actions close the box first.
-void ShowHintBox(int32_t hint, std::function<void()> onOk, std::function<void()> onCancel, bool showCancel) {
+// content and stacking a box already shown. Both actions close the box first. Answers the
+// box's handle where the message box gives one, else 0.
+uint64_t ShowHintBox(int32_t hint, std::function<void()> onOk, std::function<void()> onCancel, bool showCancel) {
     const FrameLinks& frame = FrameLinks::Get();
-    if (!frame.showMessageBox) {
+    if (!frame.showHandledMessageBox && !frame.showMessageBox) {
         engine::Debug::LogError("[LoginManager] no message box for hint " + std::to_string(hint));
-        return;
+        return 0;
     }
     MessageBoxRequest box;
     box.content = LanguageService::Instance().GetFromFileWithParam(TextType::HINT, hint, {});
@@ -85,7 +86,9 @@ void ShowHintBox(int32_t hint, std::function<void()> onOk, std::function<void()>
         CloseBox();
         if (onCancel) onCancel();
     };
+    if (frame.showHandledMessageBox) return frame.showHandledMessageBox(std::move(box));
     frame.showMessageBox(std::move(box));
+    return 0;
 }
 
 template <class F>
@@ -131,6 +134,8 @@ void LoginManager::Awake() {
 }
 
 void LoginManager::OnDestroy() {
+    // A box of the restore watch goes with the interface; nothing is withdrawn while objects die.
+    restoredReplyBox_ = 0;
     StopSteps();
     if (Slot().get() == this) Slot() = nullptr;
 }
@@ -206,6 +211,9 @@ void LoginManager::Relogin() {
     // While a relogin runs there is no watch; a successful one starts the next.
     if (m_ReloginWait) m_ReloginWait->Close();
     m_ReloginWait.reset();
+    // Nor a watch of an earlier restore: the one that succeeds starts its own.
+    restoreGeneration_++;
+    WithdrawRestoredReplyLost();
     StartCoroutine(ReloginTask());
 }
 
@@ -315,43 +323,80 @@ engine::Task LoginManager::ReloginTask() {
 engine::Task LoginManager::WatchRestoredReplies() {
     engine::Ref<LoginManager> self(this);
     const uint64_t generation = ++restoreGeneration_;
+    WithdrawRestoredReplyLost();  // an earlier restore's box
     auto waiting = [this] {
         const bool entry = m_GameEnter && (m_GameEnter->state() == ProcessGameEnter::EnterState::WAIT ||
                                            m_GameEnter->state() == ProcessGameEnter::EnterState::QUEUE);
         return entry || RoleController::Instance()->awaitedReply() != 0;
     };
+    // News from the server: an entry notice (a queue position, even the same one, or the ready
+    // notice) or a role reply that came (the awaited one changes).
+    auto news = [this] {
+        return std::make_pair(m_GameEnter ? m_GameEnter->notices() : 0, RoleController::Instance()->awaitedReply());
+    };
+    auto last = news();
     uint64_t since = NetUtil::MonotonicMs();
-    int32_t lastWaitNum = m_GameEnter ? m_GameEnter->waitNum() : 0;
     const uint64_t limit = static_cast<uint64_t>(kRestoredReplySeconds * 1000.0);
     while (true) {
-        if (!self || generation != restoreGeneration_ || !waiting()) co_return;
-        // Queue news shows the server is still answering the restored link.
-        if (m_GameEnter && m_GameEnter->waitNum() != lastWaitNum) {
-            lastWaitNum = m_GameEnter->waitNum();
+        if (!self || generation != restoreGeneration_) co_return;
+        if (news() != last) {
+            last = news();
             since = NetUtil::MonotonicMs();
+            // The server answers after all: its box would now close a live road.
+            WithdrawRestoredReplyLost();
         }
-        if (NetUtil::MonotonicMs() > since + limit) break;
+        if (!waiting()) {
+            WithdrawRestoredReplyLost();
+            co_return;
+        }
+        if (!restoredReplyBox_ && NetUtil::MonotonicMs() > since + limit) {
+            engine::Debug::LogWarning("[LoginManager] a reply awaited on the restored link did not come");
+            ShowRestoredReplyLost();
+        }
         co_await engine::NextFrame{};
     }
-    engine::Debug::LogWarning("[LoginManager] a reply awaited on the restored link did not come");
-    ShowRestoredReplyLost();
 }
 
 void LoginManager::ShowRestoredReplyLost() {
-    ShowHintBox(
+    const uint64_t serial = ++restoredReplySerial_;
+    restoredReplyBox_ = serial;
+    // Its buttons act only while this box is the one the watch stands by; a box the watch has
+    // withdrawn, or one of an earlier restore, does nothing more than close.
+    restoredReplyHandle_ = ShowHintBox(
         10,
-        [] {
-            OnManager([](LoginManager& m) {
+        [serial] {
+            OnManager([serial](LoginManager& m) {
+                if (!m.TakeRestoredReplyLost(serial)) return;
                 // A fresh token login: the old session's lost reply is never resent.
                 m.StopSteps();
-                m.restoreGeneration_++;
                 RoleController::Instance()->ClearAwaitedReply();
                 HideConnecting();
                 Net::Instance().Close();
                 m.StartCoroutine(m.LoginTask(true));
             });
         },
-        [] { OnManager([](LoginManager& m) { m.JumpToCheckUpdate(); }); }, true);
+        [serial] {
+            OnManager([serial](LoginManager& m) {
+                if (m.TakeRestoredReplyLost(serial)) m.JumpToCheckUpdate();
+            });
+        },
+        true);
+}
+
+bool LoginManager::TakeRestoredReplyLost(uint64_t serial) {
+    if (serial == 0 || restoredReplyBox_ != serial) return false;
+    restoredReplyBox_ = 0;
+    restoredReplyHandle_ = 0;
+    return true;
+}
+
+void LoginManager::WithdrawRestoredReplyLost() {
+    if (!restoredReplyBox_) return;
+    const uint64_t handle = restoredReplyHandle_;
+    restoredReplyBox_ = 0;
+    restoredReplyHandle_ = 0;
+    if (handle == 0) return;  // dropped as a duplicate, or no message box that names its boxes
+    if (const auto& withdraw = FrameLinks::Get().withdrawMessageBox) withdraw(handle);
 }
 
 engine::Task LoginManager::ResetAndLoadLauncher() {
@@ -429,6 +474,9 @@ void LoginManager::StopSteps() {
     m_ReloginWait.reset();
     if (m_GameEnter) m_GameEnter->Close();
     m_GameEnter.reset();
+    // The restored link's watch belongs to the steps of this login.
+    restoreGeneration_++;
+    WithdrawRestoredReplyLost();
 }
 
 // ---- boxes
@@ -500,6 +548,8 @@ void LoginManager::OnLogout(int32_t reason) {
     Net::Instance().Disconnect();
     if (m_GameEnter) m_GameEnter->Close();
     m_GameEnter.reset();
+    restoreGeneration_++;
+    WithdrawRestoredReplyLost();
     int32_t hint = 0;
     switch (reason) {
         case Packet::LogoutNtf::LOGOUT_KICKOUT:
@@ -546,7 +596,6 @@ void LoginManager::ReturnToLauncher() {
     if (UI_Waiting_Panel_Manager::IsExist()) UI_Waiting_Panel_Manager::GetInstance().ClosedUI();
     CloseLogin();
     StopSteps();
-    restoreGeneration_++;
     Net::Instance().Close();
     Player::Self().OnLogout();
     Player::Self().Release();

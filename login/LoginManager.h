@@ -149,6 +149,10 @@ private:
     void ShowNetworkErrorRetry();
     void ShowReloginNetworkError();
     void ShowRestoredReplyLost();
+    // Whether the box of `serial` is still the one the watch stands by; it is forgotten then.
+    bool TakeRestoredReplyLost(uint64_t serial);
+    // Closes the watch's box, if one is up, without running its actions.
+    void WithdrawRestoredReplyLost();
     void StartAutoReloginWait();
     void StartGameEnter();
     void StopSteps();
@@ -161,8 +165,12 @@ private:
     engine::Ref<engine::GameObject> m_LoginPanel;
     bool m_IsRechecking = false;
     bool m_IsReturning = false;
-    // Restored-link waits: the generation of the relogin that started the watch.
+    // Restored-link waits: the generation of the relogin that started the watch; the serial
+    // of the box it has up (0 for none) and that box's handle.
     uint64_t restoreGeneration_ = 0;
+    uint64_t restoredReplySerial_ = 0;
+    uint64_t restoredReplyBox_ = 0;
+    uint64_t restoredReplyHandle_ = 0;
 };
 
 }  // namespace qv

@@ -102,6 +102,7 @@ void RegisterLoginWithFrame() {
         if (LoginManager* login = LoginManager::Instance()) login->OnLogout(reason);
     };
     handlers.onCreateRoleResponse = [](uint64_t roleId) { RoleController::Instance()->OnCreateRoleResponse(roleId); };
+    handlers.onRoleReplyArrived = [](uint16_t id) { RoleController::Instance()->ReplyArrived(id); };
 
     // The update module goes once a role enters the game or the account has none; the resource
     // recheck before a login is installed by the launcher once it has one.

@@ -29,11 +29,13 @@ void ProcessGameEnter::Wait() {
 }
 
 void ProcessGameEnter::Queue(int32_t waitnum) {
+    ++m_Notices;
     m_WaitNum = waitnum;
     if (m_State == EnterState::NONE || m_State == EnterState::WAIT) m_State = EnterState::QUEUE;
 }
 
 void ProcessGameEnter::Ready() {
+    ++m_Notices;
     if (m_State != EnterState::CANCEL) m_State = EnterState::READY;
 }
 

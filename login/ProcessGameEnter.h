@@ -30,6 +30,9 @@ public:
 
     EnterState state() const { return m_State; }
     int32_t waitNum() const { return m_WaitNum; }
+    // How many queue and ready notices the server sent this step: each is news that the link
+    // is answering, even when the wait number stays.
+    uint64_t notices() const { return m_Notices; }
 
 private:
     engine::Task WaitTask();
@@ -41,6 +44,7 @@ private:
     uint64_t m_LastQueueTextTick = 0;
     int32_t m_WaitNum = 0;
     EnterState m_State = EnterState::NONE;
+    uint64_t m_Notices = 0;
 };
 
 }  // namespace qv

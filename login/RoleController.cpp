@@ -29,6 +29,7 @@ void RoleController::CreateRole(const std::string& nickname, int32_t role) {
     Packet::CreateRoleReq request;
     request.set_nickname(nickname);
     request.set_role(role);
+    awaited_ = Packet::CREATEROLE_REP;
     Net::Instance().Send(Packet::CREATEROLE_REQ, request, true);
 }
 

@@ -30,7 +30,7 @@ public:
 
     const std::vector<Packet::ListRoleRep::RoleInfo>& roleList() const { return roleList_; }
 
-    // The id of the role reply the road waits for (8 list, 14 entry), 0 for none.
+    // The id of the role reply the road waits for (8 list, 10 creation, 14 entry), 0 for none.
     uint16_t awaitedReply() const { return awaited_; }
     void ReplyArrived(uint16_t id) {
         if (awaited_ == id) awaited_ = 0;

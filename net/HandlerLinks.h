@@ -23,6 +23,8 @@ struct HandlerLinks {
     std::function<void(int32_t reason)> onLogout;
     // RoleController.OnCreateRoleResponse (role id).
     std::function<void(uint64_t roleId)> onCreateRoleResponse;
+    // RoleController.ReplyArrived (message id): a role reply came, whatever its outcome.
+    std::function<void(uint16_t id)> onRoleReplyArrived;
     // SDKManager.OnSDKLoginGame (user id, name, token), OnRoleCreate (role id, nickname,
     // creation time), OnPlyerLogin (creation time).
     std::function<void(const std::string&, const std::string&, const std::string&)> onSDKLoginGame;

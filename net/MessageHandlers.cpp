@@ -71,6 +71,7 @@ void PacketHandlerCreateRoleRep::OnMessage(std::span<const uint8_t> body) {
     auto rep = ProtoCodec::Deserialize<Packet::CreateRoleRep>(body);
     if (!rep) return;
     const HandlerLinks& links = HandlerLinks::Get();
+    Call(links.onRoleReplyArrived, kId);
     if (rep->errcode() == Packet::CreateRoleRep::SUCCESS) {
         Log("创建角色成功");
         Call(links.onCreateRoleResponse, rep->roleid());

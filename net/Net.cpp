@@ -98,6 +98,10 @@ engine::Task Net::Open(std::vector<std::string>& list) {
 
 engine::Task Net::OpenList(std::vector<std::string> order) {
     engine::Ref<Net> self(this);
+    // Whatever was open before is never taken for a link to this list, even when no entry
+    // can be tried: a request meant for these servers must not go to the old one.
+    if (_client) Close();
+    bool tried = false;
     for (const std::string& entry : order) {
         engine::Debug::Log("服务器[" + entry + "]连接中...");
         std::string host;
@@ -106,11 +110,13 @@ engine::Task Net::OpenList(std::vector<std::string> order) {
             engine::Debug::LogError("[Net] server address '" + entry + "' is not host:port: skipped");
             continue;
         }
+        tried = true;
         engine::Task open = Open(host, port);
         co_await open;
         if (!self) co_return;
         if (_connected) co_return;
     }
+    if (!tried) engine::Debug::LogError("[Net] the server list holds no address to try");
 }
 
 engine::Task Net::Open(std::string host, int port) {

@@ -56,8 +56,9 @@ public:
     // Makes the clients of later Opens; null restores the real TcpClient (tests, tools).
     static void SetClientFactory(ClientFactory factory);
 
-    // Tries the addresses ("host:port", split at the last colon) until one connects. The list
-    // is shuffled in place before the task starts; run the task to its end, then read Connected.
+    // Closes the current link, then tries the addresses ("host:port", split at the last colon)
+    // until one connects; a list with none to try ends unconnected. The list is shuffled in
+    // place before the task starts; run the task to its end, then read Connected.
     engine::Task Open(std::vector<std::string>& list);
     // Closes the current link, makes a client for the address and connects it.
     engine::Task Open(std::string host, int port);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -34,13 +35,45 @@ offset_cfg ReadOffsets(const nlohmann::json& in, const char* key, engine::Serial
     return value;
 }
 
+nlohmann::json WriteOffsets(const offset_cfg& value) {
+    return {{"vectorOffset", engine::SerializeWriter::Vec(value.vectorOffset)},
+            {"rotationOffset", engine::SerializeWriter::Vec(value.rotationOffset)},
+            {"vectorSmooth", value.vectorSmooth},
+            {"rotationSmooth", value.rotationSmooth}};
+}
+
+// The touch camera clamps into [min, max]; a pair written the wrong way round is read in order.
+void ReadOrderedPair(const nlohmann::json& in, engine::SerializeReader& r, const char* minKey, const char* maxKey,
+                     float& min, float& max) {
+    min = r.Read(in, minKey, min);
+    max = r.Read(in, maxKey, max);
+    if (min <= max) return;
+    engine::Debug::LogWarning(std::string("[TouchCamera]") + minKey + " " + std::to_string(min) + " is above " +
+                              maxKey + " " + std::to_string(max) + ": the two are swapped");
+    std::swap(min, max);
+}
+
 }  // namespace
+
+void CamCfg::Serialize(nlohmann::json& out, engine::SerializeWriter& w) const {
+    out["offset_config"] = w.Vec(offset_config);
+    out["vectorSmooth"] = vectorSmooth;
+    out["rotationSmooth"] = rotationSmooth;
+}
 
 void CamCfg::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
     Component::Deserialize(in, r);
     offset_config = r.ReadVec3(in, "offset_config", offset_config);
     vectorSmooth = r.Read(in, "vectorSmooth", vectorSmooth);
     rotationSmooth = r.Read(in, "rotationSmooth", rotationSmooth);
+}
+
+void BattleCamera::Serialize(nlohmann::json& out, engine::SerializeWriter& w) const {
+    out["QuorvelDefaultOffset_"] = WriteOffsets(QuorvelDefaultOffset_);
+    out["QuorvelEvolutionOffset_"] = WriteOffsets(QuorvelEvolutionOffset_);
+    out["PlayerTargetOffset"] = w.Vec(PlayerTargetOffset);
+    out["m_Debug"] = m_Debug;
+    out["cam_path_array"] = cam_path_array;
 }
 
 void BattleCamera::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
@@ -52,24 +85,30 @@ void BattleCamera::Deserialize(const nlohmann::json& in, engine::SerializeReader
     cam_path_array = r.Read(in, "cam_path_array", cam_path_array);
 }
 
+void TouchCamera::Serialize(nlohmann::json& out, engine::SerializeWriter&) const {
+    out["RotateSpeed"] = RotateSpeed;
+    out["ZoomSpeed"] = ZoomSpeed;
+    out["MobileZoomSeepd"] = MobileZoomSeepd;
+    out["RotateYMin"] = RotateYMin;
+    out["RotateYMax"] = RotateYMax;
+    out["DistanceMin"] = DistanceMin;
+    out["DistanceMax"] = DistanceMax;
+    out["MaxOffset"] = MaxOffset;
+}
+
 void TouchCamera::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
     Component::Deserialize(in, r);
     RotateSpeed = r.Read(in, "RotateSpeed", RotateSpeed);
     ZoomSpeed = r.Read(in, "ZoomSpeed", ZoomSpeed);
     MobileZoomSeepd = r.Read(in, "MobileZoomSeepd", MobileZoomSeepd);
-    RotateYMin = r.Read(in, "RotateYMin", RotateYMin);
-    RotateYMax = r.Read(in, "RotateYMax", RotateYMax);
-    DistanceMin = r.Read(in, "DistanceMin", DistanceMin);
-    DistanceMax = r.Read(in, "DistanceMax", DistanceMax);
+    ReadOrderedPair(in, r, "RotateYMin", "RotateYMax", RotateYMin, RotateYMax);
+    ReadOrderedPair(in, r, "DistanceMin", "DistanceMax", DistanceMin, DistanceMax);
     MaxOffset = r.Read(in, "MaxOffset", MaxOffset);
 }
 
 // ---- BattleCamera ----
 
-CameraModule* BattleCamera::Module() {
-    if (!module_) module_ = CameraModule::FromGameManager();
-    return module_;
-}
+CameraModule* BattleCamera::Module() { return CameraModule::FromGameManager(); }
 
 void BattleCamera::CameraLook(engine::Transform* target, bool evolution, bool snap) {
     target_ = target;
@@ -139,9 +178,9 @@ void TouchCamera::Active(bool active) {
         else
             engine::Debug::LogError("[TouchCamera]no this node:BattleCamera\\Node5_BattleTactics");
     }
-    if (!module_) module_ = CameraModule::FromGameManager();
+    CameraModule* module = CameraModule::FromGameManager();
     if (!active) return;
-    if (!pivot_ || !module_) {
+    if (!pivot_ || !module) {
         // Orbiting needs both; without them touches would write nothing sensible.
         engine::Debug::LogError("[TouchCamera]Active(true) without the tactics node or the camera module: stays off");
         active_ = false;
@@ -152,9 +191,9 @@ void TouchCamera::Active(bool active) {
     mouse_.reset();
     spare_.reset();
     state_ = TouchCameraState::None;
-    glm::vec3 pos = module_->Pos();
+    glm::vec3 pos = module->Pos();
     distance_ = std::clamp(glm::distance(pos, pivot_->position()), DistanceMin, DistanceMax);
-    glm::vec3 euler = engine::Transform::ToEuler(module_->Rot());
+    glm::vec3 euler = engine::Transform::ToEuler(module->Rot());
     yaw_ = euler.y;
     pitch_ = std::clamp(euler.x, RotateYMin, RotateYMax);
 }
@@ -229,22 +268,24 @@ void TouchCamera::Zoom(float delta) {
 
 void TouchCamera::ApplyOrbit() {
     engine::Transform* pivotNode = pivot_.get();
-    if (!pivotNode || !module_) return;
+    CameraModule* module = CameraModule::FromGameManager();
+    if (!pivotNode || !module) return;
     glm::quat turn = engine::Transform::FromEuler({pitch_, yaw_, 0.0f});
     glm::vec3 pivot = pivotNode->position();
     glm::vec3 place = pivot + turn * glm::vec3(0.0f, 0.0f, -distance_);
-    module_->SetRot(turn);
+    module->SetRot(turn);
     engine::RaycastHit hit;
     if (engine::Physics::Linecast(pivot, place, hit, static_cast<uint32_t>(ObstacleMask()))) {
         ResyncDistance(pivot);
         place = hit.point;
     }
-    module_->SetPos(place);
+    module->SetPos(place);
 }
 
 void TouchCamera::ResyncDistance(const glm::vec3& pivot) {
-    if (!zoomed_ || !module_) return;
-    distance_ = std::clamp(glm::distance(module_->Pos(), pivot), DistanceMin, DistanceMax);
+    CameraModule* module = CameraModule::FromGameManager();
+    if (!zoomed_ || !module) return;
+    distance_ = std::clamp(glm::distance(module->Pos(), pivot), DistanceMin, DistanceMax);
     zoomed_ = false;
 }
 

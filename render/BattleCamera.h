@@ -35,6 +35,7 @@ struct offset_cfg {
 class CamCfg : public engine::Component {
 public:
     std::string TypeName() const override { return "CamCfg"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
     glm::vec3 offset_config{0.0f};
     float vectorSmooth = 0;
@@ -44,6 +45,7 @@ public:
 class BattleCamera : public engine::Component {
 public:
     std::string TypeName() const override { return "BattleCamera"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     offset_cfg QuorvelDefaultOffset_;
@@ -68,7 +70,9 @@ protected:
     void LateUpdate() override;
 
 private:
-    CameraModule* Module();
+    // Looked up on each use: the game manager's modules can end before this camera, and a kept
+    // pointer would outlive them.
+    static CameraModule* Module();
 
     float positionSmoothing_ = 0.6f;
     float rotationSmoothing_ = 8.0f;
@@ -77,7 +81,6 @@ private:
     glm::vec3 velocity_{0.0f};
     glm::vec3 rotationOffset_{0.0f};
     glm::vec3 lookOffset_{0.0f};
-    CameraModule* module_ = nullptr;
 };
 
 enum class TouchCameraState : int32_t { None = 0, Rotate = 1 };
@@ -85,6 +88,7 @@ enum class TouchCameraState : int32_t { None = 0, Rotate = 1 };
 class TouchCamera : public engine::Component {
 public:
     std::string TypeName() const override { return "TouchCamera"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     float RotateSpeed = 0.1f;
@@ -125,7 +129,6 @@ private:
     float pinchDistance_ = 0;
     std::optional<glm::vec3> mouse_;
     std::optional<glm::vec3> spare_;
-    CameraModule* module_ = nullptr;
     bool active_ = false;
     float distance_ = 10;
     float yaw_ = 0;

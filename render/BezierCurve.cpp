@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -28,10 +29,22 @@ void BezierPoint::SetCurve(BezierCurve* curve) {
     if (curve) curve->AddPoint(this);
 }
 
+void BezierPoint::Serialize(nlohmann::json& out, engine::SerializeWriter& w) const {
+    out["direction"] = w.Vec(direction_);
+    out["handle1"] = w.Vec(handle1_);
+    out["handle2"] = w.Vec(handle2_);
+    out["handleStyle"] = static_cast<int32_t>(handleStyle);
+}
+
 void BezierPoint::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
     direction_ = reader.ReadVec3(in, "direction", direction_);
     handle1_ = reader.ReadVec3(in, "handle1", handle1_);
     handle2_ = reader.ReadVec3(in, "handle2", handle2_);
+    const int32_t style = reader.Read(in, "handleStyle", static_cast<int32_t>(handleStyle));
+    if (style >= static_cast<int32_t>(HandleStyle::Connected) && style <= static_cast<int32_t>(HandleStyle::None))
+        handleStyle = static_cast<HandleStyle>(style);
+    else
+        engine::Debug::LogWarning("[BezierPoint]unknown handleStyle " + std::to_string(style) + ": ignored");
 }
 
 void BezierPoint::Awake() {
@@ -95,6 +108,27 @@ void BezierPoint::OnDestroy() {
 }
 
 // ---- BezierCurve ----
+
+void BezierCurve::Serialize(nlohmann::json& out, engine::SerializeWriter& w) const {
+    out["resolution"] = resolution;
+    out["_close"] = close_;
+    out["drawColor"] = w.Vec(drawColor);
+    out["EnableFieldOfViewFlag"] = EnableFieldOfViewFlag;
+    out["FrustrumSizeSlider"] = FrustrumSizeSlider;
+}
+
+void BezierCurve::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    const int32_t steps = r.Read(in, "resolution", resolution);
+    if (steps >= 1 && steps <= kMaxResolution)
+        resolution = steps;
+    else
+        engine::Debug::LogWarning("[BezierCurve]resolution " + std::to_string(steps) + " is outside 1.." +
+                                  std::to_string(kMaxResolution) + ": kept " + std::to_string(resolution));
+    SetClose(r.Read(in, "_close", close_));
+    drawColor = r.ReadVec4(in, "drawColor", drawColor);
+    EnableFieldOfViewFlag = r.Read(in, "EnableFieldOfViewFlag", EnableFieldOfViewFlag);
+    FrustrumSizeSlider = r.Read(in, "FrustrumSizeSlider", FrustrumSizeSlider);
+}
 
 void BezierCurve::SetClose(bool value) {
     if (value == close_) return;

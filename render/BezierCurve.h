@@ -27,7 +27,9 @@ enum class HandleStyle : int32_t { Connected = 0, Broken = 1, None = 2 };
 class BezierPoint : public engine::Component {
 public:
     std::string TypeName() const override { return "BezierPoint"; }
-    // Scene data: "direction", "handle1", "handle2" (local), each three numbers.
+    // Scene data: "direction", "handle1", "handle2" (local), each three numbers, and
+    // "handleStyle" (0 connected, 1 broken, 2 none; another number is logged and ignored).
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     BezierCurve* curve() const { return curve_.get(); }
@@ -76,7 +78,13 @@ private:
 class BezierCurve : public engine::Component {
 public:
     std::string TypeName() const override { return "BezierCurve"; }
+    // Scene data: "resolution" (1 to kMaxResolution; outside is logged and ignored), "_close",
+    // "drawColor" (four numbers), "EnableFieldOfViewFlag", "FrustrumSizeSlider".
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
+    // Steps walked per segment for its length: scene data, so bounded.
+    static constexpr int32_t kMaxResolution = 10000;
     int32_t resolution = 30;
     bool dirty = false;
     engine::Color drawColor{1, 1, 1, 1};

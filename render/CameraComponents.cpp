@@ -1,9 +1,12 @@
 #include "render/CameraComponents.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
@@ -23,9 +26,32 @@ void CameraDepthMode::OnDisable() {
     if (auto* camera = GetComponent<engine::Camera>()) camera->depthTextureMode = engine::DepthTextureMode::None;
 }
 
+void EnableDepthBuffer::Serialize(nlohmann::json& out, engine::SerializeWriter&) const { out["enable"] = enable; }
+
+void EnableDepthBuffer::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    enable = r.Read(in, "enable", enable);
+}
+
 void EnableDepthBuffer::Start() {
     auto* camera = GetComponent<engine::Camera>();
     if (camera && enable) camera->depthTextureMode |= engine::DepthTextureMode::Depth;
+}
+
+void AdjustSplitCamera::Serialize(nlohmann::json& out, engine::SerializeWriter&) const {
+    out["DefaultWidth"] = DefaultWidth;
+    out["DefaultHeight"] = DefaultHeight;
+}
+
+void AdjustSplitCamera::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    for (auto [key, field] : {std::pair{"DefaultWidth", &DefaultWidth}, std::pair{"DefaultHeight", &DefaultHeight}}) {
+        const float value = r.Read(in, key, *field);
+        if (value > 0.0f && std::isfinite(value)) {
+            *field = value;
+        } else {
+            engine::Debug::LogWarning(std::string("[AdjustSplitCamera]") + key + " " + std::to_string(value) +
+                                      " is not a positive size: kept " + std::to_string(*field));
+        }
+    }
 }
 
 void AdjustSplitCamera::Adjust() {
@@ -36,6 +62,16 @@ void AdjustSplitCamera::Adjust() {
     // The module's widening without its remembered scale.
     if (design > screen) camera->fieldOfView = AspectFovAdjuster::WidenedFov(camera->fieldOfView, design / screen);
     done_ = true;
+}
+
+void CameraRotate::Serialize(nlohmann::json& out, engine::SerializeWriter& w) const {
+    out["target"] = w.WriteRef(target.get());
+    out["speedMod"] = speedMod;
+}
+
+void CameraRotate::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    if (engine::Transform* t = r.ReadTransformRef(in, "target")) target = t;
+    speedMod = r.Read(in, "speedMod", speedMod);
 }
 
 void CameraRotate::Update() {
@@ -51,6 +87,14 @@ void Rotate::Start() { angles_ = transform()->eulerAngles(); }
 void Rotate::Update() {
     angles_.y += engine::Time::deltaTime * 100.0f;
     transform()->SetEulerAngles(angles_);
+}
+
+void CameraPreview::Serialize(nlohmann::json& out, engine::SerializeWriter& w) const {
+    out["ObjectCamera"] = w.WriteRef(ObjectCamera.get());
+}
+
+void CameraPreview::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
+    if (auto* camera = r.ReadRef<engine::Camera>(in, "ObjectCamera")) ObjectCamera = camera;
 }
 
 void CameraPreview::Start() {

@@ -1,7 +1,8 @@
 // Small camera components that scenes put on camera objects: the depth-texture switches, the
 // one-time split-screen widening, two turning components, the interface preview of a camera,
 // and CameraNearPlane, a helper that moves points behind a camera's near plane onto it. None
-// of them writes the camera module. Main thread only.
+// of them writes the camera module. Their named fields are scene settings, read and written with
+// the template. Main thread only.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -34,6 +35,8 @@ protected:
 class EnableDepthBuffer : public engine::Component {
 public:
     std::string TypeName() const override { return "EnableDepthBuffer"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
     bool enable = true;
 
 protected:
@@ -44,6 +47,9 @@ protected:
 class AdjustSplitCamera : public engine::Component {
 public:
     std::string TypeName() const override { return "AdjustSplitCamera"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
+    // A design size that is not positive (it divides) is logged and keeps the default.
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
     float DefaultWidth = 1334.0f;
     float DefaultHeight = 750.0f;
     bool Done() const { return done_; }
@@ -61,6 +67,8 @@ private:
 class CameraRotate : public engine::Component {
 public:
     std::string TypeName() const override { return "CameraRotate"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
     engine::Ref<engine::Transform> target;
     float speedMod = 0.1f;
 
@@ -88,6 +96,8 @@ private:
 class CameraPreview : public engine::Component {
 public:
     std::string TypeName() const override { return "CameraPreview"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
+    void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
     engine::Ref<engine::Camera> ObjectCamera;
     // None is ignored.
     void SetCamera(engine::Camera* camera);

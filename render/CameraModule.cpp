@@ -23,11 +23,22 @@ using engine::Mathf;
 
 // ---- scene settings ----
 
+void GravityCameraCfg::Serialize(nlohmann::json& out, engine::SerializeWriter&) const {
+    out["XSpeed"] = XSpeed;
+    out["YSpeed"] = YSpeed;
+    out["SmoothRotateSpeed"] = SmoothRotateSpeed;
+}
+
 void GravityCameraCfg::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
     Component::Deserialize(in, r);
     XSpeed = r.Read(in, "XSpeed", XSpeed);
     YSpeed = r.Read(in, "YSpeed", YSpeed);
     SmoothRotateSpeed = r.Read(in, "SmoothRotateSpeed", SmoothRotateSpeed);
+}
+
+void AdjustCamFovCfg::Serialize(nlohmann::json& out, engine::SerializeWriter&) const {
+    out["DefaultWidth"] = DefaultWidth;
+    out["DefaultHeight"] = DefaultHeight;
 }
 
 void AdjustCamFovCfg::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {

@@ -33,6 +33,7 @@ class SubCamera;
 class GravityCameraCfg : public engine::Component {
 public:
     std::string TypeName() const override { return "GravityCameraCfg"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
     float XSpeed = 5.0f;
     float YSpeed = 7.5f;
@@ -43,6 +44,7 @@ public:
 class AdjustCamFovCfg : public engine::Component {
 public:
     std::string TypeName() const override { return "AdjustCamFovCfg"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
     float DefaultWidth = 1334.0f;
     float DefaultHeight = 750.0f;

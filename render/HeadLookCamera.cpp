@@ -32,6 +32,13 @@ HeadLookCamera::HeadLookCamera() {
     (void)resetRegistered;
 }
 
+void HeadLookCamera::Serialize(nlohmann::json& out, engine::SerializeWriter& w) const {
+    out["m_DistancePect_Init"] = m_DistancePect_Init;
+    out["m_ZoomScale"] = m_ZoomScale;
+    out["IsUseCameraBlock"] = IsUseCameraBlock;
+    out["m_ConfigObj"] = w.WriteRef(m_ConfigObj.get());
+}
+
 void HeadLookCamera::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
     Component::Deserialize(in, r);
     m_DistancePect_Init = r.Read(in, "m_DistancePect_Init", m_DistancePect_Init);
@@ -53,8 +60,7 @@ void HeadLookCamera::Update() { UpdateCamera(engine::Time::deltaTime, false); }
 CameraModule* HeadLookCamera::GetCameraModule() {
     // Looked up each time: the game manager's modules can end before this camera (at shut-down),
     // and a kept pointer would outlive them.
-    m_CameraModule = CameraModule::FromGameManager();
-    return m_CameraModule;
+    return CameraModule::FromGameManager();
 }
 
 void HeadLookCamera::SetTarget(engine::GameObject* target, std::shared_ptr<HeadLookCameraConfig> config,

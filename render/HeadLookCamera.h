@@ -26,6 +26,7 @@ class HeadLookCamera : public engine::Component {
 public:
     HeadLookCamera();
     std::string TypeName() const override { return "HeadLookCamera"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     // The shared zoom percentage (0 to 100): where on the curve the camera sits.
@@ -80,7 +81,6 @@ private:
 
     engine::Ref<engine::GameObject> m_Target;
     float m_CurDistancePect = 0;
-    CameraModule* m_CameraModule = nullptr;
     std::shared_ptr<HeadLookCameraConfig> m_TargetConfig;
     std::unique_ptr<HeadLookCameraConfig> m_NowConfig;
     bool m_UseCurve = true;

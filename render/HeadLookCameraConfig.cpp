@@ -38,6 +38,29 @@ HeadLookCameraConfig* HeadLookCameraConfig::NewForScripts() {
     return made->back().get();
 }
 
+void HeadLookCameraConfigObj::Serialize(nlohmann::json& out, engine::SerializeWriter& w) const {
+    const HeadLookCameraConfig& config = *m_Config;
+    nlohmann::json points = nlohmann::json::array();
+    for (const glm::vec3& v : config.CurvePoints) points.push_back(w.Vec(v));
+    out["m_IsSetConfigToTarget"] = m_IsSetConfigToTarget;
+    out["m_Config"] = {{"m_HeadLookCameraType", static_cast<int>(config.m_HeadLookCameraType)},
+                       {"m_Level", config.m_Level},
+                       {"m_CameraFOV", config.m_CameraFOV},
+                       {"m_Distance", config.m_Distance},
+                       {"m_YawAngle", config.m_YawAngle},
+                       {"m_PitchAngle", config.m_PitchAngle},
+                       {"m_CameraSpeed", config.m_CameraSpeed},
+                       {"m_ChangeSpeed", config.m_ChangeSpeed},
+                       {"m_DistancePectMin", config.m_DistancePectMin},
+                       {"m_CameraLookOffset", w.Vec(config.m_CameraLookOffset)},
+                       {"m_ActionTimeDelay", config.m_ActionTimeDelay},
+                       {"m_AudioID", config.m_AudioID},
+                       {"m_MaxDis", config.m_MaxDis},
+                       {"m_DistancePect", config.m_DistancePect},
+                       {"m_HasCurve", config.m_HasCurve},
+                       {"CurvePoints", std::move(points)}};
+}
+
 void HeadLookCameraConfigObj::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
     Component::Deserialize(in, r);
     m_IsSetConfigToTarget = r.Read(in, "m_IsSetConfigToTarget", m_IsSetConfigToTarget);

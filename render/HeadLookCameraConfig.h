@@ -61,6 +61,7 @@ public:
 class HeadLookCameraConfigObj : public engine::Component {
 public:
     std::string TypeName() const override { return "HeadLookCameraConfigObj"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
     // The scene's values replace the default configuration (unknown or mistyped keys keep it).
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 

@@ -25,6 +25,12 @@ LerpMoveCamera::LerpMoveCamera() : pan_(std::make_shared<engine::PanRecognizer>(
 
 LerpMoveCamera::~LerpMoveCamera() { engine::GestureKit::RemoveRecognizer(pan_); }
 
+void LerpMoveCamera::Serialize(nlohmann::json& out, engine::SerializeWriter&) const {
+    out["m_fSpeed"] = m_fSpeed;
+    out["m_fFinishEpsilon"] = m_fFinishEpsilon;
+    out["m_fSpeedUpEpsilon"] = m_fSpeedUpEpsilon;
+}
+
 void LerpMoveCamera::Deserialize(const nlohmann::json& in, engine::SerializeReader& r) {
     Component::Deserialize(in, r);
     m_fSpeed = r.Read(in, "m_fSpeed", m_fSpeed);
@@ -34,7 +40,6 @@ void LerpMoveCamera::Deserialize(const nlohmann::json& in, engine::SerializeRead
 
 void LerpMoveCamera::Awake() {
     if (!LuaHelper::GetGameManager()) return;
-    module_ = CameraModule::FromGameManager();
     pan_->onComplete.Add([this](engine::PanRecognizer& pan) { OnPan(pan); }, this);
     if (engine::Application::platform == engine::RuntimePlatform::IPhonePlayer) pan_->minTouches = 1;
 }
@@ -60,25 +65,33 @@ void LerpMoveCamera::MoveTo(engine::Transform* target) {
     if (target) MoveTo(target->position(), target->rotation());
 }
 
+CameraModule* LerpMoveCamera::Module() { return CameraModule::FromGameManager(); }
+
 void LerpMoveCamera::SetTarget(engine::Transform* target) {
-    if (!module_ || !target) return;
-    module_->SetPos(target->position());
-    module_->SetRot(target->rotation());
+    CameraModule* module = Module();
+    if (!module || !target) return;
+    module->SetPos(target->position());
+    module->SetRot(target->rotation());
     moving_ = false;
 }
 
 void LerpMoveCamera::SetEnableCameraModule(bool enable) {
-    if (module_) module_->Enable = enable;
+    if (CameraModule* module = Module()) module->Enable = enable;
 }
 
-bool LerpMoveCamera::EnableCameraModule() const { return module_ && module_->Enable; }
+bool LerpMoveCamera::EnableCameraModule() const {
+    CameraModule* module = Module();
+    return module && module->Enable;
+}
 
 void LerpMoveCamera::LateUpdate() {
-    if (!moving_ || !module_) return;
-    glm::vec3 pos = engine::Mathf::SlerpVector(module_->Pos(), targetPos_, factor_);
-    module_->SetPos(pos);
-    module_->SetRot(engine::Mathf::QuatSlerp(module_->Rot(), targetRot_, factor_));
-    glm::vec3 now = module_->Pos();
+    if (!moving_) return;
+    CameraModule* module = Module();
+    if (!module) return;
+    glm::vec3 pos = engine::Mathf::SlerpVector(module->Pos(), targetPos_, factor_);
+    module->SetPos(pos);
+    module->SetRot(engine::Mathf::QuatSlerp(module->Rot(), targetRot_, factor_));
+    glm::vec3 now = module->Pos();
     if (WithinBox(now, targetPos_, m_fFinishEpsilon)) {
         moving_ = false;
         if (OnMoveFinished) OnMoveFinished();

@@ -26,6 +26,7 @@ public:
     LerpMoveCamera();
     ~LerpMoveCamera() override;
     std::string TypeName() const override { return "LerpMoveCamera"; }
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     float m_fSpeed = 0.01f;
@@ -55,9 +56,11 @@ protected:
 
 private:
     void OnPan(engine::PanRecognizer& pan);
+    // Looked up on each use: the game manager's modules can end before this camera, and a kept
+    // pointer would outlive them.
+    static CameraModule* Module();
 
     std::shared_ptr<engine::PanRecognizer> pan_;
-    CameraModule* module_ = nullptr;
     bool moving_ = false;
     glm::vec3 targetPos_{0.0f};
     glm::quat targetRot_{0, 0, 0, 0};

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/Gestures.h"
@@ -26,6 +29,30 @@ MapCameraCtrl::MapCameraCtrl()
 MapCameraCtrl::~MapCameraCtrl() {
     engine::GestureKit::RemoveRecognizer(_tapRecognizer);
     engine::GestureKit::RemoveRecognizer(_panRecognizer);
+}
+
+void MapCameraCtrl::ReadSettings(const nlohmann::json& in, engine::SerializeReader& r) {
+    if (!in.is_object()) return;
+    // A mask is 32 bits; written signed (-1 for every layer) or unsigned.
+    const int64_t mask = r.Read<int64_t>(in, "EventLayer", EventLayer);
+    if (mask >= std::numeric_limits<int32_t>::min() && mask <= std::numeric_limits<uint32_t>::max())
+        EventLayer = static_cast<uint32_t>(mask);
+    else
+        engine::Debug::LogWarning("[MapCameraCtrl]EventLayer " + std::to_string(mask) + " is not a layer mask: kept");
+    DragSpeed = r.Read(in, "DragSpeed", DragSpeed);
+    _playerLookPoint = r.ReadVec3(in, "_playerLookPoint", _playerLookPoint);
+    if (auto* holder = r.ReadRef<HeadLookCameraConfigObj>(in, "_headLookObj")) _headLookObj = holder;
+    if (auto* follow = r.ReadRef<HeadLookCamera>(in, "_camFollow")) _camFollow = follow;
+    BoundsOffset = r.ReadVec3(in, "BoundsOffset", BoundsOffset);
+}
+
+void MapCameraCtrl::WriteSettings(nlohmann::json& out, engine::SerializeWriter& w) const {
+    out["EventLayer"] = EventLayer;
+    out["DragSpeed"] = DragSpeed;
+    out["_playerLookPoint"] = w.Vec(_playerLookPoint);
+    out["_headLookObj"] = w.WriteRef(_headLookObj.get());
+    out["_camFollow"] = w.WriteRef(_camFollow.get());
+    out["BoundsOffset"] = w.Vec(BoundsOffset);
 }
 
 HeadLookCameraConfig* MapCameraCtrl::HeadLook() const {

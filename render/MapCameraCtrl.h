@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -19,6 +20,8 @@ namespace engine {
 class Camera;
 class GameObject;
 class PanRecognizer;
+class SerializeReader;
+class SerializeWriter;
 class TapRecognizer;
 class Transform;
 }  // namespace engine
@@ -46,6 +49,12 @@ public:
     engine::Ref<HeadLookCamera> _camFollow;
     engine::Ref<engine::Transform> Target;
     glm::vec3 BoundsOffset{0.0f};
+
+    // The scene settings, as its owner's component data carries them: "EventLayer" (a layer mask,
+    // a 32-bit number), "DragSpeed", "_playerLookPoint", "_headLookObj", "_camFollow" (references)
+    // and "BoundsOffset". Missing or mistyped keys keep the current values.
+    void ReadSettings(const nlohmann::json& in, engine::SerializeReader& reader);
+    void WriteSettings(nlohmann::json& out, engine::SerializeWriter& writer) const;
 
     void Begin();
     void End();

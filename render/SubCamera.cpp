@@ -45,10 +45,7 @@ void SubCamera::InitSubCamera(engine::GameObject* object, const std::string& nam
     object->SetActive(false);
 }
 
-CameraModule* SubCamera::Module() {
-    if (!module_) module_ = CameraModule::FromGameManager();
-    return module_;
-}
+CameraModule* SubCamera::Module() { return CameraModule::FromGameManager(); }
 
 engine::Camera* SubCamera::LastMainCamera() {
     if (lastMainCamera_) return lastMainCamera_.get();

@@ -43,9 +43,10 @@ public:
     const std::vector<std::string>& LayerNames() const { return layerNames_; }
 
 private:
-    CameraModule* Module();
+    // Looked up on each use: the game manager's modules can end before this camera, and a kept
+    // pointer would outlive them.
+    static CameraModule* Module();
 
-    CameraModule* module_ = nullptr;
     engine::Ref<engine::Camera> lastMainCamera_;
     engine::Ref<engine::Camera> subCamera_;
     engine::Ref<engine::GameObject> node_;

@@ -275,6 +275,23 @@ void UI_SwitchScreen_Update::Capture() {
     }
 }
 
+std::shared_ptr<engine::RenderTexture> UI_SwitchScreen_Update::ShownPicture() {
+    Shared& s = S();
+    engine::GameObject* cut = s.cutScreenObj.get();
+    engine::SkinnedMeshRenderer* renderer = s.captureRenderer.get();
+    if (!cut || !renderer || !cut->activeInHierarchy() || !renderer->isActiveAndEnabled()) return nullptr;
+    auto material = renderer->material();
+    return material ? material->GetRenderTexture("_MainTex") : nullptr;
+}
+
+void UI_SwitchScreen_Update::OnRenderImage(const std::shared_ptr<engine::RenderTexture>&,
+                                           const std::shared_ptr<engine::RenderTexture>& destination) {
+    // Nothing else on the show camera's layer is drawn by it (canvases have cameras of their own),
+    // so without the quad the screen stays as the other cameras left it.
+    std::shared_ptr<engine::RenderTexture> picture = ShownPicture();
+    if (picture && !picture->released()) engine::Graphics::Blit(picture, destination);
+}
+
 void UI_SwitchScreen_Update::RunPendingFinish() {
     Shared& s = S();
     if (!s.pendingFinish) return;

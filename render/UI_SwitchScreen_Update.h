@@ -4,7 +4,10 @@
 // calls the caller back and gives the cameras their culling masks again. One component on an
 // object of its own ("UI_SwitchScreen_Update") under the UI camera's parent, reached through
 // Instance; the rest of its state (templates, copies, capture texture, timers) is class-wide.
-// ReleaseAll, called by the game manager's tear-down, releases it. Main thread only.
+// ReleaseAll, called by the game manager's tear-down, releases it. Headless nothing 3-D is
+// drawn, so the show camera draws the one mesh it exists for itself: while the cut-screen object
+// is shown, its quad covers the view with the material's "_MainTex", the frozen picture.
+// Main thread only.
 #pragma once
 
 #include <functional>
@@ -15,6 +18,7 @@
 #include "engine/assets/RenderTextureFormat.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/graphics/ImageEffect.h"
 
 namespace engine {
 class Animation;
@@ -27,7 +31,7 @@ class Template;
 
 namespace qv {
 
-class UI_SwitchScreen_Update : public engine::Component {
+class UI_SwitchScreen_Update : public engine::Component, public engine::ImageEffect {
 public:
     UI_SwitchScreen_Update();
     std::string TypeName() const override { return "UI_SwitchScreen_Update"; }
@@ -78,6 +82,12 @@ public:
     // Which object serves as the black background (the system makes none).
     static void SetBlackBG(engine::GameObject* background);
     static engine::GameObject* BlackBG();
+    // The texture the cut-screen quad shows while it is on screen, else null.
+    static std::shared_ptr<engine::RenderTexture> ShownPicture();
+
+    // The show camera's drawing: the cut-screen quad, a screen-covering picture.
+    void OnRenderImage(const std::shared_ptr<engine::RenderTexture>& source,
+                       const std::shared_ptr<engine::RenderTexture>& destination) override;
 
 protected:
     void Start() override;

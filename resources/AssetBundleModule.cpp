@@ -93,8 +93,16 @@ void AssetBundleModule::Initialize() {
     self->SetReviewArtVariantName(Client::Settings().ReviewArtContent);
     SetReleaseMode(ResourcesLinks::MemoryLevel() == DeviceLevel::High ? AssetBundleReleaseMode::DELAY
                                                                       : AssetBundleReleaseMode::IMMEDIATELY);
-    if (!S().manifest)
+    if (S().manifest) return;
+    if (ResourceUpdateModuleLink::GetInst()) {
         self->DownLoadAssetBundle(Utility::GetPlatformName(), &AssetBundleModule::OnManifestBundleLoaded);
+        return;
+    }
+    // A run without the launcher road (a test scene): no update module checks, stores or
+    // patches anything, so the package's own manifest is the one in force and nothing is
+    // fetched.
+    self->LoadAssetBundle(Utility::GetPlatformName(), "", LoadedABType::RESIDENT,
+                          &AssetBundleModule::OnManifestBundleLoaded);
 }
 
 void AssetBundleModule::OnManifestBundleLoaded(LoadedAB* record) {

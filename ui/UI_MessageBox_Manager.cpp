@@ -13,6 +13,7 @@ namespace {
 struct BoxState {
     std::unique_ptr<UI_MessageBox_Manager> instance;
     std::vector<UI_MessageBox_Info> stack;
+    uint64_t lastHandle = 0;
     void reset() { *this = BoxState(); }
 };
 
@@ -36,12 +37,12 @@ bool UI_MessageBox_Manager::IsExist() { return S().instance != nullptr; }
 
 size_t UI_MessageBox_Manager::WaitingCount() { return S().stack.size(); }
 
-void UI_MessageBox_Manager::ShowMessageBox_OKCancel(const std::string& _kTitleText, const std::string& _kContentText,
-                                                    Action _kOkFunc, Action _kCancelFunc, Action _kCloseFunc,
-                                                    Action _kBGFunc, bool _kCancelBtnShow,
-                                                    const std::string& _kOkBtnText,
-                                                    const std::string& _kCancelBtnText, bool _kIsShowOkBtnIcon,
-                                                    bool _kNeedUnique, bool _kKeepPrevious) {
+uint64_t UI_MessageBox_Manager::ShowMessageBox_OKCancel(const std::string& _kTitleText,
+                                                        const std::string& _kContentText, Action _kOkFunc,
+                                                        Action _kCancelFunc, Action _kCloseFunc, Action _kBGFunc,
+                                                        bool _kCancelBtnShow, const std::string& _kOkBtnText,
+                                                        const std::string& _kCancelBtnText, bool _kIsShowOkBtnIcon,
+                                                        bool _kNeedUnique, bool _kKeepPrevious) {
     UI_MessageBox_Info info;
     info.TitleText = _kTitleText;
     info.ContentText = _kContentText;
@@ -54,7 +55,7 @@ void UI_MessageBox_Manager::ShowMessageBox_OKCancel(const std::string& _kTitleTe
     info.CancelBtnText = _kCancelBtnText;
     info.IsShowOkBtnIcon = _kIsShowOkBtnIcon;
     info.NeedUnique = _kNeedUnique;
-    Show(std::move(info), _kKeepPrevious);
+    return Show(std::move(info), _kKeepPrevious);
 }
 
 void UI_MessageBox_Manager::ShowMessageBox_OK(const std::string& _kTitleText, const std::string& _kContentText,
@@ -74,15 +75,18 @@ void UI_MessageBox_Manager::ShowMessageBox_Tips(const std::string& _kContentText
     Show(std::move(info), true);
 }
 
-bool UI_MessageBox_Manager::Show(UI_MessageBox_Info info, bool keepPrevious) {
+uint64_t UI_MessageBox_Manager::Show(UI_MessageBox_Info info, bool keepPrevious) {
     info.OkFunc = Forward(std::move(info.OkFunc));
     info.CancelFunc = Forward(std::move(info.CancelFunc));
     info.CloseFunc = Forward(std::move(info.CloseFunc));
     info.BGFunc = Forward(std::move(info.BGFunc));
     if (info.NeedUnique && keepPrevious) {
-        if (std::find(UID_List.begin(), UID_List.end(), info.ContentText) != UID_List.end()) return false;
+        if (std::find(UID_List.begin(), UID_List.end(), info.ContentText) != UID_List.end()) return 0;
         UID_List.push_back(info.ContentText);
     }
+    // A waiting box shown again keeps the handle it was given.
+    if (info.Handle == 0) info.Handle = ++S().lastHandle;
+    const uint64_t handle = info.Handle;
     if (view_) {
         if (keepPrevious) {
             S().stack.push_back(current_);
@@ -96,7 +100,7 @@ bool UI_MessageBox_Manager::Show(UI_MessageBox_Info info, bool keepPrevious) {
     current_ = std::move(info);
     PanelManager::CreatePanel(
         kTemplate, [this](engine::GameObject* panel) { OnBoxPanelCreated(panel); }, true);
-    return true;
+    return handle;
 }
 
 void UI_MessageBox_Manager::OnBoxPanelCreated(engine::GameObject* panel) {
@@ -139,6 +143,21 @@ void UI_MessageBox_Manager::CloseUI() {
         return;
     }
     S().instance.reset();  // `this` is gone from here on
+}
+
+bool UI_MessageBox_Manager::CloseBox(uint64_t handle) {
+    if (handle == 0) return false;
+    if (current_.Handle == handle) {
+        CloseUI();  // `this` may be gone from here on
+        return true;
+    }
+    auto& stack = S().stack;
+    auto it =
+        std::find_if(stack.begin(), stack.end(), [&](const UI_MessageBox_Info& info) { return info.Handle == handle; });
+    if (it == stack.end()) return false;
+    if (it->NeedUnique) Unlist(it->ContentText);
+    stack.erase(it);
+    return true;
 }
 
 void UI_MessageBox_Manager::ClearAll() {

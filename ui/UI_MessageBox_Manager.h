@@ -6,6 +6,7 @@
 // only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct UI_MessageBox_Info {
     // The tips layout (only the background button); kept so a restored tips box can still be
     // closed by the player.
     bool IsTips = false;
+    // Given by the manager when the request is accepted; names this box to CloseBox.
+    uint64_t Handle = 0;
 };
 
 class UI_MessageBox_Manager {
@@ -45,10 +48,11 @@ public:
     // Whether an instance exists (GetInst would not create one).
     static bool IsExist();
 
-    void ShowMessageBox_OKCancel(const std::string& _kTitleText, const std::string& _kContentText, Action _kOkFunc,
-                                 Action _kCancelFunc, Action _kCloseFunc, Action _kBGFunc, bool _kCancelBtnShow,
-                                 const std::string& _kOkBtnText, const std::string& _kCancelBtnText,
-                                 bool _kIsShowOkBtnIcon, bool _kNeedUnique, bool _kKeepPrevious);
+    // Answers the request's handle, or 0 when it was dropped as a duplicate.
+    uint64_t ShowMessageBox_OKCancel(const std::string& _kTitleText, const std::string& _kContentText, Action _kOkFunc,
+                                     Action _kCancelFunc, Action _kCloseFunc, Action _kBGFunc, bool _kCancelBtnShow,
+                                     const std::string& _kOkBtnText, const std::string& _kCancelBtnText,
+                                     bool _kIsShowOkBtnIcon, bool _kNeedUnique, bool _kKeepPrevious);
     void ShowMessageBox_OK(const std::string& _kTitleText, const std::string& _kContentText, Action _kOkFunc,
                            const std::string& _kOkBtnText, const std::string& _kCancelBtnText, bool _kIsShowOkBtnIcon,
                            bool _kNeedUnique, bool _kKeepPrevious);
@@ -58,6 +62,10 @@ public:
     void CloseUI();
     // Closes the box on screen and forgets every waiting request and the instance.
     void ClearAll();
+    // Withdraws the one box of the handle, whether on screen (closed as CloseUI closes it) or
+    // waiting (taken off the stack), without running any of its actions; another box is never
+    // touched. False when no box has the handle any more.
+    bool CloseBox(uint64_t handle);
 
     UI_MessageBox_Update* View() const { return view_.get(); }
     const UI_MessageBox_Info& Current() const { return current_; }
@@ -65,8 +73,8 @@ public:
     const std::vector<std::string>& UniqueList() const { return UID_List; }
 
 private:
-    // Returns whether the request was accepted.
-    bool Show(UI_MessageBox_Info info, bool keepPrevious);
+    // Returns the request's handle, or 0 when it was dropped.
+    uint64_t Show(UI_MessageBox_Info info, bool keepPrevious);
     void OnBoxPanelCreated(engine::GameObject* panel);
     void CloseCurrentBox();
     void Unlist(const std::string& content);

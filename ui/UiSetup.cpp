@@ -88,13 +88,18 @@ void RegisterUiWithFrame() {
     links.hideWaiting = [](int kind) {
         UI_Waiting_Panel_Manager::GetInstance().HideUI(static_cast<UI_Waiting_Panel_Manager::FloatType>(kind));
     };
-    links.showMessageBox = [](MessageBoxRequest box) {
-        UI_MessageBox_Manager::GetInst().ShowMessageBox_OKCancel(
+    auto showBox = [](MessageBoxRequest box) {
+        return UI_MessageBox_Manager::GetInst().ShowMessageBox_OKCancel(
             box.title, box.content, std::move(box.onOk), std::move(box.onCancel), nullptr, nullptr, box.showCancel,
             box.okText, box.cancelText, box.okIcon, box.needUnique, box.stackCurrent);
     };
+    links.showMessageBox = [showBox](MessageBoxRequest box) { showBox(std::move(box)); };
+    links.showHandledMessageBox = showBox;
     links.closeMessageBox = [] {
         if (UI_MessageBox_Manager::IsExist()) UI_MessageBox_Manager::GetInst().CloseUI();
+    };
+    links.withdrawMessageBox = [](uint64_t handle) {
+        if (UI_MessageBox_Manager::IsExist()) UI_MessageBox_Manager::GetInst().CloseBox(handle);
     };
     links.createPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done, bool local) {
         PanelManager::CreatePanel(path, done, local);

@@ -67,6 +67,7 @@ void EnhancedScrollView2D::InitItems(int32_t count) {
     HookScrollRect();
     items_.clear();
     visible_.clear();
+    slots_.clear();
     dataCount_ = count;
     const int32_t n = transform()->childCount();
     if (n < 3) {
@@ -120,6 +121,11 @@ void EnhancedScrollView2D::OnButtonClicked(ViewMoveType type) { StartStep(type);
 
 void EnhancedScrollView2D::StartStep(ViewMoveType type) {
     if ((type == ViewMoveType::Negative && shouldFilter) || moving_ || items_.empty()) return;
+    // With no data every index is a filler: a step would only lead to the next one, for ever.
+    if (dataCount_ <= 0) {
+        stepsWanted_ = 1;
+        return;
+    }
     moveType_ = type;
     const size_t entering = type == ViewMoveType::Positive ? head_ : tail_;
     Fill(items_[entering].mine.get(), EnteringIndex(type));

@@ -4,7 +4,7 @@
 // wrap) and the child leaving becomes the new spare. Steps come from swipes on a ReScrollRect,
 // from buttons and from clicks on a slot (several steps at `mRate` times the speed). Scripts
 // fill slots with (slot, index) and hear the selection with (slot, index, settled), the self
-// table first when set. Main thread only.
+// table first when set. A carousel with no data stands still. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,7 @@ public:
     bool shouldFilter = false;
     ScrollDirType m_dirType = ScrollDirType::Vertical;
 
+    // `count` data entries; 0 (or less) fills the slots once and never steps.
     void InitItems(int32_t count);
     void OnButtonClicked(ViewMoveType type);
     void OnItemClicked(const std::string& name);

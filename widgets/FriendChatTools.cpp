@@ -50,8 +50,17 @@ fs::path Confined(const std::string& path, const char* operation) {
     return {};
 }
 
-// Makes the folder and an empty file when missing; an existing file keeps its content.
-std::optional<std::string> EnsureFile(const std::string& folder, const std::string& file) {
+// Makes the folder and an empty file when missing; an existing file keeps its content. The
+// names are single components, but a folder on the way may be a link: the file must resolve
+// (links followed) strictly inside `root` before anything is created.
+std::optional<std::string> EnsureFile(const std::string& root, const std::string& folder, const std::string& file,
+                                      const char* operation) {
+    const fs::path resolvedRoot = Resolve(fs::absolute(fs::path(root)));
+    const fs::path resolvedFile = Resolve(fs::absolute(fs::path(file)));
+    if (resolvedRoot.empty() || resolvedFile.empty() || !StrictlyUnder(resolvedFile, resolvedRoot)) {
+        Fail(std::string(operation) + ": path outside its folder: " + file);
+        return std::nullopt;
+    }
     if (!engine::Files::CreateDirectories(folder)) {
         Fail("cannot create the folder " + folder);
         return std::nullopt;
@@ -80,6 +89,13 @@ bool CheckNames(std::initializer_list<const std::string*> names, const char* ope
     return true;
 }
 
+// "all" names the whole cache when deleting, so no owner folder may carry it.
+bool CheckOwner(const std::string& owner, const char* operation) {
+    if (owner != FriendChatTools::kAllOwners) return true;
+    Fail(std::string(operation) + ": \"" + owner + "\" is no owner name");
+    return false;
+}
+
 }  // namespace
 
 std::string FriendChatTools::CacheRoot() { return engine::Application::persistentDataPath() + "/chatcache"; }
@@ -98,25 +114,27 @@ std::string FriendChatTools::TextOf(std::string bytes) {
 
 std::optional<std::string> FriendChatTools::GetChatFileName(const std::string& fileName, const std::string& folderName,
                                                             const std::string& ownerName) {
-    if (!CheckNames({&fileName, &folderName, &ownerName}, "GetChatFileName")) return std::nullopt;
+    if (!CheckNames({&fileName, &folderName, &ownerName}, "GetChatFileName") ||
+        !CheckOwner(ownerName, "GetChatFileName"))
+        return std::nullopt;
     const std::string folder = CacheRoot() + "/" + ownerName + "/" + folderName;
-    return EnsureFile(folder, folder + "/" + fileName);
+    return EnsureFile(CacheRoot(), folder, folder + "/" + fileName, "GetChatFileName");
 }
 
 std::optional<std::string> FriendChatTools::GetListFileName(const std::string& ownerName) {
-    if (!CheckNames({&ownerName}, "GetListFileName")) return std::nullopt;
+    if (!CheckNames({&ownerName}, "GetListFileName") || !CheckOwner(ownerName, "GetListFileName")) return std::nullopt;
     const std::string folder = CacheRoot() + "/" + ownerName;
-    return EnsureFile(folder, folder + "/" + kListFileName);
+    return EnsureFile(CacheRoot(), folder, folder + "/" + kListFileName, "GetListFileName");
 }
 
 std::optional<std::string> FriendChatTools::GetGmFilePath(const std::string& fileName) {
     if (!CheckNames({&fileName}, "GetGmFilePath")) return std::nullopt;
-    return EnsureFile(GmRoot(), GmRoot() + "/" + fileName);
+    return EnsureFile(GmRoot(), GmRoot(), GmRoot() + "/" + fileName, "GetGmFilePath");
 }
 
 bool FriendChatTools::DeleteFolderByName(const std::string& folderName) {
     std::string target = CacheRoot();
-    if (folderName != "all") {
+    if (folderName != kAllOwners) {
         if (!CheckNames({&folderName}, "DeleteFolderByName")) return false;
         target += "/" + folderName;
     }
@@ -185,6 +203,11 @@ std::optional<std::string> FriendChatTools::ReadChatHistory(const std::string& p
 }
 
 bool FriendChatTools::WriteChatHistory(const std::string& path, std::string_view content) {
+    // What the reader would refuse is not written.
+    if (content.size() > kMaxFileBytes) {
+        Fail("WriteChatHistory: text larger than " + std::to_string(kMaxFileBytes) + " bytes: " + path);
+        return false;
+    }
     const fs::path file = Confined(path, "WriteChatHistory");
     if (file.empty()) return false;
     std::error_code ec;

@@ -28,9 +28,12 @@ public:
     // Largest history or list file read back; a bigger file is refused, not loaded.
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
     static constexpr const char* kListFileName = "listcache.txt";
+    // The folder name that means the whole cache to DeleteFolderByName; refused as an owner.
+    static constexpr const char* kAllOwners = "all";
 
     // The path of one history file, its folders and an empty file made when missing; an
-    // existing file is left as it is. Empty when a name is refused or a creation fails.
+    // existing file is left as it is. Empty when a name is refused (the owner "all" too), the
+    // file would resolve outside the cache (a linked folder on the way), or a creation fails.
     static std::optional<std::string> GetChatFileName(const std::string& fileName, const std::string& folderName,
                                                       const std::string& ownerName);
     // The path of the owner's list file, made as above.
@@ -44,7 +47,8 @@ public:
     // The whole text of a history file, verbatim but for a leading byte-order mark. Empty when
     // the path is refused, missing, not a regular file or over kMaxFileBytes.
     static std::optional<std::string> ReadChatHistory(const std::string& path);
-    // Replaces the file with `content` (UTF-8, no byte-order mark). The folder must exist.
+    // Replaces the file with `content` (UTF-8, no byte-order mark). The folder must exist, and
+    // the text may not be larger than kMaxFileBytes, which the reader would refuse.
     static bool WriteChatHistory(const std::string& path, std::string_view content);
     // Asks the engine to destroy every direct child; they go at the end of the frame (and still
     // count as children until then). A null parent does nothing.

@@ -8,7 +8,10 @@ namespace qv {
 namespace {
 
 std::u16string AlphaDigits(float alpha) {
-    int a = static_cast<int>(alpha * 255.0f);  // truncated toward zero
+    // Scripts may set any float: outside [0, 1] it is held to the nearer end (NaN counts as 0)
+    // before it is scaled, so the conversion below always fits.
+    const float clamped = alpha >= 1.0f ? 1.0f : (alpha > 0.0f ? alpha : 0.0f);
+    const int a = static_cast<int>(clamped * 255.0f);  // truncated toward zero
     if (a >= 255) return u"ff";
     if (a <= 0) return u"00";
     constexpr char16_t hex[] = u"0123456789abcdef";

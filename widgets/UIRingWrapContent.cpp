@@ -111,9 +111,12 @@ void UIRingWrapContent::Place(ItemData& record, glm::vec3 position) {
 
 void UIRingWrapContent::Refresh(int32_t first) {
     if (itemCount_ < 1 || m_ViewItemNum < 1) return;
+    // The window's ends in 64 bits: the view count comes from the scripts and may be huge.
+    const int64_t low = static_cast<int64_t>(first) - 1;
+    const int64_t high = static_cast<int64_t>(first) + m_ViewItemNum - 1;
     // Bounded by the records too: RemoveItem and ClearItems leave the count above them.
     for (int32_t k = 0; k < itemCount_ && k < static_cast<int32_t>(items_.size()); ++k) {
-        if (k < first - 1 || k > first + m_ViewItemNum - 1) {
+        if (k < low || k > high) {
             items_[k].ReleaseItem();
         } else {
             const glm::vec3 position = ItemPosition(items_[k].Index);

@@ -1,7 +1,7 @@
 -- The sample battle: once the scene tour is over, the battle scene with its camera rig, two
 -- creatures on their sides and the skill performance "Skill_Demo"; its callback logs where the
 -- camera stands against the pose saved before the performance. Also the battle script's side
--- of hiding creatures, which the performance calls.
+-- of hiding creatures, which the performance calls, and the battle test scene's settings.
 Battle = Battle or {}
 
 function Battle.ShowQuorvel(force, show, ids)
@@ -41,12 +41,29 @@ function Battle.Play(hero, foe)
                                             PlayTimeLineMode.DEFAULT_MODE, false, CameraAnimMode.PLAY)
   if tl == nil then return end
   Debug.Log("[sample] Skill_Demo playing: " .. tl.Length .. " frames, " .. #tl.TimeLines .. " commands")
-  -- Set after PlayTimeLine: a run clears the callback when it starts.
+  -- Set for this run: the pooled timeline keeps the callback it was last given.
   tl.CompleteCallFunc = function()
     local back = Vector3.Distance(cam.ParentPos, rig) < 1e-3 and Vector3.Distance(cam.Pos, pos) < 1e-3
     Debug.Log("[sample] Skill_Demo callback: camera " ..
               (back and "back at its saved pose " or "away from its saved pose ") .. tostring(cam.Pos))
   end
+end
+
+-- The battle test scene's settings (its "TestBattle" object): both sides as the scene sets them.
+function Battle.StartTest(settings)
+  local function side(prefix)
+    local out = {}
+    for i = 1, 4 do
+      local id = settings[prefix .. "QuorvelId" .. i]
+      if id ~= 0 then out[#out + 1] = id .. " Lv" .. settings[prefix .. "QuorvelLv" .. i] end
+    end
+    return table.concat(out, ", ")
+  end
+  Debug.Log("[sample] test battle: trainer " .. settings.SelfTamerID .. " with " .. side("Self") ..
+            " against trainer " .. settings.EnemyTamerID .. " with " .. side("Enemy"))
+  Debug.Log("[sample] test battle: deck " .. table.concat(settings.SelfDeckList, ",") .. ", skills " ..
+            (settings.NormalSkill and "normal" or "") .. (settings.SuperSkill and " super" or "") ..
+            ", HP x" .. settings.MoreHP .. ", tables " .. settings.Config_Type .. "/" .. settings.language_Type)
 end
 
 return Battle

@@ -7,6 +7,8 @@ function EnterGame.Enter(hasRole)
   if hasRole then
     EnterGame.entered = EnterGame.entered + 1
     Debug.Log("[script] EnterGame.Enter(true): in the game")
+    -- The road is over: its login screen goes, so the game is what shows.
+    if LoginManager.Instance ~= nil then LoginManager.Instance:CloseLogin() end
     -- The sample story dialogue greets the role.
     if GL_DialogueCtrl then GL_DialogueCtrl.StartSample() end
     return

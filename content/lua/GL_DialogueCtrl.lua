@@ -43,6 +43,18 @@ function GL_DialogueCtrl.PlayLine(text)
   Debug.Log("[sample] typewriter started")
 end
 
+-- The dialogue test scene's play: the stage with the character it found (a unit, or a trainer
+-- in its trainer mode); the model's settings are the scene's.
+function GL_DialogueCtrl.CustomPlayStage(stageId, actorId, x, y, scale, tamerId, imageSize, imagePos, ratio,
+                                         modelPos, rotate, samples)
+  local who = tamerId ~= 0 and ("trainer " .. tamerId) or ("unit " .. actorId)
+  Debug.Log(string.format("[sample] test dialogue %d with %s at (%g, %g), scale %d, %d sample(s)", stageId, who, x,
+                          y, scale, samples))
+  local manager = LuaHelper.GetDialogueMgr()
+  manager:PlayStage(stageId)
+  Debug.Log("[sample] dialogue stage " .. manager.StageId .. " playing")
+end
+
 function GL_DialogueCtrl.StartSample()
   local manager = LuaHelper.GetDialogueMgr()
   manager:PlayStage(1)

@@ -16,6 +16,7 @@
 #include "foundation/Util.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
+#include "frame/FrameLinks.h"
 #include "frame/GameManager.h"
 #include "frame/LuaManager.h"
 #include "resources/ResourceManager.h"
@@ -49,7 +50,17 @@ void Call(const char* module, const char* function, std::span<const LuaValue> ar
 
 void TestGame::Awake() {
     auto* manager = AppFacade::Instance().AddManager<GameManager>(ManagerName::Game);
-    if (manager) manager->Init();
+    if (!manager) return;
+    manager->Init();
+    // No launcher road starts the facade in a test scene. Its managers (the script host among
+    // them) are started once the resources are loaded, as the launcher would: this request
+    // queues behind the game manager's own, whose script start follows in the next frame.
+    if (const auto& load = FrameLinks::Get().loadResources) {
+        load([] {
+            AppFacade& facade = AppFacade::Instance();
+            if (!facade.GetManager<engine::Object>(ManagerName::Lua)) facade.StartUp();
+        });
+    }
 }
 
 // ---- SceneTestTable
@@ -126,10 +137,13 @@ void DialogueSceneTest::Deserialize(const nlohmann::json& in, engine::SerializeR
     ModelPosToCamera = r.ReadVec3(in, "ModelPosToCamera", ModelPosToCamera);
     ModelRotate = r.Read(in, "ModelRotate", ModelRotate);
     int samples = r.Read(in, "antiAliasing", static_cast<int>(antiAliasing));
-    if (samples == 1 || samples == 2 || samples == 4 || samples == 8) antiAliasing = static_cast<AntiAliasingEnum>(samples);
+    if (samples == 1 || samples == 2 || samples == 4 || samples == 8)
+        antiAliasing = static_cast<AntiAliasingEnum>(samples);
 }
 
-void DialogueSceneTest::OnEnable() { pass_ = engine::GUI::AddPass([this] { OnGUI(); }); }
+void DialogueSceneTest::OnEnable() {
+    pass_ = engine::GUI::AddPass([this] { OnGUI(); });
+}
 
 void DialogueSceneTest::OnDisable() {
     engine::GUI::RemovePass(pass_);
@@ -146,8 +160,8 @@ void DialogueSceneTest::Update() {
 bool DialogueSceneTest::LoadTamerCofig(int index, int& id) {
     const int count = tamers_.Count();
     if (index >= count) {
-        engine::Debug::LogError(StringFormat::Format("LoadTamerCofig Error:_index {0} out of range({1})!",
-                                                     {index, count}));
+        engine::Debug::LogError(
+            StringFormat::Format("LoadTamerCofig Error:_index {0} out of range({1})!", {index, count}));
         return false;
     }
     id = tamers_.IdAt(index);
@@ -229,7 +243,9 @@ void AdventureSceneTest::Deserialize(const nlohmann::json& in, engine::Serialize
     ModelMove = r.Read(in, "ModelMove", ModelMove);
 }
 
-void AdventureSceneTest::OnEnable() { pass_ = engine::GUI::AddPass([this] { OnGUI(); }); }
+void AdventureSceneTest::OnEnable() {
+    pass_ = engine::GUI::AddPass([this] { OnGUI(); });
+}
 
 void AdventureSceneTest::OnDisable() {
     engine::GUI::RemovePass(pass_);

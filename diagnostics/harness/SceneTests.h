@@ -25,7 +25,9 @@ namespace qv {
 class ConfigTable;
 
 // Starts the game frame when its object is created: the game manager registered under
-// "GameManager" (the one already there, if any) and initialised.
+// "GameManager" (the one already there, if any) and initialised. Without the launcher road the
+// facade is not started yet: it is started once the resources are loaded, so that the script
+// host is there for the game manager's script start.
 class TestGame : public engine::Component {
 public:
     std::string TypeName() const override { return "TestGame"; }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/assets/ImageDecoder.h"
+#include "engine/assets/TextureBudget.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -45,6 +46,8 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain,
         premultipliedStale_ = true;
     }
 }
+
+Texture2D::~Texture2D() { TextureBudget::Release(budgetCharge_); }
 
 glm::vec4 Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::vec4(0);
@@ -134,18 +137,34 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
         return false;
     }
     std::string error;
-    auto image = ImageDecoder::Decode(bytes, error);
+    // The texture keeps the picture twice (its pixels and the applied copy): both are charged
+    // to the budget before the decoder takes any pixel memory.
+    uint64_t charge = 0;
+    auto admit = [&charge](uint32_t w, uint32_t h, std::string& why) {
+        const uint64_t need = static_cast<uint64_t>(w) * h * 4 * 2;
+        if (!TextureBudget::Reserve(need, why)) return false;
+        charge = need;
+        return true;
+    };
+    auto image = ImageDecoder::Decode(bytes, error, admit);
     if (!image) {
+        TextureBudget::Release(charge);
         Debug::LogError("[Texture2D] can't decode '" + name() + "': " + error);
         return false;
     }
+    TextureBudget::Release(budgetCharge_);
+    budgetCharge_ = charge;
     width_ = image->width;
     height_ = image->height;
-    // Decoded rows run from the top; textures count rows from the bottom.
+    // Decoded rows run from the top; textures count rows from the bottom. Flipped in place, so
+    // the decoded pixels become the texture's without a second copy.
     const size_t stride = static_cast<size_t>(width_) * 4;
-    pixels_.resize(image->rgba.size());
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&pixels_[static_cast<size_t>(height_ - 1 - y) * stride], &image->rgba[y * stride], stride);
+    std::vector<uint8_t>& rgba = image->rgba;
+    for (int y = 0, z = height_ - 1; y < z; ++y, --z)
+        std::swap_ranges(rgba.begin() + static_cast<ptrdiff_t>(y * stride),
+                         rgba.begin() + static_cast<ptrdiff_t>((y + 1) * stride),
+                         rgba.begin() + static_cast<ptrdiff_t>(z * stride));
+    pixels_ = std::move(rgba);
     if (format_ == TextureFormat::RGB24)
         for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
     Apply();

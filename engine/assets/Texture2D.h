@@ -23,6 +23,7 @@ class Texture2D : public Asset {
 public:
     Texture2D(std::string name, int width, int height);
     Texture2D(int width, int height, TextureFormat format, bool mipChain, std::string name = "Texture2D");
+    ~Texture2D() override;
     std::string AssetType() const override { return "Texture2D"; }
 
     int width() const { return width_; }
@@ -51,8 +52,10 @@ public:
     // The pixels as a PNG file (RGB for RGB24, else RGBA); empty (logged) when encoding fails.
     std::vector<uint8_t> EncodeToPNG() const;
 
-    // Replaces size and pixels with a decoded PNG/JPEG and applies them; false (logged) when the
-    // bytes don't decode.
+    // Replaces size and pixels with a decoded PNG/JPEG and applies them; false (logged with
+    // "[Texture2D]", the texture unchanged) when the bytes don't decode, are cut short or damaged,
+    // declare a size beyond the decoder's caps or would pass the decoded-texture budget
+    // (TextureBudget.h), which the texture is charged until it goes or loads another picture.
     bool LoadImage(const std::vector<uint8_t>& bytes);
     static std::shared_ptr<Texture2D> Decode(std::string name, const std::vector<uint8_t>& bytes);
 
@@ -68,6 +71,7 @@ private:
     TextureFormat format_ = TextureFormat::RGBA32;
     int mipmapCount_ = 1;
     int applyCount_ = 0;
+    uint64_t budgetCharge_ = 0;  // bytes of the decoded-texture budget held
     std::vector<uint8_t> pixels_;
     std::vector<uint8_t> applied_;
     mutable std::vector<uint8_t> premultiplied_;

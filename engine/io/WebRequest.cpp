@@ -207,6 +207,10 @@ struct WebRequestRegistry {
         set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
         set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
         if (r.timeout > 0) set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout) * 1000L));
+        // A declared length above the limit ends the transfer at the headers, before any body
+        // byte arrives; OnBody still counts what an answer without a length sends.
+        if (r.maxBodyBytes > 0)
+            set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes)));
 
         if (r.method_ == "HEAD") {
             set(curl_easy_setopt(e, CURLOPT_NOBODY, 1L));
@@ -291,6 +295,13 @@ struct WebRequestRegistry {
             entry.error = t.statusLine.empty() ? "HTTP " + std::to_string(r.responseCode_) : t.statusLine;
         } else if (code == CURLE_OK) {
             entry.result = WebRequestResult::Success;
+        } else if (code == CURLE_FILESIZE_EXCEEDED) {
+            // libcurl refuses before it records the size: the length is the header's.
+            auto length = r.responseHeaders_.find("Content-Length");
+            const std::string declared = length == r.responseHeaders_.end() ? "?" : length->second;
+            entry.result = WebRequestResult::DataProcessingError;
+            entry.error = "Cannot store the downloaded data: the declared body of " + declared + " bytes exceeds " +
+                          std::to_string(r.maxBodyBytes) + " bytes";
         } else if (t.writeFailed) {
             entry.result = WebRequestResult::DataProcessingError;
             entry.error = "Cannot store the downloaded data: " + t.writeError;

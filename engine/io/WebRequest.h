@@ -59,7 +59,8 @@ public:
     // Settings, read when the request is sent.
     int timeout = 0;         // whole-transfer limit in seconds; 0 = none
     int redirectLimit = 32;  // redirects followed (http and https targets only)
-    // A body growing beyond this many bytes ends the transfer as DataProcessingError; 0 = none.
+    // A body declared (Content-Length) or growing beyond this many bytes ends the transfer as
+    // DataProcessingError, a declared one before any body byte is kept; 0 = none.
     std::uint64_t maxBodyBytes = 0;
     void SetRequestHeader(const std::string& name, const std::string& value);
     std::string GetRequestHeader(const std::string& name) const;

@@ -3,8 +3,9 @@
 // message + traceback) and a false result. Every call from native code into a state is counted:
 // nesting deeper than kMaxScriptDepth is refused with a Lua error in the calling script, and a
 // state asked to close while one of its scripts is still on the native stack closes only once
-// the outermost of those calls returns. Text chunks only: precompiled chunks are refused.
-// Main thread only (the state's thread).
+// the outermost of those calls returns. An outermost call that runs past the time limit is
+// stopped by a watchdog (see SetScriptTimeLimit). Text chunks only: precompiled chunks are
+// refused. Main thread only (the state's thread).
 #pragma once
 
 #include <cstddef>
@@ -46,7 +47,22 @@ public:
 
 private:
     Guard* guard_ = nullptr;
+    lua_State* L_ = nullptr;
+    lua_State* outer_ = nullptr;
 };
+
+// "<file>:<line>" of the script line the innermost running native→script call is at (for a
+// bound function, the line that called it; inside a coroutine, the line that resumed it), or ""
+// when no script runs. For messages of native code that scripts call.
+std::string RunningScriptWhere();
+
+// How long one outermost native→script call may run before the watchdog stops it with
+// "<file>:<line>: script call ran longer than N s: stopped" (a Lua error at the script's current
+// line, so the call fails, is logged, and the state stays usable). Nested calls count towards
+// the outermost one. Process-wide; 0 turns the watchdog off.
+inline constexpr double kDefaultScriptTimeLimit = 5.0;
+void SetScriptTimeLimit(double seconds);
+double ScriptTimeLimit();
 
 // Native→script calls of the state of `L` that have not returned yet.
 int ScriptDepth(lua_State* L);

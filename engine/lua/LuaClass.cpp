@@ -1,6 +1,7 @@
 #include "engine/lua/LuaClass.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/lua/LuaCall.h"
 
@@ -45,15 +46,52 @@ int FunctionGc(lua_State* L) {
     return 0;
 }
 
+// Pushes "<file>:<line>: " of the nearest script frame above the bound function, skipping the
+// binding layer's own accessor chunk (a property write goes through it), so the message names
+// the script author's line.
+void PushScriptWhere(lua_State* L) {
+    lua_Debug ar;
+    for (int level = 1; lua_getstack(L, level, &ar); ++level) {
+        if (!lua_getinfo(L, "Sl", &ar)) break;
+        if (std::strcmp(ar.source, "=binding") == 0) continue;
+        if (ar.currentline > 0) {
+            lua_pushfstring(L, "%s:%d: ", ar.short_src, ar.currentline);
+            return;
+        }
+        break;
+    }
+    lua_pushliteral(L, "");
+}
+
 // Pushes "<where>: <message>" as the error of a failed bound call.
 int Fail(lua_State* L, const std::string& message) {
-    luaL_where(L, 1);
+    PushScriptWhere(L);
     lua_pushlstring(L, message.data(), message.size());
     lua_concat(L, 2);
     return -1;
 }
 
-// The overload the arguments match, or a ScriptError naming their kinds.
+// "Class.Method(Class, number) -> boolean", a method's receiver included.
+std::string SignatureOf(const Function* fn, const Callable& c) {
+    std::string out = fn->name + JoinParameters(c.Parameters());
+    const std::string result = c.Result();
+    if (result != "nothing") out += " -> " + result;
+    return out;
+}
+
+// The function name as a script calls it: "Find" of "Transform.Find".
+std::string ShortName(const Function* fn) {
+    const size_t dot = fn->name.rfind('.');
+    return dot == std::string::npos ? fn->name : fn->name.substr(dot + 1);
+}
+
+// No overload took the arguments: the message names the function itself.
+class OverloadError : public ScriptError {
+public:
+    using ScriptError::ScriptError;
+};
+
+// The overload the arguments match, or an OverloadError naming their kinds and the candidates.
 Callable* Choose(lua_State* L, Function* fn) {
     if (fn->overloads.size() == 1) return fn->overloads.front().get();
     for (auto& c : fn->overloads) {
@@ -64,7 +102,9 @@ Callable* Choose(lua_State* L, Function* fn) {
         if (i > 1) kinds += ", ";
         kinds += luaL_typename(L, i);
     }
-    throw ScriptError("no overload of '" + fn->name + "' takes (" + kinds + ")");
+    std::string candidates;
+    for (auto& c : fn->overloads) candidates += "\n  " + SignatureOf(fn, *c);
+    throw OverloadError("no overload of '" + fn->name + "' takes (" + kinds + "); candidates:" + candidates);
 }
 
 // Runs the chosen overload; every native exception stops here. Returns the result count, or
@@ -108,7 +148,12 @@ int Index(lua_State* L) {
     }
     int n;
     // Reached through the metatable, the receiver is a box of this very class.
-    if (fn->overloads.size() == 1 && lua_getmetatable(L, 1) && lua_rawequal(L, -1, lua_upvalueindex(2))) {
+    bool own = false;
+    if (fn->overloads.size() == 1 && lua_getmetatable(L, 1)) {
+        own = lua_rawequal(L, -1, lua_upvalueindex(2)) != 0;
+        lua_pop(L, 1);
+    }
+    if (own) {
         auto* box = static_cast<Box*>(lua_touserdata(L, 1));
         if (IsDeadBox(box)) {
             lua_pushnil(L);
@@ -195,7 +240,17 @@ void PushIndexFactory(lua_State* L) {
 
 int NewRef(lua_State* L) { return luaL_ref(L, LUA_REGISTRYINDEX); }
 
+std::unordered_map<std::string, const ClassInfo*>& ClassNames() {
+    static std::unordered_map<std::string, const ClassInfo*> names;
+    return names;
+}
+
 }  // namespace
+
+const ClassInfo* BoundClassNamed(const std::string& name) {
+    auto it = ClassNames().find(name);
+    return it == ClassNames().end() ? nullptr : it->second;
+}
 
 void PushFunctionSlot(lua_State* L, std::unique_ptr<Function> fn) {
     auto** slot = static_cast<Function**>(lua_newuserdata(L, sizeof(Function*)));
@@ -238,7 +293,11 @@ int PushCallFailure(lua_State* L, const Function* fn) {
         throw;
     } catch (const ArgError& e) {
         if (std::strncmp(e.what(), "attempt to use a destroyed", 26) == 0) return Fail(L, fn->name + ": " + e.what());
+        if (e.index == 1 && !fn->getter && !fn->overloads.empty() && fn->overloads.front()->TakesReceiver())
+            return Fail(L, "calling '" + ShortName(fn) + "' on bad self: use ':' (" + e.what() + ")");
         return Fail(L, "bad argument #" + std::to_string(e.index) + " to '" + fn->name + "' (" + e.what() + ")");
+    } catch (const OverloadError& e) {
+        return Fail(L, e.what());
     } catch (const std::exception& e) {
         return Fail(L, fn->name + ": " + e.what());
     } catch (...) {
@@ -265,6 +324,8 @@ bool DestroyHolder(Box* box) {
 ClassBuilder::ClassBuilder(lua_State* L, ClassInfo* info, const char* name, Holding holding, lua_CFunction gc)
     : L_(L), info_(info) {
     if (info->name.empty()) info->name = name;
+    ClassNames()[name] = info;
+    ApiCatalog::NoteClass(name);
     // Unique per native type, whatever names the scripts see.
     static int serial = 0;
     // Short: a type check interns it on every call.
@@ -414,6 +475,17 @@ void ClassBuilder::Add(TableId table, const std::string& name, std::unique_ptr<C
     }
 }
 
+void ClassBuilder::AddNoted(TableId table, const std::string& name, std::unique_ptr<Callable> c, ApiCatalog::Kind kind,
+                            bool setter) {
+    const Callable* form = c.get();
+    Add(table, name, std::move(c), table == kGetters);
+    ApiCatalog::NoteMember(info_->name, name, kind, form, setter);
+}
+
+void ClassBuilder::NoteRaw(const std::string& name, ApiCatalog::Kind kind, const char* form) {
+    ApiCatalog::NoteMember(info_->name, name, kind, nullptr, false, form ? form : "");
+}
+
 void ClassBuilder::SetRaw(TableId table, const std::string& name) {
     lua_rawgeti(L_, LUA_REGISTRYINDEX, refs_[table]);
     lua_insert(L_, -2);
@@ -428,6 +500,7 @@ void ClassBuilder::SetLivesWithState() {
 
 void ClassBuilder::Inherit(const ClassInfo* base) {
     info_->base = base;
+    ApiCatalog::NoteBase(info_->name, base->name);
     RegisterDerived(base, info_);
     if (!PushMetatable(L_, base)) {
         LogScriptError("class " + info_->name + " inherits from a class not bound in this state");
@@ -459,7 +532,7 @@ void ClassBuilder::Inherit(const ClassInfo* base) {
     lua_pop(L_, 1);
 }
 
-Enum::Enum(lua_State* L, const char* name) : L_(L) {
+Enum::Enum(lua_State* L, const char* name) : L_(L), name_(name) {
     lua_getglobal(L, name);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -473,6 +546,7 @@ Enum::Enum(lua_State* L, const char* name) : L_(L) {
 Enum::~Enum() { luaL_unref(L_, LUA_REGISTRYINDEX, ref_); }
 
 Enum& Enum::Value(const char* name, int64_t value) {
+    ApiCatalog::NoteEnum(name_, name, value);
     lua_rawgeti(L_, LUA_REGISTRYINDEX, ref_);
     Int64::Push(L_, value);
     lua_setfield(L_, -2, name);

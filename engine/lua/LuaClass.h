@@ -36,10 +36,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/lua/LuaApiCatalog.h"
 #include "engine/lua/LuaCall.h"
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaObjects.h"
 #include "engine/lua/LuaStack.h"
+#include "engine/lua/LuaTypeText.h"
 
 namespace engine::lua {
 
@@ -54,6 +56,12 @@ public:
     virtual lua_CFunction Direct() const { return nullptr; }
     // Invoke with the receiver (argument 1) already known to be the box `self` of its class.
     virtual int InvokeOn(lua_State* L, Box* /*self*/) { return Invoke(L); }
+    // The parameter types as scripts see them (a method's receiver first) and the result's, for
+    // error messages and the API listing.
+    virtual std::vector<std::string> Parameters() const { return {"..."}; }
+    virtual std::string Result() const { return "..."; }
+    // True when argument 1 is a bound object the function works on (a method's receiver).
+    virtual bool TakesReceiver() const { return false; }
 };
 
 // A named bound function with its overloads; owned by its Lua closure.
@@ -74,6 +82,8 @@ void PushFunctionSlot(lua_State* L, std::unique_ptr<Function> fn);
 void PushClosureOf(lua_State* L, int slot, int meta = 0);
 // The function behind a closure or slot pushed by the functions above, or null.
 Function* ToFunction(lua_State* L, int index);
+// The class bound under `name` in this process (in any state), or null.
+const ClassInfo* BoundClassNamed(const std::string& name);
 // Turns the exception being handled into the error text of a failed call of `fn`, pushed;
 // returns -1. Call only inside a catch block.
 int PushCallFailure(lua_State* L, const Function* fn);
@@ -129,6 +139,9 @@ public:
         return lua_gettop(L) == First - 1 + static_cast<int>(sizeof...(A)) && Match(L, std::index_sequence_for<A...>{});
     }
     lua_CFunction Direct() const override { return &Entry; }
+    std::vector<std::string> Parameters() const override { return TypeTexts<A...>(); }
+    std::string Result() const override { return TypeText<R>::Get(); }
+    bool TakesReceiver() const override { return kHasReceiver; }
     int InvokeOn(lua_State* L, Box* self) override {
         if constexpr (kHasReceiver) {
             using S = Bare<std::tuple_element_t<0, std::tuple<A...>>>;
@@ -143,8 +156,15 @@ public:
         auto* self = static_cast<Native*>(fn->overloads.front().get());
         int n;
         try {
-            // A receiver whose metatable is the method's own class is its box.
-            if (kHasReceiver && lua_getmetatable(L, 1) && lua_rawequal(L, -1, lua_upvalueindex(2)))
+            // A receiver whose metatable is the method's own class is its box. The metatable
+            // is popped before the arguments are read: left there, it would stand in for a
+            // missing last argument.
+            bool own = false;
+            if (kHasReceiver && lua_getmetatable(L, 1)) {
+                own = lua_rawequal(L, -1, lua_upvalueindex(2)) != 0;
+                lua_pop(L, 1);
+            }
+            if (own)
                 n = self->InvokeOn(L, static_cast<Box*>(lua_touserdata(L, 1)));
             else
                 n = self->Call(L, std::index_sequence_for<A...>{});
@@ -159,7 +179,13 @@ private:
     template <size_t... I>
     int Call(lua_State* L, std::index_sequence<I...>) {
         (void)L;  // unused when there are no arguments and no result
-        if constexpr (std::is_void_v<R>) {
+        if constexpr (kHasReceiver) {
+            // The receiver is read first, so a call with '.' for ':' or without its receiver
+            // is reported as such, not as the first bad argument the pack happens to read.
+            using S = Bare<std::tuple_element_t<0, std::tuple<A...>>>;
+            S& receiver = Arg<S>(L, First);
+            return CallOn(L, receiver, std::make_index_sequence<sizeof...(A) - 1>{});
+        } else if constexpr (std::is_void_v<R>) {
             f_(Arg<A>(L, First + static_cast<int>(I))...);
             return 0;
         } else {
@@ -269,6 +295,10 @@ protected:
     enum TableId { kMeta, kMethods, kGetters, kSetters, kClass, kStaticGetters, kStaticSetters, kTableCount };
     // Adds `c` under `name` in the table, as an overload when the name is bound already.
     void Add(TableId table, const std::string& name, std::unique_ptr<Callable> c, bool getter = false);
+    // Adds as Add does and records the member in the API catalogue (when it records).
+    void AddNoted(TableId table, const std::string& name, std::unique_ptr<Callable> c, ApiCatalog::Kind kind,
+                  bool setter = false);
+    void NoteRaw(const std::string& name, ApiCatalog::Kind kind, const char* form);
     // Stores the value on the stack top under `name` (pops it).
     void SetRaw(TableId table, const std::string& name);
     void Inherit(const ClassInfo* base);
@@ -322,72 +352,79 @@ public:
     Class& Constructor() {
         static_assert(!kIsObject, "engine objects are created by static functions");
         static_assert(!kIsReferenced<T>, "objects held by reference are made by native code");
-        Add(kClass, "New",
-            detail::MakeNative<1>(std::function<T(A...)>([](A... a) { return T(std::forward<A>(a)...); })));
+        AddNoted(kClass, "New",
+                 detail::MakeNative<1>(std::function<T(A...)>([](A... a) { return T(std::forward<A>(a)...); })),
+                 ApiCatalog::Kind::Constructor);
         return *this;
     }
     template <class F>
     Class& Method(const char* name, F f) {
-        Add(kMethods, name, detail::WrapMethod<T>(std::move(f)));
+        AddNoted(kMethods, name, detail::WrapMethod<T>(std::move(f)), ApiCatalog::Kind::Method);
         return *this;
     }
     template <class F>
     Class& Static(const char* name, F f) {
-        Add(kClass, name, detail::Wrap<1>(std::move(f)));
+        AddNoted(kClass, name, detail::Wrap<1>(std::move(f)), ApiCatalog::Kind::Static);
         return *this;
     }
     // A raw Lua C function (variable arguments, several results); it may raise Lua errors
-    // itself and must keep no native objects with destructors alive when it does.
-    Class& Raw(const char* name, lua_CFunction f) {
+    // itself and must keep no native objects with destructors alive when it does. `form` is its
+    // signature for the API listing ("(string, any)").
+    Class& Raw(const char* name, lua_CFunction f, const char* form = nullptr) {
         lua_pushcfunction(L_, f);
         SetRaw(kClass, name);
+        NoteRaw(name, ApiCatalog::Kind::Static, form);
         return *this;
     }
     // The same as an instance method (called with the receiver as argument 1), for methods whose
     // forms the overload matching cannot tell apart or whose error text is fixed.
-    Class& RawMethod(const char* name, lua_CFunction f) {
+    Class& RawMethod(const char* name, lua_CFunction f, const char* form = nullptr) {
         lua_pushcfunction(L_, f);
         SetRaw(kMethods, name);
+        NoteRaw(name, ApiCatalog::Kind::Method, form);
         return *this;
     }
     template <class G>
     Class& Property(const char* name, G getter) {
-        Add(kGetters, name, detail::WrapMethod<T>(std::move(getter)), true);
+        AddNoted(kGetters, name, detail::WrapMethod<T>(std::move(getter)), ApiCatalog::Kind::Property);
         return *this;
     }
     template <class G, class S>
     Class& Property(const char* name, G getter, S setter) {
         Property(name, std::move(getter));
-        Add(kSetters, name, detail::WrapMethod<T>(std::move(setter)));
+        AddNoted(kSetters, name, detail::WrapMethod<T>(std::move(setter)), ApiCatalog::Kind::Property, true);
         return *this;
     }
     template <class M>
     Class& Field(const char* name, M T::*field) {
-        Add(kGetters, name, detail::Wrap<1>([field](const T& t) -> M { return t.*field; }), true);
-        Add(kSetters, name, detail::Wrap<1>([field](T& t, const M& v) { t.*field = v; }));
+        AddNoted(kGetters, name, detail::Wrap<1>([field](const T& t) -> M { return t.*field; }),
+                 ApiCatalog::Kind::Field);
+        AddNoted(kSetters, name, detail::Wrap<1>([field](T& t, const M& v) { t.*field = v; }), ApiCatalog::Kind::Field,
+                 true);
         return *this;
     }
     template <class G>
     Class& StaticProperty(const char* name, G getter) {
-        Add(kStaticGetters, name, detail::Wrap<1>(std::move(getter)));
+        AddNoted(kStaticGetters, name, detail::Wrap<1>(std::move(getter)), ApiCatalog::Kind::StaticProperty);
         return *this;
     }
     template <class G, class S>
     Class& StaticProperty(const char* name, G getter, S setter) {
         StaticProperty(name, std::move(getter));
-        Add(kStaticSetters, name, detail::Wrap<1>(std::move(setter)));
+        AddNoted(kStaticSetters, name, detail::Wrap<1>(std::move(setter)), ApiCatalog::Kind::StaticProperty, true);
         return *this;
     }
     template <class V>
     Class& Constant(const char* name, const V& value) {
         Push(L_, value);
         SetRaw(kClass, name);
+        if (ApiCatalog::Recording()) NoteRaw(name, ApiCatalog::Kind::Constant, TypeText<V>::Get().c_str());
         return *this;
     }
     // A metamethod of the instances ("__add", "__eq", "__tostring", ...).
     template <class F>
     Class& Meta(const char* name, F f) {
-        Add(kMeta, name, detail::Wrap<1>(std::move(f)));
+        AddNoted(kMeta, name, detail::Wrap<1>(std::move(f)), ApiCatalog::Kind::Meta);
         return *this;
     }
 };
@@ -408,6 +445,7 @@ public:
 private:
     lua_State* L_;
     int ref_;
+    std::string name_;
 };
 
 // A script function held as a native callback: calling it pushes the arguments, runs the

@@ -10,7 +10,10 @@
 namespace engine::lua {
 namespace {
 
+// Run with the engine's whole debug library as its argument: the scripts' own `debug` keeps only
+// traceback, and the profiler's hook needs sethook and getinfo.
 constexpr const char* kLoop = R"(
+local debug = ...
 local loop = {time = 0, frame = 0, waits = {}}
 local create, resume, status, running, yield = coroutine.create, coroutine.resume, coroutine.status, coroutine.running, coroutine.yield
 local traceback = debug.traceback
@@ -117,7 +120,13 @@ char kLoopKey;
 }  // namespace
 
 void OpenLooper(lua_State* L) {
-    if (luaL_loadbuffer(L, kLoop, std::strlen(kLoop), "=looper") != 0 || !ProtectedCall(L, 0, 1)) {
+    if (luaL_loadbuffer(L, kLoop, std::strlen(kLoop), "=looper") != 0) {
+        lua_pop(L, 1);
+        LogScriptError("cannot install the frame loop");
+        return;
+    }
+    PushEngineDebug(L);
+    if (!ProtectedCall(L, 1, 1)) {
         LogScriptError("cannot install the frame loop");
         return;
     }

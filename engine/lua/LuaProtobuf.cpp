@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/io/Files.h"
+#include "engine/io/ScriptPaths.h"
 #include "engine/lua/LuaInt64.h"
 
 namespace engine::lua {
@@ -35,7 +36,10 @@ public:
         auto it = files_.find(filename);
         if (it == files_.end()) {
             for (const auto& root : roots_) {
-                if (auto text = Files::ReadAllText(root + "/" + filename)) {
+                // An import may climb out of its folder ("../x.proto"): each file is checked.
+                const std::string path = root + "/" + filename;
+                if (!ScriptPathAllowed(path, false)) continue;
+                if (auto text = Files::ReadAllText(path)) {
                     it = files_.emplace(filename, std::move(*text)).first;
                     break;
                 }
@@ -108,6 +112,8 @@ int Import(lua_State* L, Pool& pool, const std::string& name) {
 
 int LoadFile(lua_State* L) {
     std::string path = luaL_checkstring(L, 1);
+    // Checked before any file is opened, so the answer tells nothing of files outside.
+    if (!ScriptPathAllowed(path, false)) return Fail(L, "pb.loadfile: path outside the data folders: " + path);
     Pool& pool = GetPool(L);
     size_t slash = path.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);

@@ -2,6 +2,7 @@
 // message name over descriptors parsed at run time from .proto files (libprotobuf's importer
 // and dynamic messages). Both modules share one descriptor pool per state:
 //   pb.loadfile(path)            parses a .proto file (imports beside it)  -> true | nil, error
+//                                (files under the package or the writable data folder only)
 //   pb.load(text [, name])       parses .proto text                         -> true | nil, error
 //   pb.encode(type, table)       a message from a table                     -> bytes | nil, error
 //   pb.decode(type, bytes)       a table from a message                     -> table | nil, error

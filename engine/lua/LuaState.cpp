@@ -34,9 +34,22 @@ int Panic(lua_State* L) {
 // package.loaded and package.preload; reaching one raises an error that names it.
 
 constexpr const char* kRemovedGlobals[] = {"io", "ffi", "loadfile", "dofile"};
-constexpr const char* kRemovedModules[] = {"io", "ffi"};
+// jit.util hands out native addresses of functions and traces; jit.profile runs script
+// callbacks from a timer signal.
+constexpr const char* kRemovedModules[] = {"io", "ffi", "jit.util", "jit.profile"};
 constexpr const char* kKeptOs[] = {"time", "clock", "date", "difftime"};
 constexpr const char* kRemovedOs[] = {"execute", "exit", "getenv", "remove", "rename", "setlocale", "tmpname"};
+// The debug library reads and writes upvalues, metatables, locals and the registry of anything,
+// native closures included: with it a script sets the slots the bindings trust. Only the
+// traceback stays; the engine's own modules get the whole library (PushEngineDebug).
+constexpr const char* kKeptDebug[] = {"traceback"};
+constexpr const char* kRemovedDebug[] = {"debug",        "getfenv",     "gethook",      "getinfo",      "getlocal",
+                                         "getmetatable", "getregistry", "getupvalue",   "getuservalue", "setfenv",
+                                         "sethook",      "setlocal",    "setmetatable", "setupvalue",   "setuservalue",
+                                         "upvalueid",    "upvaluejoin"};
+// The methods of string.buffer that hand out or fill raw memory: ref and reserve give a pointer
+// that indexes the whole address space without the ffi module, commit exposes unwritten bytes.
+constexpr const char* kRemovedBufferMethods[] = {"ref", "reserve", "commit"};
 
 template <size_t N>
 bool In(const char* const (&names)[N], const char* name) {
@@ -59,6 +72,8 @@ int RemovedMember(lua_State* L) {
             removed = In(kRemovedGlobals, key);
         else if (std::strcmp(owner, "os") == 0)
             removed = In(kRemovedOs, key);
+        else if (std::strcmp(owner, "debug") == 0)
+            removed = In(kRemovedDebug, key);
         else
             removed = std::strcmp(key, "loadlib") == 0;
     }
@@ -74,6 +89,47 @@ void GuardMembers(lua_State* L, const char* owner) {
     lua_pushcclosure(L, RemovedMember, 1);
     lua_setfield(L, -2, "__index");
     lua_setmetatable(L, -2);
+}
+
+// Clears every field of the table at `index` whose name is not in `kept`.
+template <size_t N>
+void KeepOnly(lua_State* L, int index, const char* const (&kept)[N]) {
+    lua_pushnil(L);
+    while (lua_next(L, index) != 0) {
+        lua_pop(L, 1);
+        bool keep = lua_type(L, -1) == LUA_TSTRING && In(kept, lua_tostring(L, -1));
+        if (!keep) {
+            lua_pushvalue(L, -1);
+            lua_pushnil(L);
+            lua_rawset(L, index);  // clearing a field during the traversal is allowed
+        }
+    }
+}
+
+char kEngineDebugKey;
+
+// Stands in for a removed method of string.buffer. Upvalue 1: its name.
+int RemovedBufferMethod(lua_State* L) {
+    return luaL_error(L, "'buffer:%s' is not available to scripts", lua_tostring(L, lua_upvalueindex(1)));
+}
+
+// package.preload["string.buffer"]: LuaJIT's opener (upvalue 1), then the raw-memory methods
+// replaced in the method table it made. Each open makes a table of its own, so each is patched.
+int OpenStringBuffer(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    lua_getfield(L, -1, "new");
+    lua_call(L, 0, 1);
+    if (!lua_getmetatable(L, -1)) return luaL_error(L, "string.buffer has no method table");
+    for (const char* name : kRemovedBufferMethods) {
+        lua_pushstring(L, name);
+        lua_pushvalue(L, -1);
+        lua_pushcclosure(L, RemovedBufferMethod, 1);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 2);
+    return 1;
 }
 
 // Pieces of a reader function for load, gathered before the parse so the parser never calls
@@ -158,26 +214,40 @@ void Sandbox(lua_State* L) {
         lua_pushnil(L);
         lua_setfield(L, -2, name);
     }
+    lua_getfield(L, -1, "string.buffer");
+    if (lua_isfunction(L, -1)) {
+        lua_pushcclosure(L, OpenStringBuffer, 1);
+        lua_setfield(L, -2, "string.buffer");
+    } else {
+        lua_pop(L, 1);
+    }
     lua_pop(L, 1);
     lua_pushnil(L);
     lua_setfield(L, -2, "loadlib");
     GuardMembers(L, "package");
     lua_pop(L, 1);
 
-    // The os table is the one package.loaded.os holds too, so one pass strips both.
+    // The os and debug tables are the ones package.loaded holds too, so one pass strips both.
     lua_getglobal(L, "os");
     if (lua_istable(L, -1)) {
-        lua_pushnil(L);
-        while (lua_next(L, -2) != 0) {
-            lua_pop(L, 1);
-            bool keep = lua_type(L, -1) == LUA_TSTRING && In(kKeptOs, lua_tostring(L, -1));
-            if (!keep) {
-                lua_pushvalue(L, -1);
-                lua_pushnil(L);
-                lua_rawset(L, -4);  // clearing a field during the traversal is allowed
-            }
-        }
+        KeepOnly(L, lua_gettop(L), kKeptOs);
         GuardMembers(L, "os");
+    }
+    lua_pop(L, 1);
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        // The whole library, kept where only native code looks, before the scripts' copy loses it.
+        lua_pushlightuserdata(L, &kEngineDebugKey);
+        lua_newtable(L);
+        lua_pushnil(L);
+        while (lua_next(L, -4) != 0) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, -4);
+        }
+        lua_rawset(L, LUA_REGISTRYINDEX);
+        KeepOnly(L, lua_gettop(L), kKeptDebug);
+        GuardMembers(L, "debug");
     }
     lua_pop(L, 2);
 
@@ -187,6 +257,25 @@ void Sandbox(lua_State* L) {
     lua_setglobal(L, "loadstring");
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     GuardMembers(L, "");
+    lua_pop(L, 1);
+}
+
+// Scripts run interpreted: the watchdog's count hook (LuaCall.h) never runs inside a compiled
+// trace, so with the compiler on a runaway loop could not be stopped. Scripts cannot turn it
+// back on.
+int JitOnRefused(lua_State* L) {
+    return luaL_error(L,
+                      "'jit.on' is not available to scripts: they run interpreted, so a runaway "
+                      "loop can be stopped");
+}
+
+void RunInterpreted(lua_State* L) {
+    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    lua_getglobal(L, "jit");
+    if (lua_istable(L, -1)) {
+        lua_pushcfunction(L, JitOnRefused);
+        lua_setfield(L, -2, "on");
+    }
     lua_pop(L, 1);
 }
 
@@ -261,6 +350,11 @@ void OpenInto(lua_State* L, const char* name, lua_CFunction open) {
 
 }  // namespace
 
+void PushEngineDebug(lua_State* L) {
+    lua_pushlightuserdata(L, &kEngineDebugKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
 LuaState::LuaState() : token_(std::make_shared<StateToken>()) {
     L_ = luaL_newstate();
     if (!L_) {
@@ -271,6 +365,7 @@ LuaState::LuaState() : token_(std::make_shared<StateToken>()) {
     lua_atpanic(L_, Panic);
     luaL_openlibs(L_);
     Sandbox(L_);
+    RunInterpreted(L_);
     lua_pushlightuserdata(L_, &kStateKey);
     lua_pushlightuserdata(L_, this);
     lua_rawset(L_, LUA_REGISTRYINDEX);

@@ -1,8 +1,10 @@
 // LuaState: one LuaJIT state with the standard libraries, 64-bit integer boxes, the base of the
 // bound classes and a package searcher that serves `require` only through the state's
-// ScriptLoader (no modules from disk). Every call into the state is protected: a script error
-// is logged with its traceback and the operation gives false or none. Closing the state makes
-// every handle into it read as not alive. Main thread only.
+// ScriptLoader (no modules from disk), sandboxed: no files, processes, native code, precompiled
+// chunks or debug library reach the scripts. Every call into the state is protected: a script error
+// is logged with its traceback and the operation gives false or none. Scripts run in the
+// interpreter (the JIT compiler is off and stays off), so the watchdog of LuaCall.h can stop a
+// runaway loop. Closing the state makes every handle into it read as not alive. Main thread only.
 #pragma once
 
 #include <memory>
@@ -19,6 +21,11 @@ struct lua_State;
 namespace engine::lua {
 
 class ScriptLoader;
+
+// Pushes the whole debug library of the state of `L`, which scripts do not reach (their `debug`
+// keeps only traceback), for the engine's own script modules; nil in a state not made by
+// LuaState.
+void PushEngineDebug(lua_State* L);
 
 class LuaState {
 public:

@@ -7,6 +7,8 @@
 #include <cryptopp/secblock.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/io/Files.h"
@@ -18,12 +20,35 @@ using Key = CryptoPP::SecByteBlock;
 
 std::string FolderPath() { return Application::persistentDataPath() + "/" + KeyStore::kFolder; }
 
+std::string OctalMode(unsigned mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", mode);
+    return text;
+}
+
+// Something else (a backup restore, a copy, a hand) may have loosened the modes since the key
+// was made: they are set back before the key is used.
+void KeepPrivate(const std::string& path, unsigned mode, const char* what) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || (st.st_mode & 0777) == mode) return;
+    const unsigned found = st.st_mode & 0777;
+    if (::chmod(path.c_str(), mode) != 0) {
+        Debug::LogWarning(std::string("[KeyStore] the ") + what + " has mode " + OctalMode(found) +
+                          " and cannot be set back to " + OctalMode(mode));
+        return;
+    }
+    Debug::LogWarning(std::string("[KeyStore] the ") + what + " had mode " + OctalMode(found) + "; set back to " +
+                      OctalMode(mode));
+}
+
 // Reads the key; `create` makes a new one when there is none or the file has the wrong length.
 std::optional<Key> LoadKey(bool create) {
     const std::string path = KeyStore::KeyPath();
     if (Files::FileExists(path)) {
         auto bytes = Files::ReadAllBytes(path);
         if (bytes && bytes->size() == KeyStore::kKeyBytes) {
+            KeepPrivate(FolderPath(), 0700, "key folder");
+            KeepPrivate(path, 0600, "key file");
             Key key(bytes->data(), bytes->size());
             CryptoPP::SecureWipeBuffer(bytes->data(), bytes->size());
             return key;

@@ -1,7 +1,8 @@
 // The application's secret store: short texts sealed with AES-256-GCM under a key that only
 // this class reads. The 32-byte key lives in its own file, "keystore/app.key" under the
-// persistent data folder (folder mode 0700, file mode 0600); it never goes into the settings
-// file, is never logged and never leaves this class. A sealed value is the 12-byte nonce (fresh
+// persistent data folder (folder mode 0700, file mode 0600, both set back with a warning when
+// an existing key is read and finds them loosened); it never goes into the settings file, is
+// never logged and never leaves this class. A sealed value is the 12-byte nonce (fresh
 // from the system's random source for every seal), the ciphertext and the 16-byte tag; the
 // alias is bound as associated data, so a value sealed for one alias does not open for another.
 // Failures log with "[KeyStore]" and return an empty optional. Main thread only.

@@ -13,6 +13,7 @@
 #include "engine/assets/AssetReaders.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Shader.h"
+#include "engine/assets/TextureBudget.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -95,6 +96,7 @@ void Runtime::Initialize(const RuntimeOptions& options) {
     Shader::ResetGlobals();
     RenderSettings::Reset();
     Profiler::Reset();
+    TextureBudget::Reset();
     Gizmos::Reset();
     // Engine facilities driven once per frame, before any component updates; messages first, so
     // they arrive at the start of the frame.

@@ -113,13 +113,26 @@ std::shared_ptr<Font> Font::CreateDynamicFontFromFile(const std::string& path) {
     return std::make_shared<Font>(name, metrics);
 }
 
+std::shared_ptr<Font> Font::CreateDynamicFontWithFallback(const std::string& path, const std::string& fallback) {
+    auto metrics = FreeTypeFontMetrics::Load(path);
+    if (!metrics) return nullptr;
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+    auto second = FreeTypeFontMetrics::Load(fallback);
+    if (!second) {
+        Debug::LogWarning("[Font] no fallback font '" + fallback + "': characters '" + name + "' lacks draw as boxes");
+        return std::make_shared<Font>(name, metrics);
+    }
+    return std::make_shared<Font>(name, std::make_shared<FallbackFontMetrics>(std::move(metrics), std::move(second)));
+}
+
 std::shared_ptr<Font> Font::GetDefault() {
     // Immutable once loaded, so one instance serves every runtime session.
     static std::shared_ptr<Font>* font = nullptr;
     static bool tried = false;
     if (!tried) {
         tried = true;
-        auto f = CreateDynamicFontFromFile(QV_FONT_FILE);
+        auto f = CreateDynamicFontWithFallback(QV_FONT_FILE, QV_FALLBACK_FONT_FILE);
         if (f) font = new std::shared_ptr<Font>(std::move(f));
     }
     return font ? *font : nullptr;

@@ -1,8 +1,10 @@
 // Fonts for measuring text. FontMetrics gives advances, ascent, descent and line height at a
 // pixel size; FreeTypeFontMetrics reads them from a font file with FreeType (hinted advances,
 // no shaping), FixedFontMetrics is a deterministic font for tests whose every character
-// advances by a fixed fraction of the size. Font is the asset a Text uses; Font::GetDefault is
-// the packaged font (QV_FONT_FILE). Font also keeps the glyph atlas drawing samples: one cell
+// advances by a fixed fraction of the size; FallbackFontMetrics takes a character the first font
+// lacks from a second one. Font is the asset a Text uses; Font::GetDefault is the packaged font
+// (QV_FONT_FILE) with the packaged CJK font (QV_FALLBACK_FONT_FILE) for the characters it
+// lacks. Font also keeps the glyph atlas drawing samples: one cell
 // per character and pixel size, as wide as the advance and as tall as ascent plus descent, with
 // the glyph's coverage in alpha on white. Main thread only.
 #pragma once
@@ -11,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -88,6 +91,30 @@ private:
     mutable std::map<std::pair<int, char32_t>, float> advances_;
 };
 
+// Characters the primary font has come from it, the others from the fallback; the line metrics
+// are the primary's, so a fallback glyph is drawn on the same baseline (and cut to the line).
+class FallbackFontMetrics : public FontMetrics {
+public:
+    FallbackFontMetrics(std::shared_ptr<FontMetrics> primary, std::shared_ptr<FontMetrics> fallback)
+        : primary_(std::move(primary)), fallback_(std::move(fallback)) {}
+    bool HasCharacter(char32_t c) const override { return For(c).HasCharacter(c); }
+    float Advance(char32_t c, int pixelSize) const override { return For(c).Advance(c, pixelSize); }
+    float Ascent(int pixelSize) const override { return primary_->Ascent(pixelSize); }
+    float Descent(int pixelSize) const override { return primary_->Descent(pixelSize); }
+    float LineHeight(int pixelSize) const override { return primary_->LineHeight(pixelSize); }
+    bool RenderGlyph(char32_t c, int pixelSize, GlyphBitmap& out) const override {
+        return For(c).RenderGlyph(c, pixelSize, out);
+    }
+
+private:
+    // The primary also for a character neither has, so its missing-glyph box is drawn.
+    const FontMetrics& For(char32_t c) const {
+        return primary_->HasCharacter(c) || !fallback_->HasCharacter(c) ? *primary_ : *fallback_;
+    }
+    std::shared_ptr<FontMetrics> primary_;
+    std::shared_ptr<FontMetrics> fallback_;
+};
+
 class Font : public Asset {
 public:
     Font(std::string name, std::shared_ptr<FontMetrics> metrics);
@@ -102,8 +129,12 @@ public:
 
     // A font read with FreeType; null (logged) when the file cannot be read.
     static std::shared_ptr<Font> CreateDynamicFontFromFile(const std::string& path);
-    // The packaged font, loaded once; null (logged) when it is missing.
+    // The packaged font with its fallback, loaded once; null (logged) when the font is missing.
+    // Without the fallback (logged) the packaged font serves alone.
     static std::shared_ptr<Font> GetDefault();
+    // A font read with FreeType whose missing characters come from a second font file; null
+    // (logged) when the first cannot be read, the first alone (logged) when the second cannot.
+    static std::shared_ptr<Font> CreateDynamicFontWithFallback(const std::string& path, const std::string& fallback);
     static std::shared_ptr<Font> CreateFixed(std::string name = "Fixed", float advance = 0.5f, float ascent = 0.8f,
                                              float descent = 0.2f, float lineHeight = 1.0f);
 

@@ -28,7 +28,6 @@ void AdvChallengeCtrl::Deserialize(const nlohmann::json& in, engine::SerializeRe
 }
 
 void AdvChallengeCtrl::Awake() {
-    m_CameraModule = CameraModule::FromGameManager();
     m_TapRecognizer->onRecognized.Add([this](engine::TapRecognizer& t) { OnChallengeTap(t); }, this);
     HookCamLerp();
 }
@@ -71,9 +70,10 @@ void AdvChallengeCtrl::Focus(int index, bool immediate) {
     if (!anchor) return;
     if (AdventureMapCtrl* map = m_kMapCtrl.get()) map->SetEnabled(false);
     m_MapResumeAllowed = false;
-    if (m_CameraModule) {
-        m_SavedCamPos = m_CameraModule->Pos();
-        m_SavedCamRot = m_CameraModule->Rot();
+    // Looked up here, not kept: the game manager's modules can end before this controller.
+    if (CameraModule* module = CameraModule::FromGameManager()) {
+        m_SavedCamPos = module->Pos();
+        m_SavedCamRot = module->Rot();
     }
     m_Focused = true;
     HookCamLerp();

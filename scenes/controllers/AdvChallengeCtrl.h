@@ -23,7 +23,6 @@ class Transform;
 namespace qv {
 
 class AdventureMapCtrl;
-class CameraModule;
 class LerpMoveCamera;
 
 class AdvChallengeCtrl : public engine::Component {
@@ -67,7 +66,6 @@ private:
     // creation, so this is repeated before each flight).
     void HookCamLerp();
 
-    CameraModule* m_CameraModule = nullptr;
     std::shared_ptr<engine::TapRecognizer> m_TapRecognizer;
     engine::Ref<AdventureMapCtrl> m_FileIslandMapCtrl;
     bool m_MapResumeAllowed = false;

@@ -128,10 +128,11 @@ void AdventureLevelCtrl::InitCamera() {
         if (SubCamera* sub = m_SubCamera.get()) sub->ShowSubCamera(true);
         return;
     }
-    if (m_CameraModule || !LuaHelper::GetGameManager()) return;
-    m_CameraModule = CameraModule::FromGameManager();
-    if (!m_CameraModule) return;
-    engine::Camera* camera = m_CameraModule->GetCamera();
+    if (m_CameraModuleTaken || !LuaHelper::GetGameManager()) return;
+    CameraModule* module = CameraModule::FromGameManager();
+    if (!module) return;
+    m_CameraModuleTaken = true;
+    engine::Camera* camera = module->GetCamera();
     if (!camera) return;
     for (const std::string& name : m_CameraLayerNames) {
         const int layer = engine::LayerMask::NameToLayer(name);
@@ -143,6 +144,10 @@ void AdventureLevelCtrl::InitCamera() {
     }
 }
 
+CameraModule* AdventureLevelCtrl::CameraModuleRef() const {
+    return m_CameraModuleTaken ? CameraModule::FromGameManager() : nullptr;
+}
+
 void AdventureLevelCtrl::InitSwitchScreenCameras() {
     UI_SwitchScreen_Update* sw = UI_SwitchScreen_Update::Instance();
     if (!sw) return;
@@ -151,26 +156,26 @@ void AdventureLevelCtrl::InitSwitchScreenCameras() {
     if (UsingSubCamera()) {
         sw->AddCamera(m_SubCamera->Sub_Camera());
         sw->AddCamera(m_SubCamera->LastMainCamera());
-    } else if (m_CameraModule) {
-        sw->AddCamera(m_CameraModule->GetCamera());
+    } else if (CameraModule* module = CameraModuleRef()) {
+        sw->AddCamera(module->GetCamera());
     }
 }
 
 void AdventureLevelCtrl::ApplyCameraPos(glm::vec3 p) {
     if (UsingSubCamera()) {
         m_SubCamera->SetMainCameraPos(p);
-    } else if (m_CameraModule) {
-        m_CameraModule->SetPos(p);
-        if (engine::Camera* camera = m_CameraModule->GetCamera()) camera->transform()->SetPosition(p);
+    } else if (CameraModule* module = CameraModuleRef()) {
+        module->SetPos(p);
+        if (engine::Camera* camera = module->GetCamera()) camera->transform()->SetPosition(p);
     }
 }
 
 void AdventureLevelCtrl::ApplyCameraRot(glm::vec3 euler) {
     if (UsingSubCamera()) {
         m_SubCamera->SetMainCameraRot(euler);
-    } else if (m_CameraModule) {
-        m_CameraModule->SetRot(engine::Transform::FromEuler(euler));
-        if (engine::Camera* camera = m_CameraModule->GetCamera()) camera->transform()->SetRotation(m_CameraModule->Rot());
+    } else if (CameraModule* module = CameraModuleRef()) {
+        module->SetRot(engine::Transform::FromEuler(euler));
+        if (engine::Camera* camera = module->GetCamera()) camera->transform()->SetRotation(module->Rot());
     }
 }
 
@@ -179,7 +184,7 @@ glm::vec3 AdventureLevelCtrl::GetCameraPos() {
         engine::Camera* main = m_SubCamera->LastMainCamera();
         return main ? main->transform()->position() : glm::vec3(0);
     }
-    if (m_CameraModule) return m_CameraModule->Pos();
+    if (CameraModule* module = CameraModuleRef()) return module->Pos();
     return glm::vec3(0);
 }
 
@@ -260,7 +265,7 @@ glm::vec3 AdventureLevelCtrl::ClampCameraPos(glm::vec3 candidate) {
 
 engine::Camera* AdventureLevelCtrl::GetSubCamera() {
     if (UsingSubCamera()) return m_SubCamera->Sub_Camera();
-    if (m_CameraModule) return m_CameraModule->GetCamera();
+    if (CameraModule* module = CameraModuleRef()) return module->GetCamera();
     return nullptr;
 }
 

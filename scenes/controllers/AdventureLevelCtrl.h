@@ -184,7 +184,9 @@ public:
     glm::vec3 LastOkCameraPosLeft() const { return m_LastOkCameraPosLeft; }
     glm::vec3 LastOkCameraPosRight() const { return m_LastOkCameraPosRight; }
     SubCamera* SubCameraCtrl() const { return m_SubCamera.get(); }
-    CameraModule* CameraModuleRef() const { return m_CameraModule; }
+    // The camera module once the level has taken it (looked up each time, so it never outlives
+    // the game manager), else null.
+    CameraModule* CameraModuleRef() const;
     bool Dragging() const { return m_Drag.dragging(); }
     bool HasTouchRecognizers() const { return m_TapRecognizer || m_PanRecognizer || m_TouchPadRecognizer; }
     engine::TapRecognizer* TapRecognizer() const { return m_TapRecognizer.get(); }
@@ -222,7 +224,9 @@ private:
     engine::Collider* NodeModelCollider(PlayerMoveController* mover) const;
 
     engine::Ref<SubCamera> m_SubCamera;
-    CameraModule* m_CameraModule = nullptr;
+    // Whether the level took the camera module (its layers are added once); the module itself is
+    // looked up on each use.
+    bool m_CameraModuleTaken = false;
     TimerMgr m_LevelTimerMgr;
     engine::Ref<PlayerMoveController> m_OwnMover;
     engine::Ref<PlayerMoveController> m_PetMover;

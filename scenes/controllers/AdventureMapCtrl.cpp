@@ -41,10 +41,8 @@ void AdventureMapCtrl::Deserialize(const nlohmann::json& in, engine::SerializeRe
 
 void AdventureMapCtrl::Awake() {
     BubbleInfo::SetUICanvas3DObjShow(true);
-    if (LuaHelper::GetGameManager())
-        m_CameraModule = CameraModule::FromGameManager();
-    else
-        m_MapCamera = engine::Camera::main();
+    m_UseCameraModule = LuaHelper::GetGameManager() != nullptr;
+    if (!m_UseCameraModule) m_MapCamera = engine::Camera::main();
     m_PanRecognizer->onRecognized.Add([this](engine::PanRecognizer& p) { OnMapPan(p); }, this);
     if (engine::Application::platform == engine::RuntimePlatform::IPhonePlayer) m_PanRecognizer->minTouches = 1;
     m_TapRecognizer->area = engine::Rect(0, 0, static_cast<float>(engine::Screen::width),
@@ -128,11 +126,13 @@ void AdventureMapCtrl::Update() {
     glm::vec3 p;
     glm::quat r;
     if (!GetCurrentCamPosAndRot(p, r)) return;
-    if (m_CameraModule) {
-        if (engine::Mathf::VectorEquals(m_CameraModule->Pos(), p) && SameRotation(m_CameraModule->Rot(), r)) return;
-        m_CameraModule->SetPos(p);
-        m_CameraModule->SetRot(r);
-        m_CameraModule->OnLateUpdate();
+    if (m_UseCameraModule) {
+        CameraModule* module = CameraModule::FromGameManager();
+        if (!module) return;
+        if (engine::Mathf::VectorEquals(module->Pos(), p) && SameRotation(module->Rot(), r)) return;
+        module->SetPos(p);
+        module->SetRot(r);
+        module->OnLateUpdate();
         return;
     }
     engine::Camera* camera = m_MapCamera.get();

@@ -23,7 +23,6 @@ class TapRecognizer;
 namespace qv {
 
 class BezierCurve;
-class CameraModule;
 
 class AdventureMapCtrl : public engine::Component {
 public:
@@ -64,7 +63,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    CameraModule* m_CameraModule = nullptr;
+    // With a game manager at Awake the map drives the camera module, looked up on each use so it
+    // never outlives the manager; without one it eases the main camera itself.
+    bool m_UseCameraModule = false;
     engine::Ref<engine::Camera> m_MapCamera;
     engine::Ref<BezierCurve> m_Curve;
     float m_CurvePect = 0;

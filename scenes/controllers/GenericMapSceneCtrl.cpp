@@ -1,11 +1,9 @@
 #include "scenes/controllers/GenericMapSceneCtrl.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Serialization.h"
-
 #include "engine/core/Transform.h"
 #include "render/MapCameraCtrl.h"
 
@@ -15,11 +13,24 @@ GenericMapSceneCtrl::GenericMapSceneCtrl() : CameraCtrl(std::make_shared<MapCame
 
 GenericMapSceneCtrl::~GenericMapSceneCtrl() = default;
 
+void GenericMapSceneCtrl::Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const {
+    out["ModelRoot"] = writer.WriteRef(ModelRoot.get());
+    out["_PointLB"] = writer.WriteRef(_PointLB.get());
+    out["_PointRT"] = writer.WriteRef(_PointRT.get());
+    if (CameraCtrl) {
+        nlohmann::json settings = nlohmann::json::object();
+        CameraCtrl->WriteSettings(settings, writer);
+        out["CameraCtrl"] = std::move(settings);
+    }
+}
+
 void GenericMapSceneCtrl::Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) {
     if (!in.is_object()) return;
     if (auto* t = reader.ReadTransformRef(in, "ModelRoot")) ModelRoot = t;
     if (auto* t = reader.ReadTransformRef(in, "_PointLB")) _PointLB = t;
     if (auto* t = reader.ReadTransformRef(in, "_PointRT")) _PointRT = t;
+    auto settings = in.find("CameraCtrl");
+    if (settings != in.end() && settings->is_object() && CameraCtrl) CameraCtrl->ReadSettings(*settings, reader);
 }
 
 void GenericMapSceneCtrl::Start() {

@@ -25,6 +25,9 @@ public:
     GenericMapSceneCtrl();
     ~GenericMapSceneCtrl() override;
     std::string TypeName() const override { return "GenericMapSceneCtrl"; }
+    // Scene data: "ModelRoot", "_PointLB", "_PointRT" (references) and "CameraCtrl", the map
+    // camera control's settings (MapCameraCtrl::ReadSettings).
+    void Serialize(nlohmann::json& out, engine::SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, engine::SerializeReader& reader) override;
 
     // The scene's map camera control; none leaves the component without effect.

@@ -71,6 +71,8 @@ protected:
         hero.set_nickname("Hero");
         hero.set_role(1);
         script.roles.push_back(hero);
+        // The values qvserver gives the demo's role: level 12 (key 5) among them.
+        script.values = {{1, 100}, {2, 5000}, {5, 12}, {17, 1}};
         script.queue = {2, 1};
         script.queuedLogins = 1;
         login = std::make_unique<ProtocolServer>(ProtocolServer::Kind::Login, *key, script);
@@ -256,6 +258,25 @@ TEST_F(MainRoadTest, CutPatchResumesAfterACrashAndTheRoadEntersTheRole) {
     EXPECT_EQ(qv::LoginRecord::GetAll(), (std::vector<qv::LoginRecord::Data>{{1, 1}}));
     EXPECT_EQ(qv::Player::Self().Id(), 1000u);
     EXPECT_EQ(log.Count(kEnteredLine), 1u);
+
+    // The role's login as reported to the channel SDK: the role the server sent before its
+    // entry reply.
+    std::vector<nlohmann::json> entries;
+    for (const auto& call : device->calls()) {
+        if (call.method != "SubmitGameData" || call.args.empty()) continue;
+        auto bag = nlohmann::json::parse(call.args[0], nullptr, false);
+        if (bag.is_object() && bag.value("data_type", "") == "1") entries.push_back(bag);
+    }
+    ASSERT_EQ(entries.size(), 1u) << "one role-login report";
+    auto field = [&](const char* key) {
+        const auto it = entries[0].find(key);
+        return it != entries[0].end() && it->is_string() ? it->get<std::string>() : std::string("<none>");
+    };
+    EXPECT_EQ(field("role_id"), "1000");
+    EXPECT_EQ(field("role_name"), "Hero");
+    EXPECT_EQ(field("role_level"), "12");
+    EXPECT_EQ(field("role_create_time"), "1767225600");
+    EXPECT_EQ(field("server_id"), "1");
     // The SDK's session never reaches the log.
     for (const auto& line : log.Lines()) EXPECT_EQ(line.find("session-"), std::string::npos) << line;
 }

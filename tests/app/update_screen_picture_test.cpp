@@ -1,12 +1,15 @@
-// What the update screen shows while the patch downloads, against a reference picture: the
-// whole client in process on the sample package, with the manual clock, against the local file
-// server over the sample file-server tree. The server holds the large bundle of the patch, so
-// once the others are in the screen stands still: its download text with the bytes of the small
-// bundles, a speed of nothing, the bar at their share.
+// What the update screen shows while the patch downloads, and the login panel once it is ready,
+// against reference pictures: the whole client in process on the sample package, with the manual
+// clock, against the local file server over the sample file-server tree. For the update screen
+// the server holds the large bundle of the patch, so once the others are in the screen stands
+// still: its download text (the Chinese texts in the fallback font) with the bytes of the small
+// bundles, a speed of nothing, the bar at their share. The login panel is the picture the demo's
+// player writes as it presses enter: its labels centred in their buttons.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/DemoDriver.h"
 #include "engine/graphics/PixelBuffer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -71,6 +74,22 @@ TEST_F(UpdateScreenPictureTest, TheDownloadLooksAsItsReference) {
     EXPECT_FLOAT_EQ(screen->Slider_ProcessBar->fillRect()->anchorMax().x, bar);
     Tick(0);
     qvtest::ExpectScreenMatchesReference(std::string(QV_TEST_DATA_DIR) + "/reference", "update_screen");
+}
+
+class LoginPanelPictureTest : public qvtest::InProcessClientTest {
+protected:
+    void SetUp() override {
+        InProcessClientTest::SetUp();
+        StartClient(server->BaseUrl());
+        driver->picturePath = tempDir + "/road";
+    }
+};
+
+TEST_F(LoginPanelPictureTest, TheReadyPanelLooksAsItsReference) {
+    ASSERT_TRUE(Walk([&] { return driver->stage() > qvdemo::DemoDriver::Stage::LoginPanel; }));
+    EXPECT_TRUE(log.Contains("[demo] picture of the login panel: " + tempDir + "/road-login.png"));
+    qvtest::ExpectPictureMatchesReference(tempDir + "/road-login.png", std::string(QV_TEST_DATA_DIR) + "/reference",
+                                          "login_panel");
 }
 
 }  // namespace

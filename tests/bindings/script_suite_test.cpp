@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <lua.hpp>
 #include <memory>
 #include <string>
 
 #include "bindings/Bindings.h"
 #include "engine/bundles/AssetBundle.h"
 #include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MessageDelivery.h"
 #include "engine/graphics/SystemInfo.h"
@@ -22,6 +24,7 @@
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
 #include "frame/GameManager.h"
+#include "frame/LuaBehaviour.h"
 #include "frame/LuaManager.h"
 #include "frame/ThreadManager.h"
 #include "net/Guild.h"
@@ -31,6 +34,7 @@
 #include "platform/SDKManager.h"
 #include "platform/SDKPushXG.h"
 #include "platform/ThinkingData.h"
+#include "render/DelayTimeRemove.h"
 #include "resources/PoolCtrl.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourcesSetup.h"
@@ -188,6 +192,39 @@ TEST_F(ScriptSuiteTest, Platform) {
     EXPECT_EQ(seen.AsString(), token);
     EXPECT_TRUE(log.Contains("param:"));
     EXPECT_FALSE(log.Contains("tok\"en"));
+}
+
+// LOGGED() gives the lines logged since the last LOGGED(true), which clears them.
+int Logged(lua_State* L) {
+    auto* log = static_cast<qvtest::LogCapture*>(lua_touserdata(L, lua_upvalueindex(1)));
+    if (lua_toboolean(L, 1)) {
+        log->Clear();
+        return 0;
+    }
+    const std::vector<std::string> lines = log->Lines();
+    lua_createtable(L, static_cast<int>(lines.size()), 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lua_pushlstring(L, lines[i].data(), lines[i].size());
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
+}
+
+// Every mistake of the error table meets its exact message, naming the script's own line.
+TEST_F(ScriptSuiteTest, ErrorsNameTheMistakeAndTheScriptLine) {
+    // Panels' script component, as the client registers it at start.
+    engine::ComponentRegistry::Register<qv::LuaBehaviour>("LuaBehaviour");
+    auto* go = engine::GameObject::Create("ErrorsHost");
+    go->AddComponent<qv::DelayTimeRemove>();
+    SetGlobal("GO", go);
+    SetGlobal("TIMER", go->GetComponent<qv::DelayTimeRemove>());
+    SetGlobal("LM", host);
+    lua_State* L = host->LuaVM()->L();
+    lua_pushlightuserdata(L, &log);
+    lua_pushcclosure(L, Logged, 1);
+    lua_setglobal(L, "LOGGED");
+    EXPECT_TRUE(host->LuaVM()->DoString(ReadData("script_errors.lua"), "@script_errors.lua"))
+        << testing::PrintToString(log.Lines());
 }
 
 }  // namespace

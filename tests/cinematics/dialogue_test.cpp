@@ -3,6 +3,8 @@
 // or after a delay. Orders are read back as one text ("start:301,end:1:301,close,...").
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <lua.hpp>
 #include <memory>
 #include <optional>
@@ -37,14 +39,16 @@ GL_DialogueCtrl = {}
 calls = {}
 actions = {}
 -- reactions["start:301"] = { {ev = 0, p = 0, delay = nil}, ... }: events that the callback fires
--- through its action (start) or through the action of the index (end, `on`).
+-- through its action (start) or through the action of the index (end, `on`); {play = id} plays
+-- a stage through the manager instead.
 reactions = {}
 local function react(key, action)
   local list = reactions[key]
   if not list then return end
   for _, e in ipairs(list) do
     local a = e.on and actions[e.on] or action
-    if e.delay then a:DialogueFireEvent(e.delay, e.ev, e.p) else a:DialogueFireEvent(e.ev, e.p) end
+    if e.play then DialogueMgr.GetInst():PlayStage(e.play)
+    elseif e.delay then a:DialogueFireEvent(e.delay, e.ev, e.p) else a:DialogueFireEvent(e.ev, e.p) end
   end
 end
 function GL_DialogueCtrl.OnStartCallBack(action)
@@ -73,11 +77,11 @@ protected:
         EngineTest::SetUp();
         scripts.Open();
         g_state = scripts.state.get();
-        qv::Util::SetScriptCaller([](const std::string& module, const std::string& function,
-                                     std::span<const engine::lua::LuaValue> args)
-                                      -> std::optional<engine::lua::LuaValues> {
-            return g_state ? g_state->CallPath(module, function, args) : std::nullopt;
-        });
+        qv::Util::SetScriptCaller(
+            [](const std::string& module, const std::string& function,
+               std::span<const engine::lua::LuaValue> args) -> std::optional<engine::lua::LuaValues> {
+                return g_state ? g_state->CallPath(module, function, args) : std::nullopt;
+            });
         loads = std::make_shared<int>(0);
         auto counter = loads;
         DialogueMgr::SetConfigSource([counter](const std::string& name) -> std::optional<std::vector<uint8_t>> {
@@ -230,6 +234,9 @@ TEST_P(DialogueEventTest, CallbacksArriveInOrder) {
     EXPECT_EQ(manager->StageId(), c.stageAfter);
     EXPECT_EQ(manager->GetCurStepActionCount(), c.countAfter);
     EXPECT_FALSE(log.Contains("[Dialogue]Remove failed!"));
+    // Every action that was let go has lost its object; the live ones keep theirs.
+    Tick();
+    EXPECT_EQ(ActionObjects(), static_cast<size_t>(std::max(c.countAfter, 0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,8 +266,13 @@ INSTANTIATE_TEST_SUITE_P(
                   -1},
         EventCase{"CloseStageThenPlayAnother", 1, "", {{301, 2, 15}}, "start:301,end:1:301,close,start:1501", 15, 1},
         EventCase{"UnknownEventsDoNothing", 1, "", {{301, 4, 0}, {301, -1, 0}}, "start:301", 1, 1},
-        EventCase{"DestroyInsideStart", 1, "reactions['start:301'] = {{ev = 0, p = 0}}",
-                  {}, "start:301,start:302,start:402", 1, 2},
+        EventCase{"DestroyInsideStart",
+                  1,
+                  "reactions['start:301'] = {{ev = 0, p = 0}}",
+                  {},
+                  "start:301,start:302,start:402",
+                  1,
+                  2},
         EventCase{"NextStepInsideStart",
                   3,
                   "reactions['start:101'] = {{ev = 1, p = 5}}",
@@ -289,14 +301,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "start:301,end:1:301,close",
                   0,
                   -1},
-        // A removal during the start walk shortens it: the action after the removed one is
-        // not started.
-        EventCase{"AnActionRemovedDuringTheStartWalk",
+        // Removals inside a start or an end call neither skip nor leak the sibling after it.
+        EventCase{"AnActionRemovedDuringTheStartWalkLetsTheNextOneStart",
                   1,
                   "reactions['start:302'] = {{ev = 0, p = 0}}",
                   {{301, 0, 0}},
-                  "start:301,start:302",
+                  "start:301,start:302,start:402",
                   1,
+                  1},
+        EventCase{"AnActionRemovedDuringItsEndCallLetsTheNextOneEnd",
+                  1,
+                  "reactions['end:302'] = {{ev = 0, p = 0}}",
+                  {{301, 0, 0}, {302, 1, 0}},
+                  "start:301,start:302,start:402,close,end:1:302,end:1:402",
+                  0,
+                  -1},
+        // The step is being left already: its last action removing itself moves nothing.
+        EventCase{"EveryActionRemovedDuringTheEndCallsClosesOnce",
+                  1,
+                  "reactions['end:302'] = {{ev = 0, p = 0}}; reactions['end:402'] = {{ev = 0, p = 0}}",
+                  {{301, 0, 0}, {302, 1, 0}},
+                  "start:301,start:302,start:402,close,end:1:302,end:1:402",
+                  0,
+                  -1},
+        // A stage played from the first start call of another wins; the other one is exited
+        // before the new one starts.
+        EventCase{"PlayStageInsideTheFirstStart",
+                  1,
+                  "reactions['start:301'] = {{play = 4}}",
+                  {},
+                  "start:301,end:1:301,close,start:101",
+                  4,
+                  1},
+        EventCase{"PlayStageInsideALaterStart",
+                  1,
+                  "reactions['start:402'] = {{play = 7}}",
+                  {{301, 0, 0}},
+                  "start:301,start:302,start:402,end:1:302,end:1:402,close,start:701",
+                  7,
                   1}),
     [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,8 @@
 // The battle formation table on a 3-column, 2-row grid.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "cinematics/VantaBattleFormation.h"
@@ -55,16 +57,37 @@ TEST_F(FormationTest, CentresAndFrontOfAForce) {
     EXPECT_EQ(VantaBattleFormation::GetColumnFrontPos(2, 3), glm::vec3(0));  // no such force
 }
 
-TEST_F(FormationTest, SizesAndSlotsBelowOneAreRefused) {
-    VantaBattleFormation::SetFormationSize(0, 3, 1.0f);
-    VantaBattleFormation::SetFormationSize(2, 0, 1.0f);
-    EXPECT_EQ(VantaBattleFormation::ColumnCount(), 3);
-    EXPECT_EQ(VantaBattleFormation::RowCount(), 2);
+TEST_F(FormationTest, SizesAndSlotsOutsideTheirBoundsAreRefused) {
+    const int32_t huge = std::numeric_limits<int32_t>::max();
+    struct Size {
+        int32_t rows, columns;
+    };
+    for (Size size :
+         {Size{0, 3}, Size{2, 0}, Size{huge, 3}, Size{2, huge}, Size{VantaBattleFormation::kMaxSide + 1, 1}}) {
+        VantaBattleFormation::SetFormationSize(size.rows, size.columns, 1.0f);
+        EXPECT_EQ(VantaBattleFormation::ColumnCount(), 3) << size.rows << " x " << size.columns;
+        EXPECT_EQ(VantaBattleFormation::RowCount(), 2) << size.rows << " x " << size.columns;
+    }
     EXPECT_FLOAT_EQ(VantaBattleFormation::DefaultDis(), 4.0f);
-    EXPECT_TRUE(log.Contains("[VantaBattleFormation.SetFormationSize]bad size"));
-    VantaBattleFormation::SetFormationPos(1, 0, 1, 2, 3);
+    EXPECT_EQ(log.Count("[VantaBattleFormation.SetFormationSize]bad size"), 5u);
+    EXPECT_EQ(VantaBattleFormation::GetSameColIds(1).size(), 2u);
+
+    // The largest sides and slots still work out exactly.
+    VantaBattleFormation::SetFormationSize(VantaBattleFormation::kMaxSide, 1, 4.0f);
+    const qv::FormationCell last = VantaBattleFormation::GetCell(VantaBattleFormation::kMaxSlot);
+    EXPECT_EQ(last.Column, 1);
+    EXPECT_EQ(last.Row, VantaBattleFormation::kMaxSlot);
+    EXPECT_EQ(VantaBattleFormation::GetSlot(last), VantaBattleFormation::kMaxSlot);
+    EXPECT_EQ(VantaBattleFormation::GetSameColIds(1).size(), static_cast<size_t>(VantaBattleFormation::kMaxSide));
+
+    for (int32_t slot : {0, -1, VantaBattleFormation::kMaxSlot + 1, huge}) {
+        VantaBattleFormation::SetFormationPos(1, slot, 1, 2, 3);
+        const qv::FormationCell cell = VantaBattleFormation::GetCell(slot);
+        EXPECT_EQ(cell.Column, 0) << slot;
+        EXPECT_EQ(cell.Row, 0) << slot;
+        EXPECT_TRUE(log.Contains("[VantaBattleFormation.SetFormationPos]bad slot " + std::to_string(slot)));
+    }
     EXPECT_EQ(VantaBattleFormation::GetFormationCenterPos(1), glm::vec3(0));
-    EXPECT_TRUE(log.Contains("[VantaBattleFormation.SetFormationPos]bad slot 0"));
 }
 
 }  // namespace

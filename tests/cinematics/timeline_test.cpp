@@ -28,6 +28,7 @@ public:
     std::string tag;
     bool throwOnInit = false;
     bool throwOnPlay = false;
+    bool stopTimelineOnPlay = false;
 
     void Init(VantaCmtTimeLineCtrl* timeline) override {
         VantaCmtBase::Init(timeline);
@@ -38,6 +39,7 @@ public:
         if (throwOnPlay) throw std::runtime_error("play broke");
         VantaCmtBase::Play();
         Note("play");
+        if (stopTimelineOnPlay) TimeLineCtrl()->Stop(false);
     }
     void Stop(bool immediate) override {
         VantaCmtBase::Stop(immediate);
@@ -102,7 +104,7 @@ protected:
 };
 
 TEST(TimelineFrames, SecondsBecomeTheNearestFrameWithHalvesToEven) {
-    const std::vector<std::pair<float, int>> cases = {{0.05f, 2}, {0.15f, 4}, {0.45f, 14}, {0.55f, 16},
+    const std::vector<std::pair<float, int>> cases = {{0.05f, 2},  {0.15f, 4}, {0.45f, 14}, {0.55f, 16},
                                                       {0.65f, 20}, {1.0f, 30}, {2.05f, 62}, {2.15f, 64}};
     for (auto [seconds, frame] : cases) EXPECT_EQ(VantaCmtTimeLineCtrl::ToFrame(seconds), frame) << seconds;
 }
@@ -295,6 +297,48 @@ TEST_F(TimelineTest, FaultyCommandsAreLeftOutAndTheRunStillEnds) {
     auto* empty = MakeTimeline(0);
     empty->Initialize(nullptr, nullptr, PlayTimeLineMode::DEFAULT_MODE, false, CameraAnimMode::PLAY);
     EXPECT_FALSE(empty->IsPlaying());
+}
+
+TEST_F(TimelineTest, ACommandThatStopsItsTimelineEndsTheFramesStarts) {
+    auto* timeline = MakeTimeline(30);
+    AddCmd(timeline, "a", 0.0f, 1.0f);
+    AddCmd(timeline, "b", 0.0f, 1.0f)->stopTimelineOnPlay = true;
+    AddCmd(timeline, "c", 0.0f, 1.0f);
+    int calls = 0;
+    timeline->CompleteCallFunc = [&] { ++calls; };
+    timeline->Initialize(nullptr, nullptr, PlayTimeLineMode::DEFAULT_MODE, false, CameraAnimMode::PLAY);
+    EXPECT_FALSE(timeline->IsPlaying());
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:init@0", "b:init@0", "c:init@0", "a:play@0", "b:play@0", "a:stop@0",
+                                                 "b:stop@0"}))
+        << "c is not started on the released instance";
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(timeline->GetCurrentFrame(), 0);
+}
+
+TEST_F(TimelineTest, TheCompleteCallbackStaysForTheNextRuns) {
+    // A run of length 0 in the default mode is over inside Initialize; a callback set then is
+    // the next run's.
+    auto* timeline = MakeTimeline(0);
+    timeline->Initialize(nullptr, nullptr, PlayTimeLineMode::DEFAULT_MODE, false, CameraAnimMode::PLAY);
+    ASSERT_FALSE(timeline->IsPlaying());
+    int calls = 0;
+    timeline->CompleteCallFunc = [&] { ++calls; };
+    timeline->Length = 3;
+    for (int run = 1; run <= 2; ++run) {
+        timeline->Initialize(nullptr, nullptr, PlayTimeLineMode::DUNGEON_MODE, false, CameraAnimMode::PLAY);
+        EXPECT_EQ(calls, run - 1);
+        Run(timeline, 10);
+        EXPECT_FALSE(timeline->IsPlaying());
+        EXPECT_EQ(calls, run) << "run " << run;
+    }
+    // A caller that sets its own is the only one called.
+    int other = 0;
+    timeline->Initialize(nullptr, nullptr, PlayTimeLineMode::DUNGEON_MODE, false, CameraAnimMode::PLAY);
+    timeline->CompleteCallFunc = [&] { ++other; };
+    Run(timeline, 10);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(other, 1);
 }
 
 // A pass that finds nothing to do is not read again while nothing changes; every change between

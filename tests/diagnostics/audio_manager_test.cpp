@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -195,6 +197,25 @@ TEST_F(AudioManagerTest, UnknownIdWarnsWithTheScriptsTracebackAndGivesNone) {
     count = lua->CallFunction("WarningCount");
     ASSERT_TRUE(count && !count->empty());
     EXPECT_EQ((*count)[0].ToString(), "1");
+}
+
+TEST_F(AudioManagerTest, TheSampleTableHoldsTheSoundsTheClientPlaysItself) {
+    std::ifstream in(std::string(QV_SOURCE_DIR) + "/content/config/client/AudioConfig.json", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    audio->Init(Bytes(text));
+    ASSERT_TRUE(audio->IsReady());
+    const struct {
+        int32_t id;
+        const char* who;
+    } sounds[] = {{201, "the login panel's click"}, {235, "the town's door"}};
+    for (const auto& s : sounds) {
+        SCOPED_TRACE(s.who);
+        EXPECT_NE(audio->FindConfig(s.id), nullptr);
+        log.Clear();
+        audio->Play(SoundType::SE, s.id);
+        EXPECT_FALSE(log.Contains("Can't play audio"));
+    }
 }
 
 TEST_F(AudioManagerTest, UnknownIdWithoutAScriptStateStillWarns) {

@@ -1,9 +1,11 @@
 // The story, adventure and battle test scenes: the unit and trainer searches over their tables,
 // the dialogue stage played once the game manager is up and again from its buttons, the
 // adventure area entered once and the keypad's script calls, the test game's start of the game
-// frame and the battle settings' starting values and scene data.
+// frame (and of the facade, which no launcher road starts there) and the battle settings'
+// starting values and scene data.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -58,14 +60,14 @@ protected:
         Calls().clear();
         Tables().clear();
         loads = 0;
-        qv::Util::SetScriptCaller([](const std::string& module, const std::string& function,
-                                     std::span<const engine::lua::LuaValue> args)
-                                      -> std::optional<engine::lua::LuaValues> {
-            ScriptCall call{module + "." + function, {}};
-            for (const auto& a : args) call.args.push_back(a.ToString());
-            Calls().push_back(std::move(call));
-            return std::nullopt;
-        });
+        qv::Util::SetScriptCaller(
+            [](const std::string& module, const std::string& function,
+               std::span<const engine::lua::LuaValue> args) -> std::optional<engine::lua::LuaValues> {
+                ScriptCall call{module + "." + function, {}};
+                for (const auto& a : args) call.args.push_back(a.ToString());
+                Calls().push_back(std::move(call));
+                return std::nullopt;
+            });
         auto& links = SceneTestTable::links();
         savedLinks = links;
         links.loadTable = [this](const std::string& name) -> std::optional<std::vector<uint8_t>> {
@@ -169,8 +171,10 @@ TEST_F(SceneTestsTest, TheDialoguePlaysOnceTheGameIsUpAndAgainFromItsButtons) {
         engine::Rect rect;
         int index;
         int actor;
-    } presses[] = {{DialogueSceneTest::kNextRect, 3, 205}, {DialogueSceneTest::kPreRect, 2, 101},
-                   {DialogueSceneTest::kPreRect, 2, 101}, {DialogueSceneTest::kReloadRect, 2, 101}};
+    } presses[] = {{DialogueSceneTest::kNextRect, 3, 205},
+                   {DialogueSceneTest::kPreRect, 2, 101},
+                   {DialogueSceneTest::kPreRect, 2, 101},
+                   {DialogueSceneTest::kReloadRect, 2, 101}};
     size_t played = 1;
     for (const Press& p : presses) {
         engine::GUI::InjectClick(p.rect);
@@ -279,18 +283,27 @@ TEST_F(SceneTestsTest, TheAdventureButtonsLoadANodeOrPlayTheBossEntrance) {
 
 TEST_F(SceneTestsTest, TestGameRegistersAndStartsTheGameManager) {
     engine::GameObject::Create("GameManager");
-    bool asked = false;
-    qv::FrameLinks::Get().loadResources = [&](std::function<void()>) { asked = true; };
+    std::vector<std::function<void()>> waiting;
+    qv::FrameLinks::Get().loadResources = [&](std::function<void()> done) { waiting.push_back(std::move(done)); };
     engine::Screen::sleepTimeout = engine::Screen::SystemSetting;
     engine::GameObject::Create("Boot")->AddComponent<qv::TestGame>();
     auto* manager = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game);
     ASSERT_NE(manager, nullptr);
-    EXPECT_TRUE(asked);
+    ASSERT_FALSE(waiting.empty());
     EXPECT_EQ(engine::Screen::sleepTimeout, engine::Screen::NeverSleep);
-    // A second one finds the manager already there.
-    asked = false;
+    // Without the launcher road nothing has started the facade: once the resources are loaded
+    // the script host is there before the game manager's script start.
+    EXPECT_EQ(qv::AppFacade::Instance().GetManager<engine::Object>(qv::ManagerName::Lua), nullptr);
+    for (auto& done : waiting) done();
+    engine::Object* host = qv::AppFacade::Instance().GetManager<engine::Object>(qv::ManagerName::Lua);
+    EXPECT_NE(host, nullptr);
+    EXPECT_EQ(qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game), manager);
+    // A second one finds the manager and the started facade already there.
+    waiting.clear();
     engine::GameObject::Create("Boot2")->AddComponent<qv::TestGame>();
     EXPECT_EQ(qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game), manager);
+    for (auto& done : waiting) done();
+    EXPECT_EQ(qv::AppFacade::Instance().GetManager<engine::Object>(qv::ManagerName::Lua), host);
 }
 
 TEST_F(SceneTestsTest, TheBattleSettingsStartAsSpecifiedAndReadFromSceneData) {

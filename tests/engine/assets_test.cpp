@@ -9,6 +9,8 @@
 
 #include "engine/assets/ImageDecoder.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/assets/TextureBudget.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineTest.h"
@@ -114,9 +116,39 @@ std::string JpegHeader(uint16_t w, uint16_t h) {
            std::string("\x01\x01\x11\x00", 4) + "\xFF\xDA" + Be16(8) + std::string("\x01\x01\x00\x00\x3F\x00", 6);
 }
 
+std::string Segment(char marker, const std::string& body) {
+    return std::string("\xFF", 1) + marker + Be16(static_cast<uint16_t>(body.size() + 2)) + body;
+}
+
+// A baseline grey JPEG with every table it needs (one-code Huffman tables), cut short after its
+// scan header.
+std::string CutGreyJpeg(uint16_t w, uint16_t h) {
+    const std::string table = std::string("\x01", 1) + std::string(15, '\0') + std::string(1, '\0');
+    return std::string("\xFF\xD8", 2) + Segment('\xDB', std::string(1, '\0') + std::string(64, '\x01')) +
+           Segment('\xC0', "\x08" + Be16(h) + Be16(w) + std::string("\x01\x01\x11\x00", 4)) +
+           Segment('\xC4', std::string(1, '\0') + table) + Segment('\xC4', "\x10" + table) +
+           Segment('\xDA', std::string("\x01\x01\x00\x00\x3F\x00", 6));
+}
+
+std::string ZeroRowsPng(uint32_t w, uint32_t h) {
+    const std::string rows(16, '\0');
+    std::string packed(compressBound(static_cast<uLong>(rows.size())), '\0');
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
+             static_cast<uLong>(rows.size()));
+    packed.resize(size);
+    return PngHeader(w, h) + PngChunk("IDAT", packed) + PngChunk("IEND", "");
+}
+
 // Hostile images are a logged failed load, whatever the library finds wrong; none is decoded
-// into memory it did not size.
+// into memory it did not size, and a small file declaring a huge picture is refused before
+// any pixel memory is taken.
 TEST_F(AssetsTest, DamagedAndOversizedImagesAreFailedLoads) {
+    // The sampled 8 x 16 JPEG with two stray bytes between two of its segments (after APP0).
+    std::vector<uint8_t> rgb(8 * 16 * 3, 128);
+    std::string stray = EncodeJpeg(8, 16, rgb);
+    ASSERT_EQ(stray.substr(2, 2), "\xFF\xE0");
+    stray.insert(4 + ((uint8_t(stray[4]) << 8) | uint8_t(stray[5])), "\x12\x34");
     struct Case {
         const char* name;
         std::string bytes;
@@ -131,6 +163,12 @@ TEST_F(AssetsTest, DamagedAndOversizedImagesAreFailedLoads) {
          "above the limit of 16384 a side"},
         {"tall_png", PngHeader(1, 20000) + PngChunk("IDAT", "") + PngChunk("IEND", ""), "above the limit"},
         {"big_jpeg", JpegHeader(20000, 20000), "20000 x 20000 pixels, above the limit"},
+        // Small files that declare pictures of hundreds of megabytes, within the side limit.
+        {"tiny_huge_jpeg", CutGreyJpeg(9633, 11016), "9633 x 11016 pixels, above the limit of 16777216 pixels"},
+        {"tiny_huge_png", ZeroRowsPng(16384, 16384), "16384 x 16384 pixels, above the limit of 16777216 pixels"},
+        // Data libjpeg would only warn about, handing out the pixels it made up.
+        {"cut_jpeg", CutGreyJpeg(64, 64), "Premature end of JPEG file"},
+        {"stray_bytes_jpeg", stray, "Corrupt JPEG data: 2 extraneous bytes before marker"},
         {"cut_png", PngHeader(2, 2).substr(0, 20), ""},
         {"bmp", "BM\x36\x00\x00\x00", "not a PNG or JPEG image"},
     };
@@ -141,6 +179,49 @@ TEST_F(AssetsTest, DamagedAndOversizedImagesAreFailedLoads) {
         EXPECT_TRUE(log.Contains(std::string("[Texture2D] can't decode '") + c.name + "': ")) << c.name;
         EXPECT_TRUE(log.Contains(c.reason)) << c.name;
     }
+}
+
+// Decoded pictures are charged to the process's budget for as long as their textures keep
+// them (twice: the pixels and the applied copy); one that would pass it is refused before its
+// pixels are taken, and every charge goes back with its texture or its failed decode.
+TEST_F(AssetsTest, DecodedTexturesStayWithinTheBudget) {
+    using engine::Texture2D;
+    using engine::TextureBudget;
+    auto png = [](int side) {
+        const std::string text = EncodePng(side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 4, 9));
+        return std::vector<uint8_t>(text.begin(), text.end());
+    };
+    const std::vector<uint8_t> eight = png(8), four = png(4);  // 256 and 64 bytes of pixels
+    const uint64_t base = TextureBudget::InUse();
+    TextureBudget::SetLimit(base + 700);
+
+    auto a = Texture2D::Decode("a", eight);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(TextureBudget::InUse(), base + 512);
+    log.Clear();
+    EXPECT_EQ(Texture2D::Decode("b", eight), nullptr);
+    EXPECT_TRUE(
+        log.Contains("[Texture2D] can't decode 'b': 512 bytes of pixels would pass the decoded-texture "
+                     "budget of " +
+                     std::to_string(base + 700) + " bytes (" + std::to_string(base + 512) + " in use)"));
+    EXPECT_EQ(TextureBudget::InUse(), base + 512);
+
+    // A texture that loads another picture gives back what the first one cost.
+    ASSERT_TRUE(a->LoadImage(four));
+    EXPECT_EQ(TextureBudget::InUse(), base + 128);
+    auto b = Texture2D::Decode("b", eight);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(TextureBudget::InUse(), base + 640);
+    // A decode that fails after its size was charged gives the charge back; so does a refused
+    // picture, and the texture keeps what it had.
+    const std::string cut = ZeroRowsPng(2, 2);
+    EXPECT_EQ(Texture2D::Decode("cut", std::vector<uint8_t>(cut.begin(), cut.end())), nullptr);
+    EXPECT_FALSE(a->LoadImage(eight));
+    EXPECT_EQ(a->width(), 4);
+    EXPECT_EQ(TextureBudget::InUse(), base + 640);
+    a.reset();
+    b.reset();
+    EXPECT_EQ(TextureBudget::InUse(), base);
 }
 
 TEST_F(AssetsTest, JpegTexturesKeepTheirTopRowsOnTop) {

@@ -74,6 +74,48 @@ TEST_F(KeyStoreTest, KeyFileIsPrivateAndNeverLogged) {
     }
 }
 
+TEST_F(KeyStoreTest, LoosenedModesAreSetBackWhenAnExistingKeyIsRead) {
+    auto sealed = KeyStore::Seal("a", "kept");
+    ASSERT_TRUE(sealed);
+    const std::string folder = engine::Application::persistentDataPath() + "/" + KeyStore::kFolder;
+    const std::string path = KeyStore::KeyPath();
+    struct Case {
+        const char* name;
+        unsigned folderMode;
+        unsigned fileMode;
+        bool seal;  // read by a seal, else by an open
+        size_t warnings;
+    };
+    const Case cases[] = {
+        {"folder open to the group, read by an open", 0750, 0600, false, 1},
+        {"folder open to all, read by a seal", 0777, 0600, true, 1},
+        {"key file readable by all", 0700, 0644, false, 1},
+        {"both loosened", 0755, 0666, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+        if (c.seal) {
+            auto again = KeyStore::Seal("a", "more");
+            ASSERT_TRUE(again);
+            EXPECT_EQ(KeyStore::Open("a", *again), "more");
+        } else {
+            EXPECT_EQ(KeyStore::Open("a", *sealed), "kept");
+        }
+        EXPECT_EQ(ModeOf(folder), 0700u);
+        EXPECT_EQ(ModeOf(path), 0600u);
+        EXPECT_EQ(log.Count("[KeyStore]"), c.warnings) << "a warning for each loosened mode";
+        EXPECT_EQ(log.Count("set back to"), c.warnings);
+        EXPECT_EQ(KeyStore::Open("a", *sealed), "kept") << "the same key still";
+    }
+    // Modes as they should be: no warning.
+    log.Clear();
+    EXPECT_EQ(KeyStore::Open("a", *sealed), "kept");
+    EXPECT_EQ(log.Count("[KeyStore]"), 0u);
+}
+
 TEST_F(KeyStoreTest, ReplacedOrWrongLengthKeyMakesOldValuesUnreadable) {
     auto sealed = KeyStore::Seal("a", "before");
     ASSERT_TRUE(sealed);

@@ -241,8 +241,18 @@ TEST_F(LuaBindingTest, BadCallsRaiseClearErrors) {
         {"local c = Counter(1); c.nothing = 1", "cannot set field 'nothing' of Counter"},
         {"Counter.Parse('x')", "Counter.Parse: stoi"},
         {"Callbacks.Twice(1.5)", "bad argument #1 to 'Callbacks.Twice' (integer expected, got number)"},
-        {"Counter(1).AddTwice('x', 1)", "bad argument #1 to 'Counter.AddTwice' (Counter expected, got string)"},
-        {"Counter(1).AddTwice(Probe.Make('p'), 1)", "bad argument #1 to 'Counter.AddTwice' (Counter expected, got userdata)"},
+        // '.' for ':' is named as such, before any other argument is looked at.
+        {"Counter(1).AddTwice('x', 1)", "calling 'AddTwice' on bad self: use ':' (Counter expected, got string)"},
+        {"Counter(1).AddTwice(Probe.Make('p'), 1)",
+         "calling 'AddTwice' on bad self: use ':' (Counter expected, got userdata)"},
+        {"Counter(1).AddTwice(1, 'x')", "calling 'AddTwice' on bad self: use ':' (Counter expected, got number)"},
+        // A missing argument is missing, not the receiver's metatable.
+        {"Counter(1):AddTwice()", "bad argument #2 to 'Counter.AddTwice' (number expected, got no value)"},
+        // A property write names the script's line, not the binding's own chunk.
+        {"local c = Counter(1)\n c.value = 'x'",
+         ":2: bad argument #2 to 'Counter.value' (number expected, got string)"},
+        {"Counter(1):Add(true)",
+         "candidates:\n  Counter.Add(Counter, integer) -> integer\n  Counter.Add(Counter, string) -> integer"},
     };
     for (const Case& c : cases) {
         std::string e = ErrorOf(c.code);

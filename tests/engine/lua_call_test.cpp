@@ -95,7 +95,10 @@ TEST_F(LuaCallTest, NestingBeyondTheLimitFailsTheDeepestScriptOnly) {
                         "end\n"
                         "function count_calls() calls = calls + 1 end"));
     // The profiler's kind of hook stays in place across the error.
-    ASSERT_TRUE(state->DoString("debug.sethook(count_calls, 'c')"));
+    // (Scripts have no sethook: the engine's own debug library sets it, as the profiler does.)
+    engine::lua::PushEngineDebug(state->L());
+    lua_setglobal(state->L(), "engine_debug");
+    ASSERT_TRUE(state->DoString("engine_debug.sethook(count_calls, 'c')"));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         log.Clear();
@@ -200,6 +203,44 @@ TEST_F(LuaCallTest, AClosingStateRefusesNewCalls) {
     EXPECT_FALSE(state->CallPath("run", {}).has_value());
     EXPECT_EQ(marks, (std::vector<std::string>{"refused", "refused"}));
     probe = LuaFunction();
+}
+
+// A script call that runs past the limit is stopped with an error at its own line, wherever the
+// loop is, and the state goes on. Each case is a loop that would never end.
+TEST_F(LuaCallTest, ARunawayScriptIsStoppedAndTheStateGoesOn) {
+    struct Limit {
+        Limit() { engine::lua::SetScriptTimeLimit(0.2); }
+        ~Limit() { engine::lua::SetScriptTimeLimit(engine::lua::kDefaultScriptTimeLimit); }
+    } limit;
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* where;  // of the first error; a nested call's stop fails its caller too
+    } cases[] = {
+        {"an empty loop", "while true do end", "loop:1:"},
+        {"a numeric loop that would compile", "local n = 0\nfor i = 1, math.huge do n = n + i end", "loop:2:"},
+        {"a loop in a coroutine", "local co = coroutine.wrap(function()\n  while true do end\nend)\nco()", "loop:2:"},
+        {"a loop that catches its own errors", "while true do\n  pcall(function() while true do end end)\nend",
+         "loop:2:"},
+        {"a loop in a function called back from native code", "reenter('spin')", "spin:1:"},
+    };
+    ASSERT_TRUE(state->DoString("function spin() while true do end end", "=spin"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        EXPECT_FALSE(state->DoString(c.code, "=loop"));
+        auto errors = log.Lines(LogType::Exception);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find(std::string(c.where) + " script call ran longer than 0.2 s: stopped"),
+                  std::string::npos)
+            << errors.front();
+        ASSERT_TRUE(state->DoString("after = 40 + 2"));
+        EXPECT_EQ(state->GetTable("_G").Get("after").AsInteger(), 42);
+        EXPECT_EQ(engine::lua::ScriptDepth(state->L()), 0);
+    }
+    // The compiler stays off, whatever the scripts ask.
+    EXPECT_FALSE(state->DoString("jit.on()"));
+    EXPECT_TRUE(log.Contains("'jit.on' is not available to scripts"));
 }
 
 }  // namespace

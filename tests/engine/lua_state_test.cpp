@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <lua.hpp>
 #include <memory>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaState.h"
 #include "engine/lua/ScriptLoader.h"
@@ -67,7 +70,10 @@ TEST_F(LuaStateTest, NativeLibrariesLoadAndWork) {
 }
 
 TEST_F(LuaStateTest, ProtobufMessageRoundTripsThroughPb) {
-    std::string proto = std::string(QV_SOURCE_DIR) + "/net/proto/Packet.proto";
+    // pb.loadfile reads the data folders only: the protocol file is copied into the package.
+    const std::string proto = engine::Application::dataPath() + "/proto/Packet.proto";
+    std::filesystem::create_directories(engine::Application::dataPath() + "/proto");
+    std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/net/proto/Packet.proto", proto);
     std::string code = "local pb = require 'pb'; assert(pb.loadfile('" + proto +
                        "'));"
                        " local bytes = assert(pb.encode('Packet.LoginReq', {zone = 7, account = 'ann', mode = "
@@ -80,6 +86,41 @@ TEST_F(LuaStateTest, ProtobufMessageRoundTripsThroughPb) {
                    " return tostring(v) .. ' ' .. e"),
               "nil field 'Packet.LoginReq.zone': int32 expected, got string");
     EXPECT_EQ(Eval("local v, e = require('pb').decode('No.Such', ''); return e"), "unknown message type No.Such");
+}
+
+// pb.loadfile and the imports of what it loads read the package and the writable data folder
+// only, and a refused path gives the same answer whether or not the file exists.
+TEST_F(LuaStateTest, ProtobufFilesComeFromTheDataFoldersOnly) {
+    const std::string data = engine::Application::persistentDataPath();
+    std::filesystem::create_directories(data + "/proto");
+    std::ofstream(data + "/proto/Inside.proto")
+        << "syntax = \"proto2\"; package in; message M { optional int32 a = 1; }";
+    std::ofstream(tempDir + "/Outside.proto")
+        << "syntax = \"proto2\"; package out; message M { optional int32 a = 1; }";
+    std::ofstream(data + "/proto/Climbs.proto")
+        << "syntax = \"proto2\"; import \"../../Outside.proto\"; package up; message N { optional out.M m = 1; }";
+    std::ofstream(data + "/proto/Broken.proto") << "not a proto file";
+    const std::string outside = "pb.loadfile: path outside the data folders: ";
+    struct Case {
+        std::string path;
+        std::string expected;  // "true", or the start of the error
+    } cases[] = {
+        {data + "/proto/Inside.proto", "true"},
+        {engine::Application::dataPath() + "/../persistent/proto/Inside.proto", "true"},
+        {"/etc/passwd", outside + "/etc/passwd"},
+        {"/etc/no-such-file", outside + "/etc/no-such-file"},
+        {tempDir + "/Outside.proto", outside + tempDir + "/Outside.proto"},
+        {data + "/../Outside.proto", outside + data + "/../Outside.proto"},
+        {data + "/proto/Climbs.proto", "../../Outside.proto:"},
+        {data + "/proto/Broken.proto", "Broken.proto:1:1: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string got =
+            Eval("local ok, e = require('pb').loadfile('" + c.path + "'); return ok and 'true' or e");
+        EXPECT_EQ(got.substr(0, c.expected.size()), c.expected) << got;
+    }
+    EXPECT_EQ(Eval("return tostring(require('pb').has('in.M')) .. tostring(require('pb').has('out.M'))"), "truefalse");
 }
 
 TEST_F(LuaStateTest, ProtobufFromTextKeepsSixtyFourBitValues) {
@@ -109,6 +150,22 @@ TEST_F(LuaStateTest, ErrorsBecomeLoggedExceptionsWithTraceback) {
     EXPECT_FALSE(state->DoString("error('raised on purpose')"));
     EXPECT_TRUE(log.Contains("raised on purpose"));
     EXPECT_EQ(Eval("return 1 + 1"), "2");
+}
+
+// Scripts and native code ask the scripts' debug.traceback for the stack (native code runs
+// "Debug.LogWarning(debug.traceback())" in the state); it stays, with its arguments.
+TEST_F(LuaStateTest, TracebackStaysForScriptsAndNativeCode) {
+    ASSERT_TRUE(state->DoString("function Where(...) local t = debug.traceback(...); return t end", "=Places"));
+    EXPECT_TRUE(Eval("return Where('marked')").starts_with("marked\nstack traceback:\n")) << Eval("return Where('x')");
+    EXPECT_NE(Eval("return Where()").find("\n\tPlaces:1: in function"), std::string::npos) << Eval("return Where()");
+    EXPECT_NE(Eval("local co = coroutine.create(function() coroutine.yield() end); coroutine.resume(co);"
+                   " return Where(co, 'in the coroutine')")
+                  .find("in the coroutine\nstack traceback:"),
+              std::string::npos);
+    log.Clear();
+    ASSERT_TRUE(state->DoString("__seen = debug.traceback()"));
+    EXPECT_TRUE(state->GetTable("_G").Get("__seen").AsString().starts_with("stack traceback:"));
+    EXPECT_TRUE(log.Lines(LogType::Exception).empty());
 }
 
 TEST_F(LuaStateTest, CallsByNameResolveEveryTimeAndLeaveTheStackAsFound) {
@@ -250,8 +307,21 @@ TEST_F(LuaStateTest, SandboxRemovesFilesProcessesAndNativeCode) {
     } cases[] = {
         {"io", "rawget(_G, 'io') == nil and package.loaded.io == nil and package.preload.io == nil",
          "return io.open('/etc/passwd')", "'io' is not available to scripts"},
-        {"require io", "debug.getregistry()._LOADED.io == nil", "return require 'io'",
+        {"require io", "package.loaded.io == nil and package.preload.io == nil", "return require 'io'",
          "module 'io' is not available to scripts"},
+        {"jit.util", "package.loaded['jit.util'] == nil and package.preload['jit.util'] == nil",
+         "return require('jit.util').funcinfo(print).addr", "module 'jit.util' is not available to scripts"},
+        {"jit.profile", "package.loaded['jit.profile'] == nil and package.preload['jit.profile'] == nil",
+         "return require('jit.profile').start('f', print)", "module 'jit.profile' is not available to scripts"},
+        {"buffer:ref", "true", "local p = require('string.buffer').new():put('abc'):ref(); return p[1e9]",
+         "'buffer:ref' is not available to scripts"},
+        {"buffer:reserve", "true", "local p = require('string.buffer').new():reserve(8); p[-1e9] = 1",
+         "'buffer:reserve' is not available to scripts"},
+        {"buffer:commit", "true", "return require('string.buffer').new():commit(100):tostring()",
+         "'buffer:commit' is not available to scripts"},
+        {"buffer:ref after a fresh require", "true",
+         "package.loaded['string.buffer'] = nil; return require('string.buffer').new():ref()",
+         "'buffer:ref' is not available to scripts"},
         {"ffi", "rawget(_G, 'ffi') == nil and package.loaded.ffi == nil and package.preload.ffi == nil",
          "return require('ffi').C", "module 'ffi' is not available to scripts"},
         {"loadfile", "rawget(_G, 'loadfile') == nil", "return loadfile('/etc/passwd')",
@@ -281,6 +351,25 @@ TEST_F(LuaStateTest, SandboxRemovesFilesProcessesAndNativeCode) {
             Eval(std::string("local ok, e = pcall(function() ") + c.reach + " end); return ok and 'ran' or e");
         EXPECT_TRUE(result.ends_with(c.error)) << result;
     }
+    // The debug library keeps only its traceback: every other member is gone, raw and read.
+    const char* debugMembers[] = {"debug",        "getfenv",      "gethook",    "getinfo",   "getlocal",
+                                  "getmetatable", "getregistry",  "getupvalue", "setfenv",   "sethook",
+                                  "setlocal",     "setmetatable", "setupvalue", "upvalueid", "upvaluejoin"};
+    for (const char* member : debugMembers) {
+        SCOPED_TRACE(member);
+        const std::string m = member;
+        EXPECT_EQ(Eval("return rawget(debug, '" + m + "') == nil and rawget(package.loaded.debug, '" + m + "') == nil"),
+                  "true");
+        const std::string result =
+            Eval("local ok, e = pcall(function() return debug." + m + "(print, 1) end); return ok and 'ran' or e");
+        EXPECT_TRUE(result.ends_with("'debug." + m + "' is not available to scripts")) << result;
+    }
+    EXPECT_EQ(Eval("local n = 0; for k in pairs(debug) do n = n + 1 end; return n .. type(debug.traceback)"),
+              "1function");
+    // string.buffer keeps its other methods.
+    EXPECT_EQ(Eval("local b = require('string.buffer'); local x = b.new():put('a', 1):tostring();"
+                   " return x .. b.decode(b.encode({k = 'v'})).k"),
+              "a1v");
     // What stays works, and the tables still read nil for names they never had.
     EXPECT_EQ(Eval("return type(os.time()) .. type(os.clock()) .. os.date('!%Y', 0) .. os.difftime(5, 2)"),
               "numbernumber19703");

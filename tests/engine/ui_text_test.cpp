@@ -161,6 +161,30 @@ TEST_F(UITextTest, PreferredSizesComeFromTheFontFileMetrics) {
     EXPECT_FLOAT_EQ(text->preferredWidth(), FreeTypeWidth("Hello, world", 48, &lineHeight) / 2);
 }
 
+// The packaged font lacks the Chinese texts' characters: they come from the fallback font, drawn
+// on the packaged font's lines; Latin stays the packaged font's. Without the fallback file the
+// packaged font serves alone (logged).
+TEST_F(UITextTest, CharactersTheFontLacksComeFromTheFallback) {
+    auto primary = engine::FreeTypeFontMetrics::Load(QV_FONT_FILE);
+    ASSERT_NE(primary, nullptr);
+    ASSERT_FALSE(primary->HasCharacter(U'\u66f4')) << "the packaged font has no Chinese";
+    std::shared_ptr<Font> font = Font::GetDefault();
+    ASSERT_NE(font, nullptr);
+    for (char32_t c : {U'\u6b63', U'\u66f4', U'\u6587', U'\uac8c'}) {
+        EXPECT_TRUE(font->HasCharacter(c)) << static_cast<uint32_t>(c);
+        engine::GlyphBitmap glyph;
+        ASSERT_TRUE(font->metrics()->RenderGlyph(c, 24, glyph)) << static_cast<uint32_t>(c);
+        EXPECT_GT(glyph.width * glyph.height, 20) << "a drawn character, not an empty box";
+    }
+    EXPECT_FLOAT_EQ(font->metrics()->Advance('W', 24), primary->Advance('W', 24));
+    EXPECT_FLOAT_EQ(font->metrics()->LineHeight(24), primary->LineHeight(24));
+
+    auto alone = Font::CreateDynamicFontWithFallback(QV_FONT_FILE, tempDir + "/none.ttc");
+    ASSERT_NE(alone, nullptr);
+    EXPECT_FALSE(alone->HasCharacter(U'\u66f4'));
+    EXPECT_TRUE(log.Contains("[Font] no fallback font"));
+}
+
 TEST_F(UITextTest, MissingFontFileFailsWithAMessage) {
     EXPECT_EQ(Font::CreateDynamicFontFromFile(tempDir + "/none.ttf"), nullptr);
     EXPECT_TRUE(log.Contains("[Font]"));

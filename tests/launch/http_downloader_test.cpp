@@ -1,6 +1,7 @@
 // The HTTP downloader against the local file server under the manual clock: mirror rotation and
 // the waits before attempts, the order carried to the next download, single failed attempts,
-// the stall time-out (by received bytes, on the unscaled clock) and the body limit.
+// the stall time-out (by received bytes, on the unscaled clock) and the body limit, declared or
+// received.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -183,6 +184,21 @@ TEST_F(HttpDownloaderTest, BodyBeyondTheLimitFailsEachAttempt) {
     EXPECT_FALSE(small->error.empty());
     EXPECT_TRUE(small->bytes.empty());
     EXPECT_EQ(log.Count("body beyond the limit of " + std::to_string(kBody.size() - 1) + " bytes"), 5u);
+}
+
+// An answer that declares more than the limit is refused at its headers: no attempt waits for
+// a body byte or keeps one (the gate lets none through).
+TEST_F(HttpDownloaderTest, DeclaredLengthBeyondTheLimitIsRefusedBeforeTheBody) {
+    server->SetFault("/a/f.txt", FileFault::Gated());
+    auto d = std::make_shared<HttpDownloader>(std::vector<std::string>{urlA}, kBody.size() - 1);
+    EXPECT_EQ(Run(*d, "f.txt").size(), 5u);
+    EXPECT_TRUE(d->bytes.empty());
+    EXPECT_EQ(d->receivedBytes(), 0u);
+    EXPECT_EQ(log.Count("body beyond the limit of " + std::to_string(kBody.size() - 1) + " bytes"), 5u);
+    EXPECT_EQ(log.Count(",error:Cannot store the downloaded data: the declared body of " +
+                        std::to_string(kBody.size()) + " bytes exceeds"),
+              5u);
+    EXPECT_EQ(log.Count("HttpDownloader timeout"), 0u);
 }
 
 TEST_F(HttpDownloaderTest, WithoutBaseUrlEndsAtOnce) {

@@ -1,7 +1,8 @@
 // Login-road tests: an engine runtime with the manual clock, the link opening stand-in
 // clients (tests/net/NetTestSupport.h), the login manager and the road's message handlers, a
 // hint table whose texts are "hint <id>", and recording message-box and panel-factory slots
-// (a requested queue panel arrives when the test hands it over).
+// (boxes get handles 1, 2, ... and their withdrawals are kept; a requested queue panel arrives
+// when the test hands it over).
 #pragma once
 
 #include <functional>
@@ -64,6 +65,12 @@ protected:
         qv::FrameLinks& links = qv::FrameLinks::Get();
         links.showMessageBox = [this](qv::MessageBoxRequest box) { boxes.push_back(std::move(box)); };
         links.closeMessageBox = [this] { ++boxCloses; };
+        links.showHandledMessageBox = [this](qv::MessageBoxRequest box) {
+            boxes.push_back(std::move(box));
+            boxHandles.push_back(++lastBoxHandle);
+            return lastBoxHandle;
+        };
+        links.withdrawMessageBox = [this](uint64_t handle) { withdrawnBoxes.push_back(handle); };
         links.createPanel = [this](const std::string& path, std::function<void(engine::GameObject*)> done, bool local) {
             panelRequests.push_back(path);
             panelLocal.push_back(local);
@@ -267,6 +274,9 @@ protected:
     uint16_t serverSeq = 0;
     std::vector<qv::MessageBoxRequest> boxes;
     int boxCloses = 0;
+    std::vector<uint64_t> boxHandles;  // of the boxes shown with a handle, in order
+    uint64_t lastBoxHandle = 0;
+    std::vector<uint64_t> withdrawnBoxes;
     std::vector<std::string> panelRequests;
     std::vector<bool> panelLocal;
     std::vector<std::function<void(engine::GameObject*)>> pendingPanels;

@@ -39,6 +39,7 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::LISTROLE_REQ).empty(); }));
     }
     size_t loginReqs = 0;
+    size_t tokenReqs = 0;
     size_t roadEnds = 0;
 };
 
@@ -128,6 +129,46 @@ TEST_F(LoginRoadFlowTest, EveryFailureEndsInItsBox) {
     // The login server's link never led to a game server after a refused login.
     EXPECT_TRUE(log.Contains("登录验证失败"));
     EXPECT_TRUE(log.Contains("游戏验证失败"));
+}
+
+TEST_F(LoginRoadFlowTest, ALoginListWithNothingToTryNeverSendsTheAccountOnTheOldLink) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> loginUrls;
+    };
+    const Case cases[] = {{"empty", {}}, {"malformed only", {"no-port", "10.0.0.1:70x1", ":7001"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every game server overloaded: box 40, and the game server's link stays open.
+        boxes.clear();
+        serverSeq = 0;
+        qv::Client::LoginUrls = {"10.0.0.1:7001"};
+        StartLogin();
+        LoginOk();
+        ASSERT_TRUE(FramesUntil([&] { return SentOf(P::TOKEN_LOGIN_REQ).size() > tokenReqs; }));
+        tokenReqs = SentOf(P::TOKEN_LOGIN_REQ).size();
+        serverSeq = 0;
+        TokenReply(P::TokenLoginRep::LOAD_ERROR);
+        FinishRoad(0.5);
+        ASSERT_EQ(BoxTexts(), std::vector<std::string>{"hint 40"});
+        auto gameLink = clients->last;
+        ASSERT_TRUE(gameLink->connected);
+        ASSERT_EQ(gameLink->port(), 7101);
+
+        // The next server's login list has nothing to try: the retry box, and the account and
+        // password go nowhere.
+        boxes.clear();
+        qv::Client::LoginUrls = c.loginUrls;
+        const size_t logins = SentOf(P::LOGIN_REQ).size();
+        manager->Login();
+        FinishRoad(0.5);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"hint 10"});
+        EXPECT_EQ(SentOf(P::LOGIN_REQ).size(), logins);
+        EXPECT_FALSE(gameLink->connected);
+        EXPECT_FALSE(net().Connected());
+        EXPECT_TRUE(log.Contains("登录服务器连接失败"));
+        EXPECT_EQ(manager->gameEnter(), nullptr);
+    }
 }
 
 TEST_F(LoginRoadFlowTest, TokenRefusalBoxReturnsToTheLauncherAndNetworkBoxRetries) {

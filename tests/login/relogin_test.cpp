@@ -3,6 +3,8 @@
 // by a logout, and the waits for replies a restored link may have lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/SDKManager.h"
 #include "tests/login/LoginRoadFixture.h"
 
@@ -26,6 +28,21 @@ protected:
         ASSERT_EQ(net().retransQueue().size(), 2u);
     }
     size_t Relogins() const { return Lines("重登开始"); }
+    // Drops the link and restores it with a verdict that acknowledges everything sent, as when
+    // the server had every request but its replies were lost with the old link.
+    void DropAndRestoreAllAcknowledged() {
+        const size_t ends = Lines("重登结束");
+        DropAndReverify();
+        P::TokenLoginRep ok;
+        ok.set_errcode(P::TokenLoginRep::SUCCESS);
+        Reply(P::TOKEN_LOGIN_REP, ok, net().sendSeq());
+        ASSERT_TRUE(FramesUntil([&] { return Lines("重登结束") == ends + 1; }));
+        ASSERT_TRUE(net().retransQueue().empty());
+    }
+    bool Entered() const {
+        const auto& j = Journal();
+        return std::find(j.begin(), j.end(), "EnterGame.Enter(true)") != j.end();
+    }
     // Drops the link and runs to the reverification request.
     qv::PacketData DropAndReverify() {
         const size_t before = SentOf(P::TOKEN_LOGIN_REQ).size();
@@ -119,9 +136,15 @@ TEST_F(ReloginTest, FailuresOfTheReverificationEndInTheirBoxes) {
     ASSERT_TRUE(FramesUntil([&] { return Relogins() == relogins + 1; }));
     Tick(6.0);
     ASSERT_TRUE(FramesUntil([&] { return boxes.size() == 2; }));
+    const size_t launcherLoads = log.Count("Scenes_Launcher");
     PressCancel();
-    EXPECT_TRUE(manager->isReturning() || log.Contains("Scenes_Launcher"));
+    EXPECT_TRUE(manager->isReturning());
     EXPECT_TRUE(qv::SDKManager::logoutDoNotNeedRep);
+    TickFrames(3);
+    EXPECT_EQ(log.Count("Scenes_Launcher"), launcherLoads + 1) << "one load of the launcher scene";
+    EXPECT_FALSE(manager->isReturning());
+    EXPECT_FALSE(net().Connected());
+    EXPECT_EQ(Relogins(), relogins + 1) << "no relogin after the cancel";
 }
 
 TEST_F(ReloginTest, ClosedWatchTriggersNothing) {
@@ -193,6 +216,131 @@ TEST_F(ReloginTest, ALostReplyOnTheRestoredLinkEndsInTheRetryBox) {
     Ready();
     ASSERT_TRUE(FramesUntil([&] { return SentOf(P::LISTROLE_REQ).size() >= 2; }));
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ReloginTest, RestoredQueueHasNoTimeLimitWhileTheServerSendsNews) {
+    LoginToGameEntry();
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("等待自动重登开始"); }));
+    Queue(7);
+    ASSERT_TRUE(FramesUntil([&] { return !pendingPanels.empty(); }));
+    ArrivePanel();
+    DropAndRestoreAllAcknowledged();
+
+    // The same position once a second, for longer than the watch's limit: the server answers.
+    for (int second = 0; second < 30; ++second) {
+        Queue(7);
+        Tick(1.0);
+    }
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_NE(manager->gameEnter(), nullptr);
+    EXPECT_EQ(manager->gameEnter()->state(), qv::ProcessGameEnter::EnterState::QUEUE);
+    EXPECT_TRUE(net().Connected());
+    EXPECT_FALSE(log.Contains("a reply awaited on the restored link did not come"));
+
+    // A server that falls silent is still found out; its next notice takes the box away.
+    Tick(21.0);
+    ASSERT_TRUE(FramesUntil([&] { return !boxes.empty(); }));
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{"hint 10"});
+    Queue(6);
+    TickFrames(2);
+    EXPECT_EQ(withdrawnBoxes, boxHandles);
+
+    // The ready notice then enters the role.
+    const size_t lists = SentOf(P::LISTROLE_REQ).size();
+    Ready();
+    ASSERT_TRUE(FramesUntil([&] { return SentOf(P::LISTROLE_REQ).size() > lists; }));
+    Roles({1000});
+    ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::ENTERROLE_REQ).empty(); }));
+    EnterReply(P::EnterRoleRep::SUCCESS);
+    ASSERT_TRUE(FramesUntil([&] { return Entered(); }));
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(SentOf(P::LOGOUT_REQ).size(), 0u);
+}
+
+TEST_F(ReloginTest, ALostReplyBoxGoesWhenTheReplyComesAndItsStaleButtonsDoNothing) {
+    InGameWithKeptRequests();
+    DropAndRestoreAllAcknowledged();
+    Tick(21.0);
+    ASSERT_TRUE(FramesUntil([&] { return !boxes.empty(); }));
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{"hint 10"});
+    ASSERT_EQ(boxHandles.size(), 1u);
+    const auto staleOk = boxes.back().onOk;
+    const auto staleCancel = boxes.back().onCancel;
+
+    // The role list comes late after all: the box goes at once, the road goes on.
+    Roles({1000});
+    ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::ENTERROLE_REQ).empty(); }));
+    TickFrames(1);
+    EXPECT_EQ(withdrawnBoxes, boxHandles);
+    EnterReply(P::EnterRoleRep::SUCCESS);
+    ASSERT_TRUE(FramesUntil([&] { return Entered(); }));
+
+    // Its buttons, pressed late, neither close the link nor start another login.
+    const std::vector<uint16_t> sent = SentIds();
+    const size_t roads = Lines("登录开始");
+    const size_t launcherLoads = log.Count("Scenes_Launcher");
+    qv::SDKManager::logoutDoNotNeedRep = false;
+    staleOk();
+    staleCancel();
+    TickFrames(10);
+    EXPECT_EQ(SentIds(), sent);
+    EXPECT_EQ(Lines("登录开始"), roads);
+    EXPECT_TRUE(net().Connected());
+    EXPECT_FALSE(manager->isReturning());
+    EXPECT_EQ(log.Count("Scenes_Launcher"), launcherLoads);
+    EXPECT_FALSE(qv::SDKManager::logoutDoNotNeedRep);
+    EXPECT_NE(manager->reloginWait(), nullptr) << "the game's watch stays";
+    EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+TEST_F(ReloginTest, ARestoreDuringRoleCreationWaitsForTheCreationReply) {
+    struct Case {
+        const char* name;
+        std::function<void()> reply;  // within the limit, or nothing
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"lost", [] {}, {"hint 10"}},
+        {"refused",
+         [this] {
+             P::CreateRoleRep rep;
+             rep.set_errcode(P::CreateRoleRep::PARAM_ERROR);
+             Reply(P::CREATEROLE_REP, rep);
+         },
+         {"hint 42"}},
+        {"created",
+         [this] {
+             P::CreateRoleRep rep;
+             rep.set_errcode(P::CreateRoleRep::SUCCESS);
+             rep.set_roleid(77);
+             Reply(P::CREATEROLE_REP, rep);
+             ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::ENTERROLE_REQ).empty(); }));
+             EnterReply(P::EnterRoleRep::SUCCESS);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        clients->all.clear();
+        manager->UnLogin();
+        TickFrames(3);
+        LoginToGameEntry();
+        ASSERT_TRUE(FramesUntil([&] { return log.Contains("等待自动重登开始"); }));
+        Ready();
+        ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::LISTROLE_REQ).empty(); }));
+        Roles({});
+        ASSERT_TRUE(FramesUntil([&] { return qv::RoleController::Instance()->awaitedReply() == 0; }));
+        qv::RoleController::Instance()->CreateRole("Hero", 2);
+        EXPECT_EQ(qv::RoleController::Instance()->awaitedReply(), P::CREATEROLE_REP);
+
+        DropAndRestoreAllAcknowledged();
+        c.reply();
+        TickFrames(2);
+        Tick(21.0);
+        TickFrames(5);
+        EXPECT_EQ(BoxTexts(), c.boxes);
+    }
 }
 
 }  // namespace

@@ -290,13 +290,35 @@ TEST_F(LinkTest, OpenTriesTheShuffledListUntilOneConnects) {
     EXPECT_TRUE(std::is_permutation(list.begin(), list.end(), original.begin()));
     EXPECT_TRUE(log.Contains("服务器[::1:7002]连接中..."));
 
-    // Malformed entries are skipped; a list with nothing good ends unconnected.
-    net().Close();
-    std::vector<std::string> bad = {"no-port", "host:12x"};
-    run = nettest::Start(net().Open(bad));
-    ASSERT_TRUE(run.finished());
-    EXPECT_FALSE(net().Connected());
-    EXPECT_EQ(log.Count("is not host:port"), 2u);
+    // Malformed entries are skipped; a list with nothing good, or an empty one, ends
+    // unconnected, and the link that was up before is closed, never taken for one of the list.
+    struct Case {
+        const char* name;
+        std::vector<std::string> list;
+        size_t malformed;
+    };
+    const Case cases[] = {{"malformed", {"no-port", "host:12x"}, 2}, {"empty", {}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        std::vector<std::string> up = {"::1:7002"};
+        run = nettest::Start(net().Open(up));
+        for (int i = 0; i < 100 && !run.finished(); ++i) Tick(0.5);
+        ASSERT_TRUE(net().Connected());
+        auto old = clients->last;
+        std::vector<std::string> bad = c.list;
+        run = nettest::Start(net().Open(bad));
+        ASSERT_TRUE(run.finished());
+        EXPECT_FALSE(net().Connected());
+        EXPECT_FALSE(old->connected);
+        EXPECT_GE(old->closeCalls, 1);
+        EXPECT_EQ(clients->last, old) << "no client made for the list";
+        EXPECT_EQ(log.Count("is not host:port"), c.malformed);
+        EXPECT_TRUE(log.Contains("[Net] the server list holds no address to try"));
+        const size_t sent = old->sent.size();
+        net().Send(P::LOGIN_REQ, P::LoginReq(), false);
+        EXPECT_EQ(old->sent.size(), sent) << "nothing goes out on the old link";
+    }
 }
 
 TEST_F(LinkTest, ShuffleIsUniformEnough) {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -242,6 +243,31 @@ TEST_F(TouchCameraTest, TheMouseDragsWithTheLeftButtonAndTheWheelZooms) {
         EXPECT_NEAR(touch->Distance(), w.distance, 1e-4f);
         EXPECT_NEAR(glm::length(module->Pos()), w.distance, 1e-3f);
     }
+}
+
+// std::clamp needs its bounds in order: a scene pair written the wrong way round is read in order.
+TEST_F(TouchCameraTest, ReversedScenePairsAreReadInOrder) {
+    engine::SerializeReader reader;
+    touch->Deserialize(nlohmann::json::parse(R"({"RotateYMin": 65, "RotateYMax": 15, "DistanceMin": 20,
+                                                 "DistanceMax": 8, "RotateSpeed": 0.2})"),
+                       reader);
+    EXPECT_FLOAT_EQ(touch->RotateYMin, 15.0f);
+    EXPECT_FLOAT_EQ(touch->RotateYMax, 65.0f);
+    EXPECT_FLOAT_EQ(touch->DistanceMin, 8.0f);
+    EXPECT_FLOAT_EQ(touch->DistanceMax, 20.0f);
+    EXPECT_FLOAT_EQ(touch->RotateSpeed, 0.2f);
+    EXPECT_EQ(log.Count("[TouchCamera]RotateYMin"), 1u);
+    EXPECT_EQ(log.Count("[TouchCamera]DistanceMin"), 1u);
+    module->SetPos({0, 0, -30});
+    module->SetRot(engine::Transform::FromEuler({80, 0, 0}));
+    touch->Active(true);
+    EXPECT_NEAR(touch->Distance(), 20.0f, 1e-4f);
+    EXPECT_NEAR(touch->Pitch(), 65.0f, 1e-3f);
+    // Pairs in order, or equal, are taken as they are, without a warning.
+    touch->Deserialize(nlohmann::json::parse(R"({"DistanceMin": 10, "DistanceMax": 10})"), reader);
+    EXPECT_FLOAT_EQ(touch->DistanceMin, 10.0f);
+    EXPECT_FLOAT_EQ(touch->DistanceMax, 10.0f);
+    EXPECT_EQ(log.Count("[TouchCamera]DistanceMin"), 1u);
 }
 
 TEST_F(TouchCameraTest, PivotOfThePlayersSideAndNoActivationWithoutOne) {

@@ -4,12 +4,13 @@
 
 #include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTree.h"
 #include "engine/core/Serialization.h"
-#include <nlohmann/json.hpp>
 #include "engine/core/Transform.h"
 #include "render/BezierCurve.h"
 #include "render/HeadLookCameraConfig.h"
@@ -185,6 +186,54 @@ TEST_F(BezierTest, PointsAreNamedChildrenAndTheListFollowsThem) {
     ASSERT_EQ(curve->transform()->childCount(), 1);
     EXPECT_EQ(curve->transform()->GetChild(0), moved->transform());
     EXPECT_EQ(other->pointCount(), 1);
+}
+
+// A curve's settings and its points' handle styles come from the scene and go with a copy: a
+// closed curve loads closed, at its own resolution and colour.
+TEST_F(BezierTest, SceneSettingsAreReadAndWrittenWithTheTemplate) {
+    qv::RegisterRenderWithFrame();  // the components by type name
+    const nlohmann::json tree = nlohmann::json::parse(R"({"name": "Path", "components": [
+        {"type": "BezierCurve", "data": {"resolution": 4, "_close": true, "drawColor": [1, 0, 0, 0.5],
+                                         "EnableFieldOfViewFlag": false, "FrustrumSizeSlider": 0.25}}],
+        "children": [
+        {"name": "Point_00", "components": [{"type": "BezierPoint", "data": {"handleStyle": 1}}]},
+        {"name": "Point_01", "transform": {"position": [3, 0, 0]},
+         "components": [{"type": "BezierPoint", "data": {"handleStyle": 2}}]},
+        {"name": "Point_02", "transform": {"position": [3, 0, 4]},
+         "components": [{"type": "BezierPoint", "data": {"direction": [0, 90, 0]}}]}]})");
+    auto check = [&](engine::GameObject* root, const char* which) {
+        SCOPED_TRACE(which);
+        ASSERT_NE(root, nullptr);
+        auto* curve = root->GetComponent<BezierCurve>();
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->resolution, 4);
+        EXPECT_TRUE(curve->close());
+        EXPECT_EQ(curve->drawColor, engine::Color(1, 0, 0, 0.5f));
+        EXPECT_FALSE(curve->EnableFieldOfViewFlag);
+        EXPECT_FLOAT_EQ(curve->FrustrumSizeSlider, 0.25f);
+        ASSERT_EQ(curve->pointCount(), 3);
+        EXPECT_EQ((*curve)[0]->handleStyle, HandleStyle::Broken);
+        EXPECT_EQ((*curve)[1]->handleStyle, HandleStyle::None);
+        EXPECT_EQ((*curve)[2]->handleStyle, HandleStyle::Connected);
+        ExpectVec((*curve)[2]->direction(), {0, 90, 0}, 0.0f);
+        // Straight segments 3 and 4 long, and the closing one 5.
+        EXPECT_NEAR(curve->length(), 12.0f, 1e-4f);
+    };
+    engine::GameObject* root = engine::ObjectTree::Build(tree);
+    check(root, "read");
+    check(engine::ObjectTree::Build(engine::ObjectTree::Write(root)), "copied");
+
+    // Out-of-range values are logged and keep what the curve had.
+    auto* curve = MakeCurve({{0, 0, 0}});
+    engine::SerializeReader reader;
+    for (const char* bad : {R"({"resolution": 0})", R"({"resolution": 2147483647})"}) {
+        curve->Deserialize(nlohmann::json::parse(bad), reader);
+        EXPECT_EQ(curve->resolution, 30) << bad;
+    }
+    EXPECT_EQ(log.Count("[BezierCurve]resolution"), 2u);
+    (*curve)[0]->Deserialize(nlohmann::json::parse(R"({"handleStyle": 7})"), reader);
+    EXPECT_EQ((*curve)[0]->handleStyle, HandleStyle::Connected);
+    EXPECT_TRUE(log.Contains("[BezierPoint]unknown handleStyle 7"));
 }
 
 TEST_F(BezierTest, CurveFormsAgreeWithEachOther) {

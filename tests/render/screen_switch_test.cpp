@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/PixelBuffer.h"
 #include "engine/graphics/RenderLog.h"
 #include "engine/graphics/RenderStats.h"
 #include "engine/graphics/RenderTexture.h"
@@ -163,6 +164,45 @@ TEST_F(ScreenSwitchTest, ASwitchCapturesPlaysAndFinishesInOrder) {
     EXPECT_EQ(ui->cullingMask, uiMask);
     TickFrames(10, 0.1);
     EXPECT_EQ(calls.size(), 1u);
+}
+
+// During the switch the screen shows the frozen picture over the whole view (the cut-screen
+// quad), not what the blanked cameras draw; once it is over, the cameras' own drawing again.
+TEST_F(ScreenSwitchTest, TheScreenShowsTheCapturedPictureDuringTheHold) {
+    UI_SwitchScreen_Update* panel = Ready();
+    auto* image = engine::GameObject::Create("Red");
+    auto* rect = image->EnsureTransform<engine::RectTransform>();
+    image->transform()->SetParent(qv::UIManager::UICanvasObj()->transform(), false);
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0.5f, 1});
+    rect->SetSizeDelta({0, 0});
+    image->AddComponent<engine::Image>()->SetColor({1, 0, 0, 1});
+    Tick();
+    bool done = false;
+    panel->DoCaptureAndPlay(0, 0.3f, true, [&] { done = true; });
+    // What changes behind the picture is not seen until the switch is over.
+    image->GetComponent<engine::Image>()->SetColor({0, 1, 0, 1});
+    const auto capture = UI_SwitchScreen_Update::CaptureTexture();
+    ASSERT_NE(capture, nullptr);
+    ASSERT_NE(capture->pixelBuffer(), nullptr);
+    // The picture (one texel per 3.4 screen pixels) moves the red image's edge by up to a texel.
+    for (double step : {0.01, 0.3, 0.3}) {
+        Tick(step);
+        ASSERT_FALSE(done) << step;
+        const engine::PixelBuffer& screen = engine::FrameBuffer::Screen();
+        ASSERT_EQ(screen.width(), 1920);
+        engine::PixelBuffer expected(screen.width(), screen.height());
+        capture->pixelBuffer()->CopyScaledTo(expected, capture->filterMode != engine::FilterMode::Point);
+        EXPECT_TRUE(expected.rgba() == screen.rgba()) << "after " << step << " s";
+        EXPECT_EQ(screen.GetPixel(300, 540), engine::Color(1, 0, 0, 1));
+        EXPECT_EQ(screen.GetPixel(1600, 540), engine::Color(0, 0, 1, 1));
+    }
+    for (int i = 0; i < 100 && !done; ++i) Tick(0.01);
+    ASSERT_TRUE(done);
+    Tick();
+    EXPECT_EQ(UI_SwitchScreen_Update::ShownPicture(), nullptr);
+    EXPECT_EQ(engine::FrameBuffer::Screen().GetPixel(300, 540), engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(engine::FrameBuffer::Screen().GetPixel(1600, 540), engine::Color(0, 0, 1, 1));
 }
 
 TEST_F(ScreenSwitchTest, TheCaptureSizeFollowsTheScreenAndTheDevice) {

@@ -70,6 +70,22 @@ TEST_F(StartUpTest, NoPatchGoesFromTheManifestToThePreloadAndReportsReady) {
     EXPECT_EQ(update.uiTexts.back(), "Loading...||");
 }
 
+TEST_F(StartUpTest, WithoutAnUpdateModuleThePackagesManifestServesAndNothingIsFetched) {
+    // A test scene's run: the launcher road's update module never came to life.
+    qv::ResourceUpdateModuleLink::Set(nullptr);
+    bool ready = false;
+    BundleLoadManager::GetInst()->ABLoadMgrInit([&] { ready = true; });
+    for (int i = 0; i < 40 && !ready; ++i) Tick();
+    ASSERT_TRUE(ready);
+    Tick();
+    EXPECT_TRUE(downloads.empty());
+    EXPECT_FALSE(log.Contains("[ABDownloadTask]"));
+    EXPECT_TRUE(BundleLoadManager::IsBundleInitOk());
+    ASSERT_NE(AssetBundleModule::GetInst()->AssetBundleManifestObject(), nullptr);
+    EXPECT_TRUE(AssetBundleModule::LoadedBundles().count("lua_base_64.vanta3d"));
+    EXPECT_TRUE(update.calls.empty());
+}
+
 TEST_F(StartUpTest, ConfigBundlesLoadOneAfterAnotherWithTheTemplateTableBeforeTheStrings) {
     const std::vector<std::string> first = {"lua_config_client.vanta3d", "lua_config_normal.vanta3d",
                                             "lua_config_proto.vanta3d", "lua_config_ui.vanta3d"};

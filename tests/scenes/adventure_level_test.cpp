@@ -126,6 +126,21 @@ TEST_F(AdventureLevelTest, ResetCameraPosPlacesTheModuleCamera) {
     EXPECT_EQ(sw->cameras().size(), 2u);
 }
 
+// The level finds the module again on each use: once "GameManager" is gone it writes nothing.
+TEST_F(AdventureLevelTest, TheLevelFindsNoModuleOnceTheGameManagerIsGone) {
+    level->InitLevel();
+    ASSERT_EQ(level->CameraModuleRef(), module);
+    level->ResetCameraPos(glm::vec3(10, 1, 4));
+    const glm::vec3 placed = camera->transform()->position();
+    engine::Object::DestroyImmediate(game->gameObject());
+    module = nullptr;
+    EXPECT_EQ(level->CameraModuleRef(), nullptr);
+    EXPECT_EQ(level->GetSubCamera(), nullptr);
+    level->ResetCameraPos(glm::vec3(-3, 0, 2));
+    ExpectNear(camera->transform()->position(), placed);
+    ExpectNear(level->GetCameraPos(), glm::vec3(0));
+}
+
 TEST_F(AdventureLevelTest, TheSubCameraIsMadeOnceAndLayerNamesOnce) {
     level->AddCameraLayerNames("Character");
     level->AddCameraLayerNames("Character");

@@ -6,6 +6,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Gestures.h"
@@ -13,8 +15,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "frame/DelayLuaFun.h"
 #include "render/BezierCurve.h"
+#include "render/HeadLookCamera.h"
+#include "render/HeadLookCameraConfig.h"
 #include "render/LerpMoveCamera.h"
 #include "render/MapCameraCtrl.h"
+#include "scenes/ScenesSetup.h"
 #include "scenes/controllers/AdvChallengeCtrl.h"
 #include "scenes/controllers/AdventureMapCtrl.h"
 #include "scenes/controllers/GenericMapSceneCtrl.h"
@@ -221,6 +226,22 @@ TEST_F(ChallengeTest, FocusAtOnceThenBackToTheMapPose) {
     EXPECT_GT(module->Pos().y, 9.99f);
 }
 
+// The map and the challenge view find the module again on each use: once "GameManager" is gone
+// they write nothing.
+TEST_F(ChallengeTest, NoControllerKeepsTheModuleOnceTheGameManagerIsGone) {
+    map->IsCanMoveCamera = true;
+    map->SetCurvePect(1);
+    Tick(0.02);
+    const glm::vec3 placed = camera->transform()->position();
+    engine::Object::DestroyImmediate(engine::GameObject::Find("GameManager"));
+    ASSERT_EQ(qv::CameraModule::FromGameManager(), nullptr);
+    map->SetCurvePect(0);
+    ctrl->Focus(2, true);
+    EXPECT_TRUE(ctrl->Focused());
+    TickFrames(5, 0.02);
+    ExpectVec(camera->transform()->position(), placed);
+}
+
 TEST_F(ChallengeTest, FocusWithoutAnAnchorKeepsTheMapRunning) {
     ctrl->Focus(9, true);
     EXPECT_TRUE(map->enabled());
@@ -332,6 +353,52 @@ TEST_F(GenericMapTest, BoundsFromTheMarkersAndTouchControlWithTheComponent) {
     Tick();
     EXPECT_EQ(second->CameraCtrl->MinCorner(), glm::vec3(0));
     EXPECT_EQ(second->CameraCtrl->MaxCorner(), glm::vec3(0));
+}
+
+// The map camera's settings are the scene's: read with the component and written with it, the
+// references of a copy pointing into the copy.
+TEST_F(GenericMapTest, TheMapCameraSettingsAreReadAndWrittenWithTheTemplate) {
+    qv::RegisterRenderWithFrame();
+    qv::RegisterScenesWithFrame();
+    const nlohmann::json tree = nlohmann::json::parse(R"({"name": "Map", "children": [
+        {"name": "Follow", "components": [{"type": "HeadLookCameraConfigObj", "id": 11},
+                                          {"type": "HeadLookCamera", "id": 12}]},
+        {"name": "Ctrl", "components": [{"type": "GenericMapSceneCtrl", "data": {
+            "ModelRoot": {"ref": 2}, "_PointLB": {"ref": 2}, "_PointRT": {"ref": 3},
+            "CameraCtrl": {"EventLayer": -1, "DragSpeed": 0.5, "_playerLookPoint": [0, 2, 0],
+                           "_headLookObj": {"ref": 11}, "_camFollow": {"ref": 12}, "BoundsOffset": [1, 0, 2]}}}]},
+        {"name": "LB", "id": 2, "transform": {"position": [-10, 0, -10]}},
+        {"name": "RT", "id": 3, "transform": {"position": [10, 0, 10]}}]})");
+    auto check = [&](engine::GameObject* root, const char* which) {
+        SCOPED_TRACE(which);
+        ASSERT_NE(root, nullptr);
+        auto* map = root->transform()->Find("Ctrl")->gameObject()->GetComponent<qv::GenericMapSceneCtrl>();
+        engine::GameObject* follow = root->transform()->Find("Follow")->gameObject();
+        ASSERT_NE(map, nullptr);
+        const qv::MapCameraCtrl& ctrl = *map->CameraCtrl;
+        EXPECT_EQ(ctrl.EventLayer, 0xFFFFFFFFu);
+        EXPECT_FLOAT_EQ(ctrl.DragSpeed, 0.5f);
+        ExpectVec(ctrl._playerLookPoint, {0, 2, 0});
+        ExpectVec(ctrl.BoundsOffset, {1, 0, 2});
+        EXPECT_EQ(ctrl._headLookObj.get(), follow->GetComponent<qv::HeadLookCameraConfigObj>());
+        EXPECT_EQ(ctrl._camFollow.get(), follow->GetComponent<qv::HeadLookCamera>());
+        EXPECT_EQ(map->ModelRoot.get(), root->transform()->Find("LB"));
+        EXPECT_EQ(map->_PointRT.get(), root->transform()->Find("RT"));
+    };
+    engine::GameObject* root = engine::ObjectTree::Build(tree);
+    check(root, "read");
+    Tick();
+    auto* map = root->transform()->Find("Ctrl")->gameObject()->GetComponent<qv::GenericMapSceneCtrl>();
+    // The offset shifts the rectangle.
+    ExpectVec(map->CameraCtrl->MinCorner(), {-9, 0, -8});
+    check(engine::ObjectTree::Build(engine::ObjectTree::Write(root)), "copied");
+
+    // A number that is no 32-bit mask keeps the mask.
+    engine::SerializeReader reader;
+    map->CameraCtrl->ReadSettings(nlohmann::json::parse(R"({"EventLayer": 8589934592, "DragSpeed": "fast"})"), reader);
+    EXPECT_EQ(map->CameraCtrl->EventLayer, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(map->CameraCtrl->DragSpeed, 0.5f);
+    EXPECT_TRUE(log.Contains("[MapCameraCtrl]EventLayer 8589934592 is not a layer mask"));
 }
 
 }  // namespace

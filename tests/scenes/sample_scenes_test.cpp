@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "actors/DollControl.h"
 #include "engine/core/Application.h"
@@ -15,6 +17,7 @@
 #include "frame/Facade.h"
 #include "frame/GameManager.h"
 #include "render/CameraModule.h"
+#include "render/HeadLookCameraConfig.h"
 #include "render/MapCameraCtrl.h"
 #include "render/RenderSetup.h"
 #include "resources/ResourcesSetup.h"
@@ -151,6 +154,61 @@ TEST_F(SampleScenesTest, TheGenericMapTakesItsBounds) {
     EXPECT_EQ(map->ModelRoot->gameObject()->name(), "ModelRoot");
     EXPECT_EQ(map->CameraCtrl->MinCorner().x, -50);
     EXPECT_EQ(map->CameraCtrl->MaxCorner().z, 30);
+}
+
+// The map's settings come from the scene: a tap on the collider of "Place_1" reaches the
+// scripts' action with that object, and a pan, once the camera follows a target, drags the
+// look point and so the view.
+TEST_F(SampleScenesTest, TheGenericMapAnswersATapAndAPan) {
+    engine::Screen::width = 1000;
+    engine::Screen::height = 500;
+    Load("Scene_GenericMap");
+    auto* map = engine::GameObject::FindObjectOfType<qv::GenericMapSceneCtrl>();
+    ASSERT_NE(map, nullptr);
+    qv::MapCameraCtrl& ctrl = *map->CameraCtrl;
+    ASSERT_NE(ctrl.HeadLook(), nullptr);
+    EXPECT_NE(ctrl.EventLayer, 0u);
+    std::vector<std::string> taps;
+    std::vector<glm::vec2> pans;
+    map->SetRayActions([&](engine::GameObject* hit) { taps.push_back(hit ? hit->name() : "none"); },
+                       [&](float x, float z) { pans.emplace_back(x, z); });
+    Tick();
+
+    engine::Camera* camera = ctrl.SceneCamera();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 place = camera->WorldToScreenPoint(glm::vec3(10, 1, 5));
+    for (glm::vec2 at : {glm::vec2(place.x, place.y), glm::vec2(5, 5)}) {
+        engine::Input::BeginTouch(1, at);
+        Tick();
+        engine::Input::EndTouch(1, at);
+        Tick();
+    }
+    EXPECT_EQ(taps, (std::vector<std::string>{"Place_1", "none"}));
+
+    engine::Transform* target = map->ModelRoot.get();
+    ctrl.CameraFollowTarget(target);
+    TickFrames(300);
+    auto* module = qv::CameraModule::FromGameManager();
+    ASSERT_NE(module, nullptr);
+    const glm::vec3 before = module->Pos();
+    const glm::vec3 lookBefore = ctrl.HeadLook()->m_CameraLookOffset;
+    // A finger dragged 200 screen units to the right pulls the look point 10 units to the left.
+    engine::Input::BeginTouch(1, {400, 250});
+    Tick();
+    for (int i = 1; i <= 4; ++i) {
+        engine::Input::MoveTouch(1, {400.0f + 50.0f * static_cast<float>(i), 250});
+        Tick();
+    }
+    engine::Input::EndTouch(1, {600, 250});
+    Tick();
+    ASSERT_FALSE(pans.empty());
+    float dragged = 0;
+    for (glm::vec2 p : pans) dragged += p.x;
+    EXPECT_NEAR(dragged, -10.0f, 0.5f);
+    EXPECT_NEAR(ctrl.HeadLook()->m_CameraLookOffset.x, lookBefore.x + dragged, 1e-3f);
+    TickFrames(300);
+    EXPECT_NEAR(module->Pos().x, before.x + dragged, 0.5f);
+    EXPECT_NEAR(camera->transform()->position().x, module->Pos().x, 1e-3f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/graphics/ScreenCapture.h"
@@ -19,8 +20,10 @@ int LargestChannelDifference(const engine::Texture2D& a, const engine::Texture2D
     return worst;
 }
 
-void ExpectScreenMatchesReference(const std::string& folder, const std::string& name, int tolerance) {
-    auto shot = engine::ScreenCapture::CaptureScreenshotAsTexture();
+namespace {
+
+void ExpectMatchesReference(const std::shared_ptr<engine::Texture2D>& shot, const std::string& folder,
+                            const std::string& name, int tolerance) {
     ASSERT_NE(shot, nullptr);
     const std::string path = folder + "/" + name + ".png";
     if (std::getenv("QV_UPDATE_REFERENCES")) {
@@ -32,6 +35,19 @@ void ExpectScreenMatchesReference(const std::string& folder, const std::string& 
     auto reference = engine::Texture2D::Decode(name, *bytes);
     ASSERT_NE(reference, nullptr);
     EXPECT_LE(LargestChannelDifference(*shot, *reference), tolerance) << name;
+}
+
+}  // namespace
+
+void ExpectScreenMatchesReference(const std::string& folder, const std::string& name, int tolerance) {
+    ExpectMatchesReference(engine::ScreenCapture::CaptureScreenshotAsTexture(), folder, name, tolerance);
+}
+
+void ExpectPictureMatchesReference(const std::string& picture, const std::string& folder, const std::string& name,
+                                   int tolerance) {
+    auto bytes = engine::Files::ReadAllBytes(picture);
+    ASSERT_TRUE(bytes.has_value()) << picture;
+    ExpectMatchesReference(engine::Texture2D::Decode(picture, *bytes), folder, name, tolerance);
 }
 
 }  // namespace qvtest

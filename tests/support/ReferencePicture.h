@@ -17,5 +17,8 @@ int LargestChannelDifference(const engine::Texture2D& a, const engine::Texture2D
 
 // Compares the screen with <folder>/<name>.png, at most `tolerance` levels apart in any channel.
 void ExpectScreenMatchesReference(const std::string& folder, const std::string& name, int tolerance = 4);
+// The same for a picture the client wrote (a PNG file).
+void ExpectPictureMatchesReference(const std::string& picture, const std::string& folder, const std::string& name,
+                                   int tolerance = 4);
 
 }  // namespace qvtest

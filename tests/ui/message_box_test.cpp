@@ -141,6 +141,45 @@ TEST_F(MessageBoxTest, ClearAllForgetsTheWaitingRequests) {
     EXPECT_EQ(ran, 0);
 }
 
+TEST_F(MessageBoxTest, CloseBoxWithdrawsOnlyTheBoxOfItsHandle) {
+    int ran = 0;
+    auto show = [&](const std::string& text) {
+        return Box().ShowMessageBox_OKCancel(
+            "", text, [&] { ++ran; }, [&] { ++ran; }, nullptr, nullptr, true, "", "", true, true, true);
+    };
+    const uint64_t a = show("A");
+    const uint64_t b = show("B");
+    const uint64_t c = show("C");
+    ASSERT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    EXPECT_EQ(show("B"), 0u) << "a duplicate that is dropped has no handle";
+
+    // A waiting box leaves the stack; the one on screen stays, and its content may come again.
+    EXPECT_TRUE(Box().CloseBox(b));
+    EXPECT_EQ(Shown(), "C");
+    EXPECT_EQ(UI_MessageBox_Manager::WaitingCount(), 1u);
+    EXPECT_FALSE(Box().CloseBox(b)) << "gone already";
+    const uint64_t b2 = show("B");
+    EXPECT_NE(b2, 0u);
+    EXPECT_NE(b2, b);
+    Box().CloseUI();
+    EXPECT_EQ(Shown(), "C");
+
+    // The box on screen closes and the newest waiting one shows, keeping its own handle.
+    EXPECT_TRUE(Box().CloseBox(c));
+    EXPECT_EQ(Shown(), "A");
+    EXPECT_FALSE(Box().CloseBox(c));
+    EXPECT_FALSE(Box().CloseBox(0));
+    EXPECT_FALSE(Box().CloseBox(b2)) << "a handle that is no longer listed touches nothing";
+    EXPECT_EQ(Shown(), "A");
+    EXPECT_TRUE(Box().CloseBox(a));
+    EXPECT_FALSE(UI_MessageBox_Manager::IsExist());
+    EXPECT_EQ(ran, 0) << "a withdrawn box runs none of its actions";
+    Tick();
+    EXPECT_EQ(qv::PanelManager::OpenPanelCount(), 0u);
+}
+
 TEST_F(MessageBoxTest, EmptyCaptionsShowTheBuiltInTextsOfTheLanguage) {
     const std::map<std::string, std::pair<std::string, std::string>> want = {
         {"cn", {"确定", "取消"}},       {"en", {"CONFIRM", "CANCEL"}},   {"tw", {"確定", "取消"}},

@@ -127,6 +127,15 @@ TEST_F(FriendChatToolsTest, AnOversizedFileIsRefusedUnread) {
     const auto text = FriendChatTools::ReadChatHistory(path);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->size(), FriendChatTools::kMaxFileBytes);
+
+    // The writer refuses what the reader would: the history stays as it was.
+    ASSERT_TRUE(FriendChatTools::WriteChatHistory(path, "small"));
+    EXPECT_FALSE(FriendChatTools::WriteChatHistory(path, std::string(FriendChatTools::kMaxFileBytes + 1, 'x')));
+    EXPECT_EQ(Slurp(path), "small");
+    ASSERT_TRUE(FriendChatTools::WriteChatHistory(path, std::string(FriendChatTools::kMaxFileBytes, 'y')));
+    const auto full = FriendChatTools::ReadChatHistory(path);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->size(), FriendChatTools::kMaxFileBytes);
 }
 
 TEST_F(FriendChatToolsTest, ListsAndDeletesOwnerFolders) {
@@ -149,6 +158,11 @@ TEST_F(FriendChatToolsTest, ListsAndDeletesOwnerFolders) {
     EXPECT_TRUE(FriendChatTools::DeleteFolderByName("alice"));
     EXPECT_FALSE(fs::exists(data + "/chatcache/alice"));
     EXPECT_EQ(*FriendChatTools::GetAllChatFolder(), std::vector<std::string>{"bob"});
+    // "all" means the whole cache, so no owner folder is made under that name.
+    EXPECT_FALSE(FriendChatTools::GetChatFileName("h", "c", "all"));
+    EXPECT_FALSE(FriendChatTools::GetListFileName("all"));
+    EXPECT_FALSE(fs::exists(data + "/chatcache/all"));
+    ASSERT_TRUE(FriendChatTools::GetChatFileName("h", "all", "bob")) << "as a conversation folder it is a name";
     // Only exactly "all" means the whole cache.
     EXPECT_TRUE(FriendChatTools::DeleteFolderByName("All"));
     EXPECT_TRUE(fs::exists(data + "/chatcache/bob"));
@@ -179,6 +193,20 @@ TEST_F(FriendChatToolsTest, HostileNamesAndPathsTouchNothing) {
         EXPECT_FALSE(FriendChatTools::GetListFileName(name));
         EXPECT_FALSE(FriendChatTools::GetGmFilePath(name));
         EXPECT_FALSE(FriendChatTools::DeleteFolderByName(name));
+    }
+    // Single names whose way leads out through a link: nothing is made or returned.
+    const struct {
+        const char* what;
+        std::optional<std::string> (*call)();
+    } linked[] = {
+        {"an owner linked outside", [] { return FriendChatTools::GetChatFileName("h", "c", "linked"); }},
+        {"the list of an owner linked outside", [] { return FriendChatTools::GetListFileName("linked"); }},
+        {"a linked folder as the file", [] { return FriendChatTools::GetChatFileName("dirlink", "c", "o"); }},
+        {"a file linked outside", [] { return FriendChatTools::GetChatFileName("link", "c", "o"); }},
+    };
+    for (const auto& c : linked) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.call());
     }
     const std::string badPaths[] = {
         tempDir + "/outside/secret",                   // a foreign path

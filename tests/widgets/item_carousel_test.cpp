@@ -1,7 +1,8 @@
 // The item carousel: five items on an arc in front of the main camera (item 2 nearest), each
 // with its own material colour and a box collider. The ring kept across set-ups, the jump to an
 // index, a slide with its two centre reports, the pan direction, taps on and off the centre
-// item behind the click throttle, the grey state and the colliders.
+// item behind the click throttle (also one touched in and recognised by the gesture kit), the
+// grey state and the colliders.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "tests/support/EngineTest.h"
 #include "widgets/EnhancedScrollView.h"
@@ -144,6 +146,28 @@ TEST_F(ItemCarouselTest, TapsClickTheCentreOnceInsideTheThrottle) {
     view->OnPan();
     view->OnTap(ScreenOf(2), false);
     EXPECT_EQ(clicks.size(), 1u) << "a tap during a pan";
+}
+
+TEST_F(ItemCarouselTest, ATouchTapRecognisedByTheGestureKitClicksTheCentre) {
+    ASSERT_TRUE(view->InitScroll(Names(), 2));
+    TickFrames(5, kDt);  // past the throttle's start
+    auto tap = [&](glm::vec2 at) {
+        engine::Input::BeginTouch(0, at);
+        Tick(kDt);
+        engine::Input::EndTouch(0, at);
+        Tick(kDt);
+        TickFrames(4, kDt);  // past the throttle again
+    };
+    tap(ScreenOf(3));
+    EXPECT_TRUE(clicks.empty()) << "the nearest hit is not the centre item";
+    tap(ScreenOf(2));
+    EXPECT_EQ(clicks, std::vector<std::string>{"i2"});
+    // A touch held past the tap's time is no tap.
+    engine::Input::BeginTouch(0, ScreenOf(2));
+    TickFrames(12, kDt);
+    engine::Input::EndTouch(0, ScreenOf(2));
+    Tick(kDt);
+    EXPECT_EQ(clicks.size(), 1u);
 }
 
 TEST_F(ItemCarouselTest, GreyStateCollidersAndMovesWithoutATarget) {

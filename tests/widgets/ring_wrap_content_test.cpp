@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/core/GameObject.h"
@@ -90,6 +91,17 @@ TEST_F(RingTest, TheWindowFollowsTheTurnAndReturningItemsAreNewClones) {
     ASSERT_TRUE(ring->Records()[0].ItemObj);
     EXPECT_NE(ring->Records()[0].ItemObj.get(), first.get());
     EXPECT_NE(std::find(fills.begin(), fills.end(), 0), fills.end()) << "the new clone is filled again";
+}
+
+TEST_F(RingTest, AHugeViewCountBindsEveryItemFromTheWindowsStart) {
+    ring->SetShowType(Ring::RingShowType::Loop);
+    ring->m_ViewItemNum = std::numeric_limits<int32_t>::max();
+    ring->InitItem(10);
+    EXPECT_EQ(Bound(), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    Turn(90, 25);  // to -65 degrees: the window starts one before position 2
+    TickFrames(120);
+    EXPECT_EQ(ring->FirstPosition(), 2);
+    EXPECT_EQ(Bound(), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 TEST_F(RingTest, TurningPastTheStartSpringsBackOnlyInNormalMode) {

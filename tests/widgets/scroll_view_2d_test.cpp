@@ -1,7 +1,7 @@
 // The cycling carousel over seven slots (children c0..c6, 100 apart), with its fill and
 // selection functions in a real Lua state: the set-up order, indices wrapping as steps go, the
 // filler indices of a short list stepped over, a two-place click at double speed, the filter of
-// backward steps, and swipes just below and above the threshold.
+// backward steps, swipes just below and above the threshold, and a carousel without data.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +76,16 @@ protected:
         return out;
     }
     // Runs frames until the carousel stands still (each step is 0.3 s at most).
+    void Swipe(glm::vec2 from, glm::vec2 to) {
+        engine::Input::BeginTouch(0, from);
+        Tick(kDt);
+        scroll->OnPointerDown();
+        engine::Input::MoveTouch(0, to);
+        Tick(kDt);
+        scroll->OnPointerUp();
+        engine::Input::EndTouch(0, to);
+        Tick(kDt);
+    }
     void Settle() {
         for (int i = 0; i < 600 && view->GetMoveFlag(); ++i) Tick(kDt);
         Tick(kDt);
@@ -161,24 +171,36 @@ TEST_F(ScrollView2DTest, FilterRefusesBackwardStepsAndSwipesNeedMoreThanTenPixel
     view->OnItemClicked("c5");  // position 0, before the selected one
     EXPECT_FALSE(view->GetMoveFlag());
 
-    auto swipe = [&](glm::vec2 from, glm::vec2 to) {
-        engine::Input::BeginTouch(0, from);
-        Tick(kDt);
-        scroll->OnPointerDown();
-        engine::Input::MoveTouch(0, to);
-        Tick(kDt);
-        scroll->OnPointerUp();
-        engine::Input::EndTouch(0, to);
-        Tick(kDt);
-    };
-    swipe({100, 100}, {100, 90});
+    Swipe({100, 100}, {100, 90});
     EXPECT_FALSE(view->GetMoveFlag()) << "a fall is a backward step, filtered";
-    swipe({100, 100}, {100, 110});
+    Swipe({100, 100}, {100, 110});
     EXPECT_FALSE(view->GetMoveFlag()) << "exactly 10 pixels moves nothing";
-    swipe({100, 100}, {100, 111});
+    Swipe({100, 100}, {100, 111});
     EXPECT_TRUE(view->GetMoveFlag());
     Settle();
     EXPECT_EQ(Indices().back(), 5);
+}
+
+TEST_F(ScrollView2DTest, ACarouselWithoutDataStandsStill) {
+    view->InitItems(0);
+    Log();
+    view->OnButtonClicked(Move::Positive);
+    EXPECT_FALSE(view->GetMoveFlag());
+    view->OnItemClicked("c3");
+    Swipe({100, 100}, {100, 150});
+    Swipe({100, 150}, {100, 100});
+    TickFrames(40, kDt);
+    EXPECT_FALSE(view->GetMoveFlag());
+    EXPECT_TRUE(Log().empty()) << "no slot is filled with an index that has no data";
+
+    // Once there is data it steps again, over the slots recorded by this set-up.
+    view->InitItems(8);
+    EXPECT_EQ(view->slots().size(), 5u);
+    Log();
+    view->OnButtonClicked(Move::Positive);
+    EXPECT_TRUE(view->GetMoveFlag());
+    Settle();
+    EXPECT_EQ(Indices(), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 }  // namespace

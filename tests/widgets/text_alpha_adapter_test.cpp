@@ -2,6 +2,8 @@
 // own place; and the adapter on a text, following the vertices-dirty notice.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Utf.h"
 #include "engine/ui/Text.h"
@@ -36,6 +38,13 @@ TEST(TextAlphaAdapter, AlphaBytes) {
         {"<color=#ff8800>a</color><color=#ff880080>b</color>", 0.5f,
          "<color=#ff88007f>a</color><color=#ff88007f>b</color>"},
         {"no colours here", 0.5f, "(unchanged)"},
+        // Alphas outside [0, 1] are held to the nearer end; NaN counts as 0.
+        {"<color=#ff8800>a</color>", 1e10f, "<color=#ff8800ff>a</color>"},
+        {"<color=#ff8800>a</color>", std::numeric_limits<float>::infinity(), "<color=#ff8800ff>a</color>"},
+        {"<color=#ff8800>a</color>", 1.5f, "<color=#ff8800ff>a</color>"},
+        {"<color=#ff8800>a</color>", -1e10f, "<color=#ff880000>a</color>"},
+        {"<color=#ff8800>a</color>", -std::numeric_limits<float>::infinity(), "<color=#ff880000>a</color>"},
+        {"<color=#ff8800>a</color>", std::numeric_limits<float>::quiet_NaN(), "<color=#ff880000>a</color>"},
     };
     for (const Case& c : cases) EXPECT_EQ(Rewritten(c.text, c.alpha), c.expected) << c.text << " @" << c.alpha;
 }

@@ -1,5 +1,6 @@
 // TextPic over the fixed-metrics font (size 20): images for inline-image tags (reuse, creation,
-// disabling, sizes, placement over the collapsed box), sprite requests, and link clicks.
+// disabling, sizes, placement over the collapsed box), sprite requests, and link clicks, also
+// one tapped on an overlay canvas and routed there by the event system.
 #include <gtest/gtest.h>
 
 #include "engine/assets/Texture2D.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/ui_test_fixture.h"
 #include "tests/support/EngineTest.h"
 #include "widgets/TextPic.h"
 
@@ -135,6 +137,28 @@ TEST_F(TextPicTest, ClickRunsTheListenerThenTheScriptFunction) {
     e.position = {5, -10};
     t->OnPointerClick(e);
     EXPECT_EQ(order.size(), 2u) << "a click outside every box raises nothing";
+}
+
+class TextPicOnCanvasTest : public qvtest::UITest {};
+
+TEST_F(TextPicOnCanvasTest, ATappedLinkReachesTheListenerThroughTheEventSystem) {
+    // The text's top-left corner at screen (100, 400), so "here" (local x 30..70 on the first
+    // line) lies around screen (150, 390).
+    engine::RectTransform* rt = AddRect("pic", canvasObject, {100, 400}, {400, 100});
+    rt->SetPivot({0, 1});
+    auto* t = rt->gameObject()->AddComponent<TextPic>();
+    t->SetFont(engine::Font::CreateFixed());
+    t->SetFontSize(20);
+    t->SetText("go <a href=shop>here</a> now");
+    std::vector<std::string> clicked;
+    t->onHrefClick.AddListener([&](const std::string& href) { clicked.push_back(href); });
+    Tick();
+    Tap({150, 390});
+    EXPECT_EQ(clicked, std::vector<std::string>{"shop"});
+    Tap({105, 390});
+    EXPECT_EQ(clicked.size(), 1u) << "a tap on plain text raises nothing";
+    Tap({150, 200});
+    EXPECT_EQ(clicked.size(), 1u) << "a tap beside the text does not reach it";
 }
 
 }  // namespace

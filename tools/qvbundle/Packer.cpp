@@ -282,6 +282,85 @@ std::optional<std::vector<uint8_t>> WriteZip(const BundlePlan& bundle, const fs:
     return bytes;
 }
 
+// The assets (name -> bytes) of a packed bundle file, or none when it cannot be read.
+std::optional<std::map<std::string, std::vector<uint8_t>>> ReadBundleAssets(const fs::path& file, uint8_t mask) {
+    auto bytes = ReadFile(file);
+    if (!bytes) return std::nullopt;
+    if (mask != 0) {
+        for (auto& b : *bytes) b ^= mask;
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes->data(), bytes->size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!archive) {
+        if (source) zip_source_free(source);
+        return std::nullopt;
+    }
+    auto entry = [archive](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        zip_stat_t st;
+        if (zip_stat(archive, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > (1u << 30))
+            return std::nullopt;
+        zip_file_t* f = zip_fopen(archive, name.c_str(), 0);
+        if (!f) return std::nullopt;
+        std::vector<uint8_t> out(st.size);
+        const zip_int64_t n = out.empty() ? 0 : zip_fread(f, out.data(), out.size());
+        zip_fclose(f);
+        if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) return std::nullopt;
+        return out;
+    };
+    std::optional<std::map<std::string, std::vector<uint8_t>>> assets;
+    if (auto head = entry("bundle.json")) {
+        json header = json::parse(head->begin(), head->end(), nullptr, false);
+        if (header.is_object() && header.value("assets", json()).is_array()) {
+            assets.emplace();
+            for (const auto& a : header["assets"]) {
+                if (!a.is_object() || !a.value("name", json()).is_string() || !a.value("entry", json()).is_string())
+                    continue;
+                if (auto data = entry(a["entry"].get<std::string>())) (*assets)[a["name"].get<std::string>()] = *data;
+            }
+        }
+    }
+    zip_close(archive);
+    return assets;
+}
+
+// Warns about each script bundle of the other tree holding a script that this pack changes or
+// lacks: a client that starts on the other tree and patches from this one runs this pack's.
+void WarnScriptDifferences(const std::vector<BundlePlan>& bundles, const fs::path& otherDir, uint8_t mask) {
+    for (const auto& b : bundles) {
+        if (b.name.rfind("lua", 0) != 0) continue;
+        const fs::path other = otherDir / b.name;
+        if (!fs::exists(other)) continue;
+        auto theirs = ReadBundleAssets(other, mask);
+        if (!theirs) {
+            std::cerr << "qvbundle: warning: cannot read " << other.string() << " to compare its scripts\n";
+            continue;
+        }
+        std::string changes;
+        auto note = [&changes](const std::string& text) { changes += (changes.empty() ? "" : ", ") + text; };
+        // Scripts this pack adds are harmless (a patch may bring new ones); changed or missing
+        // ones replace what the other tree's client would run.
+        auto isScript = [](const std::string& name) {
+            return name.size() > 4 && name.compare(name.size() - 4, 4, ".lua") == 0;
+        };
+        for (const auto& a : b.assets) {
+            auto it = theirs->find(a.name);
+            if (isScript(a.name) && it != theirs->end() && it->second != a.bytes) note(a.name + " differs");
+        }
+        for (const auto& [name, data] : *theirs) {
+            if (isScript(name) &&
+                std::none_of(b.assets.begin(), b.assets.end(), [&](const AssetPlan& a) { return a.name == name; }))
+                note(name + " missing");
+        }
+        if (!changes.empty())
+            std::cerr << "qvbundle: warning: the script bundle " << b.name << " of " << otherDir.string()
+                      << " differs from this pack (" << changes << "): a client of that tree that patches from this "
+                      << "one runs this pack's scripts\n";
+    }
+}
+
 // The package's layer table: content/layers.json ({"Name": slot}) copied beside the platform
 // folder as "Layers.json" after a check that every slot is a user slot number.
 bool WriteLayerTable(const fs::path& contentDir, const fs::path& outDir) {
@@ -391,6 +470,8 @@ bool Pack(const PackOptions& options) {
         !WriteFileAtomic(outDir / "FileList.json.md5", std::vector<uint8_t>(listMd5.begin(), listMd5.end()))) {
         return false;
     }
+    if (!options.compareDir.empty())
+        WarnScriptDifferences(bundles, fs::path(options.compareDir) / options.platform, mask);
     std::cout << "qvbundle: " << bundles.size() + 1 << " bundles in " << outDir.string() << "\n";
     return true;
 }

@@ -19,6 +19,9 @@ struct PackOptions {
     // Optional: a folder laid out like the content folder whose files replace or add to the
     // content's (descriptions, scripts, tables, assets).
     std::string overlayDir;
+    // Optional: another packed tree (its outDir); each of its script bundles whose scripts differ
+    // from this pack's is warned about on stderr.
+    std::string compareDir;
 };
 
 // False after printing the reason to stderr; nothing half-written is left under a final name.

@@ -324,15 +324,12 @@ void ProtocolServer::Handle(Connection& c, const std::vector<uint8_t>& bytes) {
             if (!req) return;
             P::EnterRoleRep rep;
             rep.set_errcode(script.enterRoleResult);
-            Answer(c, P::ENTERROLE_REP, rep);
-            if (script.enterRoleResult != P::EnterRoleRep::SUCCESS) return;
-            P::ServerTimeSync time;
-            auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-            time.set_time(now);
-            time.set_local_time(now);
-            Answer(c, P::SERVERTIME_SYNC, time);
+            if (script.enterRoleResult != P::EnterRoleRep::SUCCESS) {
+                Answer(c, P::ENTERROLE_REP, rep);
+                return;
+            }
+            // The role's record and values go before the entry reply: the client reports the
+            // role's login to the channel SDK when that reply comes, from what it holds by then.
             P::PlayerBaseInfoSync base;
             base.set_id(req->roleid());
             for (const auto& r : script.roles) {
@@ -346,6 +343,14 @@ void ProtocolServer::Handle(Connection& c, const std::vector<uint8_t>& bytes) {
             P::PlayerValuesSync values;
             AddEntries(values.mutable_values(), script.values);
             Answer(c, P::PLAYER_VALUES_SYNC, values);
+            Answer(c, P::ENTERROLE_REP, rep);
+            P::ServerTimeSync time;
+            auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+            time.set_time(now);
+            time.set_local_time(now);
+            Answer(c, P::SERVERTIME_SYNC, time);
             P::PlayerVarsSync vars;
             AddEntries(vars.mutable_vars(), script.vars);
             Answer(c, P::PLAYER_VARS_SYNC, vars);

@@ -52,6 +52,67 @@ local cases = {
   {"the time functions stay", function() return os.date("%Y-%m-%d", os.time{year = 2020, month = 1, day = 2, hour = 12}) end,
    gives = "2020-01-02"},
 
+  -- The debug library: with it a script rewrites the upvalues of bound functions (the slot
+  -- a native call trusts), reaches the hidden metatables of boxes and their finalizers, and
+  -- the registry. Only the traceback stays.
+  {"debug.setupvalue a string into a bound function", function()
+     debug.setupvalue(GameObject.Find, 1, "not a function slot"); return GameObject.Find("GameManager")
+   end, raises = "'debug.setupvalue' is not available to scripts"},
+  {"debug.setupvalue a box into a bound method", function()
+     local box = GameObject.Find("GameManager")
+     debug.setupvalue(box.SetActive, 1, box); return box:SetActive(true)
+   end, raises = "'debug.setupvalue' is not available to scripts"},
+  {"debug.setupvalue chosen bytes into the dispatcher", function()
+     local bytes = require("string.buffer").new():put(string.rep("\65", 64))
+     debug.setupvalue(Util.CallMethod, 1, bytes); return Util.CallMethod("Hostile", "Run")
+   end, raises = "'debug.setupvalue' is not available to scripts"},
+  {"debug.setupvalue the class metatable of a method", function()
+     debug.setupvalue(GameObject.Find("GameManager").SetActive, 2, {}); return true
+   end, raises = "'debug.setupvalue' is not available to scripts"},
+  {"debug.upvaluejoin", function() debug.upvaluejoin(GameObject.Find, 1, function() return 1 end, 1) end,
+   raises = "'debug.upvaluejoin' is not available to scripts"},
+  {"debug.getupvalue", function() return debug.getupvalue(GameObject.Find, 1) end,
+   raises = "'debug.getupvalue' is not available to scripts"},
+  {"a finalizer run by hand", function()
+     local box = GameObject.Find("GameManager")
+     debug.getmetatable(box).__gc(box); return box.name
+   end, raises = "'debug.getmetatable' is not available to scripts"},
+  {"debug.setmetatable on a box", function() debug.setmetatable(GameObject.Find("GameManager"), {}) end,
+   raises = "'debug.setmetatable' is not available to scripts"},
+  {"debug.getregistry", function() return debug.getregistry() end,
+   raises = "'debug.getregistry' is not available to scripts"},
+  {"debug.sethook", function() debug.sethook(function() end, "c") end,
+   raises = "'debug.sethook' is not available to scripts"},
+  {"debug.getinfo", function() return debug.getinfo(1).func end, raises = "'debug.getinfo' is not available to scripts"},
+  {"debug.getlocal", function() return debug.getlocal(1, 1) end, raises = "'debug.getlocal' is not available to scripts"},
+  {"debug.setfenv", function() debug.setfenv(GameObject.Find, {}) end,
+   raises = "'debug.setfenv' is not available to scripts"},
+  {"debug through package.loaded", function() return package.loaded.debug.setupvalue(GameObject.Find, 1, 0) end,
+   raises = "'debug.setupvalue' is not available to scripts"},
+  {"a box keeps its metatable hidden", function() return getmetatable(GameObject.Find("GameManager")) end,
+   gives = false},
+  {"debug.traceback stays", function() return debug.traceback("here"):sub(1, 21) end,
+   gives = "here\nstack traceback:"},
+
+  -- Native addresses and raw memory.
+  {"jit.util", function() return require("jit.util").funcinfo(print).addr end,
+   raises = "module 'jit.util' is not available to scripts"},
+  {"jit.profile", function() return require("jit.profile").start("f", print) end,
+   raises = "module 'jit.profile' is not available to scripts"},
+  {"no jit.util anywhere", function()
+     return tostring(package.loaded["jit.util"]) .. tostring(package.preload["jit.util"]) .. tostring(jit.util)
+   end, gives = "nilnilnil"},
+  {"a buffer's pointer", function() local p = require("string.buffer").new():put("x"):ref(); p[4096] = 1 end,
+   raises = "'buffer:ref' is not available to scripts"},
+  {"a buffer's reserved space", function() local p = require("string.buffer").new():reserve(1); p[-4096] = 1 end,
+   raises = "'buffer:reserve' is not available to scripts"},
+
+  -- Protocol files from anywhere: the answer must not tell whether a file exists.
+  {"pb.loadfile of a system file", function() return assert(require("pb").loadfile("/etc/passwd")) end,
+   raises = "pb.loadfile: path outside the data folders: /etc/passwd"},
+  {"pb.loadfile of a missing system file", function() return assert(require("pb").loadfile("/etc/no-such-file")) end,
+   raises = "pb.loadfile: path outside the data folders: /etc/no-such-file"},
+
   -- Precompiled chunks.
   {"load of a dump", function() return assert(load(string.dump(function() end), "=dump", "b")) end,
    raises = "dump: precompiled chunk refused: scripts load as text only"},
@@ -83,6 +144,24 @@ local cases = {
   {"Util.Random(-inf, 0)", function() return Util.Random(-math.huge, 0) end, raises = "bounds must be finite numbers"},
   {"Util.Random(0, inf)", function() return Util.Random(0, math.huge) end, raises = "bounds must be finite numbers"},
   {"Util.Random(1e300, 1)", function() return Util.Random(1e300, 1) end, raises = "bounds must be finite numbers"},
+  {"PlayerPrefsX.Set(k, inf)", function() PlayerPrefsX.Set("hostile", math.huge) end,
+   raises = "PlayerPrefsX.Set: numbers must be finite, got inf"},
+  {"PlayerPrefsX.Set(k, -inf)", function() PlayerPrefsX.Set("hostile", -math.huge) end,
+   raises = "PlayerPrefsX.Set: numbers must be finite, got -inf"},
+  {"PlayerPrefsX.Set(k, NaN)", function() PlayerPrefsX.Set("hostile", 0 / 0) end,
+   raises = "PlayerPrefsX.Set: numbers must be finite"},
+  {"PlayerPrefsX.Set(k, {NaN inside})", function() PlayerPrefsX.Set("hostile", {a = {1, 0 / 0}}) end,
+   raises = "PlayerPrefsX.Set: numbers must be finite"},
+  {"a refused value leaves the old one", function()
+     PlayerPrefsX.Set("hostile", 7); pcall(PlayerPrefsX.Set, "hostile", 0 / 0); return PlayerPrefsX.Get("hostile") == 7
+   end, gives = true},
+  {"PlayerPrefsX.Set(k, 1e308)", function() PlayerPrefsX.Set("hostile", 1e308); return PlayerPrefsX.Get("hostile") end,
+   gives = 1e308},
+  {"PlayerPrefsX.Set(k, -2^63)", function()
+     PlayerPrefsX.Set("hostile", -2 ^ 63); return tostring(PlayerPrefsX.Get("hostile"))
+   end, gives = "-9223372036854775808"},
+  {"PlayerPrefsX.Set(k, 2^63)", function() PlayerPrefsX.Set("hostile", 2 ^ 63); return PlayerPrefsX.Get("hostile") end,
+   gives = 2 ^ 63},
   {"Util.Random(2, 5)", function() local r = Util.Random(2, 5); return r == 2 or r == 3 or r == 4 end, gives = true},
 }
 
