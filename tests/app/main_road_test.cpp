@@ -32,7 +32,9 @@
 #include "foundation/TextType.h"
 #include "launch/LaunchManager.h"
 #include "launch/ResourceUpdateModule.h"
+#include "login/LoginManager.h"
 #include "login/LoginRecord.h"
+#include "login/UI_Login_Panel_Update.h"
 #include "net/Net.h"
 #include "net/NetSettings.h"
 #include "net/Player.h"
@@ -256,6 +258,11 @@ TEST_F(MainRoadTest, CutPatchResumesAfterACrashAndTheRoadEntersTheRole) {
     EXPECT_EQ(qv::LoginRecord::GetAll(), (std::vector<qv::LoginRecord::Data>{{1, 1}}));
     EXPECT_EQ(qv::Player::Self().Id(), 1000u);
     EXPECT_EQ(log.Count(kEnteredLine), 1u);
+    // In the game the login screen is gone: its panel closes once it has been torn down.
+    Tick();
+    ASSERT_NE(qv::LoginManager::Instance(), nullptr);
+    EXPECT_EQ(qv::LoginManager::Instance()->loginPanel(), nullptr);
+    EXPECT_TRUE(engine::GameObject::FindObjectsOfType<qv::UI_Login_Panel_Update>().empty());
     // The SDK's session never reaches the log.
     for (const auto& line : log.Lines()) EXPECT_EQ(line.find("session-"), std::string::npos) << line;
 }
