@@ -32,7 +32,9 @@
 #include "foundation/TextType.h"
 #include "launch/LaunchManager.h"
 #include "launch/ResourceUpdateModule.h"
+#include "login/LoginManager.h"
 #include "login/LoginRecord.h"
+#include "login/UI_Login_Panel_Update.h"
 #include "net/Net.h"
 #include "net/NetSettings.h"
 #include "net/Player.h"
@@ -277,6 +279,11 @@ TEST_F(MainRoadTest, CutPatchResumesAfterACrashAndTheRoadEntersTheRole) {
     EXPECT_EQ(field("role_level"), "12");
     EXPECT_EQ(field("role_create_time"), "1767225600");
     EXPECT_EQ(field("server_id"), "1");
+    // In the game the login screen is gone: its panel closes once it has been torn down.
+    Tick();
+    ASSERT_NE(qv::LoginManager::Instance(), nullptr);
+    EXPECT_EQ(qv::LoginManager::Instance()->loginPanel(), nullptr);
+    EXPECT_TRUE(engine::GameObject::FindObjectsOfType<qv::UI_Login_Panel_Update>().empty());
     // The SDK's session never reaches the log.
     for (const auto& line : log.Lines()) EXPECT_EQ(line.find("session-"), std::string::npos) << line;
 }
