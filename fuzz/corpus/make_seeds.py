@@ -141,6 +141,16 @@ def bundle_reader():
     put("bundle_reader", "scene_bundle", zipped([("bundle.json", json.dumps(scenes)),
                                                  ("scenes/town.json", json.dumps([{"name": "Root"}]))], False))
     put("bundle_reader", "wrong_format", zipped([("bundle.json", '{"format": 2, "name": "x", "assets": []}')]))
+    # The sample package's bundles as qvbundle packs them lead the fuzzer into every asset reader
+    # with real content. They are copied from QV_SAMPLE_BUNDLES (a built package's platform
+    # folder, e.g. build/package/Linux) when it is set; the committed copies stay otherwise.
+    samples = os.environ.get("QV_SAMPLE_BUNDLES")
+    if samples:
+        for name in sorted(os.listdir(samples)):
+            with open(os.path.join(samples, name), "rb") as f:
+                data = f.read()
+            if data.startswith(b"PK"):
+                put("bundle_reader", "sample_" + name, data)
 
 
 def bundle_structured():

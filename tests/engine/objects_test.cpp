@@ -199,6 +199,40 @@ TEST_F(ObjectsTest, BuildFromDataAndRejectMalformed) {
     EXPECT_TRUE(log.Contains("[ObjectTree] malformed object tree"));
 }
 
+// A component member keeps its fallback for a number it cannot hold: converting one would be
+// undefined (a template's "MaxCount": 2e66 read into an int). Numbers it holds read as before.
+TEST_F(ObjectsTest, ReadKeepsTheFallbackForNumbersTheFieldCannotHold) {
+    engine::SerializeReader r;
+    enum class Kind : int8_t { Zero, One };
+    const auto data = nlohmann::json::parse(R"({
+        "huge": 2.14749e66, "negative": -1e300, "above": 2147483648.0, "below": -2147483649.0,
+        "edge": 2147483647.9, "fraction": -3.7, "whole": 12, "big": 4294967295,
+        "float_huge": 1e39, "float_edge": 3.4028234e38, "unsigned_minus": -0.5, "unsigned_neg": -2.0,
+        "enum_far": 300.0, "enum_ok": 1.0, "text": "7"
+    })");
+    struct IntCase {
+        const char* key;
+        int expected;
+    } ints[] = {
+        {"huge", -5},     {"negative", -5}, {"above", -5}, {"below", -5},   {"edge", 2147483647},
+        {"fraction", -3}, {"whole", 12},    {"text", -5},  {"missing", -5},
+    };
+    for (const IntCase& c : ints) EXPECT_EQ(r.Read<int>(data, c.key, -5), c.expected) << c.key;
+    EXPECT_EQ(r.Read<int64_t>(data, "huge", 9), 9);
+    EXPECT_EQ(r.Read<int64_t>(data, "big", 9), 4294967295);
+    EXPECT_EQ(r.Read<uint32_t>(data, "unsigned_minus", 9), 0u);
+    EXPECT_EQ(r.Read<uint32_t>(data, "unsigned_neg", 9), 9u);
+    EXPECT_EQ(r.Read<float>(data, "float_huge", 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(r.Read<float>(data, "float_edge", 0.5f), 3.4028234e38f);
+    EXPECT_EQ(r.Read<double>(data, "negative", 0.5), -1e300);
+    EXPECT_EQ(r.Read<Kind>(data, "enum_far", Kind::Zero), Kind::Zero);
+    EXPECT_EQ(r.Read<Kind>(data, "enum_ok", Kind::Zero), Kind::One);
+    // Vectors take no member the float cannot hold.
+    const auto vec = nlohmann::json::parse(R"({"v": [1, 1e39], "w": [1, 2]})");
+    EXPECT_EQ(r.ReadVec2(vec, "v", glm::vec2(7, 7)), glm::vec2(7, 7));
+    EXPECT_EQ(r.ReadVec2(vec, "w", glm::vec2(7, 7)), glm::vec2(1, 2));
+}
+
 }  // namespace
 
 namespace {
