@@ -20,7 +20,8 @@ Bounds Collider::bounds() const {
 const Shape& Collider::WorldShape() const {
     const Transform* t = gameObject()->transform();
     ShapeParams params = Params();
-    uint64_t version = Transform::PoseVersion();
+    // The object's own pose version: a move elsewhere in the world keeps this shape.
+    uint64_t version = t->poseVersion();
     if (version != cachedVersion_ || t != cachedTransform_ || params != cachedParams_) {
         cached_ = BuildShape(WorldPose::Of(t));
         cachedVersion_ = version;
