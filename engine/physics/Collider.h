@@ -51,6 +51,7 @@ protected:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     template <class T>
