@@ -303,7 +303,7 @@ struct DestroyOnUpdate : engine::Component {
 };
 
 TEST_F(MoverTest, DestroyingTheAreaUnderThePlayerReportsOneExitAndClearsTheFlags) {
-    PlayerMoveController* mover = Walker("Own", glm::vec3(0, 0, 7), true);
+    PlayerMoveController* mover = Walker("Own", glm::vec3(0, 0, 13), true);
     std::vector<std::string> calls;
     mover->EnterAreaFunc = [&](engine::Collider* c) { calls.push_back("enter " + c->objectName()); };
     mover->ExitAreaFunc = [&](engine::Collider* c) {
@@ -317,7 +317,7 @@ TEST_F(MoverTest, DestroyingTheAreaUnderThePlayerReportsOneExitAndClearsTheFlags
     auto addArea = [&](const char* name) {
         engine::GameObject* area = engine::GameObject::Create(name);
         area->transform()->SetParent(root->transform(), false);
-        area->transform()->SetPosition(glm::vec3(0, 0, 10));  // the mover stands in front of it
+        area->transform()->SetPosition(glm::vec3(0, 0, 10));  // facing +z: the mover stands in front
         auto* box = area->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;
         box->size = glm::vec3(12, 4, 12);

@@ -433,11 +433,14 @@ TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingTellsTheSurvivorOnly) {
         {"area destroyed at once", [](TriggerTest& t) { Object::DestroyImmediate(t.area); }, {"body Exit area"}},
         {"area destroyed before the frame", [](TriggerTest& t) { Object::Destroy(t.area); }, {"body Exit area"}},
         // Destroyed during the frame's Update: gone before the next physics phase.
-        {"area destroyed by its Update", [](TriggerTest& t) { t.area->AddComponent<DestroyOnUpdate>(); },
+        {"area destroyed by its Update",
+         [](TriggerTest& t) { t.area->AddComponent<DestroyOnUpdate>(); },
          {"body Exit area"}},
         {"area collider destroyed by an Update",
-         [](TriggerTest& t) { t.area->AddComponent<DestroyOnUpdate>()->target = t.box; }, {"body Exit area"}},
-        {"body destroyed by its Update", [](TriggerTest& t) { t.body->AddComponent<DestroyOnUpdate>(); },
+         [](TriggerTest& t) { t.area->AddComponent<DestroyOnUpdate>()->target = t.box; },
+         {"body Exit area"}},
+        {"body destroyed by its Update",
+         [](TriggerTest& t) { t.body->AddComponent<DestroyOnUpdate>(); },
          {"area Exit body"}},
         {"area disabled, then destroyed",
          [](TriggerTest& t) {
