@@ -116,6 +116,38 @@ TEST_F(ObjectsTest, WorldPoseThroughParents) {
     EXPECT_TRUE(Near(child->transform()->localScale(), {2, 2, 2}));
 }
 
+TEST_F(ObjectsTest, LossyScaleIsWhatRemainsAfterTheWorldRotation) {
+    struct Case {
+        const char* name;
+        glm::vec3 parentScale, childEuler, childScale, lossy;
+    };
+    const Case cases[] = {
+        {"no turn", {2, 1, 1}, {0, 0, 0}, {1, 1, 1}, {2, 1, 1}},
+        {"turned about Y: the parent's X stretch lies along the child's Z",
+         {2, 1, 1},
+         {0, 90, 0},
+         {1, 1, 1},
+         {1, 1, 2}},
+        {"turned about Z with its own scale", {1, 3, 1}, {0, 0, 90}, {1, 2, 1}, {3, 2, 1}},
+        {"uniform parent", {2, 2, 2}, {10, 20, 30}, {1, 3, 1}, {2, 6, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* parent = engine::GameObject::Create("p");
+        parent->transform()->SetLocalScale(c.parentScale);
+        auto* child = engine::GameObject::Create("c");
+        child->transform()->SetParent(parent->transform(), false);
+        child->transform()->SetLocalEulerAngles(c.childEuler);
+        child->transform()->SetLocalScale(c.childScale);
+        EXPECT_TRUE(Near(child->transform()->lossyScale(), c.lossy, 1e-4f));
+        // The world matrix is the world rotation times that scale.
+        glm::mat3 m(child->transform()->localToWorldMatrix());
+        glm::mat3 r = glm::mat3_cast(child->transform()->rotation());
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(Near(m[i], r[i] * c.lossy[i], 1e-4f)) << i;
+        engine::Object::DestroyImmediate(parent);
+    }
+}
+
 TEST_F(ObjectsTest, EulerAnglesRoundTrip) {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {80, 200, 300}};
     for (const auto& e : cases) {
