@@ -1,6 +1,7 @@
 // The engine world's hot paths, each beside its baseline in one run:
 //   RaycastAll over 1,000 mixed colliders vs a bare loop of the same shape tests on shapes
-//   transformed beforehand (target: within 2x);
+//   transformed beforehand (target: within 2x), in a still world and with one unrelated
+//   object moved before every cast (only moved colliders rebuild their shapes);
 //   the trigger phase with one body among 500 volumes, and one frame of 200 clip players and
 //   50 state machines (each under 1% of a 16.7 ms frame);
 //   sampling plus a path on a 200 x 200 box town vs the same raw Detour calls (at least 0.8
@@ -72,6 +73,23 @@ void BM_RaycastAll(benchmark::State& state) {
     MixedColliders();
     size_t hits = 0;
     for (auto _ : state) {
+        auto all = Physics::RaycastAll(kRayOrigin, kRayDir, 1000, Physics::AllLayers);
+        hits = all.size();
+        benchmark::DoNotOptimize(all.data());
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+    Runtime::Shutdown();
+}
+
+void BM_RaycastAll_AfterOneMove(benchmark::State& state) {
+    Start();
+    MixedColliders();
+    Transform* walker = GameObject::Create("walker")->transform();
+    size_t hits = 0;
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 10 ? 0 : x + 0.01f;
+        walker->SetPosition({x, 0, 0});
         auto all = Physics::RaycastAll(kRayOrigin, kRayDir, 1000, Physics::AllLayers);
         hits = all.size();
         benchmark::DoNotOptimize(all.data());
@@ -241,6 +259,7 @@ void BM_SampleAndPath_RawDetour(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RaycastAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastAll_AfterOneMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaycastAll_BareShapeLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TriggerPhase_OneBody500Volumes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClipPlayersAndStateMachines_OneFrame)->Unit(benchmark::kMicrosecond);

@@ -37,7 +37,7 @@ int CallFunction(lua_State* L) {
 void BindLuaManager(lua_State* L) {
     engine::lua::Class<LuaManager>(L, "LuaManager")
         .Base<engine::Component>()
-        .Method("InitStart", [](LuaManager& m) { m.InitStart(); })
+        .Method("InitStart", [](LuaManager& m) { return m.InitStart(); })
         .Method("Close", [](LuaManager& m) { m.Close(); })
         .Method("DoFile", [](LuaManager& m, const std::string& name) { return m.DoFile(name); })
         .Method("DoString", [](LuaManager& m, const std::string& text) { return m.DoString(text); })

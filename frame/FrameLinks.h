@@ -63,6 +63,10 @@ struct FrameLinks {
     // template); empty: no panel opens.
     std::function<void(const std::string&, std::function<void(engine::GameObject*)>, bool)> createPanel;
     std::function<void(engine::GameObject*, bool)> closePanel;
+    // The same creation with the failure told: the last function runs when the template cannot
+    // be loaded (inside the call for a local one). Empty: createPanel, which tells none.
+    std::function<void(const std::string&, std::function<void(engine::GameObject*)>, bool, std::function<void()>)>
+        createPanelOrFail;
 
     // Launch.
     std::function<bool()> isReviewMode;                         // the update module's IsIOSSPMode
@@ -100,8 +104,9 @@ struct FrameLinks {
     std::function<engine::Task()> requestPermissions;           // AndroidPermissionMgr.RequestPermissionScript
     std::function<bool()> loginManagerExists;                   // LoginManager.Instance exists
     std::function<void()> showLoginPanel;                       // LoginManager.ShowLoginPanel
-    // A confirmed cache wipe: every queued message box goes (UI_MessageBox_Manager.ClearAll), and
-    // without a game manager the server link is closed (Net.Close).
+    // A confirmed cache wipe and the game manager's reset: every queued message box goes
+    // (UI_MessageBox_Manager.ClearAll); on a wipe without a game manager the server link is
+    // closed too (Net.Close).
     std::function<void()> clearMessageBoxes;
     std::function<void()> closeNet;
 

@@ -275,6 +275,8 @@ engine::Task GameManager::Reset() {
 
     while (loading()) co_await engine::NextFrame{};
     if (Links().clearPanels) Links().clearPanels();
+    // The boxes went with the panels: their requests must not keep blocking their texts.
+    if (Links().clearMessageBoxes) Links().clearMessageBoxes();
     co_await engine::NextFrame{};
     if (!self) co_return;
 

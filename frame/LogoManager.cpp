@@ -103,9 +103,20 @@ void LogoManager::Start() {
         if (links().createPanel) {
             engine::Ref<LogoManager> self(this);
             float splash = package.SplashShowTime();
-            links().createPanel(LogoPanel, [self, splash](engine::GameObject*) {
-                if (LogoManager* logo = self.get()) logo->StartCoroutine(SplashWait(self, splash));
-            }, true);
+            links().createPanel(
+                LogoPanel,
+                [self, splash](engine::GameObject*) {
+                    if (LogoManager* logo = self.get()) logo->StartCoroutine(SplashWait(self, splash));
+                },
+                true,
+                [self] {
+                    // Without the logo the road still goes on: only its splash is lost.
+                    engine::Debug::LogError(std::string("[LogoManager] the logo panel ") + LogoPanel +
+                                            " cannot be loaded; the update starts without it");
+                    if (LogoManager* logo = self.get()) logo->ActivateResourceUpdate();
+                });
+        } else {
+            ActivateResourceUpdate();
         }
     } else {
         ActivateResourceUpdate();

@@ -1,8 +1,9 @@
 // The component that starts the client in the launcher scene: it applies the graphic level and
 // language stored in "GameSetting", shows the logo panel once per process and waits out the
 // splash time, then activates the scene's resource-update object, whose update panel drives
-// the launch chain. Later starts in the same process activate the object at once. Destroying
-// the component stops a pending splash wait. Main thread only.
+// the launch chain. A logo panel that cannot be loaded is logged and skipped with its splash.
+// Later starts in the same process activate the object at once. Destroying the component stops
+// a pending splash wait. Main thread only.
 #pragma once
 
 #include <functional>
@@ -22,8 +23,10 @@ public:
     struct Links {
         // UIManager.GetInst: the UI root exists afterwards.
         std::function<void()> ensureUIRoot;
-        // PanelManager.CreatePanel(template, callback, local); the callback gets the panel.
-        std::function<void(const std::string&, std::function<void(engine::GameObject*)>, bool)> createPanel;
+        // PanelManager.CreatePanel(template, callback, local, failed); the callback gets the
+        // panel, `failed` runs when the template cannot be loaded.
+        std::function<void(const std::string&, std::function<void(engine::GameObject*)>, bool, std::function<void()>)>
+            createPanel;
         // DeviceTool.ApplyGraphicLevel.
         std::function<void(int)> applyGraphicLevel;
     };

@@ -3,7 +3,8 @@
 // with one byte changed). Properties: the bundle opens exactly when its header is well typed
 // (format the integer 1, name a text, variant a text or absent, streamedScene a boolean or
 // absent, every asset a record of texts); it then reports the header's facts, serves each text
-// asset's bytes unchanged, and passes CheckOpenBundle.
+// asset's bytes unchanged, and passes CheckOpenBundle (which loads every asset: clips and state
+// machines with a member of the wrong type are refused, never thrown out of the reader).
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,8 +29,9 @@ namespace {
 using nlohmann::json;
 using qvfuzz::Input;
 
-const char* const kTypes[] = {"TextAsset", "Template", "Texture2D",           "Sprite", "AudioClip",
-                              "Material",  "Scene",    "AssetBundleManifest", "Shader"};
+const char* const kTypes[] = {"TextAsset",         "Template", "Texture2D",           "Sprite", "AudioClip",
+                              "Material",          "Scene",    "AssetBundleManifest", "Shader", "AnimationClip",
+                              "AnimatorController"};
 
 // A name over a small alphabet, so names collide now and then (case included).
 std::string Name(Input& in, size_t max) {
@@ -107,8 +110,68 @@ std::vector<uint8_t> Text(const json& j) {
     return {s.begin(), s.end()};
 }
 
+// A member of a good asset, by JSON pointer, a value for it, and whether the asset is then
+// refused (a member of the wrong type) or still loads (a key row that is skipped).
+struct Probe {
+    const char* pointer;
+    json value;
+    bool refused = true;
+};
+
+// One member of a good asset replaced: by a probe (the first ones are damages met in the
+// field), by any value, or not at all. The asset is expected to load or not, except after
+// any value.
+void Damage(Input& in, json& asset, const std::vector<Probe>& probes, std::optional<bool>& loads) {
+    const size_t pick = in.Below(probes.size() + 2);
+    if (pick < probes.size()) {
+        asset[json::json_pointer(probes[pick].pointer)] = probes[pick].value;
+        loads = !probes[pick].refused;
+    } else if (pick == probes.size()) {
+        asset[json::json_pointer(probes[in.Below(probes.size())].pointer)] = Value(in);
+    } else {
+        loads = true;
+    }
+}
+
+json Clip(Input& in, std::optional<bool>& loads) {
+    static const std::vector<Probe> kProbes = {
+        {"/wrapMode", "loop"},       {"/frameRate", "fast"},
+        {"/tracks/0/path", 7},       {"/length", "1"},
+        {"/wrapMode", 1.5},          {"/length", 1e300},
+        {"/tracks", json::object()}, {"/tracks/0/position/0", "x", false},
+    };
+    json clip = {{"length", 1},
+                 {"wrapMode", 2},
+                 {"frameRate", 30},
+                 {"tracks", json::array({{{"path", "Arm"}, {"position", {{0, 0, 0, 0}, {1, 0, 0, 10}}}}})}};
+    Damage(in, clip, kProbes, loads);
+    return clip;
+}
+
+json Controller(Input& in, std::optional<bool>& loads) {
+    static const std::vector<Probe> kProbes = {
+        {"/layers/0/name", 5},
+        {"/layers/0/states/0/loop", "yes"},
+        {"/layers/0/defaultState", 3},
+        {"/layers/0/transitions/0/from", 1},
+        {"/layers/0/transitions/0/to", json::array({"Open"})},
+        {"/layers/0/states/1/length", "long"},
+        {"/layers/0/transitions/0/conditions", "Go"},
+        {"/parameters", json::array()},
+        {"/layers/0/states", json::object()},
+    };
+    json controller = json::parse(R"({"parameters": {"Go": false},
+        "layers": [{"name": "Base Layer", "defaultState": "Idle",
+                    "states": [{"name": "Idle", "length": 1, "loop": true}, {"name": "Open", "length": 0.5}],
+                    "transitions": [{"from": "Idle", "to": "Open", "conditions": ["Go"], "duration": 0.25}]}]})");
+    Damage(in, controller, kProbes, loads);
+    return controller;
+}
+
 // The entry's bytes for an asset of the type; `textures` are texture asset names seen so far.
-std::vector<uint8_t> Content(Input& in, const std::string& type, const std::vector<std::string>& textures) {
+// For clips and state machines `loads` tells whether the asset must load, when that is known.
+std::vector<uint8_t> Content(Input& in, const std::string& type, const std::vector<std::string>& textures,
+                             std::optional<bool>& loads) {
     if (in.U8() < 16) return in.Bytes(256);  // anything at all
     auto ref = [&]() -> json {
         return textures.empty() || in.Bool() ? json(Name(in, 4)) : json(textures[in.Below(textures.size())]);
@@ -134,6 +197,8 @@ std::vector<uint8_t> Content(Input& in, const std::string& type, const std::vect
         if (in.Bool()) node["children"].push_back(Value(in));
         return Text(type == "Scene" ? json::array({node}) : node);
     }
+    if (type == "AnimationClip") return Text(Clip(in, loads));
+    if (type == "AnimatorController") return Text(Controller(in, loads));
     if (type == "AssetBundleManifest") {
         json bundles = json::array(), variants = json::array(), deps = json::object(), hash = json::object();
         for (size_t i = 0, n = in.Below(5); i < n; ++i) {
@@ -156,6 +221,9 @@ struct Plan {
     bool streamed = false;
     // Lower-case asset name -> the bytes of the first text asset of that name, when it has an entry.
     std::map<std::string, std::vector<uint8_t>> texts;
+    // Lower-case asset name -> type and whether it loads, for a clip or state machine that is
+    // the only asset of its name and whose entry is as built.
+    std::map<std::string, std::pair<std::string, bool>> animations;
 };
 
 Plan Build(Input& in) {
@@ -215,6 +283,13 @@ Plan Build(Input& in) {
     std::set<std::string> firstOfName;                    // lower-case names seen so far
     std::map<std::string, std::string> textEntries;       // first text asset of a name -> its entry
     std::map<std::string, std::vector<uint8_t>> written;  // entry path -> its final bytes
+    struct Animation {
+        std::string type, entry;
+        std::vector<uint8_t> bytes;
+        bool loads;
+    };
+    std::map<std::string, Animation> animations;  // first asset of a name, when a clip or state machine
+    std::map<std::string, int> nameCount;         // lower-case names of well-typed records
     for (size_t i = 0, n = in.Below(10); i < n; ++i) {
         const std::string type = kTypes[in.Below(std::size(kTypes))];
         const std::string name = Name(in, 8);
@@ -226,20 +301,31 @@ Plan Build(Input& in) {
         }
         assets.push_back(record);
         if (type == "Texture2D") textures.push_back(name);
+        std::string key;
+        bool first = false;
         if (record["name"].is_string() && record["entry"].is_string()) {
-            const std::string key = Lower(record["name"].get<std::string>());
-            if (type == "TextAsset" && !firstOfName.count(key)) textEntries[key] = record["entry"].get<std::string>();
+            key = Lower(record["name"].get<std::string>());
+            first = !firstOfName.count(key);
+            ++nameCount[key];
+            if (type == "TextAsset" && first) textEntries[key] = record["entry"].get<std::string>();
             firstOfName.insert(key);
         }
         if (in.U8() < 12) continue;  // the record's entry is missing
-        std::vector<uint8_t> data = Content(in, type, textures);
+        std::optional<bool> loads;
+        std::vector<uint8_t> data = Content(in, type, textures, loads);
         const std::string path = record["entry"].is_string() ? record["entry"].get<std::string>() : entry;
         written[path] = data;
+        if (first && loads) animations[key] = {type, path, data, *loads};
         plan.entries.push_back({path, std::move(data), in.Bool()});
     }
     // A later entry of the same path replaces the earlier one in the archive.
     for (const auto& [key, path] : textEntries) {
         if (auto it = written.find(path); it != written.end()) plan.texts[key] = it->second;
+    }
+    for (const auto& [key, a] : animations) {
+        // Only a name of one asset: a refused one may leave its name to a later one.
+        if (auto it = written.find(a.entry); it != written.end() && it->second == a.bytes && nameCount[key] == 1)
+            plan.animations[key] = {a.type, a.loads};
     }
     header["assets"] = assets;
     plan.entries.insert(plan.entries.begin(), {engine::AssetBundle::kHeaderEntry, Text(header), in.Bool()});
@@ -265,6 +351,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto text = std::dynamic_pointer_cast<engine::TextAsset>(bundle->LoadAsset(key));
         QV_FUZZ_CHECK(text != nullptr, "the text asset '" + key + "' does not load");
         QV_FUZZ_CHECK(text->bytes() == bytes, "the text asset '" + key + "' changed on the way");
+    }
+    for (const auto& [key, expected] : plan.animations) {
+        const auto& [type, loads] = expected;
+        QV_FUZZ_CHECK((bundle->LoadAsset(key, type) != nullptr) == loads,
+                      loads ? "the " + type + " '" + key + "' does not load"
+                            : "the " + type + " '" + key + "' with a member of the wrong type loaded");
     }
     qvfuzz::CheckOpenBundle(bundle);
     return 0;

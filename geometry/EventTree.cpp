@@ -100,6 +100,7 @@ EventTree::TreeNode* EventTree::GetClosest(std::vector<CircleEvent*>& vertices, 
         HalfEdge* last = bSite->halfEdge;
         for (std::size_t guard = halfEdges.size(); last->Next() && guard > 0; --guard) last = last->Next();
         last->SetNext(hB);
+        hB->SetPrevious(last);
     } else {
         bSite->halfEdge = hB;
     }

@@ -124,12 +124,9 @@ bool VoronoiGenerator::CreateDiagram() {
             bool takeSite = haveSite;
             if (haveSite && haveCircle) {
                 const FloatPair siteKey = siteKeys_[nextSite_];
-                const int order = comparer.Compare(siteKey, circleQueue_.TopKey());
-                if (order == 0) {
-                    Fail("a circle event and a site share the key " + Point(siteKey.x, siteKey.y) + ": build stopped");
-                    return false;
-                }
-                takeSite = order < 0;
+                // A site at the lowest point of a circle comes after the circle's event: it then
+                // meets the new vertex, which it joins (see HandleCircleEvent).
+                takeSite = comparer.Compare(siteKey, circleQueue_.TopKey()) < 0;
             }
 
             if (takeSite) {
@@ -143,11 +140,14 @@ bool VoronoiGenerator::CreateDiagram() {
             } else {
                 CircleEvent* event = circleQueue_.Top();
                 circleQueue_.Pop();
-                if (!HandleCircleEvent(event)) return false;
-                circleEvents_.push_back(event);
+                bool merged = false;
+                if (!HandleCircleEvent(event, merged)) return false;
+                if (!merged) circleEvents_.push_back(event);
             }
         }
-        return FinishOpenEdges();
+        const bool finished = FinishOpenEdges();
+        DropRemovedEdges();
+        return finished;
     } catch (const std::exception& e) {
         Fail(std::string("build failed: ") + e.what());
         return false;
@@ -163,7 +163,8 @@ bool VoronoiGenerator::HandleSiteEvent(VectorNode* site) {
     return Enqueue(eventTree_.InsertNewSiteEvent(leaf, eventTree_.NewItem(site)));
 }
 
-bool VoronoiGenerator::HandleCircleEvent(CircleEvent* event) {
+bool VoronoiGenerator::HandleCircleEvent(CircleEvent* event, bool& merged) {
+    merged = false;
     HalfEdge* eL = event->L()->GetHalfEdge();
     if (eL && eL->GetFace() == event->L()->GetNode()) eL = eL->Twin();
     HalfEdge* eR = event->C()->GetHalfEdge();
@@ -175,13 +176,87 @@ bool VoronoiGenerator::HandleCircleEvent(CircleEvent* event) {
         Fail("the circle event at " + Point(event->X(), event->Y()) + " has no arcs on both sides: build stopped");
         return false;
     }
-    eR->Twin()->SetTarget(event);
-    eL->SetTarget(event);
-    event->halfEdge = eR;
+    // Four or more sites on one empty circle: the arcs between them vanish one after another at
+    // its centre, and an edge that began there a moment ago would end where it began. Such an
+    // edge goes, and the event joins the vertex already there.
+    CircleEvent* const startL = eL->Twin()->GetTarget();
+    CircleEvent* const startR = eR->GetTarget();
+    const bool zeroL = startL && SamePoint(startL, event);
+    const bool zeroR = startR && SamePoint(startR, event);
+    CircleEvent* vertex = zeroL ? startL : zeroR ? startR : event;
+    // Both sides began there, at two vertices found apart: they are one.
+    if (zeroL && zeroR && startR != startL) JoinVertex(startR, startL);
+    if (!zeroR) eR->Twin()->SetTarget(vertex);
+    if (!zeroL) eL->SetTarget(vertex);
+    merged = vertex != event;
+    if (!merged) {
+        event->halfEdge = eR;
+    } else if (!vertex->halfEdge || (zeroL && (vertex->halfEdge == eL || vertex->halfEdge == eL->Twin())) ||
+               (zeroR && (vertex->halfEdge == eR || vertex->halfEdge == eR->Twin()))) {
+        vertex->halfEdge = nullptr;  // set from the new edge below
+    }
 
     CancelDisappearEvent(previous);
     CancelDisappearEvent(next);
-    return Enqueue(eventTree_.RemoveNode(event, previous, centre, next));
+    const EventTree::NewEvents events = eventTree_.RemoveNode(vertex, previous, centre, next);
+    if (!vertex->halfEdge) vertex->halfEdge = previous->GetListItem()->GetHalfEdge();
+    // After the tree change: the new edge is linked into its cells after the old ones, which
+    // leave them only now.
+    if (zeroL) RemoveEdge(eL);
+    if (zeroR) RemoveEdge(eR);
+    return Enqueue(events);
+}
+
+void VoronoiGenerator::JoinVertex(CircleEvent* from, CircleEvent* into) {
+    for (HalfEdge* h : eventTree_.halfEdges) {
+        if (h->GetTarget() == from) h->SetTarget(into);
+    }
+    std::erase(circleEvents_, from);
+}
+
+namespace {
+// How far apart, relative to their size, two centres of one circle may come out.
+constexpr float kSamePoint = 1e-6f;
+}  // namespace
+
+bool VoronoiGenerator::SamePoint(const CircleEvent* a, const CircleEvent* b) {
+    // The centres of one circle found from different triples of its sites differ by rounding,
+    // in proportion to the circle's size and place; distinct vertices of a diagram this close
+    // would need sites far more nearly on one circle than any but exact ones are.
+    const float scale = std::max({1.0f, std::fabs(a->X()), std::fabs(a->Y()), a->GetR(), b->GetR()});
+    return std::fabs(a->X() - b->X()) <= kSamePoint * scale && std::fabs(a->Y() - b->Y()) <= kSamePoint * scale;
+}
+
+void VoronoiGenerator::RemoveEdge(HalfEdge* h) {
+    for (HalfEdge* side : {h, h->Twin()}) {
+        HalfEdge* before = side->Previous();
+        HalfEdge* after = side->Next();
+        if (before && before->Next() == side) before->SetNext(after);
+        if (after && after->Previous() == side) after->SetPrevious(before);
+        VectorNode* face = side->GetFace();
+        if (face && face->halfEdge == side) {
+            // The chain starts at its first half-edge: the one after, else walk back from before.
+            HalfEdge* first = after;
+            if (!first) {
+                first = before;
+                for (std::size_t guard = eventTree_.halfEdges.size(); first && first->Previous() && guard > 0; --guard)
+                    first = first->Previous();
+            }
+            face->halfEdge = first;
+        }
+        side->SetNext(nullptr);
+        side->SetPrevious(nullptr);
+    }
+    // Marked by a missing twin; the list drops them once the build is done.
+    h->Twin()->SetTwin(nullptr);
+    h->SetTwin(nullptr);
+    removedEdges_ = true;
+}
+
+void VoronoiGenerator::DropRemovedEdges() {
+    if (!removedEdges_) return;
+    std::erase_if(eventTree_.halfEdges, [](const HalfEdge* h) { return !h->Twin(); });
+    removedEdges_ = false;
 }
 
 bool VoronoiGenerator::Enqueue(const EventTree::NewEvents& events) {
@@ -192,10 +267,7 @@ bool VoronoiGenerator::Enqueue(const EventTree::NewEvents& events) {
             event->GetCenterLeafNode()->SetDisappearEvent(nullptr);
             continue;
         }
-        if (!circleQueue_.Insert(event)) {
-            Fail("two circle events share the key " + Point(key.x, key.y) + ": build stopped");
-            return false;
-        }
+        circleQueue_.Insert(event);
     }
     return true;
 }

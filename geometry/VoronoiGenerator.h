@@ -32,8 +32,10 @@ public:
     VoronoiGenerator(const VoronoiGenerator&) = delete;
     VoronoiGenerator& operator=(const VoronoiGenerator&) = delete;
 
-    // Runs the sweep over the queued events, then gives the open edges their far ends. False when
-    // the build stops (two events at one key, a non-finite site); the graph stays as far as built.
+    // Runs the sweep over the queued events, then gives the open edges their far ends. Four or
+    // more sites on one empty circle (a lattice, points on a circle) meet in one vertex. False
+    // when the build stops (a non-finite site, a beach line broken by rounding); the graph stays
+    // as far as built.
     bool CreateDiagram();
     // Builds again from the sites' current positions, reusing the storage of the last build.
     bool Rebuild();
@@ -49,7 +51,15 @@ private:
     void RemoveDuplicateSites();
     bool QueueSites();
     bool HandleSiteEvent(VectorNode* site);
-    bool HandleCircleEvent(CircleEvent* event);
+    // `merged`: the event joined a vertex already there (four or more sites on one circle).
+    bool HandleCircleEvent(CircleEvent* event, bool& merged);
+    static bool SamePoint(const CircleEvent* a, const CircleEvent* b);
+    // Takes an edge that ended where it began out of its cells; DropRemovedEdges takes it out of
+    // the list of half-edges.
+    void RemoveEdge(HalfEdge* h);
+    // Every half-edge ending at `from` ends at `into`, and `from` is no vertex any more.
+    void JoinVertex(CircleEvent* from, CircleEvent* into);
+    void DropRemovedEdges();
     bool Enqueue(const EventTree::NewEvents& events);
     void CancelDisappearEvent(LeafNode* leaf);
     bool FinishOpenEdges();
@@ -66,6 +76,7 @@ private:
     std::size_t nextSite_ = 0;
     bool sitesQueued_ = false;
     CircleEventQueue circleQueue_;
+    bool removedEdges_ = false;
 
     struct SiteKey {
         float x;

@@ -33,6 +33,7 @@ engine::Task HttpDownloader::Download(std::string file) {
         isDone = false;
         auto request = engine::WebRequest::Get(url);
         request->maxBodyBytes = maxBodyBytes_;
+        if (!downloadFile.empty()) request->SetDownloadFile(downloadFile);
         idleTime_ = 0;
         progress = 0;
         timedOut_ = false;
@@ -59,14 +60,20 @@ engine::Task HttpDownloader::Download(std::string file) {
         if (timedOut_) {
             error = "HttpDownloader timeout";
         } else if (request->error().empty()) {
-            bytes = request->data();
+            bytes = request->TakeData();
             isDone = true;
         } else {
             error = request->error();
-            // A transfer to memory fails to store only when the body outgrows the limit.
-            if (request->result() == engine::WebRequestResult::DataProcessingError)
-                engine::Debug::LogError("[HttpDownloader]" + url + " body beyond the limit of " +
-                                        std::to_string(maxBodyBytes_) + " bytes");
+            // A transfer to memory fails to store only when the body outgrows the limit; one to
+            // a file also when the file cannot be written.
+            if (request->result() == engine::WebRequestResult::DataProcessingError) {
+                if (downloadFile.empty())
+                    engine::Debug::LogError("[HttpDownloader]" + url + " body beyond the limit of " +
+                                            std::to_string(maxBodyBytes_) + " bytes");
+                else
+                    engine::Debug::LogError("[HttpDownloader]" + url + " cannot be stored in " + downloadFile + ": " +
+                                            error);
+            }
         }
         request->Abort();
         if (isDone) co_return;

@@ -63,6 +63,13 @@ void ResumeLoadingImages() {
 
 // Shows an OK box; the flag turns true when the player presses OK (the box closes). Null
 // (logged) when no message box service is there to ask.
+// The pressed flag of the last box a run of the checks put up.
+struct RunBox {
+    std::weak_ptr<bool> pressed;
+    void reset() { *this = RunBox(); }
+};
+RunBox& LastRunBox() { return engine::SessionSlot<RunBox>(); }
+
 std::shared_ptr<bool> ShowOkBox(const std::string& text, std::function<void()> onOk = {}) {
     ResourcesLinks& links = ResourcesLinks::Get();
     if (!links.showOkBox) {
@@ -75,7 +82,18 @@ std::shared_ptr<bool> ShowOkBox(const std::string& text, std::function<void()> o
         if (onOk) onOk();
         if (auto& close = ResourcesLinks::Get().closeMessageBox) close();
     });
+    LastRunBox().pressed = pressed;
     return pressed;
+}
+
+// A run stopped while its box waited (a new connect stops the old one) leaves the box up with
+// nobody waiting on it: it is closed before the new run asks anything.
+void CloseBoxOfAStoppedRun() {
+    std::shared_ptr<bool> pressed = LastRunBox().pressed.lock();
+    LastRunBox().pressed.reset();
+    if (!pressed || *pressed) return;
+    *pressed = true;
+    if (auto& close = ResourcesLinks::Get().closeMessageBox) close();
 }
 
 std::vector<std::string> BaseUrls(const std::string& setting) {
@@ -171,6 +189,7 @@ engine::Task LaunchManager::AskToRunAgain(int text, std::string arg, bool& again
 }
 
 engine::Task LaunchManager::RunLaunchChecks() {
+    CloseBoxOfAStoppedRun();
     for (;;) {
         RunEnd end = RunEnd::Stopped;
         engine::Task run = RunOnce(end);

@@ -38,10 +38,12 @@ struct Holder {
     engine::Ref<ResourceUpdateModule> module;
     bool iossp = false;
     bool firstShow = true;
+    bool temporariesSwept = false;
     void reset() {
         module.Reset();
         iossp = false;
         firstShow = true;
+        temporariesSwept = false;
     }
 };
 Holder& H() { return engine::SessionSlot<Holder>(); }
@@ -108,6 +110,12 @@ void ResourceUpdateModule::InitCrashReport() {
 }
 
 void ResourceUpdateModule::Start() {
+    // Temporaries of atomic writes that never got their rename (cache, staging, stored settings,
+    // the data folder) belong to a process that died: nothing of this one writes there yet.
+    if (!H().temporariesSwept) {
+        H().temporariesSwept = true;
+        engine::Files::RemoveStaleTemporaries(engine::Application::persistentDataPath());
+    }
     if (CheckIsNewSetup()) {
         DeleteLocalCache();
         // Stored at once: a client stopped before its next save would take the cache it fills
@@ -115,8 +123,12 @@ void ResourceUpdateModule::Start() {
         engine::PlayerPrefs::Save();
     }
     // A patch that was being committed when the client stopped is carried to its end before
-    // anything reads the cache.
-    CompletePendingCommit();
+    // anything reads the cache. One that cannot be (tried twice) leaves a half-moved cache
+    // nothing can sort out: only a clean cache is sure, as for an unreadable record.
+    if (!CompletePendingCommit() && !CompletePendingCommit()) {
+        engine::Debug::LogError("[PatchStaging]the recorded commit cannot be finished; the cache is wiped");
+        DeleteLocalCache();
+    }
     DetectClientVersionType();
     Client::ChannelToLocateGroup = Client::Channel() + Client::groupSuffix * 100;
     if (!IsMiniClient() && clientVersionType_ == ClientVersionNewType::SPathNew) {
@@ -352,6 +364,7 @@ void ResourceUpdateModule::DeleteLocalCacheDialog(bool isLogin) {
         module->isResetting_ = true;
         module->continueDownload_ = false;
         module->StopAllCoroutines();
+        module->commitPending_ = false;  // its retry went with the routines, the staging with the cache
         if (auto& clearAll = FrameLinks::Get().clearMessageBoxes) clearAll();
         module->StartCoroutine(module->Reset());
         module->DeleteLocalCache();

@@ -181,7 +181,11 @@ public:
     std::map<std::string, int64_t> ABNameAndFileSizeList() const override { return abNameAndFileSize_; }
     std::optional<AssetBundleMD5> GetVerifiedFileListEntry(const std::string& bundleName) const override;
     void AddToFileTxtVerify(const std::string& bundleName) override;
+    // Commits the staged patch (when this run fetched one) and sends the patch's names to the
+    // cache. A commit that fails shows the retry box (text 108) until one goes through; the
+    // names join the cache's list only then (IsPatchCommitPending meanwhile).
     void SetPatchFileListToDPath() override;
+    bool IsPatchCommitPending() const override { return commitPending_; }
 
     bool SaveBytesToFile(const std::string& bundleName, const std::vector<uint8_t>& bytes) override;
     std::optional<std::string> StagedFilePath(const std::string& bundleName) override;
@@ -296,6 +300,8 @@ private:
     void DropStagedFile(const std::string& name);
     // Stages, records and commits: see SetPatchFileListToDPath.
     bool CommitStagedPatch();
+    // Box 108 until the player's OK, then the commit again, as long as it fails.
+    engine::Task RetryCommitRoutine(std::vector<std::string> names);
     // Runs the moves of a commit record and finishes it; false when a move failed (the record
     // stays for the next try).
     bool RunCommit(const std::vector<std::string>& moves, const std::map<std::string, AssetBundleMD5>& verify);
@@ -334,6 +340,7 @@ private:
     bool stagedVerifyDirty_ = false;
     std::shared_ptr<engine::BackgroundJob<bool>> stagedVerifyWrite_;
     bool patchFetched_ = false;
+    bool commitPending_ = false;
 };
 
 }  // namespace qv

@@ -4,8 +4,10 @@
 // promote them and the merged verify records. A client stopped at any point therefore finds
 // either the content in force untouched (no record) or a record it carries to its end at the
 // next start: never a cache mixing two versions.
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 
 #include "engine/core/Debug.h"
 #include "engine/core/JsonReader.h"
@@ -14,8 +16,10 @@
 #include "engine/tasks/Background.h"
 #include "frame/AppConst.h"
 #include "launch/ResourceUpdateModule.h"
+#include "resources/ABDownloadTask.h"
 #include "resources/BundleLoadManager.h"
 #include "resources/BundlePath.h"
+#include "resources/ResourcesLinks.h"
 
 namespace qv {
 namespace {
@@ -29,9 +33,18 @@ std::string ParentOf(const std::string& path) {
 
 bool ResourceUpdateModule::IsReservedListName(const std::string& name) {
     const std::string staging = std::string(StagingFolderName);
+    auto endsWith = [&name](std::string_view suffix) {
+        return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    const auto slash = name.rfind('/');
+    // The names the client's own files take beside a bundle while it is written: a body
+    // arriving, a transfer to a file, an atomic write (swept at start-up).
+    const bool transient =
+        endsWith(ABDownloadTask::kBodySuffix) || endsWith(".download") ||
+        engine::Files::IsAtomicTemporaryName(slash == std::string::npos ? name : name.substr(slash + 1));
     return name == AppConst::FilesSizeName || name == AppConst::FilesMD5Name || name == AppConst::FilesTextVerifyName ||
            name == ClientJsonName || name == CommitRecordName || name == staging ||
-           name.compare(0, staging.size() + 1, staging + "/") == 0;
+           name.compare(0, staging.size() + 1, staging + "/") == 0 || transient;
 }
 
 // ---- the staged files
@@ -148,11 +161,40 @@ std::string ResourceUpdateModule::SaveNetAssetBundleManifestToCache(const std::v
 // ---- the commit
 
 void ResourceUpdateModule::SetPatchFileListToDPath() {
-    loadFromDPath_.insert(loadFromDPath_.end(), patchList_.begin(), patchList_.end());
+    std::vector<std::string> names = std::move(patchList_);
     patchList_.clear();
     // Without a fetch in this run the staging folder holds another run's leftovers, which wait
     // for the next patch.
-    if (patchFetched_) CommitStagedPatch();
+    if (!patchFetched_ || CommitStagedPatch()) {
+        loadFromDPath_.insert(loadFromDPath_.end(), names.begin(), names.end());
+        return;
+    }
+    // The staged names are not in the cache: until a commit goes through (a full disk is the
+    // likely cause) the content in force stays and the loader waits for the player's retry.
+    commitPending_ = true;
+    StartCoroutine(RetryCommitRoutine(std::move(names)));
+}
+
+engine::Task ResourceUpdateModule::RetryCommitRoutine(std::vector<std::string> names) {
+    ResourcesLinks& links = ResourcesLinks::Get();
+    if (!links.showOkBox) {
+        engine::Debug::LogError(std::string(kTag) + "the commit failed and no message box can offer a retry");
+        co_return;
+    }
+    for (;;) {
+        PausePlayLoadingImage();
+        auto pressed = std::make_shared<bool>(false);
+        links.showOkBox(ResourcesLinks::GetText(108), [pressed] {
+            *pressed = true;
+            if (auto& close = ResourcesLinks::Get().closeMessageBox) close();
+        });
+        engine::WaitUntil answered([pressed] { return *pressed; });
+        co_await answered;
+        StartPlayLoadingImage(false);
+        if (CommitStagedPatch()) break;
+    }
+    loadFromDPath_.insert(loadFromDPath_.end(), names.begin(), names.end());
+    commitPending_ = false;
 }
 
 bool ResourceUpdateModule::CommitStagedPatch() {

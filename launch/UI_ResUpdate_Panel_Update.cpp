@@ -330,7 +330,7 @@ void UI_ResUpdate_Panel_Update::StartConnectServer() {
 
 void UI_ResUpdate_Panel_Update::StartReDownload() {
     StopAllCoroutines();
-    StartCoroutine(DownloadRoutine());
+    StartCoroutine(DownloadAndLoginRoutine());
 }
 
 engine::Task UI_ResUpdate_Panel_Update::ConnectStepRoutine() {
@@ -421,6 +421,11 @@ engine::Task UI_ResUpdate_Panel_Update::ConnectServerRoutine() {
         module->ReadFileListJsonVerify();
     }
 
+    engine::Task rest = DownloadAndLoginRoutine();
+    co_await rest;
+}
+
+engine::Task UI_ResUpdate_Panel_Update::DownloadAndLoginRoutine() {
     engine::Task download = DownloadRoutine();
     co_await download;
     if (LaunchManager::Instance().IsShowCloseServerNotice) co_return;

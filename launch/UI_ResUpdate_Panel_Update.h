@@ -50,6 +50,8 @@ public:
     // Operations (see the class comment); each new routine first stops the ones running on the
     // panel, so two chains never share the launcher's downloader.
     void StartConnectServer();
+    // The download step again, then the rest of the connect task (the close-server check, the
+    // privacy wait, the login panel): the routine it replaces carried those steps.
     void StartReDownload();
     void ChangeState(UIResUpdateStateEnum state);
     void SetText(const std::string& describe, const std::string& detail, const std::string& third);
@@ -107,6 +109,8 @@ private:
     engine::Task ConnectServerRoutine();
     engine::Task ConnectStepRoutine();
     engine::Task DownloadRoutine();
+    // The connect task from its download step on.
+    engine::Task DownloadAndLoginRoutine();
     engine::Task ShowLoginRoutine();
     void HideLoadingTexts();
     void ShowReviewModeLayout();

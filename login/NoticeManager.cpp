@@ -157,10 +157,14 @@ bool NoticeManager::ShowNoticeUI(NoticeInfoType type, Action kFunc, const std::s
         }
     }
     if (info.GetInt(Key::messagebox) == 1) return ShowNoticeBox(info, std::move(kFunc), btnUrl);
-    return WithPanel(IsPanelKindLocal(type) ? "UIPrefab/UI_ServerNotice_Panel" : "UI_ServerNotice2_Panel",
-                     IsPanelKindLocal(type), [info, kFunc, btnStr, btnUrl](UI_LoginNotice_Panel_Update& panel) {
-                         panel.ShowByNoticeInfo(info, kFunc, btnStr, btnUrl);
-                     });
+    return WithPanel(
+        IsPanelKindLocal(type) ? "UIPrefab/UI_ServerNotice_Panel" : "UI_ServerNotice2_Panel", IsPanelKindLocal(type),
+        [info, kFunc, btnStr, btnUrl](UI_LoginNotice_Panel_Update& panel) {
+            panel.ShowByNoticeInfo(info, kFunc, btnStr, btnUrl);
+        },
+        [kFunc] {
+            if (kFunc) kFunc(nullptr);
+        });
 }
 
 bool NoticeManager::ShowNoticeBox(const NoticeInfo& info, Action kFunc, const std::string& btnUrl) {
@@ -189,31 +193,56 @@ bool NoticeManager::ShowNoticeBox(const NoticeInfo& info, Action kFunc, const st
 
 void NoticeManager::ShowNoticeUICustom(const std::string& title, const std::string& content, const std::string& btnStr,
                                        const std::string& btnUrl, Action kFunc, bool skip) {
-    WithPanel("UIPrefab/UI_ServerNotice_Panel", true, [=](UI_LoginNotice_Panel_Update& panel) {
-        panel.ShowByCustom(title, content, btnStr, btnUrl, kFunc, skip);
-    });
+    auto goOn = [kFunc] {
+        if (kFunc) kFunc(nullptr);
+    };
+    // The caller hears no answer: a panel that cannot be put up goes on at once.
+    if (!WithPanel(
+            "UIPrefab/UI_ServerNotice_Panel", true,
+            [=](UI_LoginNotice_Panel_Update& panel) {
+                panel.ShowByCustom(title, content, btnStr, btnUrl, kFunc, skip);
+            },
+            goOn))
+        goOn();
 }
 
 bool NoticeManager::WithPanel(const std::string& path, bool local,
-                              std::function<void(UI_LoginNotice_Panel_Update&)> fill) {
+                              std::function<void(UI_LoginNotice_Panel_Update&)> fill, std::function<void()> failed) {
     if (UI_LoginNotice_Panel_Update* open = m_NoticePanel.get()) {
         fill(*open);
         return true;
     }
     FrameLinks& links = FrameLinks::Get();
-    if (!links.createPanel) {
+    if (!links.createPanelOrFail && !links.createPanel) {
         engine::Debug::LogError("[NoticeManager]no panel factory for " + path);
         return false;
     }
-    links.createPanel(
-        path,
-        [fill](engine::GameObject* go) {
-            auto* panel = go ? go->GetComponent<UI_LoginNotice_Panel_Update>() : nullptr;
-            NoticeManager::Instance().m_NoticePanel = panel;
-            if (panel) fill(*panel);
-        },
-        local);
-    return true;
+    // A failure inside the call is answered "not shown"; a later one has already been answered
+    // "shown", so the caller's continuation runs instead of waiting for a button never drawn.
+    auto answered = std::make_shared<bool>(false);
+    auto failedInCall = std::make_shared<bool>(false);
+    auto fail = [path, answered, failedInCall, failed] {
+        engine::Debug::LogError("[NoticeManager]the notice panel " + path + " cannot be put up");
+        if (!*answered) {
+            *failedInCall = true;
+            return;
+        }
+        if (failed) failed();
+    };
+    auto arrived = [fill, fail](engine::GameObject* go) {
+        auto* panel = go ? go->GetComponent<UI_LoginNotice_Panel_Update>() : nullptr;
+        NoticeManager::Instance().m_NoticePanel = panel;
+        if (panel)
+            fill(*panel);
+        else
+            fail();
+    };
+    if (links.createPanelOrFail)
+        links.createPanelOrFail(path, arrived, local, fail);
+    else
+        links.createPanel(path, arrived, local);
+    *answered = true;
+    return !*failedInCall;
 }
 
 void NoticeManager::CloseNoticeUI() {

@@ -33,10 +33,12 @@ public:
     // Shows the notice of the kind. `kFunc` runs when the player acts on it; `btnStr` and
     // `btnUrl` replace the entry's "btntext" and "url" when not empty (for a message box `btnUrl`
     // fills its placeholder); `forceShow` skips the once-a-day check. Answers whether a box or
-    // panel was put up (or the open panel refilled), so a caller waits for `kFunc` only then.
+    // panel was put up (or the open panel refilled, or a bundle panel is on its way), so a caller
+    // waits for `kFunc` only then; a panel that fails after that answer runs `kFunc`(null).
     bool ShowNoticeUI(NoticeInfoType type, Action kFunc, const std::string& btnStr, const std::string& btnUrl,
                       bool forceShow);
-    // Given texts in the notice panel, without an entry or a rule.
+    // Given texts in the notice panel, without an entry or a rule; a panel that cannot be put up
+    // runs `kFunc`(null) at once.
     void ShowNoticeUICustom(const std::string& title, const std::string& content, const std::string& btnStr,
                             const std::string& btnUrl, Action kFunc, bool skip);
     void CloseNoticeUI();
@@ -58,7 +60,10 @@ private:
     static void SetNoticeVersion(NoticeInfoType type, const std::string& version);
     bool ShowNoticeBox(const NoticeInfo& info, Action kFunc, const std::string& btnUrl);
     // Opens the panel (or takes the open one) and hands it to `fill`; false when no panel can open.
-    bool WithPanel(const std::string& path, bool local, std::function<void(UI_LoginNotice_Panel_Update&)> fill);
+    // Whether the panel was put up or is on its way; a panel that fails after this answer runs
+    // `failed` (the caller's continuation) instead.
+    bool WithPanel(const std::string& path, bool local, std::function<void(UI_LoginNotice_Panel_Update&)> fill,
+                   std::function<void()> failed = {});
 
     std::map<NoticeInfoType, NoticeInfo> m_Notices;
     engine::Ref<UI_LoginNotice_Panel_Update> m_NoticePanel;

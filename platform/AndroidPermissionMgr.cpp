@@ -54,7 +54,9 @@ engine::Task AndroidPermissionMgr::RequestPermissionScript() {
     if (NeedShowPermission == 0 || PermissionList.empty()) co_return;
 
     for (std::string name : Split(PermissionList)) {
-        if (!name.empty() && name.find(kPrefix) == std::string::npos) name = kPrefix + name;
+        // An empty entry ("A;;B") names no permission: nothing to ask, nothing to wait for.
+        if (name.empty()) continue;
+        if (name.find(kPrefix) == std::string::npos) name = kPrefix + name;
         if (!engine::android::Bridge::HasUserAuthorizedPermission(name)) {
             engine::android::Bridge::RequestUserPermission(name);
             engine::Debug::Log("RequestUserPermission:" + name);

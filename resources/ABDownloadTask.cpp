@@ -16,15 +16,31 @@ ABDownloadTask::ABDownloadTask(const std::string& n, DownloadCallBack downloadCa
 }
 
 void ABDownloadTask::Start() {
-    // A bundle may not be larger than its verified file list says.
+    // A bundle may not be larger than its verified file list says, nor than any bundle may be.
     IResourceUpdateModule* update = ResourceUpdateModuleLink::GetInst();
     auto entry = update ? update->GetVerifiedFileListEntry(name) : std::nullopt;
+    if (entry && entry->size > kMaxBundleBytes) {
+        engine::Debug::LogError("[ABDownloadTask]" + name + " is listed with " + std::to_string(entry->size) +
+                                " bytes, more than the limit of " + std::to_string(kMaxBundleBytes));
+        downloader_.reset();
+        return;
+    }
     uint64_t limit = HttpDownloaderLink::kDefaultBodyLimit;
     if (entry && entry->size > 0) limit = static_cast<uint64_t>(entry->size);
     downloader_ = HttpDownloaderLink::Create({baseUrl_}, limit);
     if (!downloader_) {
         engine::Debug::LogError("[ABDownloadTask]no downloader for " + name);
         return;
+    }
+    // A bundle the module stages goes straight to a file beside its staged name: its body is
+    // never held in memory. The manifest is loaded at once, from memory.
+    bodyFile_.clear();
+    if (update && entry && name != Utility::GetPlatformName()) {
+        if (auto path = update->StagedFilePath(name)) {
+            stagedPath_ = *path;
+            bodyFile_ = *path + kBodySuffix;
+            downloader_->downloadFile = bodyFile_;
+        }
     }
     AssetBundleModule* module = AssetBundleModule::GetInst();
     engine::Task task = downloader_->Download(name);
@@ -68,9 +84,18 @@ bool ABDownloadTask::Poll() {
 bool ABDownloadTask::StartStaging() {
     IResourceUpdateModule* update = ResourceUpdateModuleLink::GetInst();
     auto entry = update ? update->GetVerifiedFileListEntry(name) : std::nullopt;
-    auto path = update && entry ? update->StagedFilePath(name) : std::nullopt;
-    if (!path) return false;
+    if (!update || !entry) return false;
     checked_ = *entry;
+    if (!bodyFile_.empty() && engine::Files::FileExists(bodyFile_)) {
+        // Plain data only: the worker sees the paths and the expected record; it reads the body
+        // in chunks, so its size never matters to memory.
+        job_ = engine::RunInBackground<Staged>([body = bodyFile_, file = stagedPath_, expected = *entry, n = name] {
+            return StageFile(body, file, expected, n);
+        });
+        return true;
+    }
+    auto path = update->StagedFilePath(name);
+    if (!path) return false;
     std::vector<uint8_t> body = std::move(downloader_->bytes);
     downloader_->bytes.clear();
     // Plain data only: the worker sees the bytes, the expected record and the path.
@@ -94,6 +119,32 @@ bool ABDownloadTask::StartStaging() {
         return out;
     });
     return true;
+}
+
+ABDownloadTask::Staged ABDownloadTask::StageFile(const std::string& body, const std::string& file,
+                                                 const AssetBundleMD5& expected, const std::string& n) {
+    Staged out;
+    // A body that fails its check never takes the staged name.
+    auto refuse = [&](std::string why) {
+        engine::Files::Delete(body);
+        out.failure = std::move(why);
+        return out;
+    };
+    const int64_t size = engine::Files::FileSize(body);
+    if (size != expected.size)
+        return refuse("[ABDownloadTask]" + n + " has " + std::to_string(size) + " bytes, the list says " +
+                      std::to_string(expected.size));
+    const std::optional<std::string> md5 = AssetBundleMD5::FileMd5(body);
+    if (!md5) return refuse("[ABDownloadTask]cannot read the downloaded " + n);
+    if (*md5 != expected.MD5)
+        return refuse("[ABDownloadTask]" + n + " has the MD5 " + *md5 + ", the list says " + expected.MD5);
+    // On disk before its record can name it, under its name in one step.
+    if (!engine::Files::SyncFile(body) || !engine::Files::Rename(body, file))
+        return refuse("[ABDownloadTask]cannot stage " + n);
+    const auto slash = file.rfind('/');
+    if (slash != std::string::npos) engine::Files::SyncDirectory(file.substr(0, slash));
+    out.ok = true;
+    return out;
 }
 
 bool ABDownloadTask::OnFinish() {

@@ -1,9 +1,10 @@
 // The download of one bundle file into the content cache. The body is checked against the
-// size and MD5 of the verified file list before it is written (atomically) under its name, so
-// a damaged transfer never becomes a cached bundle; it counts as a failed download and waits
-// for the player's retry. When the update module names a staging path, the check and the
-// flushed write run on a worker thread (engine/tasks/Background.h) and the record is handed to
-// the module on the main thread afterwards. Only the main manifest bundle goes on to be loaded.
+// size and MD5 of the verified file list before it takes its name, so a damaged transfer never
+// becomes a cached bundle; it counts as a failed download and waits for the player's retry. An
+// entry above kMaxBundleBytes is refused (logged) without a transfer. When the update module
+// names a staging path, the body streams to a file beside it and its check, flush and rename run
+// on a worker thread (engine/tasks/Background.h); the record is handed to the module on the main
+// thread afterwards. Only the main manifest bundle goes on to be loaded.
 // Main thread only.
 #pragma once
 
@@ -20,6 +21,11 @@ namespace qv {
 
 class ABDownloadTask {
 public:
+    // No bundle is taken above this size, whatever the file list says.
+    static constexpr int64_t kMaxBundleBytes = int64_t{1} << 30;
+    // The body of a staged bundle arrives in its staged path + this, renamed once checked.
+    static constexpr const char* kBodySuffix = ".body";
+
     ABDownloadTask(const std::string& name, DownloadCallBack downloadCallback, AssetBundleLoadCallBack loadCallback);
 
     void AddCallBack(DownloadCallBack downloadCallback, AssetBundleLoadCallBack loadCallback);
@@ -51,6 +57,10 @@ private:
         bool ok = false;
         std::string failure;  // logged on the main thread
     };
+    // On a worker: the streamed body checked (size, MD5 read in chunks), flushed and renamed
+    // to the staged path; removed when it fails.
+    static Staged StageFile(const std::string& body, const std::string& file, const AssetBundleMD5& expected,
+                            const std::string& n);
 
     std::string baseUrl_;
     std::shared_ptr<IHttpDownloader> downloader_;
@@ -59,6 +69,8 @@ private:
     bool failed_ = false;
     std::shared_ptr<engine::BackgroundJob<Staged>> job_;
     AssetBundleMD5 checked_;
+    std::string stagedPath_;
+    std::string bodyFile_;  // empty: the body comes in memory
 };
 
 }  // namespace qv

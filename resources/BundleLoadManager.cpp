@@ -162,6 +162,13 @@ engine::Task BundleLoadManager::StartUp(std::function<void()> done) {
             update->SetPatchFileListToDPath();
             update->SetIsMiniClient(false);
         }
+        // A commit that could not be made waits for the retry box: the staged names are not
+        // in the cache yet.
+        if (update->IsPatchCommitPending()) {
+            engine::WaitUntil committed([update] { return !update->IsPatchCommitPending() || update->IsResetting(); });
+            co_await committed;
+            if (update->IsResetting()) co_return;
+        }
     }
     ResetDownload();
     preloadOK = false;

@@ -66,6 +66,9 @@ public:
     virtual std::optional<AssetBundleMD5> GetVerifiedFileListEntry(const std::string& bundleName) const = 0;
     virtual void AddToFileTxtVerify(const std::string& bundleName) = 0;
     virtual void SetPatchFileListToDPath() = 0;
+    // True while a patch whose commit failed waits for the player's retry; the content in force
+    // stays as it was and nothing may load bundles meanwhile.
+    virtual bool IsPatchCommitPending() const { return false; }
 
     // Stages a downloaded bundle whose bytes were checked against the verified list (size and
     // MD5) until the patch is committed; false (logged) on failure.

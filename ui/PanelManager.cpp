@@ -12,7 +12,9 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/LuaBehaviour.h"
+#include "resources/AssetBundleModule.h"
 #include "resources/BundleLoadManager.h"
+#include "resources/BundlePath.h"
 #include "resources/MyComponentCtrl.h"
 #include "resources/ResourceManager.h"
 #include "ui/AutoAdjustAllScreen.h"
@@ -85,10 +87,13 @@ engine::Transform* PanelManager::Parent() {
     return T().parent.get();
 }
 
-void PanelManager::CreatePanel(const std::string& path, const Callback& callback, bool local) {
+void PanelManager::CreatePanel(const std::string& path, const Callback& callback, bool local, const Failure& failed) {
     LoadPrefab(
-        path, [path, callback](const std::shared_ptr<engine::Template>& prefab) { InstantiatePanel(prefab, path, callback); },
-        local);
+        path,
+        [path, callback, local, failed](const std::shared_ptr<engine::Template>& prefab) {
+            InstantiatePanel(prefab, path, callback, local, failed);
+        },
+        local, failed);
 }
 
 void PanelManager::CreatePanel(const std::string& path, const engine::lua::LuaFunction& function,
@@ -105,24 +110,36 @@ void PanelManager::CreatePanel(const std::string& path, const engine::lua::LuaFu
             function.Call({selfValue, engine::lua::LuaValue(static_cast<engine::Object*>(panel))});
         }
     };
-    LoadPrefab(
-        path, [path, step](const std::shared_ptr<engine::Template>& prefab) { InstantiatePanel(prefab, path, step); },
-        false);
+    LoadPrefab(path,
+               [path, step](const std::shared_ptr<engine::Template>& prefab) {
+                   InstantiatePanel(prefab, path, step, false, {});
+               },
+               false, {});
 }
 
-void PanelManager::LoadPrefab(const std::string& path, const TemplateStep& step, bool local) {
+void PanelManager::LoadPrefab(const std::string& path, const TemplateStep& step, bool local, const Failure& failed) {
     if (local) {
         std::shared_ptr<engine::Template> prefab = ResourceManager::LoadPrefabFromResource(path);
         if (!prefab) {
             engine::Debug::LogError("PanelManager::LoadPrefab::InvalidPrefab, path=" + path + ", local=True");
+            if (failed) failed();
             return;
         }
         step(prefab);
         return;
     }
-    ResourceManager::LoadPrefabAsync(path, [path, step](std::shared_ptr<engine::Template> prefab) {
+    // A template the bundles do not list never arrives (its request is never answered): that
+    // is known now.
+    AssetBundleModule* bundles = AssetBundleModule::GetInst();
+    if (!bundles || !bundles->TemplateTable().count(BundlePath::Lower(path))) {
+        engine::Debug::LogError("PanelManager::LoadPrefab::InvalidPrefab, path=" + path + ", local=False");
+        if (failed) failed();
+        return;
+    }
+    ResourceManager::LoadPrefabAsync(path, [path, step, failed](std::shared_ptr<engine::Template> prefab) {
         if (!prefab) {
             engine::Debug::LogError("PanelManager::LoadPrefab::InvalidPrefab, path=" + path + ", local=False");
+            if (failed) failed();
             return;
         }
         step(prefab);
@@ -130,14 +147,21 @@ void PanelManager::LoadPrefab(const std::string& path, const TemplateStep& step,
 }
 
 void PanelManager::InstantiatePanel(const std::shared_ptr<engine::Template>& prefab, const std::string& path,
-                                    const Callback& callback) {
+                                    const Callback& callback, bool local, const Failure& failed) {
     DropDeadEntry(path);
     if (T().panelByPath.count(path)) {
         engine::Debug::LogError(prefab->name() + " panel has existed that can NOT create again");
+        // The live panel keeps its own hold on the bundle; this delivery's is not needed.
+        if (!local) ResourceManager::ReleaseResource(path);
         return;
     }
     engine::GameObject* panel = prefab->Instantiate();
-    if (!panel) return;  // the template's data was refused (logged by the engine)
+    if (!panel) {
+        // The template's data was refused (logged by the engine).
+        if (!local) ResourceManager::ReleaseResource(path);
+        if (failed) failed();
+        return;
+    }
     panel->SetActive(true);
     T().panelByPath[path] = panel;
     T().pathByPanel[panel->GetInstanceID()] = path;

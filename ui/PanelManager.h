@@ -31,12 +31,16 @@ public:
     // The transform of "GUIRoot" (building the UI root when needed); null when there is none.
     static engine::Transform* Parent();
 
+    using Failure = std::function<void()>;
+
     // Local: the package template at once, the callback inside this call. Otherwise the
     // bundle template on a later frame. A template that cannot be loaded logs
-    // "PanelManager::LoadPrefab::InvalidPrefab, path=<path>, local=<True|False>"; a path that
-    // has a live panel logs "<name> panel has existed that can NOT create again"; neither calls
-    // back.
-    static void CreatePanel(const std::string& path, const Callback& callback, bool local);
+    // "PanelManager::LoadPrefab::InvalidPrefab, path=<path>, local=<True|False>" and runs
+    // `failed` (inside this call for a local one and for one the bundles do not list, else on
+    // the frame the load fails), as does a template whose data is refused; a
+    // path that has a live panel logs "<name> panel has existed that can NOT create again" and
+    // gives the dropped bundle template back. The callback runs only with a panel.
+    static void CreatePanel(const std::string& path, const Callback& callback, bool local, const Failure& failed = {});
     // The script form: always from the bundles; the panel gets its own sorting canvas and a
     // ray caster, then `function`(self, panel) runs (self nil when not given).
     static void CreatePanel(const std::string& path, const engine::lua::LuaFunction& function,
@@ -54,9 +58,9 @@ public:
 
 private:
     using TemplateStep = std::function<void(const std::shared_ptr<engine::Template>&)>;
-    static void LoadPrefab(const std::string& path, const TemplateStep& step, bool local);
+    static void LoadPrefab(const std::string& path, const TemplateStep& step, bool local, const Failure& failed);
     static void InstantiatePanel(const std::shared_ptr<engine::Template>& prefab, const std::string& path,
-                                 const Callback& callback);
+                                 const Callback& callback, bool local, const Failure& failed);
 };
 
 }  // namespace qv

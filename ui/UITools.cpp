@@ -301,7 +301,8 @@ std::shared_ptr<engine::Texture2D> ReadAndSave(const engine::Rect& rect) {
     auto tex = std::make_shared<engine::Texture2D>(w, h, engine::TextureFormat::RGB24, false, "ScreenShot");
     tex->ReadPixels(rect, 0, 0);
     tex->Apply();
-    std::string path = engine::Application::dataPath() + UITools::kScreenShotFile;
+    // The package folder is read-only on a device: captures go to the writable data folder.
+    std::string path = engine::Application::persistentDataPath() + UITools::kScreenShotFile;
     std::vector<uint8_t> png = tex->EncodeToPNG();
     if (png.empty() || !engine::Files::WriteFileAtomic(path, png))
         engine::Debug::LogError("[UITools] CaptureScreen: can't write '" + path + "'");

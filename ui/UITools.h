@@ -55,7 +55,7 @@ public:
     static void EnableUIEvent(bool enable);
 
     // A texture of the rectangle's size, RGB24 without mipmaps, filled with the screen's pixels
-    // of the rectangle and applied; also written as a PNG file to the data folder +
+    // of the rectangle and applied; also written as a PNG file to the persistent data folder +
     // "/ScreenShot.png" (a failed write is logged, the texture still returned).
     static std::shared_ptr<engine::Texture2D> CaptureScreen(const engine::Rect& rect);
     // The same of what the camera draws: rendered once into a render texture of the rectangle's

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Debug.h"
 #include "engine/core/SessionSlot.h"
 #include "foundation/Client.h"
 #include "frame/LuaHelper.h"
@@ -45,7 +46,33 @@ void UI_FadeInOut_Manager::LoadPanel() {
         [](engine::GameObject* panel) {
             if (Slot()) Slot()->OnPanelLoaded(panel);
         },
-        false);
+        false,
+        [] {
+            if (Slot()) Slot()->OnPanelFailed();
+        });
+}
+
+void UI_FadeInOut_Manager::OnPanelFailed() {
+    loading_ = false;
+    failed_ = true;
+    engine::Debug::LogError("[UI_FadeInOut_Manager] the fade panel " + PanelName() +
+                            " cannot be loaded; fades complete at once");
+    // The waiting fades call back in request order without being drawn: a scene switch waiting
+    // on a fade goes on.
+    Pending first = std::move(pendingIn_);
+    Pending second = std::move(pendingOut_);
+    pendingIn_ = Pending();
+    pendingOut_ = Pending();
+    if (first.duration < 0 || (second.duration >= 0 && second.order < first.order)) std::swap(first, second);
+    // A callback may close the manager: nothing of `this` is used from here on.
+    Complete(std::move(first));
+    Complete(std::move(second));
+}
+
+void UI_FadeInOut_Manager::Complete(Pending pending) {
+    if (pending.duration < 0) return;
+    if (pending.luaFunc.IsAlive()) pending.luaFunc.Call();
+    if (pending.action) pending.action();
 }
 
 void UI_FadeInOut_Manager::OnPanelLoaded(engine::GameObject* panel) {
@@ -92,6 +119,10 @@ void UI_FadeInOut_Manager::Request(Kind kind, float duration, const engine::lua:
                                    Action action) {
     if (view_) {
         Run(kind, duration, luaFunc, std::move(action));
+        return;
+    }
+    if (failed_) {
+        Complete(Pending{duration, luaFunc, std::move(action), 0});
         return;
     }
     Pending& pending = kind == Kind::In ? pendingIn_ : pendingOut_;

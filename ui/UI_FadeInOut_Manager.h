@@ -3,8 +3,9 @@
 // scaled game clock. The fade panel loads from the bundles when the instance is created; a
 // request made before it arrives waits, one per kind with its own callbacks, and on arrival the
 // waiting fades run in request order, the second starting when the first has called back. A
-// panel destroyed by other means is loaded again. One instance per runtime session. Main thread
-// only.
+// panel destroyed by other means is loaded again. A panel that cannot be loaded is logged once;
+// the waiting fades and every later one of this instance call back at once, drawing nothing. One instance per runtime
+// session. Main thread only.
 #pragma once
 
 #include <functional>
@@ -45,12 +46,15 @@ private:
 
     void LoadPanel();
     void OnPanelLoaded(engine::GameObject* panel);
+    void OnPanelFailed();
+    static void Complete(Pending pending);
     void Request(Kind kind, float duration, const engine::lua::LuaFunction& luaFunc, Action action);
     void Run(Kind kind, float duration, const engine::lua::LuaFunction& luaFunc, Action action);
 
     std::string panelName_;
     engine::Ref<UI_FadeInOut_Update> view_;
     bool loading_ = false;
+    bool failed_ = false;  // the panel could not be loaded
     Pending pendingIn_;
     Pending pendingOut_;
     int requests_ = 0;

@@ -80,6 +80,7 @@ uint64_t UI_MessageBox_Manager::Show(UI_MessageBox_Info info, bool keepPrevious)
     info.CancelFunc = Forward(std::move(info.CancelFunc));
     info.CloseFunc = Forward(std::move(info.CloseFunc));
     info.BGFunc = Forward(std::move(info.BGFunc));
+    DropDestroyedBox();
     if (info.NeedUnique && keepPrevious) {
         if (std::find(UID_List.begin(), UID_List.end(), info.ContentText) != UID_List.end()) return 0;
         UID_List.push_back(info.ContentText);
@@ -96,6 +97,7 @@ uint64_t UI_MessageBox_Manager::Show(UI_MessageBox_Info info, bool keepPrevious)
         }
         view_->CloseUI();
         view_ = nullptr;
+        shown_ = false;
     }
     current_ = std::move(info);
     PanelManager::CreatePanel(
@@ -107,6 +109,7 @@ void UI_MessageBox_Manager::OnBoxPanelCreated(engine::GameObject* panel) {
     view_ = panel->GetComponent<UI_MessageBox_Update>();
     UI_MessageBox_Update* view = view_.get();
     if (!view) return;
+    shown_ = true;
     view->SetTitleText(current_.TitleText);
     view->SetContentText(current_.ContentText);
     view->SetButtonOkFunc(current_.OkFunc);
@@ -126,10 +129,19 @@ void UI_MessageBox_Manager::Unlist(const std::string& content) {
     if (it != UID_List.end()) UID_List.erase(it);
 }
 
+void UI_MessageBox_Manager::DropDestroyedBox() {
+    // A box destroyed from outside (a panel clear) is gone for good: its text may show again.
+    if (!shown_ || view_) return;
+    shown_ = false;
+    if (current_.NeedUnique) Unlist(current_.ContentText);
+}
+
 void UI_MessageBox_Manager::CloseCurrentBox() {
+    DropDestroyedBox();
     if (!view_) return;
     view_->CloseUI();
     view_ = nullptr;
+    shown_ = false;
     if (current_.NeedUnique) Unlist(current_.ContentText);
 }
 

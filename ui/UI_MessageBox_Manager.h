@@ -1,7 +1,8 @@
 // The shared modal message box. One box is on screen; a newer request replaces it at once and
 // the replaced request waits on a last-in-first-out stack until the newer box closes. A request
 // marked unique (and keeping the previous box) whose content text is already shown or waiting
-// is dropped. A box closes only through CloseUI, as a rule from one of its button actions. The
+// is dropped. A box closes only through CloseUI, as a rule from one of its button actions; one
+// destroyed from outside is unlisted when the next box asks. The
 // box is a package panel, so boxes work before any bundle exists. Native code only. Main thread
 // only.
 #pragma once
@@ -77,6 +78,7 @@ private:
     uint64_t Show(UI_MessageBox_Info info, bool keepPrevious);
     void OnBoxPanelCreated(engine::GameObject* panel);
     void CloseCurrentBox();
+    void DropDestroyedBox();
     void Unlist(const std::string& content);
 
     engine::Ref<UI_MessageBox_Update> view_;
@@ -84,6 +86,7 @@ private:
     // different messages never collide.
     std::vector<std::string> UID_List;
     UI_MessageBox_Info current_;
+    bool shown_ = false;  // current_ got a view (which may since have been destroyed)
 };
 
 }  // namespace qv

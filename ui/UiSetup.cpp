@@ -104,6 +104,10 @@ void RegisterUiWithFrame() {
     links.createPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done, bool local) {
         PanelManager::CreatePanel(path, done, local);
     };
+    links.createPanelOrFail = [](const std::string& path, std::function<void(engine::GameObject*)> done, bool local,
+                                 std::function<void()> failed) {
+        PanelManager::CreatePanel(path, done, local, failed);
+    };
     links.closePanel = [](engine::GameObject* panel, bool keep) { PanelManager::ClosePanelUI(panel, keep); };
     links.clearMessageBoxes = [] {
         if (UI_MessageBox_Manager::IsExist()) UI_MessageBox_Manager::GetInst().ClearAll();
@@ -130,9 +134,8 @@ void RegisterUiWithFrame() {
     resources.loadUIConfig = [] {
         if (UIManager* ui = UIManager::GetInst()) ui->LoadUIConfig();
     };
-    logo.createPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done, bool local) {
-        PanelManager::CreatePanel(path, done, local);
-    };
+    logo.createPanel = [](const std::string& path, std::function<void(engine::GameObject*)> done, bool local,
+                          std::function<void()> failed) { PanelManager::CreatePanel(path, done, local, failed); };
     LanguageService::links().setImageSprite = [](engine::Image* image, int32_t type, int32_t id, int32_t unused) {
         UITools::SetImageSprite(image, type, id, unused);
     };

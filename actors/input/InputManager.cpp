@@ -23,7 +23,10 @@ void InputManager::ResetInputManager() {
     m_PanRecognizer = std::make_shared<engine::PanRecognizer>(PanMinDistance);
     m_PanRecognizer->minTouches = 1;
     m_PanRecognizer->maxTouches = 2;
-    // The new recognisers stay unregistered: registering follows a change of the flags.
+    // The new recognisers stay unregistered, and the flags say so: a later EnableTap(true) or
+    // EnablePan(true) registers them.
+    m_bEnableTap = false;
+    m_bEnablePan = false;
     for (auto& [receiver, subs] : m_Receivers) Subscribe(receiver, subs);
 }
 
@@ -55,15 +58,19 @@ void InputManager::RemoveReceiver(IInputReceiver* receiver) {
 void InputManager::EnableTap(bool enable) {
     if (enable == m_bEnableTap) return;
     m_bEnableTap = enable;
-    if (enable) engine::GestureKit::AddRecognizer(m_TapRecognizer);
-    else engine::GestureKit::RemoveRecognizer(m_TapRecognizer);
+    if (enable)
+        engine::GestureKit::AddRecognizer(m_TapRecognizer);
+    else
+        engine::GestureKit::RemoveRecognizer(m_TapRecognizer);
 }
 
 void InputManager::EnablePan(bool enable) {
     if (enable == m_bEnablePan) return;
     m_bEnablePan = enable;
-    if (enable) engine::GestureKit::AddRecognizer(m_PanRecognizer);
-    else engine::GestureKit::RemoveRecognizer(m_PanRecognizer);
+    if (enable)
+        engine::GestureKit::AddRecognizer(m_PanRecognizer);
+    else
+        engine::GestureKit::RemoveRecognizer(m_PanRecognizer);
 }
 
 }  // namespace qv

@@ -93,7 +93,13 @@ void PlayerMoveController::OnTriggerStay(engine::Collider* other) {
 }
 
 void PlayerMoveController::OnTriggerExit(engine::Collider* other) {
-    if (!m_bIsOwnPlayer || !other) return;
+    if (!m_bIsOwnPlayer) return;
+    if (!other) {
+        // A side that can no longer be named: whatever area it was, the next one starts afresh.
+        m_bAreaFrontNotified = false;
+        m_bAreaBackNotified = false;
+        return;
+    }
     if (engine::GameObject* parent = ParentOf(other)) {
         if (Excluded(other)) return;
         if (parent->name() == kEventRootNode) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
@@ -92,18 +94,24 @@ void AnimationClip::AddFieldOfViewKey(float time, float degrees, const std::stri
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string name, const nlohmann::json& data) {
-    if (!data.is_object() || !data.value("length", nlohmann::json()).is_number()) {
-        Debug::LogError("[AnimationClip] '" + name + "' has no length");
+    auto fail = [&](const std::string& why) -> std::shared_ptr<AnimationClip> {
+        Debug::LogError("[AnimationClip] '" + name + "' " + why);
         return nullptr;
-    }
-    int wrap = data.value("wrapMode", 0);
-    if (wrap != 0 && wrap != 1 && wrap != 2 && wrap != 4 && wrap != 8) {
-        Debug::LogError("[AnimationClip] '" + name + "' has the unknown wrap mode " + std::to_string(wrap));
-        return nullptr;
-    }
-    auto clip = std::make_shared<AnimationClip>(std::move(name), data["length"].get<float>(),
-                                                data.value("frameRate", 30.0f), static_cast<WrapMode>(wrap));
-    // Keys are rows of numbers: the time, then the value's components.
+    };
+    // Clips come from downloaded bundles and templates: every member is checked for its type.
+    float length = NAN;
+    if (!data.is_object() || !JsonReader::Member(data, "length", length) || std::isnan(length))
+        return fail("has no length");
+    int wrap = 0;
+    if (!JsonReader::Member(data, "wrapMode", wrap)) return fail("has a wrap mode that is no number");
+    if (wrap != 0 && wrap != 1 && wrap != 2 && wrap != 4 && wrap != 8)
+        return fail("has the unknown wrap mode " + std::to_string(wrap));
+    float frameRate = 30.0f;
+    if (!JsonReader::Member(data, "frameRate", frameRate)) return fail("has a frame rate that is no number");
+    const nlohmann::json* tracks = nullptr;
+    if (!JsonReader::ArrayMember(data, "tracks", tracks)) return fail("has tracks that are no list");
+    auto clip = std::make_shared<AnimationClip>(name, length, frameRate, static_cast<WrapMode>(wrap));
+    // Keys are rows of numbers: the time, then the value's components; other rows are skipped.
     auto rows = [](const nlohmann::json& track, const char* key, size_t width, auto add) {
         auto it = track.find(key);
         if (it == track.end() || !it->is_array()) return;
@@ -111,16 +119,19 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string name, const n
             if (!row.is_array() || row.size() != width + 1) continue;
             float v[5] = {};
             bool numbers = true;
-            for (size_t i = 0; i <= width; ++i) {
-                numbers = numbers && row[i].is_number();
-                if (numbers) v[i] = row[i].get<float>();
+            for (size_t i = 0; i <= width && numbers; ++i) {
+                double d = row[i].is_number() ? row[i].get<double>() : NAN;
+                numbers = std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+                if (numbers) v[i] = static_cast<float>(d);
             }
             if (numbers) add(v);
         }
     };
-    for (const auto& track : data.value("tracks", nlohmann::json::array())) {
+    if (!tracks) return clip;
+    for (const auto& track : *tracks) {
         if (!track.is_object()) continue;
-        std::string path = track.value("path", std::string());
+        std::string path;
+        if (!JsonReader::Member(track, "path", path)) return fail("has a track whose path is no text");
         rows(track, "position", 3, [&](float* v) { clip->AddPositionKey(v[0], {v[1], v[2], v[3]}, path); });
         rows(track, "rotation", 4,
              [&](float* v) { clip->AddRotationKey(v[0], glm::quat(v[4], v[1], v[2], v[3]), path); });

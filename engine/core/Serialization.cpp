@@ -16,7 +16,7 @@ bool ReadFloats(const nlohmann::json& obj, const char* key, float* out, size_t n
     auto it = obj.find(key);
     if (it == obj.end() || !it->is_array() || it->size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!(*it)[i].is_number()) return false;
+        if (!(*it)[i].is_number() || !SerializeReader::Holds<float>((*it)[i].get<double>())) return false;
     }
     for (size_t i = 0; i < n; ++i) out[i] = (*it)[i].get<float>();
     return true;

@@ -5,13 +5,16 @@
 // Main thread only.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -59,14 +62,36 @@ public:
     glm::vec3 ReadVec3(const nlohmann::json& obj, const char* key, glm::vec3 fallback) const;
     glm::vec4 ReadVec4(const nlohmann::json& obj, const char* key, glm::vec4 fallback) const;
     glm::quat ReadQuat(const nlohmann::json& obj, const char* key, glm::quat fallback) const;
+    // The member's value, or the fallback when it is missing, of another type, or a number the
+    // field cannot hold (a fraction is cut towards zero, as the conversion does).
     template <class T>
     T Read(const nlohmann::json& obj, const char* key, T fallback) const {
         auto it = obj.find(key);
         if (it == obj.end() || it->is_null()) return fallback;
+        if constexpr (std::is_enum_v<T>) {
+            if (it->is_number_float() && !Holds<std::underlying_type_t<T>>(it->get<double>())) return fallback;
+        } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            if (it->is_number_float() && !Holds<T>(it->get<double>())) return fallback;
+        }
         try {
             return it->get<T>();
         } catch (const nlohmann::json::exception&) {
             return fallback;
+        }
+    }
+    // Whether a decimal number converts to T: outside its range the conversion is undefined.
+    template <class T>
+    static bool Holds(double d) {
+        if (!std::isfinite(d)) return false;
+        if constexpr (std::is_floating_point_v<T>) {
+            return std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+        } else if constexpr (std::is_signed_v<T>) {
+            // The smallest value is a power of two, exact as a double; its negation is one past the largest.
+            const double lowest = static_cast<double>(std::numeric_limits<T>::min());
+            return d >= lowest && d < -lowest;
+        } else {
+            const double half = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
+            return d > -1.0 && d < 2.0 * half;
         }
     }
 

@@ -13,12 +13,12 @@
 
 namespace engine {
 
-Transform::Transform() = default;
-Transform::~Transform() = default;
-
 namespace {
 uint64_t g_poseVersion = 1;
 }  // namespace
+
+Transform::Transform() : poseVersion_(++g_poseVersion) {}
+Transform::~Transform() = default;
 
 uint64_t Transform::PoseVersion() { return g_poseVersion; }
 
@@ -28,7 +28,7 @@ void Transform::MarkChanged() {
     while (!todo.empty()) {
         Transform* t = todo.back();
         todo.pop_back();
-        ++g_poseVersion;
+        t->poseVersion_ = ++g_poseVersion;
         t->hasChanged = true;
         todo.insert(todo.end(), t->children_.begin(), t->children_.end());
     }
@@ -195,7 +195,14 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetRotation(q);
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    // What remains of the world matrix once the world rotation is taken out: exact while no
+    // child is turned against a non-uniformly scaled ancestor, the diagonal of the sheared rest
+    // otherwise.
+    glm::mat3 rest = glm::mat3_cast(glm::inverse(rotation())) * glm::mat3(localToWorldMatrix());
+    return {rest[0][0], rest[1][1], rest[2][2]};
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -293,7 +300,7 @@ void Transform::Deserialize(const nlohmann::json& in, SerializeReader& reader) {
     // Data is read only while a tree is built, when this transform and everything below it are
     // new and already marked changed; walking the subtree again from every node of a deep tree
     // would cost the square of its depth.
-    ++g_poseVersion;
+    poseVersion_ = ++g_poseVersion;
     hasChanged = true;
 }
 

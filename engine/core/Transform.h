@@ -98,6 +98,10 @@ public:
     // Moves whenever any transform's pose or parent changes: caches of world-space data
     // compare it to know they are still current.
     static uint64_t PoseVersion();
+    // Moves whenever this transform's world pose may have changed (its own pose, its parent, or
+    // any ancestor's pose): a cache of one object's world-space data compares it, so a move
+    // elsewhere leaves that cache current. Never repeats across transforms.
+    uint64_t poseVersion() const { return poseVersion_; }
 
     // Euler conversions used throughout: degrees, rotation applied Z, then X, then Y.
     static glm::quat FromEuler(const glm::vec3& degrees);
@@ -121,6 +125,7 @@ private:
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t poseVersion_ = 0;
 };
 
 }  // namespace engine

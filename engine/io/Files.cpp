@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -226,6 +227,40 @@ std::vector<std::string> Files::List(const std::string& dir, ListMode mode, bool
     return names;
 }
 
+bool Files::IsAtomicTemporaryName(std::string_view fileName) {
+    // mkostemp fills the six X with letters and digits.
+    constexpr std::string_view marker = ".tmp-";
+    if (fileName.size() <= marker.size() + 6) return false;
+    const size_t at = fileName.size() - 6 - marker.size();
+    if (fileName.substr(at, marker.size()) != marker) return false;
+    return std::all_of(fileName.end() - 6, fileName.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+size_t Files::RemoveStaleTemporaries(const std::string& dir) {
+    size_t removed = 0;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return 0;
+    std::vector<fs::path> stale;
+    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code e;
+        if (it->is_regular_file(e) && IsAtomicTemporaryName(it->path().filename().string()))
+            stale.push_back(it->path());
+    }
+    if (ec) LogFailure("cannot list", dir, ec.message());
+    for (const fs::path& path : stale) {
+        std::error_code e;
+        if (fs::remove(path, e))
+            ++removed;
+        else if (e)
+            LogFailure("cannot delete", path.string(), e.message());
+    }
+    if (removed > 0)
+        Debug::LogWarning("[Files] removed " + std::to_string(removed) + " temporary files left under '" + dir + "'");
+    return removed;
+}
+
 bool Files::Delete(const std::string& path) {
     if (path.empty()) return false;
     std::error_code ec;
@@ -255,6 +290,15 @@ bool Files::Rename(const std::string& from, const std::string& to) {
     }
     if (::rename(from.c_str(), to.c_str()) != 0) {
         LogFailure("cannot rename '" + from + "' to", to, ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+bool Files::SyncFile(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0) {
+        LogFailure("cannot flush", path, ErrnoText(errno));
         return false;
     }
     return true;

@@ -44,6 +44,13 @@ public:
     // separators. A missing folder lists as empty without a log.
     static std::vector<std::string> List(const std::string& dir, ListMode mode = ListMode::All, bool recursive = false);
 
+    // Removes the temporaries WriteFileAtomic leaves when its process dies before the rename
+    // ("<name>.tmp-XXXXXX" files) under `dir` and its sub-folders; the count removed. Only for
+    // start-up, while nothing of this process writes there.
+    static size_t RemoveStaleTemporaries(const std::string& dir);
+    // True for a name WriteFileAtomic gives its temporary files.
+    static bool IsAtomicTemporaryName(std::string_view fileName);
+
     // Removes a file or an empty folder; true when nothing is left at `path` (already missing
     // counts as success).
     static bool Delete(const std::string& path);
@@ -52,6 +59,9 @@ public:
     // Renames within one file system, replacing a file at `to`. The new name reaches the disk
     // with the next SyncDirectory of its folder (one flush for many renames).
     static bool Rename(const std::string& from, const std::string& to);
+    // Flushes a file's bytes to disk (written by other means than WriteFileAtomic); false
+    // (logged) when it cannot.
+    static bool SyncFile(const std::string& path);
     // Flushes a folder's entries (created, renamed, removed names) to disk; false (logged) when
     // it cannot.
     static bool SyncDirectory(const std::string& path);

@@ -97,6 +97,8 @@ public:
     // The body kept in memory (empty when it went to a download file).
     const std::vector<std::uint8_t>& data() const { return body_; }
     std::string text() const { return std::string(body_.begin(), body_.end()); }
+    // Hands the body kept in memory over without a copy; data() is empty afterwards.
+    std::vector<std::uint8_t> TakeData() { return std::move(body_); }
 
     // Advances every transfer and finishes the ones that are over, running their completion
     // callbacks. The runtime calls it once per frame; callbacks may send new requests.

@@ -11,10 +11,10 @@
 
 namespace engine {
 
-const dtQueryFilter& NavMesh::Filter() {
+const dtQueryFilter& NavMesh::Filter(const NavMeshSurface* surface) {
     static dtQueryFilter filter;
     filter.setIncludeFlags(0xffff);
-    filter.setExcludeFlags(NavMeshObstacle::ActiveFlags());
+    filter.setExcludeFlags(surface ? surface->ExcludedFlags() : 0);
     return filter;
 }
 
@@ -24,7 +24,7 @@ unsigned int NavMesh::NearestPoly(const NavMeshSurface* surface, glm::vec3 point
     if (!q) return 0;
     dtPolyRef ref = 0;
     float found[3];
-    if (dtStatusFailed(q->findNearestPoly(&point.x, &halfExtents.x, &Filter(), &ref, found)) || !ref) return 0;
+    if (dtStatusFailed(q->findNearestPoly(&point.x, &halfExtents.x, &Filter(surface), &ref, found)) || !ref) return 0;
     nearest = surface->OnSurface({found[0], found[1], found[2]});
     return ref;
 }

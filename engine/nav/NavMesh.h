@@ -23,8 +23,9 @@ public:
     // The nearest mesh point over all surfaces, accepted when within maxDistance in 3-D.
     static bool SamplePosition(glm::vec3 point, NavMeshHit& hit, float maxDistance, int areaMask);
 
-    // The filter every query uses now: active obstacles' polygons left out.
-    static const dtQueryFilter& Filter();
+    // The filter every query on the surface's mesh uses now: its active obstacles' polygons
+    // left out.
+    static const dtQueryFilter& Filter(const NavMeshSurface* surface);
     // Nearest polygon of one surface within the half extents; 0 when none.
     static unsigned int NearestPoly(const NavMeshSurface* surface, glm::vec3 point, glm::vec3 halfExtents,
                                     glm::vec3& nearest);

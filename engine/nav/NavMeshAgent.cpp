@@ -51,6 +51,7 @@ bool NavMeshAgent::Place(glm::vec3 near) {
         glm::vec3 nearest;
         if (unsigned int ref = NavMesh::NearestPoly(s, near, kPlaceExtents, nearest)) {
             surface_ = s;
+            surfaceBake_ = s->bakeCount();
             poly_ = ref;
             position_ = nearest;
             transform()->SetPosition(nearest);
@@ -69,7 +70,7 @@ void NavMeshAgent::Drop() {
 
 bool NavMeshAgent::FindPath(glm::vec3 target, std::vector<glm::vec3>& corners, bool& partial) {
     dtNavMeshQuery* q = surface_->query();
-    const dtQueryFilter& filter = NavMesh::Filter();
+    const dtQueryFilter& filter = NavMesh::Filter(surface_.get());
     glm::vec3 end;
     unsigned int endRef = NavMesh::NearestPoly(surface_.get(), target, kPlaceExtents, end);
     if (!endRef) return false;
@@ -102,6 +103,19 @@ bool NavMeshAgent::FindPath(glm::vec3 target, std::vector<glm::vec3>& corners, b
     return true;
 }
 
+void NavMeshAgent::Resync() {
+    NavMeshSurface* s = surface_.get();
+    if (!s || s->bakeCount() == surfaceBake_ || !isActiveAndEnabled()) return;
+    // Baked again: the old polygon means nothing in the new mesh; stand on it afresh.
+    bool planned = hasPath_;
+    glm::vec3 target = target_;
+    if (!Place(position_)) {
+        Drop();
+        return;
+    }
+    if (planned && !Plan(target)) Drop();
+}
+
 bool NavMeshAgent::Plan(glm::vec3 target) {
     bool partial = false;
     if (!FindPath(target, corners_, partial)) return false;
@@ -113,6 +127,7 @@ bool NavMeshAgent::Plan(glm::vec3 target) {
 
 bool NavMeshAgent::CalculatePath(glm::vec3 target, NavMeshPath& path) {
     path.ClearCorners();
+    Resync();
     if (!isOnNavMesh()) {
         Debug::LogError("[NavMesh] " + objectName() + ": CalculatePath needs an agent on the mesh");
         return false;
@@ -127,6 +142,7 @@ bool NavMeshAgent::CalculatePath(glm::vec3 target, NavMeshPath& path) {
 }
 
 bool NavMeshAgent::SetDestination(glm::vec3 target) {
+    Resync();
     if (!isOnNavMesh()) {
         Debug::LogError("[NavMesh] " + objectName() + ": SetDestination needs an agent on the mesh");
         return false;
@@ -169,8 +185,8 @@ glm::vec3 NavMeshAgent::SlideTo(glm::vec3 target) {
     float result[3];
     dtPolyRef visited[16];
     int nvisited = 0;
-    if (dtStatusFailed(
-            q->moveAlongSurface(poly_, &position_.x, &target.x, &NavMesh::Filter(), result, visited, &nvisited, 16)))
+    if (dtStatusFailed(q->moveAlongSurface(poly_, &position_.x, &target.x, &NavMesh::Filter(surface_.get()), result,
+                                           visited, &nvisited, 16)))
         return position_;
     if (nvisited > 0) poly_ = visited[nvisited - 1];
     float h = result[1];
@@ -179,6 +195,7 @@ glm::vec3 NavMeshAgent::SlideTo(glm::vec3 target) {
 }
 
 void NavMeshAgent::Move(glm::vec3 offset) {
+    Resync();
     if (!isOnNavMesh()) return;
     position_ = SlideTo(position_ + offset);
     transform()->SetPosition(position_);
@@ -205,6 +222,7 @@ void NavMeshAgent::Step(float dt) {
         surface_ = nullptr;
         if (!Place(transform()->position())) return;
     }
+    Resync();
     // Moved by someone else: stand where it was put.
     if (glm::length(transform()->position() - position_) > 1e-4f) {
         if (!Place(transform()->position())) return;
@@ -251,6 +269,7 @@ void NavMeshAgent::Step(float dt) {
 }
 
 void NavMeshAgent::UpdateAll(float dt) {
+    NavMeshSurface::UpdateAll();
     std::vector<Ref<NavMeshAgent>> agents(ActiveList<NavMeshAgent>::Items().begin(),
                                           ActiveList<NavMeshAgent>::Items().end());
     for (auto& r : agents) {

@@ -61,7 +61,8 @@ public:
     // Moves by the offset along the mesh surface, sliding along its edges.
     void Move(glm::vec3 offset);
 
-    // The navigation phase of one frame.
+    // The navigation phase of one frame: surfaces whose obstacles changed bake again, then
+    // agents step.
     static void UpdateAll(float deltaTime);
     void Step(float deltaTime);
 
@@ -80,6 +81,8 @@ private:
     // The corners after the agent's position to the reachable point nearest the target.
     bool FindPath(glm::vec3 target, std::vector<glm::vec3>& corners, bool& partial);
     bool SurfaceLive() const;
+    // After the surface baked again: placed on the new mesh, and the path planned again.
+    void Resync();
     void Drop();
     // Moves along the surface from the current position; returns the reached point.
     glm::vec3 SlideTo(glm::vec3 target);
@@ -87,6 +90,7 @@ private:
 
     Ref<NavMeshSurface> surface_;
     unsigned int poly_ = 0;
+    int surfaceBake_ = 0;
     glm::vec3 position_{0.0f};
     glm::vec3 target_{0.0f};
     std::vector<glm::vec3> corners_;

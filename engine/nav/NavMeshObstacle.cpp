@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Debug.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/SessionSlot.h"
 
@@ -12,47 +10,31 @@ namespace {
 
 struct ObstacleState {
     std::vector<NavMeshObstacle*> all;
-    int nextBit = 1;
     int version = 0;
-    void reset() { *this = ObstacleState(); }
+    // Obstacles outlive no session: the runtime's reset destroys every object first.
+    void reset() { version = 0; }
 };
 
 ObstacleState& State() { return SessionSlot<ObstacleState>(); }
 
 }  // namespace
 
+NavMeshObstacle::NavMeshObstacle() { State().all.push_back(this); }
+
 NavMeshObstacle::~NavMeshObstacle() {
-    auto& all = State().all;
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    std::erase(State().all, this);
+    ++State().version;
 }
 
-int NavMeshObstacle::flagBit() {
-    if (bit_ == 0) {
-        auto& s = State();
-        if (s.nextBit > 15) {
-            Debug::LogError("[NavMesh] more than 15 obstacles: '" + objectName() + "' shares the last one's bit");
-            bit_ = 15;
-        } else {
-            bit_ = s.nextBit++;
-        }
-        s.all.push_back(this);
-    }
-    return bit_;
-}
+const std::vector<NavMeshObstacle*>& NavMeshObstacle::All() { return State().all; }
 
 void NavMeshObstacle::OnEnable() { ++State().version; }
 
 void NavMeshObstacle::OnDisable() { ++State().version; }
 
-unsigned short NavMeshObstacle::ActiveFlags() {
-    unsigned short flags = 0;
-    for (NavMeshObstacle* o : State().all) {
-        if (o->bit_ > 0 && o->isActiveAndEnabled()) flags |= static_cast<unsigned short>(1u << o->bit_);
-    }
-    return flags;
-}
-
 int NavMeshObstacle::Version() { return State().version; }
+
+void NavMeshObstacle::Touch() { ++State().version; }
 
 void NavMeshObstacle::Serialize(nlohmann::json& out, SerializeWriter&) const {
     out["center"] = SerializeWriter::Vec(center);

@@ -1,10 +1,12 @@
-// NavMeshObstacle: a box (centre and size in the object's space) baked into the surfaces as an
-// area of its own. While the obstacle is active and enabled its polygons are left out of
-// queries and paths, and agents with a path plan again. At most 15 obstacles carry a bit each;
-// more log "[NavMesh]" and share the last bit. Main thread only.
+// NavMeshObstacle: a box (centre and size in the object's space) baked into the surfaces of its
+// scene as an area of its own. While the obstacle is active and enabled its polygons are left
+// out of queries and paths, and agents with a path plan again. An obstacle enabled, moved or
+// destroyed after a surface's bake makes that surface bake again in the next frame's
+// navigation phase (see NavMeshSurface). Main thread only.
 #pragma once
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -12,6 +14,7 @@ namespace engine {
 
 class NavMeshObstacle : public Component {
 public:
+    NavMeshObstacle();
     ~NavMeshObstacle() override;
     std::string TypeName() const override { return "NavMeshObstacle"; }
 
@@ -19,12 +22,11 @@ public:
     glm::vec3 size{1.0f};
     bool carving = true;  // stored
 
-    // The obstacle's flag bit (1..15), given at its first bake.
-    int flagBit();
-    // The flag bits of the obstacles active now.
-    static unsigned short ActiveFlags();
-    // Moves whenever an obstacle turns on or off.
+    // Every obstacle that exists now, in creation order.
+    static const std::vector<NavMeshObstacle*>& All();
+    // Moves whenever an obstacle turns on or off, or a surface bakes again with its obstacles.
     static int Version();
+    static void Touch();
 
     void Serialize(nlohmann::json& out, SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, SerializeReader& reader) override;
@@ -32,9 +34,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    int bit_ = 0;
 };
 
 }  // namespace engine

@@ -27,6 +27,17 @@ bool OnBelow(const GameObject* go, const GameObject* root) {
     return true;
 }
 
+Shape ObstacleBox(const NavMeshObstacle* o) { return Shape::Box(WorldPose::Of(o->transform()), o->center, o->size); }
+
+bool SameBox(const Shape& a, const Shape& b) {
+    if (a.valid != b.valid) return false;
+    if (!a.valid) return true;
+    constexpr float kTolerance = 1e-4f;
+    auto near = [](glm::vec3 x, glm::vec3 y) { return glm::length(x - y) <= kTolerance; };
+    return near(a.center, b.center) && near(a.half, b.half) && near(a.axes[0], b.axes[0]) &&
+           near(a.axes[1], b.axes[1]) && near(a.axes[2], b.axes[2]);
+}
+
 }  // namespace
 
 void NavMeshSurface::QueryFree::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -57,20 +68,37 @@ void NavMeshSurface::BuildNavMesh() {
         input.AddBox(s.center, s.axes, s.half);
         boxes_.push_back(s);
     }
-    // Obstacles anywhere are baked as their own areas, so they can close and open later.
-    for (NavMeshObstacle* o : GameObject::FindObjectsOfType<NavMeshObstacle>(true)) {
-        Shape s = Shape::Box(WorldPose::Of(o->transform()), o->center, o->size);
-        if (!s.valid) continue;
-        Bounds b = s.bounds();
-        glm::vec3 ex = s.axes[0] * s.half.x, ez = s.axes[2] * s.half.z;
-        NavBakeInput::Footprint f;
-        const glm::vec3 corners[4] = {s.center - ex - ez, s.center + ex - ez, s.center + ex + ez, s.center - ex + ez};
-        for (int k = 0; k < 4; ++k) f.corners[k] = {corners[k].x, corners[k].z};
-        f.ymin = b.min().y;
-        f.ymax = b.max().y;
-        f.bit = o->flagBit();
-        input.obstacles.push_back(f);
+    // The obstacles of this surface's scene are baked as areas of their own, so they can close
+    // and open later; inactive ones too, so switching them on needs no new bake.
+    obstacles_.clear();
+    const Scene scene = gameObject()->scene();
+    int bits = 0;
+    for (NavMeshObstacle* o : NavMeshObstacle::All()) {
+        if (!o->gameObject() || o->IsDestroyPending() || o->gameObject()->scene() != scene) continue;
+        BakedObstacle baked{Ref<NavMeshObstacle>(o), 0, o->transform()->poseVersion(), o->center, o->size,
+                            ObstacleBox(o)};
+        if (baked.box.valid) {
+            if (++bits == 16)
+                Debug::LogError("[NavMesh] surface '" + objectName() + "': more than 15 obstacles; '" +
+                                o->objectName() + "' and later ones share the last one's bit");
+            baked.bit = std::min(bits, 15);
+            const Shape& s = baked.box;
+            Bounds b = s.bounds();
+            glm::vec3 ex = s.axes[0] * s.half.x, ez = s.axes[2] * s.half.z;
+            NavBakeInput::Footprint f;
+            const glm::vec3 corners[4] = {s.center - ex - ez, s.center + ex - ez, s.center + ex + ez,
+                                          s.center - ex + ez};
+            for (int k = 0; k < 4; ++k) f.corners[k] = {corners[k].x, corners[k].z};
+            f.ymin = b.min().y;
+            f.ymax = b.max().y;
+            f.bit = baked.bit;
+            input.obstacles.push_back(f);
+        }
+        // Kept even when degenerate, so that growing it later counts as a change.
+        obstacles_.push_back(std::move(baked));
     }
+    ++bakeCount_;
+    NavMeshObstacle::Touch();
     BuildGrid();
     mesh_ = NavMeshBuilder::Bake(input, "surface '" + objectName() + "'");
     if (!mesh_) return;
@@ -79,6 +107,47 @@ void NavMeshSurface::BuildNavMesh() {
         Debug::LogError("[NavMesh] surface '" + objectName() + "': can't create its query");
         query_.reset();
         mesh_.reset();
+    }
+}
+
+unsigned short NavMeshSurface::ExcludedFlags() const {
+    unsigned short flags = 0;
+    for (const BakedObstacle& b : obstacles_) {
+        const NavMeshObstacle* o = b.obstacle.get();
+        if (b.bit > 0 && o && o->isActiveAndEnabled()) flags |= static_cast<unsigned short>(1u << b.bit);
+    }
+    return flags;
+}
+
+bool NavMeshSurface::ObstaclesChanged() {
+    for (BakedObstacle& b : obstacles_) {
+        NavMeshObstacle* o = b.obstacle.get();
+        if (!o || o->IsDestroyPending()) return true;
+        uint64_t version = o->transform()->poseVersion();
+        if (version == b.poseVersion && o->center == b.center && o->size == b.size) continue;
+        // Touched without moving (the same position set again) needs no bake.
+        if (!SameBox(ObstacleBox(o), b.box)) return true;
+        b.poseVersion = version;
+        b.center = o->center;
+        b.size = o->size;
+    }
+    const Scene scene = gameObject()->scene();
+    size_t inScene = 0;
+    for (NavMeshObstacle* o : NavMeshObstacle::All()) {
+        if (o->gameObject() && !o->IsDestroyPending() && o->gameObject()->scene() == scene) ++inScene;
+    }
+    // Every baked one is still here, so a different count means one was created (or moved in
+    // from another scene, or out of it) since.
+    return inScene != obstacles_.size() ||
+           std::any_of(obstacles_.begin(), obstacles_.end(),
+                       [&](const BakedObstacle& b) { return b.obstacle->gameObject()->scene() != scene; });
+}
+
+void NavMeshSurface::UpdateAll() {
+    std::vector<Ref<NavMeshSurface>> surfaces(Active().begin(), Active().end());
+    for (auto& ref : surfaces) {
+        NavMeshSurface* s = ref.get();
+        if (s && s->baked_ && s->ObstaclesChanged()) s->BuildNavMesh();
     }
 }
 

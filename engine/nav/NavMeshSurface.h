@@ -1,7 +1,11 @@
 // NavMeshSurface: bakes the non-trigger box colliders of its subtree on its layers into a
 // navigation mesh at its first enable (box tops are walkable), together with the footprints of
-// every navigation obstacle. Its mesh is part of the world while the surface is active and
-// enabled (a hidden scene's surface drops out); several surfaces coexist. A bake without
+// the navigation obstacles of its own scene, each with a flag bit of this mesh (1..15; more
+// obstacles log "[NavMesh]" and share the last bit). Turning a baked obstacle on or off takes
+// effect at once; an obstacle enabled, moved or resized after the bake, or destroyed, makes
+// the surface bake again in the next navigation phase (UpdateAll), and agents on it are placed
+// on the new mesh and plan again. Its mesh is part of the world while the surface is active
+// and enabled (a hidden scene's surface drops out); several surfaces coexist. A bake without
 // geometry or with a Recast error logs "[NavMesh]" and leaves the surface empty.
 // Main thread only.
 #pragma once
@@ -11,12 +15,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/physics/Shape.h"
 
 class dtNavMeshQuery;
 
 namespace engine {
+
+class NavMeshObstacle;
 
 class NavMeshSurface : public Component {
 public:
@@ -30,12 +37,19 @@ public:
     dtNavMeshQuery* query() const { return query_.get(); }
     // Bakes again now (also the first enable's bake).
     void BuildNavMesh();
+    // Counts the bakes: polygon references of an earlier count mean nothing in this mesh.
+    int bakeCount() const { return bakeCount_; }
+    // The flags of this mesh's polygons that queries leave out now: the active obstacles'.
+    unsigned short ExcludedFlags() const;
     // The mesh stores heights on its cell grid; this puts a mesh point back on the baked box
     // top it stands on (unchanged when none is within a cell or two).
     glm::vec3 OnSurface(glm::vec3 meshPoint) const;
 
     // The surfaces in the world now.
     static const std::vector<NavMeshSurface*>& Active();
+    // The start of the navigation phase: surfaces whose obstacles changed since their bake
+    // bake again.
+    static void UpdateAll();
 
     void Serialize(nlohmann::json& out, SerializeWriter& writer) const override;
     void Deserialize(const nlohmann::json& in, SerializeReader& reader) override;
@@ -61,8 +75,20 @@ private:
     };
     BoxGrid grid_;
     void BuildGrid();
+    // An obstacle as this mesh holds it: the footprint it was baked with, and its bit.
+    struct BakedObstacle {
+        Ref<NavMeshObstacle> obstacle;
+        int bit = 0;
+        uint64_t poseVersion = 0;
+        glm::vec3 center{0.0f}, size{0.0f};
+        Shape box;
+    };
+    std::vector<BakedObstacle> obstacles_;
+    // Whether an obstacle was enabled, moved, resized or destroyed since the bake.
+    bool ObstaclesChanged();
     std::unique_ptr<dtNavMeshQuery, QueryFree> query_;
     bool baked_ = false;
+    int bakeCount_ = 0;
     int activeListIndex_ = -1;
 };
 

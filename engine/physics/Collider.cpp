@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerContacts.h"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ Bounds Collider::bounds() const {
 const Shape& Collider::WorldShape() const {
     const Transform* t = gameObject()->transform();
     ShapeParams params = Params();
-    uint64_t version = Transform::PoseVersion();
+    // The object's own pose version: a move elsewhere in the world keeps this shape.
+    uint64_t version = t->poseVersion();
     if (version != cachedVersion_ || t != cachedTransform_ || params != cachedParams_) {
         cached_ = BuildShape(WorldPose::Of(t));
         cachedVersion_ = version;
@@ -35,6 +37,10 @@ const std::vector<Collider*>& Collider::ActiveColliders() { return ActiveList<Co
 void Collider::OnEnable() { ActiveList<Collider>::Add(this, activeListIndex_); }
 
 void Collider::OnDisable() { ActiveList<Collider>::Remove(this, activeListIndex_); }
+
+// Still whole here (the tree is taken apart after every OnDestroy), so the other sides of its
+// contacts hear of the end with this collider in hand.
+void Collider::OnDestroy() { TriggerContacts::EndContactsOf(this); }
 
 void Collider::Serialize(nlohmann::json& out, SerializeWriter&) const { out["isTrigger"] = isTrigger; }
 

@@ -1,6 +1,6 @@
 // Collider: the base of the shapes the physics queries and trigger notices work on. A collider
-// takes part while it is active and enabled; its shape follows its object's rotation and lossy
-// scale. The rigid body it belongs to is the first Rigidbody on its object or a parent.
+// takes part while it is active and enabled; its shape follows its object's local-to-world
+// matrix. The rigid body it belongs to is the first Rigidbody on its object or a parent.
 // Main thread only.
 #pragma once
 
@@ -51,6 +51,7 @@ protected:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     template <class T>

@@ -9,7 +9,6 @@ namespace engine {
 namespace {
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-float MaxComponent(glm::vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
 
 glm::vec3 ClosestOnSegment(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
     glm::vec3 ab = b - a;
@@ -127,15 +126,7 @@ bool RaySphere(glm::vec3 o, glm::vec3 d, glm::vec3 c, float r, float& t) {
 
 WorldPose WorldPose::Of(const Transform* t) {
     WorldPose pose;
-    if (!t) return pose;
-    pose.position = t->localPosition();
-    pose.rotation = t->localRotation();
-    pose.scale = t->localScale();
-    for (const Transform* p = t->parent(); p; p = p->parent()) {
-        pose.position = p->localPosition() + p->localRotation() * (p->localScale() * pose.position);
-        pose.rotation = p->localRotation() * pose.rotation;
-        pose.scale = p->localScale() * pose.scale;
-    }
+    if (t) pose.matrix = t->localToWorldMatrix();
     return pose;
 }
 
@@ -143,9 +134,30 @@ Shape Shape::Box(const WorldPose& pose, glm::vec3 localCenter, glm::vec3 size) {
     Shape s;
     s.kind = Kind::Box;
     s.center = pose.Point(localCenter);
-    s.axes = glm::mat3_cast(pose.rotation);
-    s.half = glm::abs(size * pose.scale) * 0.5f;
+    // The box's edges are the matrix's columns times the local size. A turn by a right angle
+    // under a stretched parent keeps them square; a sheared frame (a turn by another angle
+    // under such a parent) makes a parallelepiped, taken here as the box with the same edge
+    // lengths along its edges squared up in order.
+    glm::vec3 edge[3];
+    for (int i = 0; i < 3; ++i) edge[i] = pose.Axis(i) * std::fabs(size[i]);
+    glm::vec3 length(glm::length(edge[0]), glm::length(edge[1]), glm::length(edge[2]));
+    s.half = length * 0.5f;
     s.valid = Finite(s.center) && Finite(s.half) && s.half.x > 0 && s.half.y > 0 && s.half.z > 0;
+    if (!s.valid) return s;
+    glm::vec3 x = edge[0] / length.x;
+    glm::vec3 y = edge[1] - x * glm::dot(edge[1], x);
+    float ly = glm::length(y);
+    y = ly > 1e-6f * length.y ? y / ly : glm::vec3(0.0f);
+    glm::vec3 z = glm::cross(x, y);
+    if (glm::length(z) < 0.5f) {
+        // The second edge lies along the first (a degenerate frame): any square frame with x.
+        y = std::fabs(x.x) < 0.9f ? glm::normalize(glm::cross(x, glm::vec3(1, 0, 0)))
+                                  : glm::normalize(glm::cross(x, glm::vec3(0, 1, 0)));
+        z = glm::cross(x, y);
+    }
+    // Keep the third edge's side: a mirrored frame flips it.
+    if (glm::dot(z, edge[2]) < 0) z = -z;
+    s.axes = glm::mat3(x, y, z);
     return s;
 }
 
@@ -153,7 +165,8 @@ Shape Shape::Sphere(const WorldPose& pose, glm::vec3 localCenter, float radius) 
     Shape s;
     s.kind = Kind::Sphere;
     s.center = pose.Point(localCenter);
-    s.radius = std::fabs(radius) * MaxComponent(glm::abs(pose.scale));
+    float scale = std::max({glm::length(pose.Axis(0)), glm::length(pose.Axis(1)), glm::length(pose.Axis(2))});
+    s.radius = std::fabs(radius) * scale;
     s.valid = Finite(s.center) && std::isfinite(s.radius) && s.radius > 0;
     return s;
 }
@@ -162,13 +175,14 @@ Shape Shape::Capsule(const WorldPose& pose, glm::vec3 localCenter, float radius,
     Shape s;
     s.kind = Kind::Capsule;
     int axis = std::clamp(direction, 0, 2);
-    glm::vec3 scale = glm::abs(pose.scale);
-    float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    // The world images of the capsule's own axes: the one along it scales the height, the
+    // larger of the two across it the radius.
+    glm::vec3 along = pose.Axis(axis);
+    float alongScale = glm::length(along);
+    float radial = std::max(glm::length(pose.Axis((axis + 1) % 3)), glm::length(pose.Axis((axis + 2) % 3)));
     s.radius = std::fabs(radius) * radial;
-    float length = std::max(std::fabs(height) * scale[axis], 2 * s.radius);
-    glm::vec3 unit(0.0f);
-    unit[axis] = 1;
-    glm::vec3 dir = pose.rotation * unit;
+    float length = std::max(std::fabs(height) * alongScale, 2 * s.radius);
+    glm::vec3 dir = alongScale > 0 ? along / alongScale : glm::vec3(0.0f);
     s.center = pose.Point(localCenter);
     float halfSegment = length * 0.5f - s.radius;
     s.a = s.center - dir * halfSegment;

@@ -13,14 +13,16 @@ namespace engine {
 
 class Transform;
 
-// A transform's world pose as rotation and lossy scale (one walk up the parent chain).
+// A transform's local-to-world matrix (one walk up the parent chain). Shapes are built from it
+// rather than from a rotation and a lossy scale, so a child turned under a non-uniformly scaled
+// parent gets the shape its own TransformPoint describes.
 struct WorldPose {
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
+    glm::mat4 matrix{1.0f};
 
     static WorldPose Of(const Transform* t);
-    glm::vec3 Point(glm::vec3 local) const { return position + rotation * (scale * local); }
+    glm::vec3 Point(glm::vec3 local) const { return glm::vec3(matrix * glm::vec4(local, 1.0f)); }
+    // The image of the local axis (0 X, 1 Y, 2 Z): its direction and, as its length, the scale along it.
+    glm::vec3 Axis(int i) const { return glm::vec3(matrix[i]); }
 };
 
 struct Shape {

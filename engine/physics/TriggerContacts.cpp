@@ -45,6 +45,8 @@ struct Live {
 
 bool Takes(const Collider* c) { return !c->IsDestroyPending() && !c->gameObject()->IsDestroyPending(); }
 
+bool IsLive(Collider* c) { return c && Takes(c) && c->isActiveAndEnabled(); }
+
 void Deliver(GameObject* go, Notice kind, Collider* other) {
     // Copy: a handler may add or remove components.
     std::vector<Ref<Component>> handlers;
@@ -115,13 +117,11 @@ void TriggerContacts::Step() {
         }
     }
 
-    auto isLive = [](Collider* c) { return c && Takes(c) && c->isActiveAndEnabled(); };
     std::vector<Pending> notices;
     for (auto& [key, contact] : state.contacts) {
         if (now.count(key)) continue;
-        bool aLive = isLive(contact.a.get()), bLive = isLive(contact.b.get());
+        bool aLive = IsLive(contact.a.get()), bLive = IsLive(contact.b.get());
         // Both still there: they moved apart (or lost their body); otherwise only the survivor hears.
-        // A destroyed side reads null as the argument.
         if (aLive) notices.push_back({Notice::Exit, contact.a, contact.b});
         if (bLive) notices.push_back({Notice::Exit, contact.b, contact.a});
     }
@@ -131,6 +131,22 @@ void TriggerContacts::Step() {
         notices.push_back({kind, contact.b, contact.a});
     }
     state.contacts = std::move(now);
+    for (const auto& n : notices) Send(n);
+}
+
+void TriggerContacts::EndContactsOf(Collider* destroyed) {
+    auto& contacts = State().contacts;
+    std::vector<Pending> notices;
+    for (auto it = contacts.begin(); it != contacts.end();) {
+        const Contact& c = it->second;
+        if (c.a.get() != destroyed && c.b.get() != destroyed) {
+            ++it;
+            continue;
+        }
+        const Ref<Collider>& other = c.a.get() == destroyed ? c.b : c.a;
+        if (IsLive(other.get())) notices.push_back({Notice::Exit, other, Ref<Collider>(destroyed)});
+        it = contacts.erase(it);
+    }
     for (const auto& n : notices) Send(n);
 }
 

@@ -4,9 +4,11 @@
 // sends OnTriggerEnter, each later frame OnTriggerStay, its end OnTriggerExit; each notice goes
 // to the handlers on both colliders' objects and on their rigid bodies' objects, with the other
 // collider as argument. A contact ended by disabling, deactivating or destroying one side
-// notifies the surviving side only (the argument is null when the other side is destroyed).
-// All contacts are found before any notice is sent, so what a handler changes counts from the
-// next frame. Handlers receive notices whether or not they are enabled. Main thread only.
+// notifies the surviving side only. A destroyed side's contacts end while it is being destroyed
+// (its OnDestroy), so the survivor's OnTriggerExit still gets the collider, its object and its
+// parents, all pending destruction. Otherwise all contacts are found before any notice is
+// sent, so what a handler changes counts from the next frame. Handlers receive notices whether
+// or not they are enabled. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,8 @@ class TriggerContacts {
 public:
     // The physics phase of one frame.
     static void Step();
+    // Ends the contacts of a collider being destroyed, telling the live other sides now.
+    static void EndContactsOf(Collider* destroyed);
     static size_t ContactCount();
     static void Reset();
 };

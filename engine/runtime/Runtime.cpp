@@ -60,6 +60,8 @@ void ResetEngineState() {
     Background::WaitIdle();
     TaskScheduler::Instance().Clear();
     Invoker::Clear();
+    // The world is torn down, not played: its colliders' contacts end without exit notices.
+    TriggerContacts::Reset();
     GameObject::DestroyAll();
     Object::ClearPendingDestroys();
     Lifecycle::Clear();

@@ -141,12 +141,45 @@ def bundle_reader():
     put("bundle_reader", "scene_bundle", zipped([("bundle.json", json.dumps(scenes)),
                                                  ("scenes/town.json", json.dumps([{"name": "Root"}]))], False))
     put("bundle_reader", "wrong_format", zipped([("bundle.json", '{"format": 2, "name": "x", "assets": []}')]))
+    # The sample package's bundles as qvbundle packs them lead the fuzzer into every asset reader
+    # with real content. They are copied from QV_SAMPLE_BUNDLES (a built package's platform
+    # folder, e.g. build/package/Linux) when it is set; the committed copies stay otherwise.
+    samples = os.environ.get("QV_SAMPLE_BUNDLES")
+    if samples:
+        for name in sorted(os.listdir(samples)):
+            with open(os.path.join(samples, name), "rb") as f:
+                data = f.read()
+            if data.startswith(b"PK"):
+                put("bundle_reader", "sample_" + name, data)
 
 
 def bundle_structured():
     # The target builds the archive itself: seeds are byte patterns that choose many assets.
     put("bundle_structured", "many_assets", bytes(range(0, 256, 3)) * 3)
     put("bundle_structured", "text_assets", bytes([0, 4, 1, 1, 1, 0, 1, 0, 1, 7, 0, 0, 3, 5, 40, 200]) * 6)
+
+    # One clip or state machine per seed, with one member of the wrong type (the probe index of
+    # the target's lists), spelled out choice by choice as the target reads them.
+    def u32(v):
+        return struct.pack("<I", v)
+    types = ["TextAsset", "Template", "Texture2D", "Sprite", "AudioClip", "Material", "Scene",
+             "AssetBundleManifest", "Shader", "AnimationClip", "AnimatorController"]
+    def one_asset(kind, probes, pick):
+        header = bytes([0]) + u32(2) + u32(0) + u32(1) + u32(2)  # name "abA", as text
+        header += u32(0) + u32(0) + u32(0)  # format 1, no variant, no streamedScene
+        asset = u32(types.index(kind)) + u32(0) + u32(0) + bytes([1, 255, 255, 255])  # "a", kept whole
+        return header + u32(1) + asset + u32(pick) + bytes([0, 0])  # stored, not compressed
+    clip_probes = ["wrap_mode_text", "frame_rate_text", "track_path_number", "length_text",
+                   "wrap_mode_fraction", "length_beyond_float", "tracks_object", "key_text"]
+    for i, probe in enumerate(clip_probes):
+        put("bundle_structured", "clip_" + probe, one_asset("AnimationClip", clip_probes, i))
+    put("bundle_structured", "clip_whole", one_asset("AnimationClip", clip_probes, len(clip_probes) + 1))
+    controller_probes = ["layer_name_number", "loop_text", "default_state_number", "from_number", "to_list",
+                         "length_text", "conditions_text", "parameters_list", "states_object"]
+    for i, probe in enumerate(controller_probes):
+        put("bundle_structured", "controller_" + probe, one_asset("AnimatorController", controller_probes, i))
+    put("bundle_structured", "controller_whole",
+        one_asset("AnimatorController", controller_probes, len(controller_probes) + 1))
 
 
 def zip_extract():

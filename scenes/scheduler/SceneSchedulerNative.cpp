@@ -1,7 +1,5 @@
 #include "scenes/scheduler/SceneSchedulerNative.h"
 
-#include "scenes/controllers/GameHomeSceneControl.h"
-
 #include <lua.hpp>
 
 #include "engine/assets/Resources.h"
@@ -18,10 +16,10 @@
 #include "resources/AssetBundleModule.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourcesLinks.h"
+#include "scenes/controllers/GameHomeSceneControl.h"
 #include "scenes/scheduler/LoadingManager.h"
 
 namespace qv {
-
 
 SceneSchedulerGCMode SceneSchedulerNative::GCMode = SceneSchedulerGCMode::ALWAYS;
 float SceneSchedulerNative::LastGCTime = 0;
@@ -81,9 +79,15 @@ void SceneSchedulerNative::Awake() {
     (void)hooked;
     InstanceRef() = this;
     switch (ResourcesLinks::MemoryLevel()) {
-        case DeviceLevel::High: GCMode = SceneSchedulerGCMode::TIME_INTERVAL; break;
-        case DeviceLevel::Medium: GCMode = SceneSchedulerGCMode::ON_CHANGE_SCENE; break;
-        case DeviceLevel::Low: GCMode = SceneSchedulerGCMode::ALWAYS; break;
+        case DeviceLevel::High:
+            GCMode = SceneSchedulerGCMode::TIME_INTERVAL;
+            break;
+        case DeviceLevel::Medium:
+            GCMode = SceneSchedulerGCMode::ON_CHANGE_SCENE;
+            break;
+        case DeviceLevel::Low:
+            GCMode = SceneSchedulerGCMode::ALWAYS;
+            break;
     }
     LastGCTime = engine::Time::realtimeSinceStartup();
 }
@@ -215,12 +219,13 @@ void SceneSchedulerNative::Scheduler::ClearScene() {
 // ---- the switch ----
 
 void SceneSchedulerNative::Scheduler::Goto(int alias, engine::lua::LuaFunction onLoaded,
-                                           engine::lua::LuaFunction onFinished,
-                                           engine::lua::LuaFunction checkLoading, float weight) {
+                                           engine::lua::LuaFunction onFinished, engine::lua::LuaFunction checkLoading,
+                                           float weight) {
     bool refused = false;
     if (m_bIsBusy) {
         engine::Debug::LogWarning("[SceneLoad] Scene(" + std::to_string(CurrentAlias) +
-                                  ") is loading... you can NOT go to the specified scene(" + std::to_string(alias) + ")");
+                                  ") is loading... you can NOT go to the specified scene(" + std::to_string(alias) +
+                                  ")");
         refused = true;
     } else if (alias == CurrentAlias) {
         engine::Debug::LogWarning("[SceneLoad] Scene(" + std::to_string(alias) + ") is the current scene.");
@@ -287,6 +292,22 @@ void SceneSchedulerNative::Scheduler::FinishSwitch(const SceneGroup& target, int
             engine::SceneManager::SetActiveScene(before);
         }
     }
+    DropTempScene();
+}
+
+void SceneSchedulerNative::Scheduler::KeepSource(const SceneGroup& source, engine::Scene before) {
+    WorkingGroup->Difference(*WorkingGroup->Intersection(source))->SetVisible(false);
+    source.SetVisible(true);
+    engine::Scene main;
+    if (SceneLoader* loader = source.MainScene()) main = engine::SceneManager::GetSceneByName(loader->SceneName);
+    // The source's main scene, else whatever was active before (not the loading scene).
+    if (!main.isLoaded()) main = before;
+    if (main.isLoaded() && !(engine::SceneManager::GetActiveScene() == main))
+        engine::SceneManager::SetActiveScene(main);
+    DropTempScene();
+}
+
+void SceneSchedulerNative::Scheduler::DropTempScene() {
     if (TempSceneActive) {
         if (engine::SceneManager::GetSceneByName(kTempScene).isLoaded()) engine::SceneManager::UnloadScene(kTempScene);
         TempSceneActive = false;
@@ -319,8 +340,12 @@ engine::Task SceneSchedulerNative::Scheduler::Switch(Scheduler* self, int alias)
             }
             break;
         }
-        case SceneSchedulerGCMode::ON_CHANGE_SCENE: self->GCFlag = NextGotoGCFlag; break;
-        case SceneSchedulerGCMode::ALWAYS: self->GCFlag = self->ForceGC || NextGotoGCFlag; break;
+        case SceneSchedulerGCMode::ON_CHANGE_SCENE:
+            self->GCFlag = NextGotoGCFlag;
+            break;
+        case SceneSchedulerGCMode::ALWAYS:
+            self->GCFlag = self->ForceGC || NextGotoGCFlag;
+            break;
     }
 
     // 2. The groups.
@@ -408,21 +433,28 @@ engine::Task SceneSchedulerNative::Scheduler::Switch(Scheduler* self, int alias)
             co_await engine::NextFrame{};
         }
     } else {
-        engine::Debug::LogError("[SceneLoad] scene(" + std::to_string(alias) +
-                                ") could not be loaded; the switch ends and the next one retries");
+        engine::Debug::LogError("[SceneLoad] scene(" + std::to_string(alias) + ") could not be loaded; scene(" +
+                                std::to_string(self->CurrentAlias) + ") stays and the next switch retries");
     }
 
-    // 17.-19. Always run, so the scheduler never stays busy.
-    self->FinishSwitch(*target, alias, activeBefore);
-    engine::Debug::Log("[SceneLoad] scene(" + std::to_string(alias) + ") shown with " +
-                       (!show ? "no display" : display->LoadingType == DisplayLoadingType::Fade ? "a fade" : "the loading scene") +
+    // 17.-19. Always run, so the scheduler never stays busy and the scripts' loading screen
+    // ends; a target that could not load leaves the source where it was.
+    if (loadFailed)
+        self->KeepSource(*source, activeBefore);
+    else
+        self->FinishSwitch(*target, alias, activeBefore);
+    const int shown = loadFailed ? self->CurrentAlias : alias;
+    engine::Debug::Log("[SceneLoad] scene(" + std::to_string(shown) + ") shown with " +
+                       (!show                                              ? "no display"
+                        : display->LoadingType == DisplayLoadingType::Fade ? "a fade"
+                                                                           : "the loading scene") +
                        ", active scene " + engine::SceneManager::GetActiveScene().name());
     if (show) self->owner_.StartCoroutine(LoadingManager::Complete(display));
     self->InLoading = false;
     self->GCFlag = false;
-    if (!loadFailed) self->CallScript(self->OnFinished, "onFinished");
+    self->CallScript(self->OnFinished, "onFinished");
     self->m_bIsBusy = false;
-    if (!loadFailed) self->CurrentAlias = alias;
+    self->CurrentAlias = shown;
     self->ReleaseFunctions();
 }
 

@@ -69,6 +69,10 @@ public:
         void CallScript(engine::lua::LuaFunction& function, const char* what);
         void Poll();
         void FinishSwitch(const SceneGroup& target, int alias, engine::Scene before);
+        // After a target that could not load: the source group shown and active again, as if
+        // the switch had not started.
+        void KeepSource(const SceneGroup& source, engine::Scene before);
+        void DropTempScene();
         void ReleaseFunctions();
         static engine::Task CollectMemory();
 

@@ -7,9 +7,9 @@
 #include "actors/ActorsSetup.h"
 #include "actors/input/InputManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
-#include "engine/core/Transform.h"
 #include "frame/AppConst.h"
 #include "frame/Base.h"
 #include "frame/Facade.h"
@@ -132,11 +132,18 @@ TEST_F(InputManagerGestureTest, AReceiverAddedWhileTapsAreOffHearsThemOnceTheyAr
     Touch(0.1);
     EXPECT_EQ(receiver.taps, 1);
 
-    // A reset gives new recognisers, left unregistered, with the receivers subscribed.
+    // A reset gives new recognisers, left unregistered and reported off, with the receivers
+    // subscribed; switching them on registers them.
     manager->ResetInputManager();
     EXPECT_EQ(engine::GestureKit::recognizerCount(), 0);
-    manager->EnableTap(false);
+    EXPECT_FALSE(manager->EnableTap());
+    EXPECT_FALSE(manager->EnablePan());
+    Touch(0.1);
+    EXPECT_EQ(receiver.taps, 1);
     manager->EnableTap(true);
+    EXPECT_TRUE(engine::GestureKit::Contains(manager->tapRecognizer().get()));
+    manager->EnablePan(true);
+    EXPECT_EQ(engine::GestureKit::recognizerCount(), 2);
     Touch(0.1);
     EXPECT_EQ(receiver.taps, 2);
     manager->RemoveReceiver(&receiver);

@@ -51,10 +51,9 @@ protected:
     // A doll with an agent and its mover, loaded and started.
     PlayerMoveController* Walker(const char* name, glm::vec3 at, bool own, const std::string& model = "C012") {
         bool loaded = false;
-        DollControl* doll = DollControl::CreateDollAsync(model, 100, name, nullptr, at, glm::vec3(0),
-                                                         own ? DollTypeEnum::Player : DollTypeEnum::OtherPlayer, true,
-                                                         false, false, [&](DollControl*) { loaded = true; }, false,
-                                                         500, 500);
+        DollControl* doll = DollControl::CreateDollAsync(
+            model, 100, name, nullptr, at, glm::vec3(0), own ? DollTypeEnum::Player : DollTypeEnum::OtherPlayer, true,
+            false, false, [&](DollControl*) { loaded = true; }, false, 500, 500);
         EXPECT_TRUE(TickUntil([&] { return loaded; }));
         auto* mover = doll->gameObject()->AddComponent<PlayerMoveController>();
         mover->SetIsOwePlayer(own);
@@ -80,12 +79,12 @@ TEST_F(MoverTest, GotoTargetArrivalTest) {
         bool started, arrived;
     };
     const Case cases[] = {
-        {{3.4f, 0, 0}, false, false, true},   // 3 + 0.5 > 3.4
-        {{3.5f, 0, 0}, false, true, false},   // strict: 3.5 is not within
-        {{0, 6, 0}, false, false, true},      // straight above: height is ignored
+        {{3.4f, 0, 0}, false, false, true},  // 3 + 0.5 > 3.4
+        {{3.5f, 0, 0}, false, true, false},  // strict: 3.5 is not within
+        {{0, 6, 0}, false, false, true},     // straight above: height is ignored
         {{2.0f, 0, 2.5f}, false, false, true},
-        {{2.5f, 8, 0}, true, false, true},    // sampled onto the ground, still within
-        {{23, 4, 0}, true, true, false},      // sampled back onto the ground's edge
+        {{2.5f, 8, 0}, true, false, true},  // sampled onto the ground, still within
+        {{23, 4, 0}, true, true, false},    // sampled back onto the ground's edge
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.target.x << "," << c.target.y << "," << c.target.z);
@@ -296,6 +295,60 @@ TEST_F(MoverTest, DirectedAreasReportFrontAndBackOnceAndOwnModelsAreExcluded) {
     pet->NavAgent()->Warp(glm::vec3(0, 0, 10));
     TickFrames(3);
     EXPECT_EQ(others, 0);
+}
+
+// Destroys its object in its first Update, as a script would.
+struct DestroyOnUpdate : engine::Component {
+    void Update() override { engine::Object::Destroy(gameObject()); }
+};
+
+TEST_F(MoverTest, DestroyingTheAreaUnderThePlayerReportsOneExitAndClearsTheFlags) {
+    PlayerMoveController* mover = Walker("Own", glm::vec3(0, 0, 13), true);
+    std::vector<std::string> calls;
+    mover->EnterAreaFunc = [&](engine::Collider* c) { calls.push_back("enter " + c->objectName()); };
+    mover->ExitAreaFunc = [&](engine::Collider* c) {
+        // Still whole while pending destruction: its object and parent can be told apart.
+        calls.push_back("exit " + c->objectName() + " under " + c->transform()->parent()->gameObject()->name());
+    };
+    mover->StayAreaFunc = [&](engine::Collider* c, bool front) {
+        calls.push_back(std::string(front ? "front " : "back ") + c->objectName());
+    };
+    engine::GameObject* root = engine::GameObject::Create(PlayerMoveController::kEventRootNode);
+    auto addArea = [&](const char* name) {
+        engine::GameObject* area = engine::GameObject::Create(name);
+        area->transform()->SetParent(root->transform(), false);
+        area->transform()->SetPosition(glm::vec3(0, 0, 10));  // facing +z: the mover stands in front
+        auto* box = area->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = glm::vec3(12, 4, 12);
+        return area;
+    };
+    struct Case {
+        const char* name;
+        bool immediate;
+    };
+    for (const Case& c : {Case{"destroyed by a script's Update", false}, Case{"destroyed at once", true}}) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        engine::GameObject* area = addArea("Area");
+        TickFrames(3);
+        ASSERT_EQ(calls, (std::vector<std::string>{"enter Area", "front Area"}));
+        calls.clear();
+        if (c.immediate)
+            engine::Object::DestroyImmediate(area);
+        else
+            area->AddComponent<DestroyOnUpdate>();
+        TickFrames(3);
+        EXPECT_EQ(calls,
+                  (std::vector<std::string>{"exit Area under " + std::string(PlayerMoveController::kEventRootNode)}));
+        // The next area at the same place is met afresh: the front was forgotten with the old one.
+        calls.clear();
+        engine::GameObject* next = addArea("Next");
+        TickFrames(3);
+        EXPECT_EQ(calls, (std::vector<std::string>{"enter Next", "front Next"}));
+        engine::Object::DestroyImmediate(next);
+        TickFrames(1);
+    }
 }
 
 TEST_F(MoverTest, HeadWordsTimeOutAndAreLoweredUnderTheName) {

@@ -32,7 +32,10 @@
 #include "foundation/TextType.h"
 #include "launch/LaunchManager.h"
 #include "launch/ResourceUpdateModule.h"
+#include "launch/UI_ResUpdate_Panel_Update.h"
+#include "login/LoginManager.h"
 #include "login/LoginRecord.h"
+#include "login/UI_Login_Panel_Update.h"
 #include "net/Net.h"
 #include "net/NetSettings.h"
 #include "net/Player.h"
@@ -277,8 +280,28 @@ TEST_F(MainRoadTest, CutPatchResumesAfterACrashAndTheRoadEntersTheRole) {
     EXPECT_EQ(field("role_level"), "12");
     EXPECT_EQ(field("role_create_time"), "1767225600");
     EXPECT_EQ(field("server_id"), "1");
+    // In the game the login screen is gone: its panel closes once it has been torn down.
+    Tick();
+    ASSERT_NE(qv::LoginManager::Instance(), nullptr);
+    EXPECT_EQ(qv::LoginManager::Instance()->loginPanel(), nullptr);
+    EXPECT_TRUE(engine::GameObject::FindObjectsOfType<qv::UI_Login_Panel_Update>().empty());
     // The SDK's session never reaches the log.
     for (const auto& line : log.Lines()) EXPECT_EQ(line.find("session-"), std::string::npos) << line;
+}
+
+// A re-download asked for while the download step runs replaces the connect task's routine;
+// the rest of the road still follows it, and the login panel opens once.
+TEST_F(MainRoadTest, AReDownloadOnTheWayStillOpensTheLoginPanelOnce) {
+    qv::ResourceUpdateModule* module = nullptr;
+    ASSERT_TRUE(Walk([&] {
+        module = qv::ResourceUpdateModule::GetInst();
+        qv::UI_ResUpdate_Panel_Update* screen = module ? module->updatePanel() : nullptr;
+        return screen && screen->CurState() == qv::UIResUpdateStateEnum::ResTryUpdate;
+    }));
+    module->ReDownload();
+    ASSERT_TRUE(WalkTheRoad());
+    EXPECT_EQ(log.Count("[demo] login panel: "), 1u);
+    EXPECT_EQ(log.Count(kEnteredLine), 1u);
 }
 
 TEST_F(MainRoadTest, DroppedLinkRelogsAndResendsTheKeptRequestOnce) {

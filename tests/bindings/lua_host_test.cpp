@@ -229,6 +229,19 @@ TEST_F(LuaHostTest, AddBundleSearchesABundleOfTheDataFolder) {
     EXPECT_NE(text->find("function Game.OnInitOK"), std::string::npos);
 }
 
+// A script that starts another host hears whether it started.
+TEST_F(LuaHostTest, ScriptsGetTheAnswerOfInitStart) {
+    scripts->Add("Main.lua", "function Main() end");
+    Start();
+    auto* other = engine::GameObject::Create("Other")->AddComponent<LuaManager>();
+    host->LuaVM()->GetTable("_G").Set("Other", LuaValue(static_cast<engine::Object*>(other)));
+    scripts->Add("Main.lua", "function NotMain() end");
+    EXPECT_EQ(Global("Other:InitStart()"), "false");
+    scripts->Add("Main.lua", "function Main() end");
+    EXPECT_EQ(Global("Other:InitStart()"), "true");
+    other->Close();
+}
+
 TEST_F(LuaHostTest, MissingMainScriptIsLoggedAndLeavesAState) {
     log.Clear();
     EXPECT_FALSE(host->InitStart());

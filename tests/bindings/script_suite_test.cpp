@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bindings/Bindings.h"
+#include "engine/assets/Template.h"
 #include "engine/bundles/AssetBundle.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
@@ -23,6 +24,7 @@
 #include "foundation/DebugConfig.h"
 #include "frame/AppConst.h"
 #include "frame/Facade.h"
+#include "frame/FrameLinks.h"
 #include "frame/GameManager.h"
 #include "frame/LuaBehaviour.h"
 #include "frame/LuaManager.h"
@@ -36,11 +38,26 @@
 #include "platform/ThinkingData.h"
 #include "render/DelayTimeRemove.h"
 #include "resources/PoolCtrl.h"
+#include "resources/PoolModule.h"
 #include "resources/ResourceManager.h"
 #include "resources/ResourcesSetup.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
+
+// The log of the running test, for the scripts' `LogCount(text)`: lines containing the text.
+qvtest::LogCapture*& ScriptLog() {
+    static qvtest::LogCapture* log = nullptr;
+    return log;
+}
+
+int LogCount(lua_State* L) {
+    size_t size = 0;
+    const char* text = luaL_checklstring(L, 1, &size);
+    qvtest::LogCapture* log = ScriptLog();
+    lua_pushinteger(L, log ? static_cast<lua_Integer>(log->Count(std::string(text, size))) : -1);
+    return 1;
+}
 
 std::string ReadData(const std::string& name) {
     return engine::Files::ReadAllText(std::string(QV_TEST_DATA_DIR) + "/" + name).value_or("");
@@ -60,6 +77,13 @@ protected:
         ASSERT_NE(host, nullptr);
         host->InitStart();
         ASSERT_TRUE(host->DoString(ReadData("check.lua")));
+        ScriptLog() = &log;
+        lua_pushcfunction(host->LuaVM()->L(), &LogCount);
+        lua_setglobal(host->LuaVM()->L(), "LogCount");
+    }
+    void TearDown() override {
+        ScriptLog() = nullptr;
+        EngineTest::TearDown();
     }
     void SetGlobal(const char* name, engine::Object* o) {
         host->LuaVM()->GetTable("_G").Set(name, engine::lua::LuaValue(o));
@@ -77,6 +101,11 @@ TEST_F(ScriptSuiteTest, Frame) {
     ASSERT_NE(gm, nullptr);
     SetGlobal("GM", gm);
     SetGlobal("LM", host);
+    // The feature check answers at once: on for "x", off for anything else.
+    qv::FrameLinks::Get().checkFunctionState = [](std::string name, std::function<void(bool)> done) -> engine::Task {
+        done(name == "x");
+        co_return;
+    };
     const size_t before = qv::ThreadManager::PendingEvents();
     RunSuite("frame.lua");
     EXPECT_EQ(qv::ThreadManager::PendingEvents(), before + 1) << "the script's event is queued";
@@ -106,6 +135,12 @@ TEST_F(ScriptSuiteTest, Resources) {
     SetGlobal("RM", qv::ResourceManager::GetInst());
     auto* ctrl = engine::GameObject::Create("PoolHost")->AddComponent<qv::PoolCtrl>();
     SetGlobal("POOLCTRL", ctrl);
+    // A pool made outside the resource manager: ClearPoolByList asks to release it (logged as
+    // never preloaded), a name without a pool is passed over.
+    ASSERT_NE(qv::PoolModule::Get()->CreatePool(
+                  "PooledX", std::make_shared<engine::Template>("PooledX", nlohmann::json{{"name", "PooledX"}}), 0,
+                  false, nullptr, nullptr),
+              nullptr);
     RunSuite("resources.lua");
 }
 

@@ -327,6 +327,67 @@ TEST_F(AnimatorTest, AnyStateTransitionsAndDamagedControllers) {
     EXPECT_TRUE(log.Contains("[Animator] controller 'bad'"));
 }
 
+TEST_F(AnimatorTest, MembersOfTheWrongTypeAreLoggedRefusals) {
+    // Each row damages one member of a good controller or clip; none may throw.
+    struct Case {
+        const char* name;
+        const char* pointer;  // the member, as a JSON pointer
+        nlohmann::json value;
+    };
+    const Case controllerCases[] = {
+        {"layer name a number", "/layers/0/name", 5},
+        {"loop a text", "/layers/0/states/0/loop", "yes"},
+        {"default state a number", "/layers/0/defaultState", 3},
+        {"transition from a number", "/layers/0/transitions/0/from", 1},
+        {"transition to a list", "/layers/0/transitions/0/to", nlohmann::json::array({"Opening"})},
+        {"state name a number", "/layers/0/states/1/name", 2},
+        {"length a text", "/layers/0/states/1/length", "long"},
+        {"duration a bool", "/layers/0/transitions/1/duration", true},
+        {"states an object", "/layers/0/states", nlohmann::json::object()},
+        {"transitions a number", "/layers/0/transitions", 4},
+        {"conditions a text", "/layers/0/transitions/0/conditions", "DoorOpen"},
+        {"parameters a list", "/parameters", nlohmann::json::array()},
+        {"layers an object", "/layers", nlohmann::json::object()},
+    };
+    for (const Case& c : controllerCases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        nlohmann::json j = DoorJson();
+        j[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        std::shared_ptr<AnimatorController> loaded;
+        EXPECT_NO_THROW(loaded = AnimatorController::FromJson("bad", j));
+        EXPECT_EQ(loaded, nullptr);
+        EXPECT_TRUE(log.Contains("[Animator] controller 'bad'"));
+    }
+    const nlohmann::json clip = nlohmann::json::parse(R"({"length": 1, "wrapMode": 2, "frameRate": 30,
+        "tracks": [{"path": "Arm", "position": [[0, 0, 0, 0], [1, 0, 0, 10]]}]})");
+    ASSERT_TRUE(AnimationClip::FromJson("good", clip));
+    const Case clipCases[] = {
+        {"wrap mode a text", "/wrapMode", "loop"},
+        {"wrap mode a fraction", "/wrapMode", 1.5},
+        {"frame rate a text", "/frameRate", "fast"},
+        {"track path a number", "/tracks/0/path", 7},
+        {"length a text", "/length", "1"},
+        {"length beyond a float", "/length", 1e300},
+        {"tracks an object", "/tracks", nlohmann::json::object()},
+    };
+    for (const Case& c : clipCases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        nlohmann::json j = clip;
+        j[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        std::shared_ptr<AnimationClip> loaded;
+        EXPECT_NO_THROW(loaded = AnimationClip::FromJson("bad", j));
+        EXPECT_EQ(loaded, nullptr);
+        EXPECT_TRUE(log.Contains("[AnimationClip] 'bad'"));
+    }
+    // Absent or null members keep their defaults.
+    auto plain = AnimationClip::FromJson("plain", {{"length", 2}, {"wrapMode", nullptr}});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->wrapMode, WrapMode::Default);
+    EXPECT_FLOAT_EQ(plain->frameRate(), 30);
+}
+
 // --- bundles and templates ---------------------------------------------------------------
 
 TEST_F(AnimationTest, BundleCarriesClipsAndControllersAndTemplatesRoundTrip) {

@@ -111,6 +111,35 @@ TEST_F(FilesTest, CrashBeforeRenameKeepsTheOldFile) {
     EXPECT_EQ(Files::ReadAllText(At("save.json")), fresh);
 }
 
+TEST_F(FilesTest, StaleTemporariesOfDeadWritesAreRemovedAndNothingElse) {
+    // A write that "died" before its rename, in a sub-folder.
+    std::filesystem::create_directories(At("cache/staging"));
+    Files::beforeRenameForTesting = [](const std::string&) { return false; };
+    EXPECT_FALSE(Files::WriteFileAtomic(At("cache/staging/commit.json"), std::string("record")));
+    Files::beforeRenameForTesting = nullptr;
+    struct Case {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {"PlayerPrefs.json.tmp-a1B2c3", true},
+        {"cache/x.vanta3d.tmp-ZZZZZZ", true},
+        {"PlayerPrefs.json", false},
+        {"cache/x.vanta3d.tmp-abc", false},
+        {"cache/x.tmp-abcdef.json", false},
+        {"cache/x.vanta3d.tmp-ab_def", false},
+        {".tmp-abcdef", false},
+        {"cache/x.vanta3d.tmp-abcdefg", false},
+    };
+    for (const auto& c : cases) Plant(c.name, "bytes");
+    EXPECT_EQ(Files::List(At("cache/staging")).size(), 1u);
+
+    EXPECT_EQ(Files::RemoveStaleTemporaries(root), 3u);
+    for (const auto& c : cases) EXPECT_EQ(Files::FileExists(At(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(Files::List(At("cache/staging")).empty());
+    EXPECT_TRUE(log.Contains("[Files] removed 3 temporary files left under"));
+    EXPECT_EQ(Files::RemoveStaleTemporaries(root + "/missing"), 0u);
+}
+
 TEST_F(FilesTest, CrashOnFirstWriteLeavesNoFileUnderTheName) {
     Files::beforeRenameForTesting = [](const std::string&) { return false; };
     EXPECT_FALSE(Files::WriteFileAtomic(At("first.json"), std::string_view("{}")));

@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -77,6 +78,32 @@ TEST_F(NavTest, SamplePositionWithinTheDistanceIn3D) {
     // The edge is eroded by the agent radius: 9.5 from the centre.
     ASSERT_TRUE(NavMesh::SamplePosition({12, 0, 0}, hit, 5.0f, NavMesh::AllAreas));
     EXPECT_NEAR(hit.position.x, 9.5f, 0.11f);
+}
+
+TEST_F(NavTest, ATurnedFloorUnderAStretchedRootBakesWhereItsObjectIs) {
+    // A floor 2 x 10 turned about Y under a root stretched 5 along X: 50 along X, 2 along Z.
+    root = GameObject::Create("town");
+    root->SetActive(false);
+    root->transform()->SetLocalScale({5, 1, 1});
+    auto* floor = GameObject::Create("floor");
+    floor->transform()->SetParent(root->transform(), false);
+    floor->transform()->SetLocalEulerAngles({0, 90, 0});
+    floor->transform()->SetLocalPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {2, 1, 10};
+    root->AddComponent<NavMeshSurface>();
+    root->SetActive(true);
+    struct Case {
+        glm::vec3 at;
+        bool hit;
+    };
+    for (const Case& c : {Case{{20, 0, 0}, true}, Case{{-20, 0, 0}, true}, Case{{0, 0, 4}, false}}) {
+        SCOPED_TRACE(c.at.x + c.at.z);
+        NavMeshHit hit;
+        EXPECT_EQ(NavMesh::SamplePosition(c.at, hit, 0.5f, NavMesh::AllAreas), c.hit);
+        if (c.hit) {
+            EXPECT_NEAR(hit.position.y, 0, 1e-3f);
+        }
+    }
 }
 
 TEST_F(NavTest, CalculatePathPlansWithoutMovingAndReportsItsStatus) {
@@ -195,6 +222,112 @@ TEST_F(NavTest, AnObstacleClosesAndOpensADoorway) {
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.3f, NavMesh::AllAreas)) << "the door's polygons are out";
     door->SetActive(false);
     EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.3f, NavMesh::AllAreas));
+}
+
+// Obstacles that come, move or go after the bake: the surface bakes again in the next frame.
+class NavObstacleTest : public NavTest {
+protected:
+    // The doorway scene baked without a door; an agent on the near side.
+    void SetUp() override {
+        NavTest::SetUp();
+        surface = Scene(true, true);
+        root->SetActive(true);
+        ASSERT_TRUE(surface->query());
+        agent = Agent({0, 0, -5});
+        ASSERT_TRUE(agent->isOnNavMesh());
+    }
+    NavMeshObstacle* Door(glm::vec3 at = {0, 1, 0}) {
+        auto* door = GameObject::Create("door");
+        door->transform()->SetPosition(at);
+        auto* obstacle = door->AddComponent<NavMeshObstacle>();
+        obstacle->size = {3, 2, 1.2f};
+        return obstacle;
+    }
+    // Whether a path from the agent reaches the far side through the doorway.
+    bool Through() {
+        NavMeshPath path;
+        return agent->CalculatePath({0, 0, 5}, path) && path.status == NavMeshPathStatus::PathComplete &&
+               glm::length(path.corners().back() - glm::vec3(0, 0, 5)) < 0.05f;
+    }
+    bool Open(glm::vec3 at) {
+        NavMeshHit hit;
+        return NavMesh::SamplePosition(at, hit, 0.3f, NavMesh::AllAreas);
+    }
+    NavMeshSurface* surface = nullptr;
+    NavMeshAgent* agent = nullptr;
+};
+
+TEST_F(NavObstacleTest, ADoorCreatedAfterTheBakeClosesTheDoorwayAndMovedAwayOpensIt) {
+    ASSERT_TRUE(Through());
+    ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
+    NavMeshObstacle* door = Door();
+    Tick();
+    EXPECT_FALSE(Through()) << "closed in the next frame";
+    EXPECT_FALSE(Open({0, 0, 0}));
+    EXPECT_LT(agent->destination().z, 0) << "the walking agent planned again on the new mesh";
+    EXPECT_TRUE(agent->isOnNavMesh());
+
+    door->transform()->SetPosition({5, 1, -5});
+    Tick();
+    EXPECT_TRUE(Through()) << "its old place is open";
+    EXPECT_TRUE(Open({0, 0, 0}));
+    EXPECT_FALSE(Open({5, 0, -5})) << "its new place is closed";
+    EXPECT_NEAR(agent->destination().z, 5, 0.05f);
+
+    door->transform()->SetPosition({0, 1, 0});
+    Tick();
+    EXPECT_FALSE(Through());
+    door->size = {0.5f, 2, 1.2f};
+    Tick();
+    EXPECT_TRUE(Through()) << "narrowed: the agent fits past it";
+
+    // Switching a baked door needs no bake; destroying it opens its place for good.
+    door->size = {3, 2, 1.2f};
+    Tick();
+    int bakes = surface->bakeCount();
+    door->SetEnabled(false);
+    EXPECT_TRUE(Through());
+    door->SetEnabled(true);
+    EXPECT_FALSE(Through());
+    Tick();
+    EXPECT_EQ(surface->bakeCount(), bakes);
+    door->transform()->SetPosition(door->transform()->position());
+    Tick();
+    EXPECT_EQ(surface->bakeCount(), bakes) << "set to where it was: nothing to bake";
+    Object::Destroy(door->gameObject());
+    Tick();
+    Tick();
+    EXPECT_TRUE(Through());
+    EXPECT_TRUE(Open({0, 0, 0}));
+    EXPECT_FALSE(log.Contains("[NavMesh]"));
+}
+
+TEST_F(NavObstacleTest, AHundredDoorsComeAndGoAndTheNextStillCloses) {
+    for (int i = 0; i < 100; ++i) {
+        NavMeshObstacle* door = Door();
+        Tick();
+        ASSERT_FALSE(Through()) << "cycle " << i;
+        Object::Destroy(door->gameObject());
+        Tick();
+        Tick();
+        ASSERT_TRUE(Through()) << "cycle " << i;
+    }
+    Door();
+    Tick();
+    EXPECT_FALSE(Through());
+    EXPECT_FALSE(log.Contains("[NavMesh]")) << "no bit ran out";
+}
+
+TEST_F(NavObstacleTest, ASurfaceTakesOnlyItsOwnScenesObstacles) {
+    engine::Scene other = SceneManager::CreateScene("elsewhere");
+    NavMeshObstacle* door = Door();
+    SceneManager::MoveGameObjectToScene(door->gameObject(), other);
+    Tick();
+    surface->BuildNavMesh();
+    EXPECT_TRUE(Through()) << "another scene's door is not this surface's";
+    SceneManager::MoveGameObjectToScene(door->gameObject(), root->scene());
+    Tick();
+    EXPECT_FALSE(Through());
 }
 
 TEST_F(NavTest, DisabledSurfaceLeavesTheWorldAndEmptyBakesLog) {

@@ -116,6 +116,38 @@ TEST_F(ObjectsTest, WorldPoseThroughParents) {
     EXPECT_TRUE(Near(child->transform()->localScale(), {2, 2, 2}));
 }
 
+TEST_F(ObjectsTest, LossyScaleIsWhatRemainsAfterTheWorldRotation) {
+    struct Case {
+        const char* name;
+        glm::vec3 parentScale, childEuler, childScale, lossy;
+    };
+    const Case cases[] = {
+        {"no turn", {2, 1, 1}, {0, 0, 0}, {1, 1, 1}, {2, 1, 1}},
+        {"turned about Y: the parent's X stretch lies along the child's Z",
+         {2, 1, 1},
+         {0, 90, 0},
+         {1, 1, 1},
+         {1, 1, 2}},
+        {"turned about Z with its own scale", {1, 3, 1}, {0, 0, 90}, {1, 2, 1}, {3, 2, 1}},
+        {"uniform parent", {2, 2, 2}, {10, 20, 30}, {1, 3, 1}, {2, 6, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* parent = engine::GameObject::Create("p");
+        parent->transform()->SetLocalScale(c.parentScale);
+        auto* child = engine::GameObject::Create("c");
+        child->transform()->SetParent(parent->transform(), false);
+        child->transform()->SetLocalEulerAngles(c.childEuler);
+        child->transform()->SetLocalScale(c.childScale);
+        EXPECT_TRUE(Near(child->transform()->lossyScale(), c.lossy, 1e-4f));
+        // The world matrix is the world rotation times that scale.
+        glm::mat3 m(child->transform()->localToWorldMatrix());
+        glm::mat3 r = glm::mat3_cast(child->transform()->rotation());
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(Near(m[i], r[i] * c.lossy[i], 1e-4f)) << i;
+        engine::Object::DestroyImmediate(parent);
+    }
+}
+
 TEST_F(ObjectsTest, EulerAnglesRoundTrip) {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {80, 200, 300}};
     for (const auto& e : cases) {
@@ -197,6 +229,40 @@ TEST_F(ObjectsTest, BuildFromDataAndRejectMalformed) {
     EXPECT_EQ(engine::ObjectTree::Build(nlohmann::json::parse(R"({"children": [1]})")), nullptr);
     EXPECT_EQ(engine::GameObject::ObjectCount(), before);
     EXPECT_TRUE(log.Contains("[ObjectTree] malformed object tree"));
+}
+
+// A component member keeps its fallback for a number it cannot hold: converting one would be
+// undefined (a template's "MaxCount": 2e66 read into an int). Numbers it holds read as before.
+TEST_F(ObjectsTest, ReadKeepsTheFallbackForNumbersTheFieldCannotHold) {
+    engine::SerializeReader r;
+    enum class Kind : int8_t { Zero, One };
+    const auto data = nlohmann::json::parse(R"({
+        "huge": 2.14749e66, "negative": -1e300, "above": 2147483648.0, "below": -2147483649.0,
+        "edge": 2147483647.9, "fraction": -3.7, "whole": 12, "big": 4294967295,
+        "float_huge": 1e39, "float_edge": 3.4028234e38, "unsigned_minus": -0.5, "unsigned_neg": -2.0,
+        "enum_far": 300.0, "enum_ok": 1.0, "text": "7"
+    })");
+    struct IntCase {
+        const char* key;
+        int expected;
+    } ints[] = {
+        {"huge", -5},     {"negative", -5}, {"above", -5}, {"below", -5},   {"edge", 2147483647},
+        {"fraction", -3}, {"whole", 12},    {"text", -5},  {"missing", -5},
+    };
+    for (const IntCase& c : ints) EXPECT_EQ(r.Read<int>(data, c.key, -5), c.expected) << c.key;
+    EXPECT_EQ(r.Read<int64_t>(data, "huge", 9), 9);
+    EXPECT_EQ(r.Read<int64_t>(data, "big", 9), 4294967295);
+    EXPECT_EQ(r.Read<uint32_t>(data, "unsigned_minus", 9), 0u);
+    EXPECT_EQ(r.Read<uint32_t>(data, "unsigned_neg", 9), 9u);
+    EXPECT_EQ(r.Read<float>(data, "float_huge", 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(r.Read<float>(data, "float_edge", 0.5f), 3.4028234e38f);
+    EXPECT_EQ(r.Read<double>(data, "negative", 0.5), -1e300);
+    EXPECT_EQ(r.Read<Kind>(data, "enum_far", Kind::Zero), Kind::Zero);
+    EXPECT_EQ(r.Read<Kind>(data, "enum_ok", Kind::Zero), Kind::One);
+    // Vectors take no member the float cannot hold.
+    const auto vec = nlohmann::json::parse(R"({"v": [1, 1e39], "w": [1, 2]})");
+    EXPECT_EQ(r.ReadVec2(vec, "v", glm::vec2(7, 7)), glm::vec2(7, 7));
+    EXPECT_EQ(r.ReadVec2(vec, "w", glm::vec2(7, 7)), glm::vec2(1, 2));
 }
 
 }  // namespace

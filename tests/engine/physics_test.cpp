@@ -23,7 +23,7 @@ using namespace engine;
 
 class PhysicsTest : public qvtest::EngineTest {};
 
-enum class Kind { Box, Sphere, Capsule };
+enum class Kind { Box, Sphere, Capsule, ThinCapsuleY };
 
 Collider* AddShape(GameObject* go, Kind kind) {
     switch (kind) {
@@ -36,6 +36,13 @@ Collider* AddShape(GameObject* go, Kind kind) {
             c->direction = 0;  // along the object's X axis
             return c;
         }
+        case Kind::ThinCapsuleY: {
+            auto* c = go->AddComponent<CapsuleCollider>();
+            c->direction = 1;
+            c->height = 2;
+            c->radius = 0.25f;
+            return c;
+        }
     }
     return nullptr;
 }
@@ -45,6 +52,7 @@ struct RayCase {
     Kind kind;
     glm::vec3 parentEuler;
     glm::vec3 parentScale;
+    glm::vec3 childEuler;
     glm::vec3 origin;
     glm::vec3 direction;
     bool hit;
@@ -54,29 +62,117 @@ struct RayCase {
 
 // The shape sits at the origin of a child of a parent placed at (0, 0, 10).
 const RayCase kRayCases[] = {
-    {"box scaled 2", Kind::Box, {0, 0, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, true, 9, {0, 0, -1}},
+    {"box scaled 2", Kind::Box, {0, 0, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, true, 9, {0, 0, -1}},
     {"box rotated 30 about Y",
      Kind::Box,
      {0, 30, 0},
      {1, 1, 1},
      {0, 0, 0},
+     {0, 0, 0},
      {0, 0, 1},
      true,
      10 - 0.5f / std::cos(glm::radians(30.0f)),
      {-0.5f, 0, -std::cos(glm::radians(30.0f))}},
-    {"box stretched along Z", Kind::Box, {0, 0, 0}, {1, 1, 3}, {0, 0, 0}, {0, 0, 1}, true, 8.5f, {0, 0, -1}},
-    {"box side face", Kind::Box, {0, 0, 0}, {2, 2, 2}, {5, 0, 10}, {-1, 0, 0}, true, 4, {1, 0, 0}},
-    {"box missed", Kind::Box, {0, 0, 0}, {2, 2, 2}, {0, 3, 0}, {0, 0, 1}, false, 0, {}},
-    {"sphere scaled 2", Kind::Sphere, {0, 30, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, true, 9, {0, 0, -1}},
-    {"sphere largest axis scales", Kind::Sphere, {0, 0, 0}, {1, 4, 1}, {5, 0, 10}, {-1, 0, 0}, true, 3, {1, 0, 0}},
-    {"sphere unnormalised direction", Kind::Sphere, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 7}, true, 9.5f, {0, 0, -1}},
-    {"capsule turned along the ray", Kind::Capsule, {0, 90, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, true, 8, {0, 0, -1}},
-    {"capsule across the ray", Kind::Capsule, {0, 0, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, true, 9, {0, 0, -1}},
-    {"capsule end cap", Kind::Capsule, {0, 0, 0}, {1, 1, 1}, {5, 0, 10}, {-1, 0, 0}, true, 4, {1, 0, 0}},
-    {"capsule missed beside its end", Kind::Capsule, {0, 0, 0}, {1, 1, 1}, {1.2f, 0, 0}, {0, 0, 1}, false, 0, {}},
-    {"zero scale", Kind::Box, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, false, 0, {}},
-    {"zero scale sphere", Kind::Sphere, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, false, 0, {}},
-    {"zero direction", Kind::Sphere, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, false, 0, {}},
+    {"box stretched along Z", Kind::Box, {0, 0, 0}, {1, 1, 3}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, true, 8.5f, {0, 0, -1}},
+    {"box side face", Kind::Box, {0, 0, 0}, {2, 2, 2}, {0, 0, 0}, {5, 0, 10}, {-1, 0, 0}, true, 4, {1, 0, 0}},
+    {"box missed", Kind::Box, {0, 0, 0}, {2, 2, 2}, {0, 0, 0}, {0, 3, 0}, {0, 0, 1}, false, 0, {}},
+    {"sphere scaled 2", Kind::Sphere, {0, 30, 0}, {2, 2, 2}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, true, 9, {0, 0, -1}},
+    {"sphere largest axis scales",
+     Kind::Sphere,
+     {0, 0, 0},
+     {1, 4, 1},
+     {0, 0, 0},
+     {5, 0, 10},
+     {-1, 0, 0},
+     true,
+     3,
+     {1, 0, 0}},
+    {"sphere unnormalised direction",
+     Kind::Sphere,
+     {0, 0, 0},
+     {1, 1, 1},
+     {0, 0, 0},
+     {0, 0, 0},
+     {0, 0, 7},
+     true,
+     9.5f,
+     {0, 0, -1}},
+    {"capsule turned along the ray",
+     Kind::Capsule,
+     {0, 90, 0},
+     {2, 2, 2},
+     {0, 0, 0},
+     {0, 0, 0},
+     {0, 0, 1},
+     true,
+     8,
+     {0, 0, -1}},
+    {"capsule across the ray",
+     Kind::Capsule,
+     {0, 0, 0},
+     {2, 2, 2},
+     {0, 0, 0},
+     {0, 0, 0},
+     {0, 0, 1},
+     true,
+     9,
+     {0, 0, -1}},
+    {"capsule end cap", Kind::Capsule, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {5, 0, 10}, {-1, 0, 0}, true, 4, {1, 0, 0}},
+    {"capsule missed beside its end",
+     Kind::Capsule,
+     {0, 0, 0},
+     {1, 1, 1},
+     {0, 0, 0},
+     {1.2f, 0, 0},
+     {0, 0, 1},
+     false,
+     0,
+     {}},
+    {"zero scale", Kind::Box, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, false, 0, {}},
+    {"zero scale sphere", Kind::Sphere, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, false, 0, {}},
+    {"zero direction", Kind::Sphere, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false, 0, {}},
+    // A child turned against a non-uniformly scaled parent: the shape follows the full matrix,
+    // as TransformPoint does (the parent's X stretch lies along the child's Z).
+    {"turned box under a stretched parent",
+     Kind::Box,
+     {0, 0, 0},
+     {2, 1, 1},
+     {0, 90, 0},
+     {10, 0, 10},
+     {-1, 0, 0},
+     true,
+     9,
+     {1, 0, 0}},
+    {"turned box met from above inside its stretch",
+     Kind::Box,
+     {0, 0, 0},
+     {2, 1, 1},
+     {0, 90, 0},
+     {0.8f, 10, 10},
+     {0, -1, 0},
+     true,
+     9.5f,
+     {0, 1, 0}},
+    {"turned box missed from above beyond its width",
+     Kind::Box,
+     {0, 0, 0},
+     {2, 1, 1},
+     {0, 90, 0},
+     {0, 10, 10.8f},
+     {0, -1, 0},
+     false,
+     0,
+     {}},
+    {"turned capsule under a parent stretched across its axis",
+     Kind::ThinCapsuleY,
+     {0, 0, 0},
+     {1, 3, 1},
+     {0, 0, 90},
+     {10, 0, 10},
+     {-1, 0, 0},
+     true,
+     9,
+     {1, 0, 0}},
 };
 
 TEST_F(PhysicsTest, RaycastPerShapeUnderRotatedScaledParents) {
@@ -88,6 +184,7 @@ TEST_F(PhysicsTest, RaycastPerShapeUnderRotatedScaledParents) {
         parent->transform()->SetLocalScale(c.parentScale);
         auto* child = GameObject::Create("shape");
         child->transform()->SetParent(parent->transform(), false);
+        child->transform()->SetLocalEulerAngles(c.childEuler);
         Collider* collider = AddShape(child, c.kind);
 
         RaycastHit hit;
@@ -105,6 +202,37 @@ TEST_F(PhysicsTest, RaycastPerShapeUnderRotatedScaledParents) {
             EXPECT_NEAR(all[0].distance, hit.distance, 1e-6f);
         }
         Object::DestroyImmediate(parent);
+    }
+}
+
+TEST_F(PhysicsTest, TurnedTriggerUnderAStretchedParentMeetsBodiesWhereItsObjectIs) {
+    // The box spans x in [-1, 1] and z in [-0.5, 0.5]: its own TransformPoint says so.
+    auto* parent = GameObject::Create("parent");
+    parent->transform()->SetLocalScale({2, 1, 1});
+    auto* child = GameObject::Create("area");
+    child->transform()->SetParent(parent->transform(), false);
+    child->transform()->SetLocalEulerAngles({0, 90, 0});
+    auto* box = child->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    ASSERT_NEAR(glm::length(child->transform()->TransformPoint({0, 0, 0.5f}) - glm::vec3(1, 0, 0)), 0, 1e-5f);
+    EXPECT_NEAR(glm::length(box->bounds().size() - glm::vec3(2, 1, 1)), 0, 1e-5f);
+
+    struct Case {
+        glm::vec3 at;
+        size_t contacts;
+    };
+    for (const Case& c : {Case{{0.8f, 0, 0}, 1}, Case{{0, 0, 0.8f}, 0}}) {
+        SCOPED_TRACE(c.at.x);
+        auto* body = GameObject::Create("body");
+        body->transform()->SetPosition(c.at);
+        auto* rb = body->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->constraints = RigidbodyConstraints::FreezeAll;
+        body->AddComponent<SphereCollider>()->radius = 0.1f;
+        Tick();
+        EXPECT_EQ(TriggerContacts::ContactCount(), c.contacts);
+        Object::DestroyImmediate(body);
+        Tick();
     }
 }
 
@@ -282,6 +410,16 @@ TEST_F(TriggerTest, EnterStayExitOnLeaving) {
     EXPECT_EQ(TriggerContacts::ContactCount(), 0u);
 }
 
+// Destroys its target (its own object by default) in its first Update.
+struct DestroyOnUpdate : Component {
+    Object* target = nullptr;
+    bool done = false;
+    void Update() override {
+        if (!done) Object::Destroy(target ? target : gameObject());
+        done = true;
+    }
+};
+
 TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingTellsTheSurvivorOnly) {
     struct Case {
         const char* name;
@@ -291,7 +429,25 @@ TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingTellsTheSurvivorOnly) {
     const Case cases[] = {
         {"area collider disabled", [](TriggerTest& t) { t.box->SetEnabled(false); }, {"body Exit area"}},
         {"body object deactivated", [](TriggerTest& t) { t.body->SetActive(false); }, {"area Exit body"}},
-        {"area destroyed", [](TriggerTest& t) { Object::DestroyImmediate(t.area); }, {"body Exit null"}},
+        // A destroyed side is still whole while it is destroyed: the survivor hears with it in hand.
+        {"area destroyed at once", [](TriggerTest& t) { Object::DestroyImmediate(t.area); }, {"body Exit area"}},
+        {"area destroyed before the frame", [](TriggerTest& t) { Object::Destroy(t.area); }, {"body Exit area"}},
+        // Destroyed during the frame's Update: gone before the next physics phase.
+        {"area destroyed by its Update",
+         [](TriggerTest& t) { t.area->AddComponent<DestroyOnUpdate>(); },
+         {"body Exit area"}},
+        {"area collider destroyed by an Update",
+         [](TriggerTest& t) { t.area->AddComponent<DestroyOnUpdate>()->target = t.box; },
+         {"body Exit area"}},
+        {"body destroyed by its Update",
+         [](TriggerTest& t) { t.body->AddComponent<DestroyOnUpdate>(); },
+         {"area Exit body"}},
+        {"area disabled, then destroyed",
+         [](TriggerTest& t) {
+             t.box->SetEnabled(false);
+             Object::DestroyImmediate(t.area);
+         },
+         {"body Exit area"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,9 +455,13 @@ TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingTellsTheSurvivorOnly) {
         SetUp();
         body->transform()->SetPosition({0, 0, 0});
         EXPECT_EQ(Frame().size(), 2u);
+        events.clear();
         c.end(*this);
-        EXPECT_EQ(Frame(), c.exits);
+        Tick();
+        std::erase_if(events, [](const std::string& e) { return e.find(" Exit ") == std::string::npos; });
+        EXPECT_EQ(events, c.exits);
         EXPECT_EQ(Frame(), V{});
+        EXPECT_EQ(TriggerContacts::ContactCount(), 0u);
     }
 }
 

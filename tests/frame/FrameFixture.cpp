@@ -72,6 +72,7 @@ void FrameTest::RegisterNeighbours() {
     links.setWaitingPanelForceSilent = [](bool on) { Note(std::string("ui:ForceSilent ") + (on ? "on" : "off")); };
     links.closeFadePanel = [] { Note("ui:CloseFade"); };
     links.clearPanels = [] { Note("ui:ClearPanels"); };
+    links.clearMessageBoxes = [] { Note("ui:ClearMessageBoxes"); };
     links.isReviewMode = [this] { return reviewMode; };
     links.isInGame = [this] { return inGame; };
     links.logout = [] { Note("login:Logout"); };

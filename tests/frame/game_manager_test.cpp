@@ -373,7 +373,7 @@ TEST_F(GameManagerTest, ResetTearsDownInOrderOverSeveralFramesWaitingForBundleLo
         {},
         {"host:Call Game.Clear", "lang:Clear", "ui:CloseFade"},
         {},
-        {"ui:ClearPanels"},
+        {"ui:ClearPanels", "ui:ClearMessageBoxes"},
         {"res:AssetBundleModuleReset", "res:Reset"},
         {"host:Close"},
         {"scenes:isFirstEnterHome"},

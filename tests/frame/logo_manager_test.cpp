@@ -32,9 +32,13 @@ protected:
         auto& l = LogoManager::links();
         l.ensureUIRoot = [this] { calls.push_back("ui"); };
         l.applyGraphicLevel = [this](int level) { calls.push_back("level " + std::to_string(level)); };
-        l.createPanel = [this](const std::string& path, std::function<void(engine::GameObject*)> done, bool local) {
+        l.createPanel = [this](const std::string& path, std::function<void(engine::GameObject*)> done, bool local,
+                               std::function<void()> failed) {
             calls.push_back("panel " + path + (local ? " local" : ""));
-            if (panelLoads) done(engine::GameObject::Create("UI_Logo_Panel"));
+            if (panelLoads)
+                done(engine::GameObject::Create("UI_Logo_Panel"));
+            else if (failed)
+                failed();
         };
     }
     void Splash(float seconds) {
@@ -129,11 +133,15 @@ TEST_F(LogoManagerTest, DestructionDuringTheSplashActivatesNothing) {
     EXPECT_FALSE(update->activeSelf());
 }
 
-TEST_F(LogoManagerTest, MissingLogoPanelLeavesTheUpdateObjectAlone) {
+TEST_F(LogoManagerTest, MissingLogoPanelStillStartsTheUpdate) {
+    Splash(1.5f);
     panelLoads = false;
     Launcher();
-    TickFrames(120);
-    EXPECT_FALSE(update->activeSelf());
+    Tick();
+    // The splash is skipped: the update object is active in the first frame.
+    EXPECT_TRUE(update->activeSelf());
+    EXPECT_TRUE(log.Contains("[LogoManager] the logo panel UIPrefab/UI_Logo_Panel cannot be loaded"));
+    EXPECT_FALSE(LogoManager::IsFirstStart());
 }
 
 }  // namespace

@@ -148,17 +148,6 @@ TEST_F(VoronoiGeneratorTest, DistinctSitesWithCollidingHashKeysAreBothKept) {
     EXPECT_EQ(Edges(g).size(), 2u);
 }
 
-TEST_F(VoronoiGeneratorTest, TwoEventsAtOneKeyStopTheBuild) {
-    auto sites = MakeSites({{0, 2}, {6, -4}, {3, 4}, {-3, 1}, {-4, -1}, {2, -4}});
-    VoronoiGenerator g(sites);
-    bool built = true;
-    EXPECT_NO_THROW(built = g.CreateDiagram());
-    EXPECT_FALSE(built);
-    EXPECT_TRUE(log.Contains("[Voronoi]"));
-    EXPECT_FALSE(Edges(g).empty());  // kept as far as built
-    EXPECT_FALSE(g.Rebuild());
-}
-
 TEST_F(VoronoiGeneratorTest, NonFiniteSiteFailsBeforeAnythingIsQueued) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

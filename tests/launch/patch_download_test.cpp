@@ -138,8 +138,23 @@ TEST_F(PatchDownloadTest, SamplePatchIsStagedCheckedAndCommitted) {
     EXPECT_EQ(qv::Client::Version(), "1.0.0.1");
     EXPECT_EQ(Check().content, CacheContent::Package);
 
+    // Every bundle but the manifest streams to a file beside its staged name, which takes the
+    // name once checked: no body is written from memory.
+    std::set<std::string> streamed;
+    const std::string staging = cache + "PatchStaging/";
+    engine::Files::beforeRenameForTesting = [&](const std::string& from) {
+        const std::string suffix = ".body";
+        if (from.rfind(staging, 0) == 0 && from.size() > suffix.size() &&
+            from.compare(from.size() - suffix.size(), suffix.size(), suffix) == 0)
+            streamed.insert(from.substr(staging.size(), from.size() - staging.size() - suffix.size()));
+        return true;
+    };
     ASSERT_TRUE(RunPatch());
+    engine::Files::beforeRenameForTesting = nullptr;
     ASSERT_TRUE(boxes.empty()) << boxes.front();
+    std::set<std::string> bundles(changed.begin(), changed.end());
+    bundles.erase("Linux");
+    EXPECT_EQ(streamed, bundles);
     EXPECT_EQ(module->ClientVersionType(), ClientVersionNewType::ServerNew_SPath);
     EXPECT_EQ(qv::Client::Version(), kVersion);
     EXPECT_TRUE(log.Contains("[BundleLoad]Initialize finish."));
@@ -172,6 +187,7 @@ TEST_F(PatchDownloadTest, DamagedBundleIsRefusedAndNeverStaged) {
     EXPECT_EQ(boxes[0], "text 108");
     EXPECT_TRUE(log.Contains("[ABDownloadTask]patch_extra.vanta3d has the MD5"));
     EXPECT_FALSE(fs::exists(cache + "PatchStaging/patch_extra.vanta3d"));
+    EXPECT_FALSE(fs::exists(cache + "PatchStaging/patch_extra.vanta3d.body")) << "the refused body is removed";
     EXPECT_FALSE(fs::exists(cache + "patch_extra.vanta3d"));
     EXPECT_EQ(Check().content, CacheContent::Package);
 
@@ -300,6 +316,122 @@ TEST_F(PatchDownloadTest, CommitStoppedAtEachRenameIsFinishedAtTheNextStart) {
     EXPECT_EQ(renames, 1 + 3 + static_cast<int>(ChangedBundles().size()) + 1);
 }
 
+// A commit whose record cannot be written (a full disk) keeps the content in force and asks
+// with the retry box; the bundles load only once a commit went through.
+TEST_F(PatchDownloadTest, AFailedCommitShowsTheRetryBoxInsteadOfLoading) {
+    const std::string record = cache + "PatchStaging/commit.json";
+    int refused = 0;
+    engine::Files::beforeRenameForTesting = [&](const std::string& path) {
+        if (path.rfind(record, 0) != 0) return true;
+        ++refused;
+        return false;
+    };
+    ASSERT_TRUE(RunPatch());
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(boxes, std::vector<std::string>{"text 108"});
+    EXPECT_TRUE(module->IsPatchCommitPending());
+    TickFrames(30);
+    EXPECT_FALSE(module->isDown());
+    EXPECT_FALSE(log.Contains("[BundleLoad]Initialize finish."));
+    EXPECT_EQ(Check().content, CacheContent::Package) << Check().why;
+
+    // Still refused: the box comes again.
+    boxOk();
+    Tick();
+    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(module->isDown());
+
+    // Room again: the commit goes through and the load goes on with the server's content.
+    engine::Files::beforeRenameForTesting = nullptr;
+    boxOk();
+    ASSERT_TRUE(Drive([&] { return module->isDown(); }));
+    EXPECT_FALSE(module->IsPatchCommitPending());
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(Check().content, CacheContent::Server) << Check().why;
+}
+
+// A recorded commit that cannot be finished at the start is tried once more, then the cache is
+// wiped instead of deciding the version from a half-moved cache.
+TEST_F(PatchDownloadTest, ARecordedCommitThatCannotBeFinishedIsTriedTwiceThenWiped) {
+    const std::string staging = cache + "PatchStaging/";
+    struct Case {
+        int refusals;  // renames refused at the next start
+        CacheContent content;
+        bool wiped;
+    } cases[] = {
+        {1, CacheContent::Server, false}, {2, CacheContent::Package, true}, {100, CacheContent::Package, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusals);
+        fs::remove_all(tempDir + "/persistent");
+        Restart();
+        // The client stops right after the record and the first move.
+        bool committing = false, stopped = false;
+        int seen = 0;
+        engine::Files::beforeRenameForTesting = [&](const std::string& path) {
+            if (path.rfind(staging + "commit.json", 0) == 0) committing = true;
+            if (!committing || stopped) return true;
+            if (seen++ < 2) return true;
+            stopped = true;
+            return false;
+        };
+        ASSERT_TRUE(RunPatch([&] { return stopped; }));
+        ASSERT_TRUE(stopped);
+        Crash();
+        ASSERT_TRUE(fs::exists(staging + "commit.json"));
+
+        int refused = 0;
+        log.Clear();
+        engine::Files::beforeRenameForTesting = [&](const std::string& path) {
+            if (path.rfind(staging, 0) != 0 || refused >= c.refusals) return true;
+            ++refused;
+            return false;
+        };
+        StartClient();
+        engine::Files::beforeRenameForTesting = nullptr;
+        EXPECT_EQ(log.Contains("the recorded commit cannot be finished; the cache is wiped"), c.wiped);
+        const auto verdict = Check();
+        EXPECT_EQ(verdict.content, c.content) << verdict.why;
+        EXPECT_EQ(module->ClientVersionType(),
+                  c.wiped ? ClientVersionNewType::SPathNew : ClientVersionNewType::DPathNew);
+        EXPECT_FALSE(fs::exists(staging + "commit.json"));
+        Crash();
+    }
+}
+
+// Only a dead process leaves the temporaries of atomic writes; the next start removes them from
+// the cache, the staging folder and the data folders, and leaves every other file.
+TEST_F(PatchDownloadTest, TemporariesOfADeadProcessAreRemovedAtTheNextStart) {
+    engine::Files::beforeRenameForTesting = [&](const std::string& path) {
+        return path.rfind(cache + "PatchStaging/commit.json", 0) != 0;
+    };
+    ASSERT_TRUE(RunPatch([&] { return !boxes.empty(); }));
+    Crash();
+    const std::string persistent = tempDir + "/persistent/";
+    const std::vector<std::string> stray = {cache + "lua.vanta3d.tmp-Q1w2E3",
+                                            persistent + "PlayerPrefs.json.tmp-aaaaaa",
+                                            persistent + "qvprj/notes.txt.tmp-000000"};
+    for (const auto& path : stray) {
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_TRUE(engine::Files::WriteFileAtomic(path, std::string("half")));
+    }
+    const auto left = [&] {
+        std::vector<std::string> names;
+        for (const auto& name : engine::Files::List(persistent, engine::ListMode::FilesOnly, true))
+            if (engine::Files::IsAtomicTemporaryName(fs::path(name).filename().string())) names.push_back(name);
+        return names;
+    };
+    ASSERT_EQ(left().size(), stray.size() + 1) << "the commit record's own temporary";
+    const auto staged = StagedOnDisk();
+    ASSERT_FALSE(staged.empty());
+
+    StartClient();
+    EXPECT_TRUE(left().empty());
+    EXPECT_EQ(StagedOnDisk(), staged) << "the staged files stay for the next patch";
+    ASSERT_TRUE(RunPatch());
+    EXPECT_EQ(Check().content, CacheContent::Server) << Check().why;
+}
+
 TEST_F(PatchDownloadTest, StagedFileOfAnotherDigestIsDroppedAndFetchedAgain) {
     // An earlier run staged a bundle the server has since changed, and one it still lists; it
     // stopped before its commit was recorded.
@@ -323,8 +455,9 @@ TEST_F(PatchDownloadTest, StagedFileOfAnotherDigestIsDroppedAndFetchedAgain) {
 }
 
 TEST_F(PatchDownloadTest, ServerNamesUnderTheStagingFolderOrOfTheClientsFilesAreRefused) {
-    for (const char* name : {"PatchStaging/x.vanta3d", "PatchStaging", "commit.json", "client.json",
-                             "FileList_verify.json", "FileList.json"}) {
+    for (const char* name :
+         {"PatchStaging/x.vanta3d", "PatchStaging", "commit.json", "client.json", "FileList_verify.json",
+          "FileList.json", "a.vanta3d.body", "sub/a.vanta3d.body.download", "a.download", "sub/x.vanta3d.tmp-abc123"}) {
         SCOPED_TRACE(name);
         const std::string list =
             R"({")" + std::string(name) + R"(": {"name": "x", "size": 1, "MD5": ")" + std::string(32, 'a') + R"("}})";
@@ -333,6 +466,7 @@ TEST_F(PatchDownloadTest, ServerNamesUnderTheStagingFolderOrOfTheClientsFilesAre
     }
     EXPECT_FALSE(ResourceUpdateModule::IsReservedListName("PatchStagingX.vanta3d"));
     EXPECT_FALSE(ResourceUpdateModule::IsReservedListName("sub/client.json.vanta3d"));
+    EXPECT_FALSE(ResourceUpdateModule::IsReservedListName("a.body.vanta3d"));
 }
 
 TEST_F(PatchDownloadTest, UnreadableCommitRecordWipesTheCache) {

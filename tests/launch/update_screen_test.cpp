@@ -63,7 +63,7 @@ protected:
             boxes.push_back(text);
             boxOk = std::move(ok);
         };
-        links.closeMessageBox = [] {};
+        links.closeMessageBox = [this] { ++boxCloses; };
         links.getText = [](int id) { return "text " + std::to_string(id); };
         LaunchManager::Instance().links.loadServerList = [](std::span<const uint8_t>) { return true; };
         LaunchManager::Instance().links.loadNotices = [](std::span<const uint8_t>) { return true; };
@@ -100,6 +100,7 @@ protected:
     UI_ResUpdate_Panel_Update* screen = nullptr;
     std::vector<std::string> boxes;
     std::function<void()> boxOk;
+    int boxCloses = 0;
 };
 
 TEST_F(UpdateScreenTest, LayoutByState) {
@@ -317,11 +318,14 @@ TEST_F(UpdateScreenTest, SecondConnectStopsTheFirst) {
     screen->StartConnectServer();
     TickFrames(3);
     ASSERT_EQ(boxes.size(), 1u) << "box 102: no network";
+    EXPECT_EQ(boxCloses, 0);
     screen->StartConnectServer();
     TickFrames(3);
     ASSERT_EQ(boxes.size(), 2u) << "the new run asks again";
+    EXPECT_EQ(boxCloses, 1) << "the stopped run's box is closed, not left under the new one";
     reachable = true;
     boxOk();  // the new run's box; the first run's is gone with its task
+    EXPECT_EQ(boxCloses, 2);
     ASSERT_TRUE(Step([] { return LaunchManager::Instance().IsGetGroupOk; }));
     TickFrames(5);
     EXPECT_EQ(Asked("package.json"), 1) << "only one chain ran";

@@ -229,6 +229,45 @@ TEST_F(NoticeManagerTest, ShowNoticeUIAnswersWhetherSomethingWasPutUp) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(NoticeManagerTest, APanelThatCannotBePutUpRunsTheContinuationOnlyWhenItWasAnsweredShown) {
+    ASSERT_TRUE(Load(R"([{"type": 3, "show": 1}, {"type": 2, "show": 1}])"));
+    std::vector<std::function<void()>> later;
+    bool failInCall = true;
+    qv::FrameLinks::Get().createPanelOrFail = [&](const std::string& path, std::function<void(engine::GameObject*)>,
+                                                  bool local, std::function<void()> failed) {
+        panelRequests.push_back({path, local});
+        if (failInCall)
+            failed();
+        else
+            later.push_back(std::move(failed));
+    };
+    int calls = 0;
+    engine::GameObject* got = engine::GameObject::Create("marker");
+    auto action = [&](engine::GameObject* go) {
+        ++calls;
+        got = go;
+    };
+    // Failed inside the call: answered "not shown", the caller goes on by itself.
+    EXPECT_FALSE(notices().ShowNoticeUI(NoticeInfoType::LoginNotice, action, "", "", true));
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(log.Contains("[NoticeManager]the notice panel"));
+
+    // Failed after the answer "shown": the continuation runs once, with no panel.
+    failInCall = false;
+    ASSERT_TRUE(notices().ShowNoticeUI(NoticeInfoType::UpdateNotice, action, "", "12", true));
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(later.size(), 1u);
+    later[0]();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, nullptr);
+
+    // The custom notice has no answer: a failure inside the call goes on at once.
+    failInCall = true;
+    notices().ShowNoticeUICustom("t", "c", "b", "", action, false);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(panelRequests.size(), 3u);
+}
+
 TEST_F(NoticeManagerTest, MultilingualTextsFollowTheLanguage) {
     const std::string language = qv::LanguageMgr::Instance().LanguageName();
     const std::string own = R"("title": "plain title", "content": "plain body", "btntext": "plain button")";

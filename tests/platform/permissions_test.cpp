@@ -65,6 +65,15 @@ TEST_F(PermissionsTest, ListedPermissionsAreAskedInOrderWithAWaitAfterEach) {
     EXPECT_TRUE(log.Contains("RequestPermissionScript>>>"));
 }
 
+TEST_F(PermissionsTest, EmptyEntriesAreSkippedWithoutTheirWait) {
+    Record(R"({"needShowPermisson": 1, "androidPermissions": ";A;;B;;"})");
+    const int frames = Run();
+    // The waits of A, of B and the last one: 0.6 s in 0.05 s frames.
+    EXPECT_GE(frames, 12);
+    EXPECT_LE(frames, 16);
+    EXPECT_EQ(device.requested, (std::vector<std::string>{"android.permission.A", "android.permission.B"}));
+}
+
 TEST_F(PermissionsTest, GrantedPermissionsAreNotAskedButTheWaitsStay) {
     Record(R"({"needShowPermisson": 1, "androidPermissions": "A;B"})");
     device.granted = {"android.permission.A", "android.permission.B"};

@@ -164,9 +164,10 @@ protected:
         };
         qv::ResourcesLinks::Get().closeMessageBox = [this] { ++boxCloses; };
         qv::ResourcesLinks::Get().doString = [this](const std::string& text) { scripts.push_back(text); };
-        qv::HttpDownloaderLink::SetFactory([this](std::vector<std::string> urls, uint64_t) {
+        qv::HttpDownloaderLink::SetFactory([this](std::vector<std::string> urls, uint64_t limit) {
             auto d = std::make_shared<FakeDownloader>();
             downloads.push_back(d);
+            bodyLimits.push_back(limit);
             baseUrls.push_back(urls.empty() ? "" : urls.front());
             return d;
         });
@@ -203,6 +204,7 @@ protected:
     std::vector<std::string> scripts;
     std::vector<std::shared_ptr<FakeDownloader>> downloads;
     std::vector<std::string> baseUrls;
+    std::vector<uint64_t> bodyLimits;  // of each downloader made
 };
 
 }  // namespace qvtest

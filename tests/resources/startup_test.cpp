@@ -3,6 +3,7 @@
 // downloaded bytes against the verified file list, and the preload order.
 #include <gtest/gtest.h>
 
+#include "resources/ABDownloadTask.h"
 #include "resources/BundleLoadManager.h"
 #include "resources/LoadedAB.h"
 #include "tests/resources/BundleFixture.h"
@@ -224,6 +225,25 @@ TEST_F(StartUpTest, DownloadWithoutAVerifiedListEntryIsRefused) { ExpectUnlisted
 // The manifest bundle decides what every other bundle is: it is checked like any of them.
 TEST_F(StartUpTest, ManifestDownloadWithoutAVerifiedListEntryIsRefused) {
     ExpectUnlistedDownloadRefused(qv::Utility::GetPlatformName());
+}
+
+// The file list sets each body's limit, under one limit for any bundle: a listed size above it
+// is refused before any transfer.
+TEST_F(StartUpTest, AListedSizeAboveTheBundleLimitIsRefusedWithoutATransfer) {
+    update.fileList["huge.vanta3d"] = qv::AssetBundleMD5{"huge.vanta3d", int64_t{5000000000}, std::string(32, 'a')};
+    update.fileList["fits.vanta3d"] = qv::AssetBundleMD5{"fits.vanta3d", 1234, std::string(32, 'b')};
+    Module();
+    AssetBundleModule::GetInst()->DownLoadAssetBundle("huge.vanta3d", nullptr);
+    EXPECT_TRUE(downloads.empty());
+    EXPECT_TRUE(log.Contains("[ABDownloadTask]huge.vanta3d is listed with 5000000000 bytes, more than the limit of " +
+                             std::to_string(qv::ABDownloadTask::kMaxBundleBytes)));
+    Tick();
+    EXPECT_TRUE(AssetBundleModule::GetInst()->DownloadFailed());
+    EXPECT_TRUE(update.saved.empty());
+
+    AssetBundleModule::GetInst()->DownLoadAssetBundle("fits.vanta3d", nullptr);
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(bodyLimits, std::vector<uint64_t>{1234});
 }
 
 TEST_F(StartUpTest, BadDownloadNamesAreRefused) {

@@ -161,13 +161,42 @@ TEST_F(SchedulerTest, AScenThatCannotLoadEndsTheSwitchAndTheNextOneRetries) {
     EXPECT_TRUE(log.Contains("[SceneLoad]"));
     EXPECT_FALSE(Sched().SceneLoaders.at("Scene_Missing")->IsLoaded());
     EXPECT_EQ(Sched().CurrentAlias, 0);
-    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(Calls(), "miss.finished;") << "the scripts' loading screen ends; nothing was loaded";
     Settle();
     EXPECT_FALSE(qv::LoadingManager::LoadingPanel);
     // The next switch asks again (and fails again the same way).
     log.Clear();
     Switch(5);
     EXPECT_TRUE(log.Contains("[SceneLoad] scene(5) could not be loaded"));
+}
+
+TEST_F(SchedulerTest, AScenThatCannotLoadLeavesTheShownGroupShownAndActive) {
+    RegisterSampleGroups();
+    S::AddScene(5, "Scene_Missing");
+    S::SetMainScene(5, "Scene_Missing");
+    Switch(1);
+    Settle();
+    ASSERT_TRUE(Shown("Scene_Town", "TownRoot"));
+    log.Clear();
+    Switch(5, "miss");
+    EXPECT_TRUE(log.Contains("[SceneLoad] scene(5) could not be loaded; scene(1) stays"));
+    EXPECT_EQ(Calls(), "miss.finished;");
+    EXPECT_EQ(Sched().CurrentAlias, 1);
+    EXPECT_TRUE(Shown("Scene_Town", "TownRoot")) << "the source stays shown";
+    EXPECT_TRUE(Active("Scene_Town")) << "and active";
+    EXPECT_FALSE(S::IsBusy());
+    Settle();
+    EXPECT_FALSE(qv::LoadingManager::LoadingPanel);
+    EXPECT_TRUE(Shown("Scene_Town", "TownRoot"));
+    // The source is truly the current scene; the failed target is asked again.
+    S::Goto(1, {}, {}, {}, 0);
+    EXPECT_TRUE(log.Contains("[SceneLoad] Scene(1) is the current scene."));
+    log.Clear();
+    Switch(5);
+    EXPECT_TRUE(log.Contains("[SceneLoad] scene(5) could not be loaded"));
+    Switch(2);
+    EXPECT_EQ(Sched().CurrentAlias, 2);
+    EXPECT_TRUE(Active("Scene_Home"));
 }
 
 TEST_F(SchedulerTest, RaisingCallbacksAreLoggedAndTheSchedulerNeverStaysBusy) {

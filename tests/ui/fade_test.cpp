@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "frame/FrameLinks.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/UI_FadeInOut_Manager.h"
 
@@ -116,6 +117,25 @@ TEST_F(FadeTest, APanelDestroyedByOthersIsLoadedAgain) {
 
 TEST_F(FadeTest, TemplateNameFollowsReviewMode) {
     EXPECT_EQ(Fade().PanelName(), "UI_FadeInOut_Panel");
+}
+
+// Review mode with a package that has no review fade panel: the fades call back at once.
+TEST_F(FadeTest, AFadePanelThatNeverLoadsCompletesTheFades) {
+    qv::FrameLinks::Get().isReviewMode = [] { return true; };
+    Fade().FadeOut(0.5f, Mark("out"), Act("out"));
+    Fade().FadeIn(0.5f, Mark("in"), Act("in"));
+    EXPECT_EQ(Fade().PanelName().rfind("UI_Review_FadeInOut_Panel_", 0), 0u);
+    ASSERT_TRUE(TickUntil([&] { return actions.size() == 2; }, 10));
+    EXPECT_EQ(actions, (std::vector<std::string>{"out", "in"}));
+    EXPECT_EQ(ScriptCalls(), "out;in;");
+    EXPECT_EQ(Fade().View(), nullptr);
+    EXPECT_EQ(log.Count("the fade panel " + Fade().PanelName() + " cannot be loaded"), 1u);
+
+    // Later fades of the instance complete inside the call, without another load or log line.
+    Fade().FadeIn(1.0f, {}, Act("later"));
+    EXPECT_EQ(actions.back(), "later");
+    TickFrames(5);
+    EXPECT_EQ(log.Count("fades complete at once"), 1u);
 }
 
 }  // namespace

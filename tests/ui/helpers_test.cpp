@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
@@ -28,7 +29,10 @@ TEST_F(HelpersTest, BarScaleFollowsTheDistanceWhateverTheParentScale) {
     } cases[] = {
         {2.0f, 0.003f * std::pow(100.0f, 0.4f) / 2.0f},
         {1.234567f, 0.003f * std::pow(100.0f, 0.4f) / 1.23456f},  // the parent scale truncated to 5 decimals
-        {0.000001f, 0.5f},                                         // too small: the bar keeps its scale
+        {0.000001f, 0.5f},                                        // too small: the bar keeps its scale
+        // Beyond the 32-bit range of the truncated scale: held at its edge.
+        {1e6f, 0.003f * std::pow(100.0f, 0.4f) / 21474.83647f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.5f},  // no number: counted as none
     };
     for (const Case& c : cases) {
         auto* parent = engine::GameObject::Create("Actor");
@@ -39,7 +43,7 @@ TEST_F(HelpersTest, BarScaleFollowsTheDistanceWhateverTheParentScale) {
         auto* follow = bar->AddComponent<qv::HpBarFollow3DGameObject>();
         follow->SetTransformOffset(0, 0, 0);
         Tick();
-        EXPECT_NEAR(bar->transform()->localScale().x, c.wantLocal, 1e-6) << c.parentScale;
+        EXPECT_NEAR(bar->transform()->localScale().x, c.wantLocal, c.wantLocal * 1e-5) << c.parentScale;
         EXPECT_EQ(bar->transform()->rotation(), cameraObject->transform()->rotation());
         engine::Object::DestroyImmediate(parent);
     }

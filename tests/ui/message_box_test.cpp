@@ -94,6 +94,25 @@ TEST_F(MessageBoxTest, UniqueContentIsDroppedWhileListed) {
     EXPECT_EQ(Shown(), "Aa");
 }
 
+TEST_F(MessageBoxTest, ABoxDestroyedFromOutsideNoLongerBlocksItsText) {
+    Ok("Lost");
+    ASSERT_EQ(Shown(), "Lost");
+    qv::PanelManager::Clear();  // as the game manager's reset does
+    Tick();
+    ASSERT_EQ(Box().View(), nullptr);
+    Ok("Lost");
+    EXPECT_EQ(Shown(), "Lost");
+    EXPECT_EQ(UI_MessageBox_Manager::WaitingCount(), 0u);
+    EXPECT_EQ(Box().UniqueList(), std::vector<std::string>{"Lost"});
+
+    // A gone box is not stacked under the next one: closing that one leaves nothing behind.
+    qv::PanelManager::Clear();
+    Tick();
+    Ok("Other");
+    EXPECT_EQ(UI_MessageBox_Manager::WaitingCount(), 0u);
+    EXPECT_EQ(Box().UniqueList(), std::vector<std::string>{"Other"});
+}
+
 TEST_F(MessageBoxTest, TappedButtonRunsOnlyItsOwnAction) {
     Tick();  // the root's first frame
     std::vector<std::string> ran;

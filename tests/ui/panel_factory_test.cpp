@@ -70,6 +70,40 @@ TEST_F(PanelFactoryTest, BundleTemplateArrivesLaterAndTheSecondCreateLosesTheRac
     EXPECT_EQ(made.size(), 1u);
 }
 
+TEST_F(PanelFactoryTest, ATemplateThatCannotBeLoadedRunsTheFailureOnce) {
+    StartResources();
+    int failures = 0;
+    auto failed = [&] { ++failures; };
+    // A package template fails inside the call, and so does a template the bundles do not
+    // list: its load would never be answered.
+    PanelManager::CreatePanel("UIPrefab/Missing", keep, true, failed);
+    EXPECT_EQ(failures, 1);
+    PanelManager::CreatePanel("UI_Nowhere_Panel", keep, false, failed);
+    EXPECT_EQ(failures, 2);
+    EXPECT_TRUE(log.Contains("PanelManager::LoadPrefab::InvalidPrefab, path=UI_Nowhere_Panel, local=False"));
+    TickFrames(5);
+    EXPECT_EQ(failures, 2);
+    EXPECT_TRUE(made.empty());
+    // A template that loads never runs it.
+    PanelManager::CreatePanel("UIPrefab/UI_Logo_Panel", keep, true, failed);
+    PanelManager::CreatePanel("UI_FadeInOut_Panel", keep, false, failed);
+    ASSERT_TRUE(TickUntil([&] { return made.size() == 2; }));
+    TickFrames(5);
+    EXPECT_EQ(failures, 2);
+}
+
+TEST_F(PanelFactoryTest, TheDroppedSecondArrivalGivesItsTemplateBack) {
+    StartResources();
+    PanelManager::CreatePanel("UI_FadeInOut_Panel", keep, false);
+    PanelManager::CreatePanel("UI_FadeInOut_Panel", keep, false);
+    ASSERT_TRUE(TickUntil([&] { return !made.empty(); }));
+    TickFrames(5);
+    ASSERT_EQ(made.size(), 1u);
+    PanelManager::ClosePanelUI(made[0]);
+    Tick();
+    EXPECT_EQ(qv::AssetBundleModule::LoadedBundles().count("ui_frame.vanta3d"), 0u);
+}
+
 TEST_F(PanelFactoryTest, ClosingTwiceReleasesTheTemplateOnce) {
     StartResources();
     PanelManager::CreatePanel("UI_FadeInOut_Panel", keep, false);

@@ -89,7 +89,7 @@ TEST_F(ScreenCaptureTest, CaptureScreenReadsTheRectangleAndWritesThePicture) {
         EXPECT_EQ(glm::vec3(s), glm::vec3(t)) << p.x << "," << p.y;
         EXPECT_EQ(t.a, 1.0f);
     }
-    auto file = engine::Files::ReadAllBytes(engine::Application::dataPath() + "/ScreenShot.png");
+    auto file = engine::Files::ReadAllBytes(engine::Application::persistentDataPath() + "/ScreenShot.png");
     ASSERT_TRUE(file.has_value());
     auto back = engine::Texture2D::Decode("back", *file);
     ASSERT_NE(back, nullptr);
@@ -120,7 +120,10 @@ TEST_F(ScreenCaptureTest, CaptureScreenOfACameraRestoresItsTargetAndTheActiveTex
     EXPECT_EQ(engine::RenderTexture::active(), active);
     EXPECT_EQ(engine::RenderStats::liveTextures, liveBefore);
     engine::RenderTexture::SetActive(nullptr);
-    EXPECT_TRUE(engine::Files::FileExists(engine::Application::dataPath() + "/ScreenShot.png"));
+    EXPECT_TRUE(engine::Files::FileExists(engine::Application::persistentDataPath() + "/ScreenShot.png"));
+    // Nothing is written into the package's read-only folder.
+    ASSERT_NE(engine::Application::dataPath(), engine::Application::persistentDataPath());
+    EXPECT_FALSE(engine::Files::FileExists(engine::Application::dataPath() + "/ScreenShot.png"));
 
     EXPECT_EQ(tools.CaptureScreen(nullptr, engine::Rect(0, 0, 4, 4)), nullptr);
     EXPECT_TRUE(log.Contains("[UITools] CaptureScreen: camera is null"));

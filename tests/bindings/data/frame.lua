@@ -16,7 +16,12 @@ return RunCases {
   {"GetGameModule of an unknown name raises", function()
     return ErrorOf(GM.GetGameModule, GM, "Nope"):find("GameManager.GetGameModule") ~= nil end, true},
   {"SetTimeScale/GetTimeScale", function() GM:SetTimeScale(0.5) return GM:GetTimeScale() end, 0.5},
-  {"CheckFunctionState takes a script function", function() GM:CheckFunctionState("x", nil) return true end, true},
+  {"CheckFunctionState hands the answer to the script function", function()
+    local answers = {}
+    GM:CheckFunctionState("x", function(on) answers[#answers + 1] = tostring(on) end)
+    GM:CheckFunctionState("y", function(on) answers[#answers + 1] = tostring(on) end)
+    GM:CheckFunctionState("x", nil)
+    return table.concat(answers, ",") end, "true,false"},
   {"ThreadManager.AddEvent", function()
     local e = ThreadEvent()
     e.Key = "UpdateExtract"

@@ -3,13 +3,19 @@
 return RunCases {
   {"PoolRootType", function() return PoolRootType.ACTOR .. PoolRootType.SKILL .. PoolRootType.OTHER end, "012"},
   {"LoadedABType", function() return LoadedABType.UNLOAD_BY_DEPENDENCES end, 3},
-  {"ReleaseResource of an unknown name is logged", function() RM:ReleaseResource("never") return true end, true},
+  {"ReleaseResource of an unknown name is logged", function()
+    local before = LogCount("[ReleaseResource]not preload this assetbundle:never")
+    RM:ReleaseResource("never")
+    return LogCount("[ReleaseResource]not preload this assetbundle:never") - before end, 1},
   {"LoadPrefabAsync gives request ids", function()
     local a = RM:LoadPrefabAsync("UIPrefab/None", function() end)
     local b = RM:LoadPrefabAsync("UIPrefab/None", nil)
     RM:CloseCallBack(a) RM:CloseCallBack(b)
     return b > a end, true},
-  {"ClearPoolByList walks the table's keys", function() RM:ClearPoolByList({x = true, y = true}) return true end, true},
+  {"ClearPoolByList walks the table's keys", function()
+    RM:ClearPoolByList({PooledX = true, NoPoolY = true})
+    return LogCount("not preload this assetbundle:PooledX") .. LogCount("not preload this assetbundle:NoPoolY") end,
+    "10"},
   {"LoadConfig without a bundle", function() return RM:LoadConfig("normal/None") end, ""},
   {"LoadConfigBytes without a bundle", function() return RM:LoadConfigBytes("normal/None") end, nil},
   {"GetConfigLoader keeps identity", function() return rawequal(RM:GetConfigLoader(), RM:GetConfigLoader()) end, true},
