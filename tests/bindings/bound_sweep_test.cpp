@@ -101,8 +101,12 @@ TEST_F(BoundSweepTest, EveryBoundFunctionMeetsHostileArgumentsCleanly) {
         lua_settop(L, fn - 1);
     };
     // The bound classes are the metatables in the registry that carry a class table and a
-    // method table; collected first, as the calls may add to the registry.
+    // method table; collected first, as the calls may add to the registry. The registry must
+    // not gain keys while it is walked, so they are gathered in a table of their own first (as
+    // its keys: each metatable stands in the registry under two keys).
     std::vector<int> metas;
+    lua_newtable(L);
+    const int found = lua_gettop(L);
     lua_pushnil(L);
     while (lua_next(L, LUA_REGISTRYINDEX) != 0) {
         if (lua_istable(L, -1)) {
@@ -112,11 +116,19 @@ TEST_F(BoundSweepTest, EveryBoundFunctionMeetsHostileArgumentsCleanly) {
             lua_pop(L, 2);
             if (bound) {
                 lua_pushvalue(L, -1);
-                metas.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+                lua_pushboolean(L, 1);
+                lua_rawset(L, found);
             }
         }
         lua_pop(L, 1);
     }
+    lua_pushnil(L);
+    while (lua_next(L, found) != 0) {
+        lua_pop(L, 1);
+        lua_pushvalue(L, -1);
+        metas.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+    }
+    lua_settop(L, found - 1);
     for (int ref : metas) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
         const int meta = lua_gettop(L);
@@ -146,7 +158,7 @@ TEST_F(BoundSweepTest, EveryBoundFunctionMeetsHostileArgumentsCleanly) {
     }
     lua_settop(L, 0);
     for (const std::string& u : unclean) ADD_FAILURE() << u;
-    EXPECT_GT(classes, 200) << "the sweep found the bound classes";
+    EXPECT_GT(classes, 150) << "the sweep found the bound classes";
     EXPECT_GT(functions, 1000);
     EXPECT_EQ(calls, functions * 32);
     EXPECT_TRUE(state->DoString("assert(1 + 1 == 2)")) << "the state goes on";
