@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -357,31 +356,24 @@ void UIGroupWarpContent::Start() {
 }
 
 void UIGroupWarpContent::Update() {
-    const bool pressed = engine::Input::GetMouseButton(0) || engine::Input::touchCount() == 1;
-    if (pressed) {
-        stopPending_ = true;
-        if (!isPressed_) {
-            if (onBeginDrag) {
-                const OnStartDragFun copy = onBeginDrag;
-                copy();
-            }
-            onBeginDragLua.Call();
+    if (press_.Update()) {
+        if (onBeginDrag) {
+            const OnStartDragFun copy = onBeginDrag;
+            copy();
         }
+        onBeginDragLua.Call();
     }
-    canSnap_ = !pressed;
-    isPressed_ = pressed;
 }
 
 void UIGroupWarpContent::LateUpdate() {
     engine::RectTransform* moved = scrollRect ? scrollRect->content.get() : nullptr;
     contentPos_ = moved ? moved->position() : glm::vec3(0.0f);
     contentVelocity_ = contentPos_ - lastContentPos_;
-    if (!isPressed_ && canSnap_) {
+    if (press_.canSnap()) {
         glm::vec3 offset(0.0f);
         nearestIndex_ = ScrollSnap::NearestChild(moved, snapAnchor_, offset);
         const float speed = glm::length(contentVelocity_);
-        if (speed == 0 && stopPending_) {
-            stopPending_ = false;
+        if (press_.Rested(speed)) {
             if (onStop) {
                 const OnStopFun copy = onStop;
                 copy();
@@ -392,7 +384,7 @@ void UIGroupWarpContent::LateUpdate() {
             const float dt = engine::Time::deltaTime;
             const bool settled = ScrollSnap::Step(moved, offset, static_cast<SnapAxes>(lerpType), dt, dt) < 0.01f;
             scrollRect->inertia = settled;
-            canSnap_ = !settled;
+            press_.Snapped(settled);
         }
     }
     lastContentPos_ = contentPos_;

@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 #include "engine/lua/LuaFunction.h"
 #include "widgets/ItemViewPool.h"
+#include "widgets/ScrollPressWatch.h"
 
 namespace engine {
 class GameObject;
@@ -135,8 +136,7 @@ private:
     std::vector<int32_t> CurrentCounts() const;
     void UpdateOpenBounds();
 
-    bool isPressed_ = false;
-    bool canSnap_ = false;
+    ScrollPressWatch press_;
     glm::vec3 contentPos_{0.0f};
     glm::vec3 lastContentPos_{0.0f};
     glm::vec3 contentVelocity_{0.0f};
@@ -147,7 +147,6 @@ private:
     std::vector<int32_t> appliedCounts_;
     bool countsApplied_ = false;
     std::vector<GroupItemData> headerList_;
-    bool stopPending_ = false;
     int32_t nearestIndex_ = -1;
     bool isCreated_ = false;
     bool isInited_ = false;

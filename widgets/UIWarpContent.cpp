@@ -9,7 +9,6 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -213,19 +212,13 @@ void UIWarpContent::Start() {
 }
 
 void UIWarpContent::Update() {
-    const bool pressed = engine::Input::GetMouseButton(0) || engine::Input::touchCount() == 1;
-    if (pressed) {
-        stopPending_ = true;
-        if (!isPressed_) {
-            if (onBeginDrag) {
-                const OnStartDragFun copy = onBeginDrag;
-                copy();
-            }
-            if (onBeginDragLua.IsAlive()) onBeginDragLua.Call();
+    if (press_.Update()) {
+        if (onBeginDrag) {
+            const OnStartDragFun copy = onBeginDrag;
+            copy();
         }
+        if (onBeginDragLua.IsAlive()) onBeginDragLua.Call();
     }
-    canSnap_ = !pressed;
-    isPressed_ = pressed;
     if (refreshPending_) {
         for (size_t i = 0; i < itemList_.size(); ++i) {
             if (!itemList_[i].ItemPoolCtrl) continue;
@@ -249,12 +242,11 @@ void UIWarpContent::LateUpdate() {
     contentPos_ = moved ? moved->position() : glm::vec3(0.0f);
     contentVelocity_ = contentPos_ - lastContentPos_;
     UpdateContentSize();
-    if (!isPressed_ && canSnap_) {
+    if (press_.canSnap()) {
         glm::vec3 offset(0.0f);
         nearestIndex_ = ScrollSnap::NearestChild(moved, snapAnchor_, offset);
         const float speed = glm::length(contentVelocity_);
-        if (speed == 0 && stopPending_) {
-            stopPending_ = false;
+        if (press_.Rested(speed)) {
             if (onStop) {
                 const OnStopFun copy = onStop;
                 copy();
@@ -272,7 +264,7 @@ void UIWarpContent::LerpToNearest(glm::vec3 offset) {
     const float dt = engine::Time::deltaTime;
     const bool settled = ScrollSnap::Step(moved, offset, static_cast<SnapAxes>(lerpType), dt, dt) < 0.01f;
     scrollRect->inertia = settled;
-    canSnap_ = !settled;
+    press_.Snapped(settled);
 }
 
 void UIWarpContent::MarkFrom(int32_t index) {

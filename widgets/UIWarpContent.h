@@ -19,6 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/lua/LuaFunction.h"
 #include "widgets/ItemViewPool.h"
+#include "widgets/ScrollPressWatch.h"
 
 namespace engine {
 class GameObject;
@@ -119,8 +120,7 @@ private:
     float ScrollbarValue() const;
     void LerpToNearest(glm::vec3 offset);
 
-    bool isPressed_ = false;
-    bool canSnap_ = false;
+    ScrollPressWatch press_;
     bool refreshPending_ = true;
     glm::vec3 contentPos_{0.0f};
     glm::vec3 lastContentPos_{0.0f};
@@ -132,7 +132,6 @@ private:
     int32_t firstLine_ = -1;
     std::vector<WarpItemData> itemList_;
     ItemViewPool pool_;
-    bool stopPending_ = false;
     int32_t nearestIndex_ = -1;
     engine::Ref<engine::Image> hitImage_;
     bool hitImageLooked_ = false;
