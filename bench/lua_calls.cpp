@@ -179,6 +179,18 @@ void SetEngine(lua_State* L, int64_t mode) {
     if (mode == 2) luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_ON);
 }
 
+// Runs the chunk once an iteration, with the engine setting of the benchmark's argument.
+void RunChunk(benchmark::State& state, lua_State* L, const char* code) {
+    SetEngine(L, state.range(0));
+    luaL_loadstring(L, code);
+    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : state) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        lua_pcall(L, 0, 1, 0);
+        lua_pop(L, 1);
+    }
+}
+
 void RunLoop(benchmark::State& state, const char* code) {
     engine::lua::LuaState lua;
     engine::lua::Class<Accumulator>(lua.L(), "Accumulator").Constructor<>().Method("Add", &Accumulator::Add);
@@ -188,15 +200,7 @@ void RunLoop(benchmark::State& state, const char* code) {
         .Field("total", &Tally::total);
     SetUpRaw(lua.L());
     lua.DoString("bound = Accumulator() tally = Tally() tally:Add(7)");
-    lua_State* L = lua.L();
-    SetEngine(L, state.range(0));
-    luaL_loadstring(L, code);
-    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    for (auto _ : state) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-        lua_pcall(L, 0, 1, 0);
-        lua_pop(L, 1);
-    }
+    RunChunk(state, lua.L(), code);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
@@ -230,15 +234,7 @@ return x
 void RunScript(benchmark::State& state, const char* code) {
     engine::lua::LuaState lua;
     lua.DoString("warm = 1");  // the first call sets the watchdog's hook, as in the client
-    lua_State* L = lua.L();
-    SetEngine(L, state.range(0));
-    luaL_loadstring(L, code);
-    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    for (auto _ : state) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-        lua_pcall(L, 0, 1, 0);
-        lua_pop(L, 1);
-    }
+    RunChunk(state, lua.L(), code);
 }
 
 void ScriptOnly_Records(benchmark::State& state) { RunScript(state, kRecords); }
