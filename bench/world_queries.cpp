@@ -27,6 +27,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TriggerContacts.h"
 #include "engine/runtime/Runtime.h"
+#include "bench/support/PairReport.h"
 
 namespace {
 
@@ -185,38 +186,37 @@ struct Town {
     NavMeshAgent* agent = nullptr;
 };
 
-Town& BakedTown() {
-    static Town* town = [] {
-        Start();
-        auto* t = new Town();
-        auto* root = GameObject::Create("town");
-        root->SetActive(false);
-        auto box = [&](glm::vec3 c, glm::vec3 s) {
-            auto* go = GameObject::Create("b");
-            go->transform()->SetParent(root->transform(), false);
-            go->transform()->SetPosition(c);
-            go->AddComponent<BoxCollider>()->size = s;
-        };
-        box({0, -0.5f, 0}, {200, 1, 200});
-        // A grid of 10 x 10 houses with streets between them.
-        for (int x = 0; x < 10; ++x)
-            for (int z = 0; z < 10; ++z) box({-90.0f + 20 * x, 2, -90.0f + 20 * z}, {10, 4, 10});
-        t->surface = root->AddComponent<NavMeshSurface>();
-        root->SetActive(true);
-        auto* a = GameObject::Create("agent");
-        a->transform()->SetPosition({-95, 0, -95});
-        t->agent = a->AddComponent<NavMeshAgent>();
-        return t;
-    }();
-    return *town;
+// Built afresh by every run: the other cases shut the runtime down, and repetitions interleave.
+Town BakedTown() {
+    Start();
+    Town t;
+    auto* root = GameObject::Create("town");
+    root->SetActive(false);
+    auto box = [&](glm::vec3 c, glm::vec3 s) {
+        auto* go = GameObject::Create("b");
+        go->transform()->SetParent(root->transform(), false);
+        go->transform()->SetPosition(c);
+        go->AddComponent<BoxCollider>()->size = s;
+    };
+    box({0, -0.5f, 0}, {200, 1, 200});
+    // A grid of 10 x 10 houses with streets between them.
+    for (int x = 0; x < 10; ++x)
+        for (int z = 0; z < 10; ++z) box({-90.0f + 20 * x, 2, -90.0f + 20 * z}, {10, 4, 10});
+    t.surface = root->AddComponent<NavMeshSurface>();
+    root->SetActive(true);
+    auto* a = GameObject::Create("agent");
+    a->transform()->SetPosition({-95, 0, -95});
+    t.agent = a->AddComponent<NavMeshAgent>();
+    return t;
 }
 
 const glm::vec3 kSample(41, 0.6f, -12), kGoal(95, 0, 95);
 
 void BM_SampleAndPath(benchmark::State& state) {
-    Town& t = BakedTown();
+    const Town t = BakedTown();
     if (!t.surface->query() || !t.agent->isOnNavMesh()) {
         state.SkipWithError("the town did not bake");
+        Runtime::Shutdown();
         return;
     }
     for (auto _ : state) {
@@ -225,13 +225,15 @@ void BM_SampleAndPath(benchmark::State& state) {
         benchmark::DoNotOptimize(t.agent->SetDestination(kGoal));
     }
     state.counters["path_m"] = t.agent->remainingDistance();
+    Runtime::Shutdown();
 }
 
 void BM_SampleAndPath_RawDetour(benchmark::State& state) {
-    Town& t = BakedTown();
+    const Town t = BakedTown();
     dtNavMeshQuery* q = t.surface->query();
     if (!q) {
         state.SkipWithError("the town did not bake");
+        Runtime::Shutdown();
         return;
     }
     dtQueryFilter filter;
@@ -254,6 +256,7 @@ void BM_SampleAndPath_RawDetour(benchmark::State& state) {
         benchmark::DoNotOptimize(straight);
         benchmark::DoNotOptimize(nearest);
     }
+    Runtime::Shutdown();
 }
 
 }  // namespace
@@ -265,4 +268,7 @@ BENCHMARK(BM_TriggerPhase_OneBody500Volumes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClipPlayersAndStateMachines_OneFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SampleAndPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SampleAndPath_RawDetour)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+QV_BENCH_PAIR("BM_RaycastAll", "BM_RaycastAll_BareShapeLoop", TimeAtMost, 2.0);
+QV_BENCH_PAIR("BM_RaycastAll_AfterOneMove", "BM_RaycastAll_BareShapeLoop", TimeAtMost, 2.0);
+QV_BENCH_PAIR("BM_SampleAndPath", "BM_SampleAndPath_RawDetour", TimeAtMost, 1.25);
+QV_BENCH_MAIN()
