@@ -56,6 +56,11 @@ public:
     void SetActive(bool value);
 
     int layer() const { return layer_; }
+    // Hints what a world query checks first (layer, pending destruction, transform) to the cache.
+    void PrefetchQueryState() const {
+        __builtin_prefetch(&transform_);
+        __builtin_prefetch(&layer_);
+    }
     void SetLayer(int layer) { layer_ = layer; }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
@@ -91,13 +96,14 @@ private:
     void DisableTree();
     void DestroyTree();
 
+    // Kept beside the object's pending-destruction mark: a world query reads the three together.
     Transform* transform_ = nullptr;
+    int layer_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Component*> componentView_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
-    int layer_ = 0;
     std::string tag_ = "Untagged";
     int sceneHandle_ = 0;
 };

@@ -102,6 +102,7 @@ public:
     // any ancestor's pose): a cache of one object's world-space data compares it, so a move
     // elsewhere leaves that cache current. Never repeats across transforms.
     uint64_t poseVersion() const { return poseVersion_; }
+    void PrefetchPoseVersion() const { __builtin_prefetch(&poseVersion_); }
 
     // Euler conversions used throughout: degrees, rotation applied Z, then X, then Y.
     static glm::quat FromEuler(const glm::vec3& degrees);

@@ -32,6 +32,11 @@ const Shape& Collider::WorldShape() const {
     return cached_;
 }
 
+void Collider::PrefetchOwners() const {
+    gameObject()->PrefetchQueryState();
+    if (cachedTransform_) cachedTransform_->PrefetchPoseVersion();
+}
+
 const std::vector<Collider*>& Collider::ActiveColliders() { return ActiveList<Collider>::Items(); }
 
 void Collider::OnEnable() { ActiveList<Collider>::Add(this, activeListIndex_); }

@@ -30,12 +30,14 @@ public:
     // The shape placed in world space now (kept until a pose or a shape setting changes).
     const Shape& WorldShape() const;
 
-    // Hints the memory of this collider, its object and its shape to the cache ahead of a scan.
-    void Prefetch() const {
-        __builtin_prefetch(gameObject());
-        __builtin_prefetch(&cached_);
-        __builtin_prefetch(reinterpret_cast<const char*>(&cached_) + 64);
+    // Hints the memory a scan reads to the cache, in two steps a few colliders apart: first the
+    // collider itself (its settings, cached shape and the pose it was built for), then, once those
+    // have arrived, the object and transform they point to.
+    void PrefetchSelf() const {
+        const char* self = reinterpret_cast<const char*>(this);
+        for (int line = 0; line < 5; ++line) __builtin_prefetch(self + 64 * line);
     }
+    void PrefetchOwners() const;
 
     // Every collider that is active and enabled, in the order they were enabled.
     static const std::vector<Collider*>& ActiveColliders();

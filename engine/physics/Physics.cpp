@@ -40,11 +40,12 @@ void Cast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t lay
     // Colliders live apart in memory: ask for the ones a few steps ahead so the scan does not
     // wait on each in turn.
     constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(colliders[i]);
+    for (size_t i = 0; i < std::min(n, kAhead); ++i) colliders[i]->PrefetchSelf();
+    for (size_t i = 0; i < std::min(n, kAhead / 2); ++i) colliders[i]->PrefetchOwners();
     for (size_t i = 0; i < n; ++i) {
         Collider* c = colliders[i];
-        if (i + kAhead < n) __builtin_prefetch(colliders[i + kAhead]);
-        if (i + kAhead / 2 < n) colliders[i + kAhead / 2]->Prefetch();
+        if (i + kAhead < n) colliders[i + kAhead]->PrefetchSelf();
+        if (i + kAhead / 2 < n) colliders[i + kAhead / 2]->PrefetchOwners();
         if (!Usable(c, layerMask, triggers)) continue;
         float t;
         glm::vec3 n;

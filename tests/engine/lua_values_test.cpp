@@ -1,6 +1,11 @@
 // The list of call results: values kept inline up to its inline room and on the heap beyond it,
 // through growth, copies, moves and assignments, with texts and script handles that must
 // survive being moved between the two kinds of storage.
+#if defined(__GNUC__) && !defined(__clang__)
+// g++ 12 at -O2 takes the inactive alternatives of a value moved into the list for unset members
+// (texts, shared handles) and warns; the sanitizer build and clang check the same paths.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
