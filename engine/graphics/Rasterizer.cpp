@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -60,9 +61,19 @@ inline bool OnTexelCentres(float first, float step, int n) {
     return std::fabs(f - std::round(f)) + drift < 1e-3f;
 }
 
-// One fragment: the modulated source colour (0..255 each) against the pixel and its stencil.
+// The stencil row of `y` as mode M uses it: written only by the modes that change the stencil,
+// so a target whose stencil nobody wrote keeps it known clear.
 template <StencilMode M>
-inline void Fragment(const RasterState& s, uint8_t* d, uint8_t* st, int r, int g, int b, int a) {
+inline auto StencilRowFor(PixelBuffer& t, int y) {
+    if constexpr (M == StencilMode::Push || M == StencilMode::Pop)
+        return t.StencilRow(y);
+    else
+        return std::as_const(t).StencilRow(y);
+}
+
+// One fragment: the modulated source colour (0..255 each) against the pixel and its stencil.
+template <StencilMode M, class St>
+inline void Fragment(const RasterState& s, uint8_t* d, St* st, int r, int g, int b, int a) {
     if constexpr (M == StencilMode::Test) {
         if (*st != s.stencilRef) return;
     } else if constexpr (M == StencilMode::Push) {
@@ -291,7 +302,7 @@ void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box
                   a = (255 * c[3] + 128) >> 8;
         for (int y = box.y0; y < box.y1; ++y) {
             uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
-            uint8_t* st = target.StencilRow(y) + box.x0;
+            auto* st = StencilRowFor<M>(target, y) + box.x0;
             for (int x = box.x0; x < box.x1; ++x, row += 4, ++st) Fragment<M>(s, row, st, r, g, b, a);
         }
         return;
@@ -304,7 +315,7 @@ void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box
         if (!OnTexelCentres(x0, du * W, n) || !OnTexelCentres(y0, dv * H, box.y1 - box.y0)) {
             for (int y = box.y0; y < box.y1; ++y) {
                 uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
-                uint8_t* st = target.StencilRow(y) + box.x0;
+                auto* st = StencilRowFor<M>(target, y) + box.x0;
                 const float ty = (v0 + dv * (static_cast<float>(y) + 0.5f)) * H;
                 for (int x = box.x0; x < box.x1; ++x, row += 4, ++st) {
                     int t[4];
@@ -332,7 +343,7 @@ void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box
     const U16x8 k = {k0, k1, k2, k3, k0, k1, k2, k3};
     for (int y = box.y0; y < box.y1; ++y) {
         uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
-        uint8_t* st = target.StencilRow(y) + box.x0;
+        auto* st = StencilRowFor<M>(target, y) + box.x0;
         float v = v0 + dv * (static_cast<float>(y) + 0.5f);
         int ty = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(tex.height))), 0, tex.height - 1);
         const uint8_t* texRow = tex.pixels + static_cast<size_t>(ty) * tex.width * 4;
@@ -399,7 +410,7 @@ void FillTriangle(PixelBuffer& target, const RasterState& s, const Scissor& clip
     Color c0 = v[0]->color * s.tint, c1 = v[1]->color * s.tint, c2 = v[2]->color * s.tint;
     for (int y = box.y0; y < box.y1; ++y) {
         uint8_t* row = target.Row(y);
-        uint8_t* st = target.StencilRow(y);
+        auto* st = StencilRowFor<M>(target, y);
         for (int x = box.x0; x < box.x1; ++x) {
             glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             float w0 = edge(e0a, e0b, p), w1 = edge(e1a, e1b, p), w2 = edge(e2a, e2b, p);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/assets/Material.h"
 #include "engine/assets/Shader.h"
@@ -585,4 +586,59 @@ TEST(RasterizerTest, PremultipliedSpansBlendAsTheStraightOnes) {
         EXPECT_LE(worst, c.tolerance) << "tint " << c.tint.r << "," << c.tint.g << "," << c.tint.b << "," << c.tint.a
                                       << " scale " << c.scale;
     }
+}
+
+// The stencil is cleared whenever a mask was drawn since the last clear, by the rectangle and
+// the triangle paths alike, a partial clear leaves the rest of a mask, and a cleared frame
+// starts without one.
+TEST(PixelBufferTest, StencilClearsReachEveryMaskDrawnSinceTheLastClear) {
+    PixelBuffer b(8, 2);
+    b.Clear(Colors::black);
+    Rasterizer r(b);
+    auto push = [&](float x0, float x1) {
+        RasterState s;
+        s.stencil = StencilMode::Push;
+        s.writeColor = false;
+        const RasterVertex q[4] = {V(x0, 0), V(x0, 2), V(x1, 2), V(x1, 0)};
+        r.DrawQuad(s, q);
+    };
+    // Paints the colour black (the stencil as it is), draws blue where the stencil is 0 and
+    // tells which columns of the bottom row took it.
+    auto unmasked = [&] {
+        const uint8_t black[4] = {0, 0, 0, 255};
+        b.FillRect(0, 0, 8, 2, black);
+        RasterState s;
+        s.stencil = StencilMode::Test;
+        s.tint = Colors::blue;
+        const RasterVertex q[4] = {V(0, 0), V(0, 2), V(8, 2), V(8, 0)};
+        r.DrawQuad(s, q);
+        std::string cols;
+        for (int x = 0; x < 8; ++x) cols += Px(b, x, 0) == glm::ivec4(0, 0, 255, 255) ? 'o' : 'x';
+        return cols;
+    };
+
+    push(2, 5);
+    EXPECT_EQ(unmasked(), "ooxxxooo");
+    b.ClearStencil();
+    EXPECT_EQ(unmasked(), "oooooooo");
+    push(2, 5);
+    b.ClearStencilRect(0, 0, 3, 2);
+    EXPECT_EQ(unmasked(), "oooxxooo") << "a partial clear keeps the rest";
+    b.ClearStencilRect(-1, -1, 9, 3);
+    EXPECT_EQ(unmasked(), "oooooooo") << "a clear of the whole buffer";
+    // A triangle (no rectangle) writes the stencil through the other path.
+    RasterState s;
+    s.stencil = StencilMode::Push;
+    s.writeColor = false;
+    r.DrawTriangle(s, V(0, -1), V(8.6f, -1), V(0, 7.6f));
+    EXPECT_EQ(unmasked(), "xxxxxxxo");
+    b.ClearStencil();
+    EXPECT_EQ(unmasked(), "oooooooo");
+    push(0, 8);
+    b.Clear(Colors::black);
+    EXPECT_EQ(unmasked(), "oooooooo") << "Clear empties the stencil";
+    push(0, 8);
+    b.ClearStencil();
+    b.ClearStencil();
+    EXPECT_EQ(unmasked(), "oooooooo");
 }
