@@ -1,11 +1,16 @@
 // One 1920x1080 frame of the canvas rasteriser: 2,000 sprite quads (48x48, half of them
 // half-transparent) and 2,000 glyphs (20 text lines of 100 characters), beside pixman
-// compositing the same rectangles: each quad's texture OVER the frame, each glyph's atlas cell
-// as an A8 mask of a solid colour. Both clear the frame first. Target: the rasteriser within
-// twice pixman's time.
+// compositing the same rectangles: each quad's texture OVER the frame (the half-transparent
+// ones through a solid half mask), each glyph's atlas cell as an A8 mask of the text's colour.
+// Both clear the frame to opaque black first. Before timing, both pictures are drawn once and
+// compared pixel for pixel (pixman's rows flipped and channels swapped to the frame's order):
+// the case fails when they differ by more than the rounding of the half mask, so the two sides
+// stay the same work. Target: the rasteriser within twice pixman's time.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "bench/support/PairReport.h"
 
 namespace {
 
@@ -83,85 +89,159 @@ Scene& TheScene() {
     return *scene;
 }
 
-void BM_CanvasRasterizer(benchmark::State& state) {
-    Scene& scene = TheScene();
-    engine::PixelBuffer frame(kWidth, kHeight);
-    for (auto _ : state) {
-        frame.Clear(engine::Colors::black);
-        engine::CanvasRasterizer::DrawOverlayCanvases(frame);
-        benchmark::DoNotOptimize(frame.rgba().data());
-    }
-    state.counters["quads"] = static_cast<double>(scene.images.size());
-}
-BENCHMARK(BM_CanvasRasterizer)->Unit(benchmark::kMillisecond);
-
-// pixman works on premultiplied pixels: the same texture and atlas, converted once.
-void BM_PixmanComposite(benchmark::State& state) {
-    Scene& scene = TheScene();
-    std::vector<uint32_t> spritePx(kSide * kSide);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            glm::vec4 c = scene.sprite->GetPixel(x, y);
-            auto b = [&](float v) { return static_cast<uint32_t>(v * c.a * 255 + 0.5f); };
-            spritePx[(kSide - 1 - y) * kSide + x] =
-                (static_cast<uint32_t>(c.a * 255 + 0.5f) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
-        }
-    pixman_image_t* sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, spritePx.data(), kSide * 4);
-    pixman_color_t halfGrey{0x8000, 0x8000, 0x8000, 0x8000};
-    pixman_image_t* half = pixman_image_create_solid_fill(&halfGrey);
-
-    const auto& atlas = *scene.texts.front()->font()->atlas();
-    const int side = engine::Font::kAtlasSize;
-    std::vector<uint8_t> atlasA8(static_cast<size_t>(side) * side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) atlasA8[(side - 1 - y) * side + x] = atlas.pixels()[(y * side + x) * 4 + 3];
-    pixman_image_t* mask =
-        pixman_image_create_bits(PIXMAN_a8, side, side, reinterpret_cast<uint32_t*>(atlasA8.data()), side);
-    pixman_color_t white{0xffff, 0xffff, 0xffff, 0xffff};
-    pixman_image_t* ink = pixman_image_create_solid_fill(&white);
-
-    // The same rectangles the rasteriser fills: quads from the images, cells from the glyph quads.
+// pixman works on premultiplied pixels: the same texture and atlas, converted once, and the
+// rectangles the rasteriser fills: quads from the images, cells from the glyph quads.
+struct PixmanScene {
     struct Box {
         int x, y, w, h, mx, my;
         bool halfAlpha;
     };
+    std::vector<uint32_t> spritePx;
+    std::vector<uint8_t> atlasA8;
+    pixman_image_t* sprite = nullptr;
+    pixman_image_t* half = nullptr;
+    pixman_image_t* mask = nullptr;
+    pixman_image_t* ink = nullptr;
     std::vector<Box> quads, glyphs;
-    for (auto* img : scene.images) {
-        glm::vec3 p = img->transform()->position();
-        quads.push_back(
-            {static_cast<int>(p.x), kHeight - static_cast<int>(p.y) - kSide, kSide, kSide, 0, 0, img->color().a < 1});
-    }
-    for (auto* t : scene.texts) {
-        const auto& v = t->mesh().vertices;
-        glm::mat4 m = t->transform()->localToWorldMatrix();
-        for (size_t i = 0; i + 3 < v.size(); i += 4) {
-            glm::vec4 tl = m * glm::vec4(v[i].position, 1), br = m * glm::vec4(v[i + 2].position, 1);
-            int w = static_cast<int>(br.x - tl.x), h = static_cast<int>(tl.y - br.y);
-            if (w <= 0 || h <= 0) continue;
-            glyphs.push_back({static_cast<int>(tl.x), kHeight - static_cast<int>(tl.y), w, h,
-                              static_cast<int>(v[i].uv0.x * side), side - static_cast<int>(v[i].uv0.y * side), false});
+
+    PixmanScene() {
+        Scene& scene = TheScene();
+        spritePx.resize(kSide * kSide);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                glm::vec4 c = scene.sprite->GetPixel(x, y);
+                auto b = [&](float v) { return static_cast<uint32_t>(v * c.a * 255 + 0.5f); };
+                spritePx[(kSide - 1 - y) * kSide + x] =
+                    (static_cast<uint32_t>(c.a * 255 + 0.5f) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
+            }
+        sprite = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, spritePx.data(), kSide * 4);
+        pixman_color_t halfGrey{0x8000, 0x8000, 0x8000, 0x8000};
+        half = pixman_image_create_solid_fill(&halfGrey);
+
+        const auto& atlas = *scene.texts.front()->font()->atlas();
+        const int side = engine::Font::kAtlasSize;
+        atlasA8.resize(static_cast<size_t>(side) * side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                atlasA8[(side - 1 - y) * side + x] = atlas.appliedPixels()[(y * side + x) * 4 + 3];
+        mask = pixman_image_create_bits(PIXMAN_a8, side, side, reinterpret_cast<uint32_t*>(atlasA8.data()), side);
+        // The text's own colour: the rasteriser tints the atlas's white by it.
+        const engine::Color tc = scene.texts.front()->color();
+        auto channel = [](float v) { return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255) * 257); };
+        pixman_color_t textColour{channel(tc.r), channel(tc.g), channel(tc.b), channel(tc.a)};
+        ink = pixman_image_create_solid_fill(&textColour);
+
+        for (auto* img : scene.images) {
+            glm::vec3 p = img->transform()->position();
+            quads.push_back({static_cast<int>(p.x), kHeight - static_cast<int>(p.y) - kSide, kSide, kSide, 0, 0,
+                             img->color().a < 1});
+        }
+        for (auto* t : scene.texts) {
+            const auto& v = t->mesh().vertices;
+            glm::mat4 m = t->transform()->localToWorldMatrix();
+            for (size_t i = 0; i + 3 < v.size(); i += 4) {
+                // Pixels whose centres lie inside the quad, as the rasteriser covers them.
+                glm::vec4 tl = m * glm::vec4(v[i].position, 1), br = m * glm::vec4(v[i + 2].position, 1);
+                const int x0 = static_cast<int>(std::ceil(tl.x - 0.5f)), x1 = static_cast<int>(std::ceil(br.x - 0.5f));
+                const int y0 = static_cast<int>(std::ceil(br.y - 0.5f)), y1 = static_cast<int>(std::ceil(tl.y - 0.5f));
+                if (x1 <= x0 || y1 <= y0) continue;
+                // The texel under the first pixel's centre; rows counted from the atlas's top.
+                const float du = (v[i + 2].uv0.x - v[i].uv0.x) / (br.x - tl.x);
+                const float dv = (v[i].uv0.y - v[i + 2].uv0.y) / (tl.y - br.y);
+                const int tx = static_cast<int>(std::floor((v[i].uv0.x + du * (x0 + 0.5f - tl.x)) * side));
+                const int ty = static_cast<int>(std::floor((v[i + 2].uv0.y + dv * (y1 - 0.5f - br.y)) * side));
+                glyphs.push_back({x0, kHeight - y1, x1 - x0, y1 - y0, tx, side - 1 - ty, false});
+            }
         }
     }
-    std::vector<uint32_t> framePx(static_cast<size_t>(kWidth) * kHeight);
-    pixman_image_t* frame = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, framePx.data(), kWidth * 4);
-    for (auto _ : state) {
+    ~PixmanScene() {
+        for (pixman_image_t* i : {ink, mask, half, sprite}) pixman_image_unref(i);
+    }
+
+    void Draw(pixman_image_t* frame, std::vector<uint32_t>& framePx) const {
         std::fill(framePx.begin(), framePx.end(), 0xff000000u);
         for (const Box& q : quads)
             pixman_image_composite32(PIXMAN_OP_OVER, sprite, q.halfAlpha ? half : nullptr, frame, 0, 0, 0, 0, q.x, q.y,
                                      q.w, q.h);
         for (const Box& g : glyphs)
             pixman_image_composite32(PIXMAN_OP_OVER, ink, mask, frame, 0, 0, g.mx, g.my, g.x, g.y, g.w, g.h);
+    }
+};
+
+void DrawCanvas(engine::PixelBuffer& frame) {
+    frame.Clear(engine::Colors::black);
+    engine::CanvasRasterizer::DrawOverlayCanvases(frame);
+}
+
+// The largest difference of one channel between the two pictures, and how many pixels differ.
+struct Difference {
+    int largest = 0;
+    long pixels = 0;
+};
+
+Difference Compare(const engine::PixelBuffer& canvas, const std::vector<uint32_t>& pixman) {
+    Difference d;
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* row = canvas.Row(y);
+        const uint32_t* other = pixman.data() + static_cast<size_t>(kHeight - 1 - y) * kWidth;
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t p = other[x];
+            const int theirs[4] = {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                                   static_cast<int>(p & 255), static_cast<int>(p >> 24)};
+            int worst = 0;
+            for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(row[x * 4 + k] - theirs[k]));
+            d.largest = std::max(d.largest, worst);
+            d.pixels += worst > 0;
+        }
+    }
+    return d;
+}
+
+// The half mask scales by 128/255 where the rasteriser scales by 1/2, and each rounds once
+// more than a straight blend: a level or two apart, never more.
+constexpr int kTolerance = 2;
+
+void BM_CanvasRasterizer(benchmark::State& state) {
+    Scene& scene = TheScene();
+    engine::PixelBuffer frame(kWidth, kHeight);
+    for (auto _ : state) {
+        DrawCanvas(frame);
+        benchmark::DoNotOptimize(frame.rgba().data());
+    }
+    state.counters["quads"] = static_cast<double>(scene.images.size());
+}
+BENCHMARK(BM_CanvasRasterizer)->Unit(benchmark::kMillisecond);
+
+void BM_PixmanComposite(benchmark::State& state) {
+    static const PixmanScene* px = new PixmanScene();
+    std::vector<uint32_t> framePx(static_cast<size_t>(kWidth) * kHeight);
+    pixman_image_t* frame = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, framePx.data(), kWidth * 4);
+    // Once per process: the same picture on both sides, or the ratio means nothing.
+    static const Difference diff = [&] {
+        engine::PixelBuffer canvas(kWidth, kHeight);
+        DrawCanvas(canvas);
+        px->Draw(frame, framePx);
+        return Compare(canvas, framePx);
+    }();
+    if (diff.largest > kTolerance) {
+        pixman_image_unref(frame);
+        state.SkipWithError(("the pictures differ by up to " + std::to_string(diff.largest) + " levels in " +
+                             std::to_string(diff.pixels) + " pixels")
+                                .c_str());
+        return;
+    }
+    for (auto _ : state) {
+        px->Draw(frame, framePx);
         benchmark::DoNotOptimize(framePx.data());
     }
-    state.counters["glyphs"] = static_cast<double>(glyphs.size());
+    state.counters["glyphs"] = static_cast<double>(px->glyphs.size());
+    state.counters["differing_px"] = static_cast<double>(diff.pixels);
+    state.counters["largest_diff"] = diff.largest;
     pixman_image_unref(frame);
-    pixman_image_unref(ink);
-    pixman_image_unref(mask);
-    pixman_image_unref(half);
-    pixman_image_unref(sprite);
 }
 BENCHMARK(BM_PixmanComposite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+QV_BENCH_PAIR("BM_CanvasRasterizer", "BM_PixmanComposite", TimeAtMost, 2.0);
+QV_BENCH_MAIN()

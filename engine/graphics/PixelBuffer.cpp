@@ -20,6 +20,7 @@ void PixelBuffer::Resize(int w, int h) {
     height_ = h;
     rgba_.assign(static_cast<size_t>(w) * h * 4, 0);
     stencil_.assign(static_cast<size_t>(w) * h, 0);
+    stencilClear_ = true;
 }
 
 void PixelBuffer::Clear(const Color& c) {
@@ -50,11 +51,19 @@ void PixelBuffer::ClearStencilRect(int x0, int y0, int x1, int y1) {
     y0 = std::max(0, y0);
     x1 = std::min(width_, x1);
     y1 = std::min(height_, y1);
-    for (int y = y0; y < y1 && x0 < x1; ++y) std::memset(StencilRow(y) + x0, 0, static_cast<size_t>(x1 - x0));
+    if (stencilClear_ || x0 >= x1 || y0 >= y1) return;
+    if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+        ClearStencil();
+        return;
+    }
+    for (int y = y0; y < y1; ++y)
+        std::memset(stencil_.data() + static_cast<size_t>(y) * width_ + x0, 0, static_cast<size_t>(x1 - x0));
 }
 
 void PixelBuffer::ClearStencil() {
+    if (stencilClear_) return;
     if (!stencil_.empty()) std::memset(stencil_.data(), 0, stencil_.size());
+    stencilClear_ = true;
 }
 
 void PixelBuffer::CopyScaledTo(PixelBuffer& to, bool bilinear) const {

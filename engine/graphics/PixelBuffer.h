@@ -28,6 +28,8 @@ public:
 
     // Every pixel to the colour and the stencil to 0.
     void Clear(const Color& c);
+    // The stencil to 0; nothing to do when no stencil row was handed out for writing since the
+    // last clear (most frames draw no mask, and the screen is cleared every frame).
     void ClearStencil();
     // The pixels [x0, x1) x [y0, y1), clamped to the buffer, to one RGBA8 value / stencil 0.
     void FillRect(int x0, int y0, int x1, int y1, const uint8_t (&px)[4]);
@@ -35,7 +37,12 @@ public:
 
     uint8_t* Row(int y) { return rgba_.data() + static_cast<size_t>(y) * width_ * 4; }
     const uint8_t* Row(int y) const { return rgba_.data() + static_cast<size_t>(y) * width_ * 4; }
-    uint8_t* StencilRow(int y) { return stencil_.data() + static_cast<size_t>(y) * width_; }
+    // A stencil row to write: the stencil counts as written until cleared whole.
+    uint8_t* StencilRow(int y) {
+        stencilClear_ = false;
+        return stencil_.data() + static_cast<size_t>(y) * width_;
+    }
+    const uint8_t* StencilRow(int y) const { return stencil_.data() + static_cast<size_t>(y) * width_; }
     const std::vector<uint8_t>& rgba() const { return rgba_; }
     std::vector<uint8_t>& rgba() { return rgba_; }
 
@@ -54,6 +61,7 @@ private:
     int height_ = 0;
     std::vector<uint8_t> rgba_;
     std::vector<uint8_t> stencil_;
+    bool stencilClear_ = true;  // every stencil byte is 0
 };
 
 class FrameBuffer {

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -23,6 +28,15 @@ struct Scissor {
 
 Scissor Clamp(const RasterState& s, const PixelBuffer& t) {
     return {std::max(0, s.x0), std::max(0, s.y0), std::min(t.width(), s.x1), std::min(t.height(), s.y1)};
+}
+
+// floor(x) clamped to [0, size), as the nearest texel of a coordinate in texels; NaN lands on 0.
+// Spelled out because floor is a library call or a long sequence on processors without SSE4.1,
+// and rectangles ask it of every column and row.
+inline int TexelIndex(float x, int size) {
+    if (!(x >= 0.0f)) return 0;
+    if (x >= static_cast<float>(size)) return size - 1;
+    return static_cast<int>(x);  // truncation is floor from 0 on
 }
 
 inline const uint8_t* Texel(const TextureView& tex, int x, int y) {
@@ -60,9 +74,19 @@ inline bool OnTexelCentres(float first, float step, int n) {
     return std::fabs(f - std::round(f)) + drift < 1e-3f;
 }
 
-// One fragment: the modulated source colour (0..255 each) against the pixel and its stencil.
+// The stencil row of `y` as mode M uses it: written only by the modes that change the stencil,
+// so a target whose stencil nobody wrote keeps it known clear.
 template <StencilMode M>
-inline void Fragment(const RasterState& s, uint8_t* d, uint8_t* st, int r, int g, int b, int a) {
+inline auto StencilRowFor(PixelBuffer& t, int y) {
+    if constexpr (M == StencilMode::Push || M == StencilMode::Pop)
+        return t.StencilRow(y);
+    else
+        return std::as_const(t).StencilRow(y);
+}
+
+// One fragment: the modulated source colour (0..255 each) against the pixel and its stencil.
+template <StencilMode M, class St>
+inline void Fragment(const RasterState& s, uint8_t* d, St* st, int r, int g, int b, int a) {
     if constexpr (M == StencilMode::Test) {
         if (*st != s.stencilRef) return;
     } else if constexpr (M == StencilMode::Push) {
@@ -263,8 +287,9 @@ __attribute__((always_inline)) inline void BlendPremultiplied(const uint32_t* te
 // A span without stencil from premultiplied texels, scaled by `k` when Scaled: four pixels a
 // step (TrivialQuad), the last few padded with transparent texels.
 template <bool Scaled>
-__attribute__((always_inline)) inline void SpanPremultiplied(uint8_t* row, const uint8_t* texRow, const int* cols,
-                                                             bool contiguous, int n, const U16x8& k) {
+__attribute__((always_inline)) inline void SpanPremultipliedGeneric(uint8_t* row, const uint8_t* texRow,
+                                                                    const int* cols, bool contiguous, int n,
+                                                                    const U16x8& k) {
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         uint32_t w[4];
@@ -281,6 +306,144 @@ __attribute__((always_inline)) inline void SpanPremultiplied(uint8_t* row, const
     std::memcpy(row + static_cast<size_t>(i) * 4, d, static_cast<size_t>(rest) * 4);
 }
 
+#if defined(__SSE2__)
+// The same blend as BlendPremultiplied, four pixels in one register, in the instructions every
+// x86-64 processor has: the generic vectors above split their sixteen lanes into two halves and
+// shuffle between them, and the division by 255 becomes a high multiply by 257 (equal to
+// (r + (r >> 8)) >> 8 for every sum a channel can reach).
+template <bool Scaled>
+__attribute__((always_inline)) inline __m128i BlendPremultipliedSse2(__m128i s, __m128i d, __m128i k) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), ones = _mm_set1_epi16(0x0101),
+                  full = _mm_set1_epi16(255);
+    __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+    if constexpr (Scaled) {
+        sl = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, k), half), 8);
+        sh = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sh, k), half), 8);
+    }
+    constexpr int kAlpha = _MM_SHUFFLE(3, 3, 3, 3);
+    const __m128i il = _mm_xor_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, kAlpha), kAlpha), full);
+    const __m128i ih = _mm_xor_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, kAlpha), kAlpha), full);
+    __m128i dl = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), il);
+    __m128i dh = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ih);
+    dl = _mm_add_epi16(_mm_mulhi_epu16(_mm_add_epi16(dl, half), ones), sl);
+    dh = _mm_add_epi16(_mm_mulhi_epu16(_mm_add_epi16(dh, half), ones), sh);
+    return _mm_packus_epi16(dl, dh);
+}
+
+// Four texels of the columns `cols` (one load when they follow each other).
+__attribute__((always_inline)) inline __m128i LoadTexels(const uint8_t* texRow, const int* cols, bool contiguous) {
+    if (contiguous) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(texRow + cols[0]));
+    uint32_t w[4];
+    for (int k = 0; k < 4; ++k) std::memcpy(&w[k], texRow + cols[k], 4);
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
+}
+
+template <bool Scaled>
+__attribute__((always_inline)) inline void SpanPremultiplied(uint8_t* row, const uint8_t* texRow, const int* cols,
+                                                             bool contiguous, int n, const U16x8& k16) {
+    __m128i k;
+    std::memcpy(&k, &k16, 16);
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xff000000u)), zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i* d = reinterpret_cast<__m128i*>(row + static_cast<size_t>(i) * 4);
+        const __m128i s = LoadTexels(texRow, cols + i, contiguous);
+        // Four transparent texels leave the pixels as they are and four opaque ones (unscaled)
+        // replace them, which is what the blend gives there.
+        const __m128i a = _mm_and_si128(s, alphas);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+        if (!Scaled && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphas)) == 0xffff) {
+            _mm_storeu_si128(d, s);
+            continue;
+        }
+        _mm_storeu_si128(d, BlendPremultipliedSse2<Scaled>(s, _mm_loadu_si128(d), k));
+    }
+    if (i == n) return;
+    // The last few padded with transparent texels, which leave their padding as it was.
+    // Pixel by pixel in and out: a copy of a length known only here would be a library call.
+    uint32_t w[4] = {0, 0, 0, 0}, d[4] = {0, 0, 0, 0};
+    const int rest = n - i;
+    uint8_t* tail = row + static_cast<size_t>(i) * 4;
+    for (int j = 0; j < rest; ++j) {
+        std::memcpy(&w[j], texRow + cols[i + j], 4);
+        std::memcpy(&d[j], tail + j * 4, 4);
+    }
+    const __m128i out = BlendPremultipliedSse2<Scaled>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)),
+                                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(d)), k);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+    for (int j = 0; j < rest; ++j) std::memcpy(tail + j * 4, &d[j], 4);
+}
+
+// Eight pixels a step where the processor has 256-bit integer vectors (checked once at start):
+// the same blend in each 128-bit half, the last few pixels through the four-pixel steps.
+const bool kWideSpans = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+template <bool Scaled>
+__attribute__((target("avx2"))) void SpanPremultipliedWide(uint8_t* row, const uint8_t* texRow, const int* cols,
+                                                            bool contiguous, int n, const U16x8& k16) {
+    __m128i k4;
+    std::memcpy(&k4, &k16, 16);
+    const __m256i k = _mm256_broadcastsi128_si256(k4);
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xff000000u)), zero = _mm256_setzero_si256(),
+                  half = _mm256_set1_epi16(128), ones = _mm256_set1_epi16(0x0101), full = _mm256_set1_epi16(255);
+    constexpr int kAlpha = _MM_SHUFFLE(3, 3, 3, 3);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* d = reinterpret_cast<__m256i*>(row + static_cast<size_t>(i) * 4);
+        __m256i s;
+        if (contiguous) {
+            s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texRow + cols[i]));
+        } else {
+            uint32_t w[8];
+            for (int j = 0; j < 8; ++j) std::memcpy(&w[j], texRow + cols[i + j], 4);
+            s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+        }
+        const __m256i a = _mm256_and_si256(s, alphas);
+        if (_mm256_testz_si256(a, a)) continue;
+        if (!Scaled && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphas)) == -1) {
+            _mm256_storeu_si256(d, s);
+            continue;
+        }
+        __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
+        if constexpr (Scaled) {
+            sl = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sl, k), half), 8);
+            sh = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sh, k), half), 8);
+        }
+        const __m256i il = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sl, kAlpha), kAlpha), full);
+        const __m256i ih = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sh, kAlpha), kAlpha), full);
+        const __m256i dv = _mm256_loadu_si256(d);
+        __m256i dl = _mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), il);
+        __m256i dh = _mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), ih);
+        dl = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(dl, half), ones), sl);
+        dh = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(dh, half), ones), sh);
+        _mm256_storeu_si256(d, _mm256_packus_epi16(dl, dh));
+    }
+    if (i < n) SpanPremultiplied<Scaled>(row + static_cast<size_t>(i) * 4, texRow, cols + i, contiguous, n - i, k16);
+}
+#else
+template <bool Scaled>
+__attribute__((always_inline)) inline void SpanPremultiplied(uint8_t* row, const uint8_t* texRow, const int* cols,
+                                                             bool contiguous, int n, const U16x8& k) {
+    SpanPremultipliedGeneric<Scaled>(row, texRow, cols, contiguous, n, k);
+}
+#endif
+
+// The premultiplied span in the widest steps the processor runs.
+template <bool Scaled>
+inline void SpanPremultipliedWidest(uint8_t* row, const uint8_t* texRow, const int* cols, bool contiguous, int n,
+                                    const U16x8& k) {
+#if defined(__SSE2__)
+    if (kWideSpans && n >= 8) {
+        SpanPremultipliedWide<Scaled>(row, texRow, cols, contiguous, n, k);
+        return;
+    }
+#endif
+    SpanPremultiplied<Scaled>(row, texRow, cols, contiguous, n, k);
+}
+
 template <StencilMode M>
 void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box, float u0, float du, float v0,
                    float dv, const int (&c)[4]) {
@@ -291,7 +454,7 @@ void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box
                   a = (255 * c[3] + 128) >> 8;
         for (int y = box.y0; y < box.y1; ++y) {
             uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
-            uint8_t* st = target.StencilRow(y) + box.x0;
+            auto* st = StencilRowFor<M>(target, y) + box.x0;
             for (int x = box.x0; x < box.x1; ++x, row += 4, ++st) Fragment<M>(s, row, st, r, g, b, a);
         }
         return;
@@ -304,7 +467,7 @@ void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box
         if (!OnTexelCentres(x0, du * W, n) || !OnTexelCentres(y0, dv * H, box.y1 - box.y0)) {
             for (int y = box.y0; y < box.y1; ++y) {
                 uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
-                uint8_t* st = target.StencilRow(y) + box.x0;
+                auto* st = StencilRowFor<M>(target, y) + box.x0;
                 const float ty = (v0 + dv * (static_cast<float>(y) + 0.5f)) * H;
                 for (int x = box.x0; x < box.x1; ++x, row += 4, ++st) {
                     int t[4];
@@ -318,23 +481,23 @@ void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box
     }
     thread_local std::vector<int> cols;
     cols.resize(static_cast<size_t>(n));
+    bool contiguous = true;
     for (int i = 0; i < n; ++i) {
         float u = u0 + du * (static_cast<float>(box.x0 + i) + 0.5f);
-        cols[i] = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(tex.width))), 0, tex.width - 1) * 4;
+        cols[i] = TexelIndex(u * static_cast<float>(tex.width), tex.width) * 4;
+        contiguous &= cols[i] == cols[0] + 4 * i;
     }
     const bool tinted = c[0] != 256 || c[1] != 256 || c[2] != 256 || c[3] != 256;
     const bool colourTint = c[0] != 256 || c[1] != 256 || c[2] != 256;
-    bool contiguous = true;
-    for (int i = 1; i < n && contiguous; ++i) contiguous = cols[i] == cols[0] + 4 * i;
     // Premultiplied texels take the tint's colour times its alpha, and its alpha.
     const auto times = [&](int v) { return static_cast<uint16_t>((v * c[3] + 128) >> 8); };
     const uint16_t k0 = times(c[0]), k1 = times(c[1]), k2 = times(c[2]), k3 = static_cast<uint16_t>(c[3]);
     const U16x8 k = {k0, k1, k2, k3, k0, k1, k2, k3};
     for (int y = box.y0; y < box.y1; ++y) {
         uint8_t* row = target.Row(y) + static_cast<size_t>(box.x0) * 4;
-        uint8_t* st = target.StencilRow(y) + box.x0;
+        auto* st = StencilRowFor<M>(target, y) + box.x0;
         float v = v0 + dv * (static_cast<float>(y) + 0.5f);
-        int ty = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(tex.height))), 0, tex.height - 1);
+        const int ty = TexelIndex(v * static_cast<float>(tex.height), tex.height);
         const uint8_t* texRow = tex.pixels + static_cast<size_t>(ty) * tex.width * 4;
         if constexpr (M == StencilMode::Off) {
             // Rows of the target lie a whole frame width apart, too far for the hardware to
@@ -347,9 +510,9 @@ void FillRectangle(PixelBuffer& target, const RasterState& s, const Scissor& box
             if (tex.premultiplied) {
                 const uint8_t* pmRow = tex.premultiplied + static_cast<size_t>(ty) * tex.width * 4;
                 if (tinted)
-                    SpanPremultiplied<true>(row, pmRow, cols.data(), contiguous, n, k);
+                    SpanPremultipliedWidest<true>(row, pmRow, cols.data(), contiguous, n, k);
                 else
-                    SpanPremultiplied<false>(row, pmRow, cols.data(), contiguous, n, k);
+                    SpanPremultipliedWidest<false>(row, pmRow, cols.data(), contiguous, n, k);
             } else if (colourTint)
                 Span<M, true>(row, st, texRow, cols.data(), n, c, s.stencilRef);
             else if (tinted)
@@ -399,7 +562,7 @@ void FillTriangle(PixelBuffer& target, const RasterState& s, const Scissor& clip
     Color c0 = v[0]->color * s.tint, c1 = v[1]->color * s.tint, c2 = v[2]->color * s.tint;
     for (int y = box.y0; y < box.y1; ++y) {
         uint8_t* row = target.Row(y);
-        uint8_t* st = target.StencilRow(y);
+        auto* st = StencilRowFor<M>(target, y);
         for (int x = box.x0; x < box.x1; ++x) {
             glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             float w0 = edge(e0a, e0b, p), w1 = edge(e1a, e1b, p), w2 = edge(e2a, e2b, p);

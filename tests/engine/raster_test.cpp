@@ -3,8 +3,10 @@
 // operations that read the frame buffer back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/assets/Material.h"
 #include "engine/assets/Shader.h"
@@ -585,4 +587,154 @@ TEST(RasterizerTest, PremultipliedSpansBlendAsTheStraightOnes) {
         EXPECT_LE(worst, c.tolerance) << "tint " << c.tint.r << "," << c.tint.g << "," << c.tint.b << "," << c.tint.a
                                       << " scale " << c.scale;
     }
+}
+
+namespace {
+
+// Scale256 of the rasteriser: a tint channel in 1/256 steps.
+int Steps256(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256.0f)); }
+
+// x / 255 rounded, as the rasteriser divides.
+int Div255(int x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+}  // namespace
+
+// The rectangle spans over premultiplied texels, which take four or eight pixels a step where
+// the processor allows and the last few one by one, give exactly the blend they stand for: the
+// premultiplied texel, scaled by the tint when there is one (the tint's colour times its alpha,
+// and its alpha, each in 1/256 steps), plus the pixel times one minus that alpha. Checked pixel
+// for pixel at every width from 1 to 21 (each kind of step and tail), at the texture's size
+// and stretched, for quads clipped at each border of the target and quads whose edges fall
+// inside pixels, with an opaque, faded, coloured, grey and fully transparent tint.
+TEST(RasterizerTest, PremultipliedSpansGiveTheirBlendExactlyAtEveryWidthAndEdge) {
+    constexpr int kH = 3, kTargetW = 40, kTargetH = 9;
+    uint32_t seed = 777;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 24);
+    };
+    const Color tints[] = {Color(1, 1, 1, 1), Color(1, 1, 1, 0.5f), Color(0.3f, 0.8f, 1, 0.7f),
+                           Color(0.2f, 0.2f, 0.2f, 1), Color(1, 1, 1, 0)};
+    int checked = 0;
+    for (int w = 1; w <= 21; ++w) {
+        Texture2D tex(w, kH, TextureFormat::RGBA32, false, "Span");
+        const int alphas[] = {0, 255, 1, 254};
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int pick = next() % 6;
+                const int a = pick < 4 ? alphas[pick] : next();
+                tex.SetPixel(x, y, glm::vec4(next(), next(), next(), a) / 255.0f);
+            }
+        tex.Apply();
+        const std::vector<uint8_t>& pm = tex.premultipliedPixels();
+        for (int scale = 1; scale <= 2; ++scale) {
+            const float qw = static_cast<float>(w * scale), qh = static_cast<float>(kH * scale);
+            // Left and bottom clipped, inside with edges a quarter into pixels, right and top
+            // clipped, and on whole pixels (where a bilinear texture reads texel for texel too).
+            const glm::vec2 corners[] = {{-3.25f, -2.25f},
+                                         {1.75f, 1.25f},
+                                         {kTargetW - qw + 2.25f, kTargetH - qh + 1.75f},
+                                         {2, 1}};
+            for (const glm::vec2 at : corners) {
+                const bool whole = at.x == std::floor(at.x) && at.y == std::floor(at.y);
+                for (int bilinear = 0; bilinear <= (whole && scale == 1 ? 1 : 0); ++bilinear)
+                    for (const Color& tint : tints) {
+                        PixelBuffer b(kTargetW, kTargetH);
+                        for (int y = 0; y < kTargetH; ++y)
+                            for (int x = 0; x < kTargetW; ++x)
+                                for (int k = 0; k < 4; ++k)
+                                    b.Row(y)[x * 4 + k] = static_cast<uint8_t>((x * 37 + y * 91 + k * 53) % 256);
+                        const PixelBuffer before = b;
+                        RasterState s;
+                        s.tint = tint;
+                        s.texture = {tex.appliedPixels().data(), w, kH, bilinear == 1, pm.data()};
+                        const RasterVertex q[4] = {V(at.x, at.y, 0, 0), V(at.x, at.y + qh, 0, 1),
+                                                   V(at.x + qw, at.y + qh, 1, 1), V(at.x + qw, at.y, 1, 0)};
+                        Rasterizer(b).DrawQuad(s, q);
+
+                        const int c[4] = {Steps256(tint.r), Steps256(tint.g), Steps256(tint.b), Steps256(tint.a)};
+                        const int k[4] = {(c[0] * c[3] + 128) >> 8, (c[1] * c[3] + 128) >> 8,
+                                          (c[2] * c[3] + 128) >> 8, c[3]};
+                        for (int y = 0; y < kTargetH; ++y)
+                            for (int x = 0; x < kTargetW; ++x) {
+                                const glm::ivec4 d = Px(before, x, y);
+                                glm::ivec4 expected = d;
+                                const float cx = x + 0.5f, cy = y + 0.5f;
+                                if (cx >= at.x && cx < at.x + qw && cy >= at.y && cy < at.y + qh) {
+                                    const int tx = static_cast<int>((cx - at.x) / scale);
+                                    const int ty = static_cast<int>((cy - at.y) / scale);
+                                    const uint8_t* p = &pm[(static_cast<size_t>(ty) * w + tx) * 4];
+                                    int sp[4];
+                                    for (int j = 0; j < 4; ++j) sp[j] = (p[j] * k[j] + 128) >> 8;
+                                    for (int j = 0; j < 4; ++j) expected[j] = sp[j] + Div255(d[j] * (255 - sp[3]));
+                                }
+                                ASSERT_EQ(Px(b, x, y), expected)
+                                    << "pixel " << x << "," << y << " width " << w << " scale " << scale << " at "
+                                    << at.x << "," << at.y << " bilinear " << bilinear << " tint " << tint.r << ","
+                                    << tint.g << "," << tint.b << "," << tint.a;
+                                ++checked;
+                            }
+                    }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100000);
+}
+
+// The stencil is cleared whenever a mask was drawn since the last clear, by the rectangle and
+// the triangle paths alike, a partial clear leaves the rest of a mask, and a cleared frame
+// starts without one.
+TEST(PixelBufferTest, StencilClearsReachEveryMaskDrawnSinceTheLastClear) {
+    PixelBuffer b(8, 2);
+    b.Clear(Colors::black);
+    Rasterizer r(b);
+    auto push = [&](float x0, float x1) {
+        RasterState s;
+        s.stencil = StencilMode::Push;
+        s.writeColor = false;
+        const RasterVertex q[4] = {V(x0, 0), V(x0, 2), V(x1, 2), V(x1, 0)};
+        r.DrawQuad(s, q);
+    };
+    // Paints the colour black (the stencil as it is), draws blue where the stencil is 0 and
+    // tells which columns of the bottom row took it.
+    auto unmasked = [&] {
+        const uint8_t black[4] = {0, 0, 0, 255};
+        b.FillRect(0, 0, 8, 2, black);
+        RasterState s;
+        s.stencil = StencilMode::Test;
+        s.tint = Colors::blue;
+        const RasterVertex q[4] = {V(0, 0), V(0, 2), V(8, 2), V(8, 0)};
+        r.DrawQuad(s, q);
+        std::string cols;
+        for (int x = 0; x < 8; ++x) cols += Px(b, x, 0) == glm::ivec4(0, 0, 255, 255) ? 'o' : 'x';
+        return cols;
+    };
+
+    push(2, 5);
+    EXPECT_EQ(unmasked(), "ooxxxooo");
+    b.ClearStencil();
+    EXPECT_EQ(unmasked(), "oooooooo");
+    push(2, 5);
+    b.ClearStencilRect(0, 0, 3, 2);
+    EXPECT_EQ(unmasked(), "oooxxooo") << "a partial clear keeps the rest";
+    b.ClearStencilRect(-1, -1, 9, 3);
+    EXPECT_EQ(unmasked(), "oooooooo") << "a clear of the whole buffer";
+    // A triangle (no rectangle) writes the stencil through the other path.
+    RasterState s;
+    s.stencil = StencilMode::Push;
+    s.writeColor = false;
+    r.DrawTriangle(s, V(0, -1), V(8.6f, -1), V(0, 7.6f));
+    EXPECT_EQ(unmasked(), "xxxxxxxo");
+    b.ClearStencil();
+    EXPECT_EQ(unmasked(), "oooooooo");
+    push(0, 8);
+    b.Clear(Colors::black);
+    EXPECT_EQ(unmasked(), "oooooooo") << "Clear empties the stencil";
+    push(0, 8);
+    b.ClearStencil();
+    b.ClearStencil();
+    EXPECT_EQ(unmasked(), "oooooooo");
 }
