@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/PairReport.h"
 #include "net/FrameCodec.h"
 #include "net/PacketData.h"
 #include "net/ProtoCodec.h"
@@ -79,7 +80,7 @@ Bytes BareFrame(const Bytes& packet, qv::RC4& rc4) {
     return frame;
 }
 
-void Encode(benchmark::State& state) {
+void BM_Encode(benchmark::State& state) {
     auto message = Message(static_cast<size_t>(state.range(0)), 1);
     qv::RC4 rc4;
     rc4.SetKey(kKey);
@@ -94,7 +95,7 @@ void Encode(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void EncodeBaseline(benchmark::State& state) {
+void BM_EncodeBaseline(benchmark::State& state) {
     Bytes packet = PacketOf(Message(static_cast<size_t>(state.range(0)), 1));
     qv::RC4 rc4;
     rc4.SetKey(kKey);
@@ -116,7 +117,7 @@ std::vector<Bytes> Wire(size_t size) {
     return frames;
 }
 
-void Decode(benchmark::State& state) {
+void BM_Decode(benchmark::State& state) {
     const std::vector<Bytes> wire = Wire(static_cast<size_t>(state.range(0)));
     qv::RC4 rc4;
     auto decoder = std::make_unique<qv::FrameDecoder>(&rc4);
@@ -141,7 +142,7 @@ void Decode(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void DecodeBaseline(benchmark::State& state) {
+void BM_DecodeBaseline(benchmark::State& state) {
     const std::vector<Bytes> wire = Wire(static_cast<size_t>(state.range(0)));
     qv::RC4 rc4;
     Bytes scratch;
@@ -171,11 +172,15 @@ void DecodeBaseline(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(Encode)->Arg(100)->Arg(1024)->Arg(32768);
-BENCHMARK(EncodeBaseline)->Arg(100)->Arg(1024)->Arg(32768);
-BENCHMARK(Decode)->Arg(100)->Arg(1024)->Arg(32768);
-BENCHMARK(DecodeBaseline)->Arg(100)->Arg(1024)->Arg(32768);
+BENCHMARK(BM_Encode)->Arg(100)->Arg(1024)->Arg(32768);
+BENCHMARK(BM_EncodeBaseline)->Arg(100)->Arg(1024)->Arg(32768);
+BENCHMARK(BM_Decode)->Arg(100)->Arg(1024)->Arg(32768);
+BENCHMARK(BM_DecodeBaseline)->Arg(100)->Arg(1024)->Arg(32768);
+
+QV_BENCH_PAIR("BM_Decode/1024", "BM_DecodeBaseline/1024", SpeedAtLeast, 1.5);
+QV_BENCH_PAIR("BM_Encode/100", "BM_EncodeBaseline/100", SpeedAtLeast, 0.9);
+QV_BENCH_PAIR("BM_Decode/100", "BM_DecodeBaseline/100", SpeedAtLeast, 0.9);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+QV_BENCH_MAIN()
