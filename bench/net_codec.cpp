@@ -1,17 +1,21 @@
-// The packet path of the link against bare zlib + RC4 on the same bytes. Sizes are packet
-// sizes: 100 B (never compressed), 1 KB and 32 KB of script-call payloads that compress about
-// as well as game data does. Throughput counts packet bytes.
+// The packet path of the link against the plainest code doing the same steps with the same
+// libraries. Sizes are packet sizes: 100 B (never compressed), 1 KB and 32 KB of script-call
+// payloads that compress about as well as game data does. Throughput counts packet bytes.
 //
-// Encode, per packet, what sending a message does: body codec (default skipping) -> packet
-// head and body -> packet bytes -> frame (zlib above 128 bytes, through the send direction's
-// one deflate state, reset per frame) -> RC4, into a new frame.
-// EncodeBaseline: the same packet bytes -> a fresh compress2 on the same rule -> 4-byte header
-// -> RC4, into a new frame: what a plain user of zlib writes.
+// Encode, per message, what sending one does: body codec (default skipping) -> packet head and
+// body -> packet bytes -> frame (zlib above 128 bytes, through the send direction's one deflate
+// state, reset per frame) -> RC4, into a new frame.
+// EncodeBaseline: the message serialised by protobuf behind a head written by hand into one
+// packet buffer -> a fresh compress2 on the same rule -> 4-byte header -> RC4, into a new frame:
+// what a plain user of protobuf and zlib writes.
 // Decode, per frame, what receiving does: RC4 -> frame reader -> inflate (the receive
-// direction's one inflate state, reset per frame) -> the packet as its own buffer (the receive thread hands it over that way) -> packet head -> body codec with its
-// contract checks -> message.
-// DecodeBaseline: RC4 -> header -> a fresh uncompress (or, uncompressed, copy) into a new buffer of the
-// packet's size: like the encode side, each packet gets a buffer of its own.
+// direction's one inflate state, reset per frame) -> the packet as its own buffer (the receive
+// thread hands it over that way) -> packet head -> body codec with its contract checks ->
+// message.
+// DecodeBaseline: RC4 -> header -> a fresh uncompress (or, uncompressed, copy) into a new buffer
+// of the packet's size -> head read by hand -> the message parsed by protobuf from the bytes
+// behind it. It is told the packet's exact size up front: less work than the link, which has to
+// guess.
 // Both decode sides first copy the frame out of the recorded wire, as the cipher works in place.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -68,7 +72,7 @@ Bytes BareFrame(const Bytes& packet, qv::RC4& rc4) {
     uint32_t flag = 0;
     if (packet.size() > 128) {
         len = frame.size() - 4;
-        compress2(frame.data() + 4, &len, packet.data(), packet.size(), Z_DEFAULT_COMPRESSION);
+        if (compress2(frame.data() + 4, &len, packet.data(), packet.size(), Z_DEFAULT_COMPRESSION) != Z_OK) return {};
         flag = 0x40000000;
     } else {
         std::copy(packet.begin(), packet.end(), frame.begin() + 4);
@@ -96,11 +100,27 @@ void BM_Encode(benchmark::State& state) {
 }
 
 void BM_EncodeBaseline(benchmark::State& state) {
-    Bytes packet = PacketOf(Message(static_cast<size_t>(state.range(0)), 1));
+    auto message = Message(static_cast<size_t>(state.range(0)), 1);
     qv::RC4 rc4;
     rc4.SetKey(kKey);
+    uint16_t seq = 0;
     for (auto _ : state) {
+        const size_t size = message.ByteSizeLong();
+        Bytes packet(6 + size);
+        const uint16_t head[3] = {101, ++seq, 1};
+        for (int i = 0; i < 3; ++i) {
+            packet[2 * i] = static_cast<uint8_t>(head[i]);
+            packet[2 * i + 1] = static_cast<uint8_t>(head[i] >> 8);
+        }
+        if (!message.SerializeToArray(packet.data() + 6, static_cast<int>(size))) {
+            state.SkipWithError("serialize failed");
+            break;
+        }
         Bytes frame = BareFrame(packet, rc4);
+        if (frame.empty()) {
+            state.SkipWithError("compress failed");
+            break;
+        }
         benchmark::DoNotOptimize(frame);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -157,17 +177,37 @@ void BM_DecodeBaseline(benchmark::State& state) {
         }
         scratch = wire[at++];
         rc4.Crypt(scratch);
-        uint32_t h = scratch[0] | scratch[1] << 8 | scratch[2] << 16 | static_cast<uint32_t>(scratch[3]) << 24;
-        Bytes out;
+        const uint32_t h =
+            scratch[0] | scratch[1] << 8 | scratch[2] << 16 | static_cast<uint32_t>(scratch[3]) << 24;
+        const size_t n = h & 0xFFFF;
+        Bytes packet;
         if (h & 0x40000000) {
-            // Given the exact size up front: less work than the link, which has to guess.
-            out.resize(packetSize);
-            uLongf len = out.size();
-            uncompress(out.data(), &len, scratch.data() + 4, h & 0xFFFF);
+            packet.resize(packetSize);
+            uLongf len = packet.size();
+            if (uncompress(packet.data(), &len, scratch.data() + 4, n) != Z_OK) {
+                state.SkipWithError("uncompress failed");
+                break;
+            }
+            packet.resize(len);
         } else {
-            out.assign(scratch.begin() + 4, scratch.end());
+            packet.assign(scratch.begin() + 4, scratch.begin() + 4 + static_cast<std::ptrdiff_t>(n));
         }
-        benchmark::DoNotOptimize(out);
+        if (packet.size() < 6) {
+            state.SkipWithError("short packet");
+            break;
+        }
+        const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);
+        const uint16_t seq = static_cast<uint16_t>(packet[2] | packet[3] << 8);
+        const uint16_t ack = static_cast<uint16_t>(packet[4] | packet[5] << 8);
+        P::ScriptCallNtf message;
+        if (!message.ParseFromArray(packet.data() + 6, static_cast<int>(packet.size() - 6))) {
+            state.SkipWithError("parse failed");
+            break;
+        }
+        benchmark::DoNotOptimize(id);
+        benchmark::DoNotOptimize(seq);
+        benchmark::DoNotOptimize(ack);
+        benchmark::DoNotOptimize(message);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
