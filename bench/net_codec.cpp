@@ -3,8 +3,8 @@
 // payloads that compress about as well as game data does. Throughput counts packet bytes.
 //
 // Encode, per message, what sending one does: body codec (default skipping) -> packet head and
-// body -> packet bytes -> frame (zlib above 128 bytes, through the send direction's one deflate
-// state, reset per frame) -> RC4, into a new frame.
+// body -> frame written from them where they lie (zlib above 128 bytes, through the send
+// direction's one deflate state, reset per frame) -> RC4, into a new frame.
 // EncodeBaseline: the message serialised by protobuf behind a head written by hand into one
 // packet buffer -> a fresh compress2 on the same rule -> 4-byte header -> RC4, into a new frame:
 // what a plain user of protobuf and zlib writes.
@@ -93,7 +93,7 @@ void BM_Encode(benchmark::State& state) {
     for (auto _ : state) {
         auto body = qv::ProtoCodec::Serialize(message);
         qv::PacketData packet(qv::PacketHead(101, ++seq, 1), std::move(*body));
-        auto frame = encoder.Encode(packet.ToArray(), true, &rc4);
+        auto frame = encoder.Encode(packet._head, packet._body, true, &rc4);
         benchmark::DoNotOptimize(frame);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -31,7 +32,7 @@ Deflater::~Deflater() {
     if (zs_) deflateEnd(zs_.get());
 }
 
-bool Deflater::Compress(std::span<const uint8_t> data, Bytes& out) {
+bool Deflater::Compress(std::span<const uint8_t> first, std::span<const uint8_t> second, Bytes& out) {
     int rc = Z_OK;
     if (!zs_) {
         auto zs = std::make_unique<z_stream>();
@@ -45,17 +46,29 @@ bool Deflater::Compress(std::span<const uint8_t> data, Bytes& out) {
         return false;
     }
     const size_t start = out.size();
-    // Room for the worst case, so the whole stream comes out of one call.
-    out.resize(start + deflateBound(zs_.get(), static_cast<uLong>(data.size())));
-    zs_->next_in = const_cast<Bytef*>(data.data());
-    zs_->avail_in = static_cast<uInt>(data.size());
+    const size_t total = first.size() + second.size();
+    // Room for the worst case, so the whole stream comes out of the calls below.
+    out.resize(start + deflateBound(zs_.get(), static_cast<uLong>(total)));
     zs_->next_out = out.data() + start;
     zs_->avail_out = static_cast<uInt>(out.size() - start);
-    rc = deflate(zs_.get(), Z_FINISH);
+    // Without a flush deflate only takes the first piece in: it waits for more input before it
+    // chooses its matches, so the stream does not depend on where the input was split.
+    if (!first.empty() && !second.empty()) {
+        zs_->next_in = const_cast<Bytef*>(first.data());
+        zs_->avail_in = static_cast<uInt>(first.size());
+        rc = deflate(zs_.get(), Z_NO_FLUSH);
+        if (rc == Z_OK && zs_->avail_in != 0) rc = Z_BUF_ERROR;  // not all taken in: not one stream
+    }
+    if (rc == Z_OK) {
+        std::span<const uint8_t> last = second.empty() ? first : second;
+        zs_->next_in = const_cast<Bytef*>(last.data());
+        zs_->avail_in = static_cast<uInt>(last.size());
+        rc = deflate(zs_.get(), Z_FINISH);
+    }
     if (rc != Z_STREAM_END) {
         out.resize(start);
         engine::Debug::LogError("[TcpClient] zlib compress failed (" + std::to_string(rc) + ") for " +
-                                std::to_string(data.size()) + " bytes");
+                                std::to_string(total) + " bytes");
         return false;
     }
     out.resize(start + zs_->total_out);
@@ -118,25 +131,38 @@ std::optional<Bytes> FrameCodec::Inflate(std::span<const uint8_t> data, size_t l
 }
 
 std::optional<Bytes> FrameEncoder::Encode(std::span<const uint8_t> packet, bool zip, RC4* cipher) {
+    return Encode(packet, {}, zip, cipher);
+}
+
+std::optional<Bytes> FrameEncoder::Encode(const PacketHead& head, std::span<const uint8_t> body, bool zip,
+                                          RC4* cipher) {
+    std::array<uint8_t, PacketHead::Length> bytes = head.ToArray();
+    return Encode(bytes, body, zip, cipher);
+}
+
+std::optional<Bytes> FrameEncoder::Encode(std::span<const uint8_t> first, std::span<const uint8_t> second, bool zip,
+                                          RC4* cipher) {
+    const size_t size = first.size() + second.size();
     Bytes frame;
     uint32_t flag = 0;
-    if (zip && packet.size() > FrameCodec::PACKET_ZIP_MIN) {
+    if (zip && size > FrameCodec::PACKET_ZIP_MIN) {
         // Compress straight behind the header slot to spare a copy.
         frame.resize(FrameCodec::PH_LEN);
-        if (!deflater_.Compress(packet, frame)) {
-            engine::Debug::LogError("[TcpClient] packet of " + std::to_string(packet.size()) + " bytes not sent");
+        if (!deflater_.Compress(first, second, frame)) {
+            engine::Debug::LogError("[TcpClient] packet of " + std::to_string(size) + " bytes not sent");
             return std::nullopt;
         }
         flag = FrameCodec::PACKET_ZIP;
     } else {
-        frame.reserve(FrameCodec::PH_LEN + packet.size());
+        frame.reserve(FrameCodec::PH_LEN + size);
         frame.resize(FrameCodec::PH_LEN);
-        frame.insert(frame.end(), packet.begin(), packet.end());
+        frame.insert(frame.end(), first.begin(), first.end());
+        frame.insert(frame.end(), second.begin(), second.end());
     }
     size_t payload = frame.size() - FrameCodec::PH_LEN;
     if (payload > FrameCodec::PACKET_MASK) {
         // The length field holds 16 bits; a truncated length would throw the peer out of step.
-        engine::Debug::LogError("[TcpClient] packet of " + std::to_string(packet.size()) + " bytes needs a " +
+        engine::Debug::LogError("[TcpClient] packet of " + std::to_string(size) + " bytes needs a " +
                                 std::to_string(payload) + "-byte payload, over the 65535-byte frame limit: not sent");
         return std::nullopt;
     }

@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "net/PacketHead.h"
+
 struct z_stream_s;
 
 namespace qv {
@@ -33,7 +35,10 @@ public:
 
     // Appends the zlib stream of `data` to `out`. False (logged) when zlib fails; `out` is then
     // as it was.
-    bool Compress(std::span<const uint8_t> data, Bytes& out);
+    bool Compress(std::span<const uint8_t> data, Bytes& out) { return Compress(data, {}, out); }
+    // The same for the bytes of `first` followed by those of `second`, read where they are: the
+    // stream is byte for byte that of the two joined.
+    bool Compress(std::span<const uint8_t> first, std::span<const uint8_t> second, Bytes& out);
 
 private:
     std::unique_ptr<z_stream_s> zs_;  // set up on first use
@@ -81,8 +86,14 @@ public:
     // than PACKET_ZIP_MIN. A payload longer than PACKET_MASK cannot be framed: that is logged
     // and gives nothing, and the cipher does not move. `cipher` may be null (no encipherment).
     std::optional<Bytes> Encode(std::span<const uint8_t> packet, bool zip, RC4* cipher);
+    // The same frame for the packet of `head` and `body`, both written straight into it: the
+    // packet bytes are never gathered in a buffer of their own.
+    std::optional<Bytes> Encode(const PacketHead& head, std::span<const uint8_t> body, bool zip, RC4* cipher);
 
 private:
+    std::optional<Bytes> Encode(std::span<const uint8_t> first, std::span<const uint8_t> second, bool zip,
+                                RC4* cipher);
+
     Deflater deflater_;
 };
 

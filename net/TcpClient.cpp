@@ -122,19 +122,30 @@ void TcpClient::SetKey(std::span<const uint8_t> key) {
 
 void TcpClient::Send(std::span<const uint8_t> packet) {
     try {
-        auto frame = encoder_.Encode(packet, zipEnabled_, _crypt ? &_crypt->SendCipher() : nullptr);
-        if (!frame) return;
-        if (!Connected()) return;
-        engine::SocketStatus status = _socket->Send(frame->data(), frame->size(), kSendTimeoutMs);
-        if (status != engine::SocketStatus::Ok) {
-            // Part of the frame may have gone: the stream is unusable from here on.
-            engine::Debug::LogError("[TcpClient] send of " + std::to_string(frame->size()) + " bytes failed (" +
-                                    engine::SocketStatusName(status) + "): " + _socket->LastError() +
-                                    "; closing the connection");
-            _socket->Shutdown();
-        }
+        SendFrame(encoder_.Encode(packet, zipEnabled_, _crypt ? &_crypt->SendCipher() : nullptr));
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("[TcpClient] send: ") + e.what());
+    }
+}
+
+void TcpClient::SendPacket(const PacketData& packet) {
+    try {
+        SendFrame(encoder_.Encode(packet._head, packet._body, zipEnabled_, _crypt ? &_crypt->SendCipher() : nullptr));
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("[TcpClient] send: ") + e.what());
+    }
+}
+
+void TcpClient::SendFrame(const std::optional<Bytes>& frame) {
+    if (!frame) return;
+    if (!Connected()) return;
+    engine::SocketStatus status = _socket->Send(frame->data(), frame->size(), kSendTimeoutMs);
+    if (status != engine::SocketStatus::Ok) {
+        // Part of the frame may have gone: the stream is unusable from here on.
+        engine::Debug::LogError("[TcpClient] send of " + std::to_string(frame->size()) + " bytes failed (" +
+                                engine::SocketStatusName(status) + "): " + _socket->LastError() +
+                                "; closing the connection");
+        _socket->Shutdown();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/FrameCodec.h"
+#include "net/PacketData.h"
 #include "net/RC4.h"
 #include "tests/support/LogCapture.h"
 
@@ -162,6 +163,35 @@ TEST(FrameEncoder, OneStateGivesFreshStreamBytesForFrameAfterFrame) {
     }
     EXPECT_EQ(got, packets);
     EXPECT_EQ(decoder.FramesDropped(), 1u);
+}
+
+// The link frames its messages from head and body where they lie: the frames must be those of
+// the joined packet bytes, on both sides of the compression threshold and of the frame limit,
+// with the cipher moving the same way.
+TEST(FrameEncoder, HeadAndBodyGiveTheFrameOfTheJoinedPacket) {
+    const qv::PacketHead head(0x1234, 0xBEEF, 0x0102);
+    const std::vector<Bytes> bodies = {{},          Pattern(122),      Pattern(123),         Noise(300),
+                                       Pattern(40000), Noise(65529, 5), Noise(65530, 5), Bytes(200000, 0)};
+    qv::RC4 joinedCipher, piecesCipher;
+    joinedCipher.SetKey(KeyBytes());
+    piecesCipher.SetKey(KeyBytes());
+    qv::FrameEncoder joinedEncoder, piecesEncoder;
+    for (bool zip : {true, false}) {
+        for (const Bytes& body : bodies) {
+            SCOPED_TRACE(std::to_string(body.size()) + (zip ? " zip" : " plain"));
+            qvtest::LogCapture log;
+            const auto joined = joinedEncoder.Encode(qv::PacketData(head, body).ToArray(), zip, &joinedCipher);
+            const auto pieces = piecesEncoder.Encode(head, body, zip, &piecesCipher);
+            ASSERT_EQ(pieces.has_value(), joined.has_value());
+            if (joined) {
+                EXPECT_EQ(*pieces, *joined);
+            }
+        }
+    }
+    // Both ciphers moved alike, refused frames included: the next frames still match.
+    const Bytes tail = Pattern(10);
+    EXPECT_EQ(*piecesEncoder.Encode(head, tail, true, &piecesCipher),
+              *joinedEncoder.Encode(qv::PacketData(head, tail).ToArray(), true, &joinedCipher));
 }
 
 TEST(FrameDecoder, SplitHeaderYieldsTheFrameOnlyWhenComplete) {
