@@ -4,7 +4,8 @@
 //
 // Encode, per message, what sending one does: body codec (default skipping) -> packet head and
 // body -> frame written from them where they lie (zlib above 128 bytes, through the send
-// direction's one deflate state, reset per frame) -> RC4, into a new frame.
+// direction's one deflate state, reset per frame) -> RC4, into the one frame buffer the client
+// builds every frame in (it writes each to the socket before the next).
 // EncodeBaseline: the message serialised by protobuf behind a head written by hand into one
 // packet buffer -> a fresh compress2 on the same rule -> 4-byte header -> RC4, into a new frame:
 // what a plain user of protobuf and zlib writes.
@@ -88,12 +89,16 @@ void BM_Encode(benchmark::State& state) {
     auto message = Message(static_cast<size_t>(state.range(0)), 1);
     qv::RC4 rc4;
     rc4.SetKey(kKey);
-    qv::FrameEncoder encoder;  // the link's send direction keeps one
+    qv::FrameEncoder encoder;  // the link's send direction keeps one, and one frame buffer
+    Bytes frame;
     uint16_t seq = 0;
     for (auto _ : state) {
         auto body = qv::ProtoCodec::Serialize(message);
         qv::PacketData packet(qv::PacketHead(101, ++seq, 1), std::move(*body));
-        auto frame = encoder.Encode(packet._head, packet._body, true, &rc4);
+        if (!encoder.Encode(packet._head, packet._body, true, &rc4, frame)) {
+            state.SkipWithError("encode failed");
+            break;
+        }
         benchmark::DoNotOptimize(frame);
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -177,8 +182,7 @@ void BM_DecodeBaseline(benchmark::State& state) {
         }
         scratch = wire[at++];
         rc4.Crypt(scratch);
-        const uint32_t h =
-            scratch[0] | scratch[1] << 8 | scratch[2] << 16 | static_cast<uint32_t>(scratch[3]) << 24;
+        const uint32_t h = scratch[0] | scratch[1] << 8 | scratch[2] << 16 | static_cast<uint32_t>(scratch[3]) << 24;
         const size_t n = h & 0xFFFF;
         Bytes packet;
         if (h & 0x40000000) {

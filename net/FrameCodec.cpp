@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -131,44 +132,54 @@ std::optional<Bytes> FrameCodec::Inflate(std::span<const uint8_t> data, size_t l
 }
 
 std::optional<Bytes> FrameEncoder::Encode(std::span<const uint8_t> packet, bool zip, RC4* cipher) {
-    return Encode(packet, {}, zip, cipher);
+    std::optional<Bytes> frame(std::in_place);
+    if (!EncodeInto(packet, {}, zip, cipher, *frame)) frame.reset();
+    return frame;
 }
 
 std::optional<Bytes> FrameEncoder::Encode(const PacketHead& head, std::span<const uint8_t> body, bool zip,
                                           RC4* cipher) {
-    std::array<uint8_t, PacketHead::Length> bytes = head.ToArray();
-    return Encode(bytes, body, zip, cipher);
+    std::optional<Bytes> frame(std::in_place);
+    if (!Encode(head, body, zip, cipher, *frame)) frame.reset();
+    return frame;
 }
 
-std::optional<Bytes> FrameEncoder::Encode(std::span<const uint8_t> first, std::span<const uint8_t> second, bool zip,
-                                          RC4* cipher) {
+bool FrameEncoder::Encode(const PacketHead& head, std::span<const uint8_t> body, bool zip, RC4* cipher, Bytes& frame) {
+    std::array<uint8_t, PacketHead::Length> bytes = head.ToArray();
+    return EncodeInto(bytes, body, zip, cipher, frame);
+}
+
+bool FrameEncoder::EncodeInto(std::span<const uint8_t> first, std::span<const uint8_t> second, bool zip, RC4* cipher,
+                              Bytes& frame) {
     const size_t size = first.size() + second.size();
-    Bytes frame;
+    frame.clear();
     uint32_t flag = 0;
     if (zip && size > FrameCodec::PACKET_ZIP_MIN) {
         // Compress straight behind the header slot to spare a copy.
         frame.resize(FrameCodec::PH_LEN);
         if (!deflater_.Compress(first, second, frame)) {
+            frame.clear();
             engine::Debug::LogError("[TcpClient] packet of " + std::to_string(size) + " bytes not sent");
-            return std::nullopt;
+            return false;
         }
         flag = FrameCodec::PACKET_ZIP;
     } else {
-        frame.reserve(FrameCodec::PH_LEN + size);
-        frame.resize(FrameCodec::PH_LEN);
-        frame.insert(frame.end(), first.begin(), first.end());
-        frame.insert(frame.end(), second.begin(), second.end());
+        frame.resize(FrameCodec::PH_LEN + size);
+        uint8_t* at = frame.data() + FrameCodec::PH_LEN;
+        if (!first.empty()) std::memcpy(at, first.data(), first.size());
+        if (!second.empty()) std::memcpy(at + first.size(), second.data(), second.size());
     }
     size_t payload = frame.size() - FrameCodec::PH_LEN;
     if (payload > FrameCodec::PACKET_MASK) {
+        frame.clear();
         // The length field holds 16 bits; a truncated length would throw the peer out of step.
         engine::Debug::LogError("[TcpClient] packet of " + std::to_string(size) + " bytes needs a " +
                                 std::to_string(payload) + "-byte payload, over the 65535-byte frame limit: not sent");
-        return std::nullopt;
+        return false;
     }
     PutU32(frame.data(), flag | static_cast<uint32_t>(payload));
     if (cipher) cipher->Crypt(frame);
-    return frame;
+    return true;
 }
 
 void FrameDecoder::Feed(std::span<uint8_t> wire, std::vector<Bytes>& packets) {

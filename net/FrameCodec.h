@@ -89,10 +89,14 @@ public:
     // The same frame for the packet of `head` and `body`, both written straight into it: the
     // packet bytes are never gathered in a buffer of their own.
     std::optional<Bytes> Encode(const PacketHead& head, std::span<const uint8_t> body, bool zip, RC4* cipher);
+    // The same into `frame`, whose bytes it replaces and whose capacity it keeps: a sender that
+    // keeps one buffer allocates nothing per frame. False when nothing can be framed (logged as
+    // above); `frame` is then empty.
+    bool Encode(const PacketHead& head, std::span<const uint8_t> body, bool zip, RC4* cipher, Bytes& frame);
 
 private:
-    std::optional<Bytes> Encode(std::span<const uint8_t> first, std::span<const uint8_t> second, bool zip,
-                                RC4* cipher);
+    bool EncodeInto(std::span<const uint8_t> first, std::span<const uint8_t> second, bool zip, RC4* cipher,
+                    Bytes& frame);
 
     Deflater deflater_;
 };

@@ -88,7 +88,7 @@ private:
     void ConnectThread(engine::TcpSocket* socket, std::shared_ptr<PendingConnect> pending);
     void ReceiveLoop(engine::TcpSocket* socket, RC4* cipher);
     void Enqueue(std::vector<Bytes>& packets);
-    void SendFrame(const std::optional<Bytes>& frame);
+    void SendFrame(const Bytes& frame);
 
     std::string host_;
     int port_;
@@ -98,6 +98,7 @@ private:
     std::atomic<bool> _stopRecv{false};
     std::unique_ptr<Crypt> _crypt;
     FrameEncoder encoder_;  // the send direction's deflate state; main thread, like Send
+    Bytes sendFrame_;       // every packet's frame is built here; main thread, like Send
     mutable std::mutex queueMutex_;
     std::deque<Bytes> _recvQueue;
 };

@@ -170,8 +170,8 @@ TEST(FrameEncoder, OneStateGivesFreshStreamBytesForFrameAfterFrame) {
 // with the cipher moving the same way.
 TEST(FrameEncoder, HeadAndBodyGiveTheFrameOfTheJoinedPacket) {
     const qv::PacketHead head(0x1234, 0xBEEF, 0x0102);
-    const std::vector<Bytes> bodies = {{},          Pattern(122),      Pattern(123),         Noise(300),
-                                       Pattern(40000), Noise(65529, 5), Noise(65530, 5), Bytes(200000, 0)};
+    const std::vector<Bytes> bodies = {
+        {}, Pattern(122), Pattern(123), Noise(300), Pattern(40000), Noise(65529, 5), Noise(65530, 5), Bytes(200000, 0)};
     qv::RC4 joinedCipher, piecesCipher;
     joinedCipher.SetKey(KeyBytes());
     piecesCipher.SetKey(KeyBytes());
@@ -192,6 +192,22 @@ TEST(FrameEncoder, HeadAndBodyGiveTheFrameOfTheJoinedPacket) {
     const Bytes tail = Pattern(10);
     EXPECT_EQ(*piecesEncoder.Encode(head, tail, true, &piecesCipher),
               *joinedEncoder.Encode(qv::PacketData(head, tail).ToArray(), true, &joinedCipher));
+}
+
+// A sender keeps one frame buffer: every frame built in it is the whole frame of its own
+// packet, whatever the buffer held, and a refused packet leaves it empty.
+TEST(FrameEncoder, FrameBufferIsRefilledWholeFrameAfterFrame) {
+    const qv::PacketHead head(7, 8, 9);
+    const std::vector<Bytes> bodies = {Pattern(40000), Pattern(10), Noise(300), {}, Noise(70000), Pattern(123)};
+    qv::FrameEncoder fresh, reusing;
+    Bytes frame = Pattern(50);  // stale bytes from before
+    for (const Bytes& body : bodies) {
+        SCOPED_TRACE(body.size());
+        qvtest::LogCapture log;
+        const auto expected = fresh.Encode(head, body, true, nullptr);
+        ASSERT_EQ(reusing.Encode(head, body, true, nullptr, frame), expected.has_value());
+        EXPECT_EQ(frame, expected ? *expected : Bytes());
+    }
 }
 
 TEST(FrameDecoder, SplitHeaderYieldsTheFrameOnlyWhenComplete) {
