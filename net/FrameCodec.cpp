@@ -1,5 +1,6 @@
 #include "net/FrameCodec.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -77,44 +78,30 @@ bool Deflater::Compress(std::span<const uint8_t> first, std::span<const uint8_t>
 }
 
 Inflater::Inflater() = default;
+Inflater::~Inflater() = default;
 
-Inflater::~Inflater() {
-    if (zs_) inflateEnd(zs_.get());
-}
+void Inflater::Free::operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 
 std::optional<Bytes> Inflater::Inflate(std::span<const uint8_t> data, size_t limit) {
-    int rc = Z_OK;
-    if (!zs_) {
-        auto zs = std::make_unique<z_stream>();
-        rc = inflateInit(zs.get());
-        if (rc == Z_OK) zs_ = std::move(zs);
-    } else {
-        rc = inflateReset(zs_.get());
+    if (!d_) {
+        d_.reset(libdeflate_alloc_decompressor());
+        if (!d_) return std::nullopt;
     }
-    if (rc != Z_OK) return std::nullopt;
-    z_stream& zs = *zs_;
-    Bytes out;
-    out.resize(std::min<size_t>(limit, std::max<size_t>(data.size() * 4, 256)));
-    zs.next_in = const_cast<Bytef*>(data.data());
-    zs.avail_in = static_cast<uInt>(data.size());
+    // The inflated size is not on the wire: guess, and start again with four times the room
+    // while the stream does not fit and the limit allows.
+    Bytes out(std::min<size_t>(limit, std::max<size_t>(data.size() * 4, 256)));
     for (;;) {
-        if (zs.total_out == out.size()) {
-            if (out.size() >= limit) break;  // full and not finished: over the limit
-            out.resize(std::min(limit, out.size() * 2));
+        size_t size = 0;
+        libdeflate_result rc =
+            libdeflate_zlib_decompress(d_.get(), data.data(), data.size(), out.data(), out.size(), &size);
+        if (rc == LIBDEFLATE_SUCCESS) {
+            out.resize(size);
+            return out;
         }
-        zs.next_out = out.data() + zs.total_out;
-        zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
-        // Z_FINISH: a stream that ends inside the buffer keeps no sliding window (one copy
-        // less per frame); one that does not goes on as with Z_NO_FLUSH.
-        rc = inflate(&zs, Z_FINISH);
-        if (rc == Z_BUF_ERROR && zs.avail_out == 0) rc = Z_OK;  // the buffer filled: grow it
-        if (rc == Z_STREAM_END) break;
-        if (rc != Z_OK) break;                             // damaged data, or no progress possible
-        if (zs.avail_in == 0 && zs.avail_out != 0) break;  // input ended before the stream did
+        // Damaged or cut short, or full at the limit: over it.
+        if (rc != LIBDEFLATE_INSUFFICIENT_SPACE || out.size() >= limit) return std::nullopt;
+        out.resize(out.size() > limit / 4 ? limit : out.size() * 4);
     }
-    if (rc != Z_STREAM_END) return std::nullopt;
-    out.resize(zs.total_out);
-    return out;
 }
 
 std::optional<Bytes> FrameCodec::Encode(std::span<const uint8_t> packet, bool zip, RC4* cipher) {

@@ -16,6 +16,7 @@
 #include "net/PacketHead.h"
 
 struct z_stream_s;
+struct libdeflate_decompressor;
 
 namespace qv {
 
@@ -44,7 +45,9 @@ private:
     std::unique_ptr<z_stream_s> zs_;  // set up on first use
 };
 
-// One zlib inflate state used for stream after stream, reset before each.
+// One decompressor used for stream after stream. Each frame holds one whole zlib stream, so
+// it is inflated in one piece by libdeflate, which does that faster than zlib's streaming
+// inflate; the checksum is checked all the same.
 class Inflater {
 public:
     Inflater();
@@ -57,7 +60,10 @@ public:
     std::optional<Bytes> Inflate(std::span<const uint8_t> data, size_t limit);
 
 private:
-    std::unique_ptr<z_stream_s> zs_;  // set up on first use
+    struct Free {
+        void operator()(libdeflate_decompressor* d) const;
+    };
+    std::unique_ptr<libdeflate_decompressor, Free> d_;  // set up on first use
 };
 
 class FrameCodec {
