@@ -10,9 +10,9 @@
 // packet buffer -> a fresh compress2 on the same rule -> 4-byte header -> RC4, into a new frame:
 // what a plain user of protobuf and zlib writes.
 // Decode, per frame, what receiving does: RC4 -> frame reader -> inflate (the receive
-// direction's one inflate state, reset per frame) -> the packet as its own buffer (the receive
-// thread hands it over that way) -> packet head -> body codec with its contract checks ->
-// message.
+// direction's one libdeflate decompressor, the stream in one piece) -> the packet as its own
+// buffer (the receive thread hands it over that way) -> packet head -> body codec with its
+// contract checks -> message.
 // DecodeBaseline: RC4 -> header -> a fresh uncompress (or, uncompressed, copy) into a new buffer
 // of the packet's size -> head read by hand -> the message parsed by protobuf from the bytes
 // behind it. It is told the packet's exact size up front: less work than the link, which has to

@@ -2,8 +2,9 @@
 // the payload length as sent, bit 30 set when the payload is a zlib stream, other bits 0 and
 // ignored) followed by the payload, the whole frame run through the direction's RC4 stream.
 // FrameEncoder builds frames; FrameDecoder takes wire bytes in any pieces and gives back whole
-// packets. Each keeps one zlib state for its direction. Neither holds locks: each object
-// belongs to one thread at a time.
+// packets. Each keeps its direction's compression state: a zlib deflate state for sending, a
+// libdeflate decompressor for receiving. Neither holds locks: each object belongs to one
+// thread at a time.
 #pragma once
 
 #include <cstddef>
