@@ -1,8 +1,11 @@
 #include "net/FrameCodec.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -31,7 +34,7 @@ Deflater::~Deflater() {
     if (zs_) deflateEnd(zs_.get());
 }
 
-bool Deflater::Compress(std::span<const uint8_t> data, Bytes& out) {
+bool Deflater::Compress(std::span<const uint8_t> first, std::span<const uint8_t> second, Bytes& out) {
     int rc = Z_OK;
     if (!zs_) {
         auto zs = std::make_unique<z_stream>();
@@ -45,17 +48,29 @@ bool Deflater::Compress(std::span<const uint8_t> data, Bytes& out) {
         return false;
     }
     const size_t start = out.size();
-    // Room for the worst case, so the whole stream comes out of one call.
-    out.resize(start + deflateBound(zs_.get(), static_cast<uLong>(data.size())));
-    zs_->next_in = const_cast<Bytef*>(data.data());
-    zs_->avail_in = static_cast<uInt>(data.size());
+    const size_t total = first.size() + second.size();
+    // Room for the worst case, so the whole stream comes out of the calls below.
+    out.resize(start + deflateBound(zs_.get(), static_cast<uLong>(total)));
     zs_->next_out = out.data() + start;
     zs_->avail_out = static_cast<uInt>(out.size() - start);
-    rc = deflate(zs_.get(), Z_FINISH);
+    // Without a flush deflate only takes the first piece in: it waits for more input before it
+    // chooses its matches, so the stream does not depend on where the input was split.
+    if (!first.empty() && !second.empty()) {
+        zs_->next_in = const_cast<Bytef*>(first.data());
+        zs_->avail_in = static_cast<uInt>(first.size());
+        rc = deflate(zs_.get(), Z_NO_FLUSH);
+        if (rc == Z_OK && zs_->avail_in != 0) rc = Z_BUF_ERROR;  // not all taken in: not one stream
+    }
+    if (rc == Z_OK) {
+        std::span<const uint8_t> last = second.empty() ? first : second;
+        zs_->next_in = const_cast<Bytef*>(last.data());
+        zs_->avail_in = static_cast<uInt>(last.size());
+        rc = deflate(zs_.get(), Z_FINISH);
+    }
     if (rc != Z_STREAM_END) {
         out.resize(start);
         engine::Debug::LogError("[TcpClient] zlib compress failed (" + std::to_string(rc) + ") for " +
-                                std::to_string(data.size()) + " bytes");
+                                std::to_string(total) + " bytes");
         return false;
     }
     out.resize(start + zs_->total_out);
@@ -63,44 +78,30 @@ bool Deflater::Compress(std::span<const uint8_t> data, Bytes& out) {
 }
 
 Inflater::Inflater() = default;
+Inflater::~Inflater() = default;
 
-Inflater::~Inflater() {
-    if (zs_) inflateEnd(zs_.get());
-}
+void Inflater::Free::operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 
 std::optional<Bytes> Inflater::Inflate(std::span<const uint8_t> data, size_t limit) {
-    int rc = Z_OK;
-    if (!zs_) {
-        auto zs = std::make_unique<z_stream>();
-        rc = inflateInit(zs.get());
-        if (rc == Z_OK) zs_ = std::move(zs);
-    } else {
-        rc = inflateReset(zs_.get());
+    if (!d_) {
+        d_.reset(libdeflate_alloc_decompressor());
+        if (!d_) return std::nullopt;
     }
-    if (rc != Z_OK) return std::nullopt;
-    z_stream& zs = *zs_;
-    Bytes out;
-    out.resize(std::min<size_t>(limit, std::max<size_t>(data.size() * 4, 256)));
-    zs.next_in = const_cast<Bytef*>(data.data());
-    zs.avail_in = static_cast<uInt>(data.size());
+    // The inflated size is not on the wire: guess, and start again with four times the room
+    // while the stream does not fit and the limit allows.
+    Bytes out(std::min<size_t>(limit, std::max<size_t>(data.size() * 4, 256)));
     for (;;) {
-        if (zs.total_out == out.size()) {
-            if (out.size() >= limit) break;  // full and not finished: over the limit
-            out.resize(std::min(limit, out.size() * 2));
+        size_t size = 0;
+        libdeflate_result rc =
+            libdeflate_zlib_decompress(d_.get(), data.data(), data.size(), out.data(), out.size(), &size);
+        if (rc == LIBDEFLATE_SUCCESS) {
+            out.resize(size);
+            return out;
         }
-        zs.next_out = out.data() + zs.total_out;
-        zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
-        // Z_FINISH: a stream that ends inside the buffer keeps no sliding window (one copy
-        // less per frame); one that does not goes on as with Z_NO_FLUSH.
-        rc = inflate(&zs, Z_FINISH);
-        if (rc == Z_BUF_ERROR && zs.avail_out == 0) rc = Z_OK;  // the buffer filled: grow it
-        if (rc == Z_STREAM_END) break;
-        if (rc != Z_OK) break;                             // damaged data, or no progress possible
-        if (zs.avail_in == 0 && zs.avail_out != 0) break;  // input ended before the stream did
+        // Damaged or cut short, or full at the limit: over it.
+        if (rc != LIBDEFLATE_INSUFFICIENT_SPACE || out.size() >= limit) return std::nullopt;
+        out.resize(out.size() > limit / 4 ? limit : out.size() * 4);
     }
-    if (rc != Z_STREAM_END) return std::nullopt;
-    out.resize(zs.total_out);
-    return out;
 }
 
 std::optional<Bytes> FrameCodec::Encode(std::span<const uint8_t> packet, bool zip, RC4* cipher) {
@@ -118,31 +119,54 @@ std::optional<Bytes> FrameCodec::Inflate(std::span<const uint8_t> data, size_t l
 }
 
 std::optional<Bytes> FrameEncoder::Encode(std::span<const uint8_t> packet, bool zip, RC4* cipher) {
-    Bytes frame;
+    std::optional<Bytes> frame(std::in_place);
+    if (!EncodeInto(packet, {}, zip, cipher, *frame)) frame.reset();
+    return frame;
+}
+
+std::optional<Bytes> FrameEncoder::Encode(const PacketHead& head, std::span<const uint8_t> body, bool zip,
+                                          RC4* cipher) {
+    std::optional<Bytes> frame(std::in_place);
+    if (!Encode(head, body, zip, cipher, *frame)) frame.reset();
+    return frame;
+}
+
+bool FrameEncoder::Encode(const PacketHead& head, std::span<const uint8_t> body, bool zip, RC4* cipher, Bytes& frame) {
+    std::array<uint8_t, PacketHead::Length> bytes = head.ToArray();
+    return EncodeInto(bytes, body, zip, cipher, frame);
+}
+
+bool FrameEncoder::EncodeInto(std::span<const uint8_t> first, std::span<const uint8_t> second, bool zip, RC4* cipher,
+                              Bytes& frame) {
+    const size_t size = first.size() + second.size();
+    frame.clear();
     uint32_t flag = 0;
-    if (zip && packet.size() > FrameCodec::PACKET_ZIP_MIN) {
+    if (zip && size > FrameCodec::PACKET_ZIP_MIN) {
         // Compress straight behind the header slot to spare a copy.
         frame.resize(FrameCodec::PH_LEN);
-        if (!deflater_.Compress(packet, frame)) {
-            engine::Debug::LogError("[TcpClient] packet of " + std::to_string(packet.size()) + " bytes not sent");
-            return std::nullopt;
+        if (!deflater_.Compress(first, second, frame)) {
+            frame.clear();
+            engine::Debug::LogError("[TcpClient] packet of " + std::to_string(size) + " bytes not sent");
+            return false;
         }
         flag = FrameCodec::PACKET_ZIP;
     } else {
-        frame.reserve(FrameCodec::PH_LEN + packet.size());
-        frame.resize(FrameCodec::PH_LEN);
-        frame.insert(frame.end(), packet.begin(), packet.end());
+        frame.resize(FrameCodec::PH_LEN + size);
+        uint8_t* at = frame.data() + FrameCodec::PH_LEN;
+        if (!first.empty()) std::memcpy(at, first.data(), first.size());
+        if (!second.empty()) std::memcpy(at + first.size(), second.data(), second.size());
     }
     size_t payload = frame.size() - FrameCodec::PH_LEN;
     if (payload > FrameCodec::PACKET_MASK) {
+        frame.clear();
         // The length field holds 16 bits; a truncated length would throw the peer out of step.
-        engine::Debug::LogError("[TcpClient] packet of " + std::to_string(packet.size()) + " bytes needs a " +
+        engine::Debug::LogError("[TcpClient] packet of " + std::to_string(size) + " bytes needs a " +
                                 std::to_string(payload) + "-byte payload, over the 65535-byte frame limit: not sent");
-        return std::nullopt;
+        return false;
     }
     PutU32(frame.data(), flag | static_cast<uint32_t>(payload));
     if (cipher) cipher->Crypt(frame);
-    return frame;
+    return true;
 }
 
 void FrameDecoder::Feed(std::span<uint8_t> wire, std::vector<Bytes>& packets) {

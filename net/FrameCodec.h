@@ -2,8 +2,9 @@
 // the payload length as sent, bit 30 set when the payload is a zlib stream, other bits 0 and
 // ignored) followed by the payload, the whole frame run through the direction's RC4 stream.
 // FrameEncoder builds frames; FrameDecoder takes wire bytes in any pieces and gives back whole
-// packets. Each keeps one zlib state for its direction. Neither holds locks: each object
-// belongs to one thread at a time.
+// packets. Each keeps its direction's compression state: a zlib deflate state for sending, a
+// libdeflate decompressor for receiving. Neither holds locks: each object belongs to one
+// thread at a time.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,10 @@
 #include <span>
 #include <vector>
 
+#include "net/PacketHead.h"
+
 struct z_stream_s;
+struct libdeflate_decompressor;
 
 namespace qv {
 
@@ -33,13 +37,18 @@ public:
 
     // Appends the zlib stream of `data` to `out`. False (logged) when zlib fails; `out` is then
     // as it was.
-    bool Compress(std::span<const uint8_t> data, Bytes& out);
+    bool Compress(std::span<const uint8_t> data, Bytes& out) { return Compress(data, {}, out); }
+    // The same for the bytes of `first` followed by those of `second`, read where they are: the
+    // stream is byte for byte that of the two joined.
+    bool Compress(std::span<const uint8_t> first, std::span<const uint8_t> second, Bytes& out);
 
 private:
     std::unique_ptr<z_stream_s> zs_;  // set up on first use
 };
 
-// One zlib inflate state used for stream after stream, reset before each.
+// One decompressor used for stream after stream. Each frame holds one whole zlib stream, so
+// it is inflated in one piece by libdeflate, which does that faster than zlib's streaming
+// inflate; the checksum is checked all the same.
 class Inflater {
 public:
     Inflater();
@@ -52,7 +61,10 @@ public:
     std::optional<Bytes> Inflate(std::span<const uint8_t> data, size_t limit);
 
 private:
-    std::unique_ptr<z_stream_s> zs_;  // set up on first use
+    struct Free {
+        void operator()(libdeflate_decompressor* d) const;
+    };
+    std::unique_ptr<libdeflate_decompressor, Free> d_;  // set up on first use
 };
 
 class FrameCodec {
@@ -81,8 +93,18 @@ public:
     // than PACKET_ZIP_MIN. A payload longer than PACKET_MASK cannot be framed: that is logged
     // and gives nothing, and the cipher does not move. `cipher` may be null (no encipherment).
     std::optional<Bytes> Encode(std::span<const uint8_t> packet, bool zip, RC4* cipher);
+    // The same frame for the packet of `head` and `body`, both written straight into it: the
+    // packet bytes are never gathered in a buffer of their own.
+    std::optional<Bytes> Encode(const PacketHead& head, std::span<const uint8_t> body, bool zip, RC4* cipher);
+    // The same into `frame`, whose bytes it replaces and whose capacity it keeps: a sender that
+    // keeps one buffer allocates nothing per frame. False when nothing can be framed (logged as
+    // above); `frame` is then empty.
+    bool Encode(const PacketHead& head, std::span<const uint8_t> body, bool zip, RC4* cipher, Bytes& frame);
 
 private:
+    bool EncodeInto(std::span<const uint8_t> first, std::span<const uint8_t> second, bool zip, RC4* cipher,
+                    Bytes& frame);
+
     Deflater deflater_;
 };
 

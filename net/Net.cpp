@@ -168,7 +168,7 @@ void Net::Cache(PacketData packet) {
 
 void Net::SendBytes(const PacketData& packet) {
     if (_heartBeat) _heartBeat->OnSendPacket();
-    if (_client) _client->Send(packet.ToArray());
+    if (_client) _client->SendPacket(packet);
 }
 
 void Net::RetransCmd() {

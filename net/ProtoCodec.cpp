@@ -334,11 +334,13 @@ bool ProtoCodec::HasMessageFields(const Descriptor& d) {
     return false;
 }
 
-bool ProtoCodec::ParseBody(std::span<const uint8_t> body, Message& out) {
+bool ProtoCodec::MayHoldText(const Message& message) { return TypeTable::Get().Bind(message).info->mayHoldStrings; }
+
+bool ProtoCodec::ParseBody(std::span<const uint8_t> body, Message& out, bool text) {
     try {
         if (body.size() <= static_cast<size_t>(INT_MAX) &&
             out.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
-            CheckUtf8(out, "parsing");
+            if (text) CheckUtf8(out, "parsing");
             return true;
         }
         engine::Debug::LogError("Protobuf deserialize error " + out.GetTypeName() +

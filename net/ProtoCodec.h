@@ -26,7 +26,10 @@ public:
     static std::optional<T> Deserialize(std::span<const uint8_t> body) {
         // Decoded in place and returned by name: a message is not cheap to move.
         std::optional<T> message(std::in_place);
-        if (!ParseBody(body, *message)) {
+        // Whether the type can hold text at all is known once: a type without any spares every
+        // packet the UTF-8 walk's type lookup.
+        static const bool text = MayHoldText(T::default_instance());
+        if (!ParseBody(body, *message, text)) {
             message.reset();
             return message;
         }
@@ -45,10 +48,13 @@ public:
     static void ClearDefaults(google::protobuf::Message& message);
 
 private:
-    // The two halves of DeserializeInto: each logs and clears `out` when it fails.
-    static bool ParseBody(std::span<const uint8_t> body, google::protobuf::Message& out);
+    // The two halves of DeserializeInto: each logs and clears `out` when it fails. ParseBody
+    // checks the UTF-8 of text fields unless `text` says the type has none.
+    static bool ParseBody(std::span<const uint8_t> body, google::protobuf::Message& out, bool text = true);
     static bool CheckBody(google::protobuf::Message& out);
     static bool HasMessageFields(const google::protobuf::Descriptor& d);
+    // True when a message of this type, or one nested in it, can hold a text field.
+    static bool MayHoldText(const google::protobuf::Message& message);
 };
 
 }  // namespace qv

@@ -1,14 +1,22 @@
 #include "net/RC4.h"
 
-#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
-#include <cryptopp/arc4.h>
+#include <openssl/rc4.h>
+
+#include <string>
 
 #include "engine/core/Debug.h"
+
+// OpenSSL 3 marks its low-level RC4 deprecated in favour of the provider interface, which needs
+// the legacy provider loaded for RC4 and costs a context per direction. The low-level routine
+// is the fastest RC4 at hand on the link (see docs/architecture.md, Frame), so its warning is
+// silenced here and nowhere else.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace qv {
 
 struct RC4::KEY {
-    CryptoPP::Weak::ARC4 cipher;
+    RC4_KEY state;
 };
 
 RC4::RC4() : key_(std::make_unique<KEY>()) {}
@@ -20,13 +28,21 @@ void RC4::SetKey(std::span<const uint8_t> key) {
         keyed_ = false;
         return;
     }
-    key_->cipher.SetKey(key.data(), key.size());
+    if (key.size() > kMaxKeyLength) {
+        engine::Debug::LogError("[RC4] key of " + std::to_string(key.size()) + " bytes refused (at most " +
+                                std::to_string(kMaxKeyLength) + ")");
+        keyed_ = false;
+        return;
+    }
+    RC4_set_key(&key_->state, static_cast<int>(key.size()), key.data());
     keyed_ = true;
 }
 
 void RC4::Crypt(uint8_t* data, size_t offset, size_t length) {
     if (!keyed_ || length == 0) return;
-    key_->cipher.ProcessString(data + offset, length);
+    ::RC4(&key_->state, length, data + offset, data + offset);
 }
 
 }  // namespace qv
+
+#pragma GCC diagnostic pop

@@ -17,8 +17,11 @@ public:
     RC4(const RC4&) = delete;
     RC4& operator=(const RC4&) = delete;
 
-    // Restarts the key stream. REQUIRES: key not empty (an empty key is logged and leaves the
-    // cipher unkeyed, which passes bytes through unchanged).
+    // The key schedule reads at most this many key bytes.
+    static constexpr size_t kMaxKeyLength = 256;
+
+    // Restarts the key stream. REQUIRES: key of 1 to kMaxKeyLength bytes (another is logged and
+    // leaves the cipher unkeyed, which passes bytes through unchanged).
     void SetKey(std::span<const uint8_t> key);
     bool IsKeyed() const { return keyed_; }
 

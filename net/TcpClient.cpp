@@ -12,6 +12,8 @@ namespace {
 constexpr size_t kReadChunk = 64 * 1024;
 // The receive thread's longest wait for the socket; also how quickly it sees the stop flag.
 constexpr int kPollMs = 5;
+// The send buffer's capacity kept between packets: a full frame with room to compress.
+constexpr size_t kKeptSendFrame = 128 * 1024;
 
 bool ValidPort(int port) { return port > 0 && port <= 65535; }
 
@@ -123,18 +125,32 @@ void TcpClient::SetKey(std::span<const uint8_t> key) {
 void TcpClient::Send(std::span<const uint8_t> packet) {
     try {
         auto frame = encoder_.Encode(packet, zipEnabled_, _crypt ? &_crypt->SendCipher() : nullptr);
-        if (!frame) return;
-        if (!Connected()) return;
-        engine::SocketStatus status = _socket->Send(frame->data(), frame->size(), kSendTimeoutMs);
-        if (status != engine::SocketStatus::Ok) {
-            // Part of the frame may have gone: the stream is unusable from here on.
-            engine::Debug::LogError("[TcpClient] send of " + std::to_string(frame->size()) + " bytes failed (" +
-                                    engine::SocketStatusName(status) + "): " + _socket->LastError() +
-                                    "; closing the connection");
-            _socket->Shutdown();
-        }
+        if (frame) SendFrame(*frame);
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("[TcpClient] send: ") + e.what());
+    }
+}
+
+void TcpClient::SendPacket(const PacketData& packet) {
+    try {
+        RC4* cipher = _crypt ? &_crypt->SendCipher() : nullptr;
+        if (encoder_.Encode(packet._head, packet._body, zipEnabled_, cipher, sendFrame_)) SendFrame(sendFrame_);
+        // One unusually large packet does not keep its buffer for the rest of the connection.
+        if (sendFrame_.capacity() > kKeptSendFrame) Bytes().swap(sendFrame_);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("[TcpClient] send: ") + e.what());
+    }
+}
+
+void TcpClient::SendFrame(const Bytes& frame) {
+    if (!Connected()) return;
+    engine::SocketStatus status = _socket->Send(frame.data(), frame.size(), kSendTimeoutMs);
+    if (status != engine::SocketStatus::Ok) {
+        // Part of the frame may have gone: the stream is unusable from here on.
+        engine::Debug::LogError("[TcpClient] send of " + std::to_string(frame.size()) + " bytes failed (" +
+                                engine::SocketStatusName(status) + "): " + _socket->LastError() +
+                                "; closing the connection");
+        _socket->Shutdown();
     }
 }
 

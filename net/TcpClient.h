@@ -19,6 +19,7 @@
 
 #include "net/Crypt.h"
 #include "net/FrameCodec.h"
+#include "net/PacketData.h"
 
 namespace engine {
 class TcpSocket;
@@ -69,6 +70,9 @@ public:
     // Frames, enciphers and writes one packet. Without a connection the frame is dropped
     // silently; a refused write is logged and closes the connection. Never fails to the caller.
     virtual void Send(std::span<const uint8_t> packet);
+    // The same for a packet given as head and body, framed from where they are: what the link
+    // sends its messages with.
+    virtual void SendPacket(const PacketData& packet);
     // The oldest received packet, or nothing when none is queued.
     virtual std::optional<Bytes> DequeuePacket();
     size_t QueuedPackets() const;
@@ -84,6 +88,7 @@ private:
     void ConnectThread(engine::TcpSocket* socket, std::shared_ptr<PendingConnect> pending);
     void ReceiveLoop(engine::TcpSocket* socket, RC4* cipher);
     void Enqueue(std::vector<Bytes>& packets);
+    void SendFrame(const Bytes& frame);
 
     std::string host_;
     int port_;
@@ -93,6 +98,7 @@ private:
     std::atomic<bool> _stopRecv{false};
     std::unique_ptr<Crypt> _crypt;
     FrameEncoder encoder_;  // the send direction's deflate state; main thread, like Send
+    Bytes sendFrame_;       // every packet's frame is built here; main thread, like Send
     mutable std::mutex queueMutex_;
     std::deque<Bytes> _recvQueue;
 };

@@ -53,6 +53,7 @@ public:
         if (connected) sent.emplace_back(packet.begin(), packet.end());
         ++sendCalls;
     }
+    void SendPacket(const qv::PacketData& packet) override { Send(packet.ToArray()); }
     std::optional<qv::Bytes> DequeuePacket() override;
     void Close() override {
         connected = false;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/Crypt.h"
@@ -48,6 +52,86 @@ TEST(RC4, ReferenceVectorsEncipherAndDecipher) {
         dec.Crypt(data);
         EXPECT_EQ(data, Bytes(v.plain));
     }
+}
+
+std::vector<uint8_t> FromHex(const std::string& hex) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+struct StreamVector {
+    std::vector<uint8_t> key;
+    std::vector<std::pair<size_t, std::string>> windows;  // offset, 16 key-stream bytes in hex
+};
+
+std::vector<StreamVector> Rfc6229() {
+    std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/rc4_rfc6229.txt");
+    std::vector<StreamVector> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        if (first == "key") {
+            out.push_back({FromHex(second), {}});
+        } else if (!out.empty()) {
+            out.back().windows.emplace_back(std::stoul(first), second);
+        }
+    }
+    return out;
+}
+
+// The key stream of every RFC 6229 key, read by enciphering zeros, far into the stream (past
+// 4 KiB) and in uneven pieces, so that the state carried between calls is checked too.
+TEST(RC4, Rfc6229KeyStreams) {
+    const auto vectors = Rfc6229();
+    ASSERT_EQ(vectors.size(), 14u);
+    for (const StreamVector& v : vectors) {
+        SCOPED_TRACE(Hex(v.key));
+        ASSERT_EQ(v.windows.size(), 18u);
+        qv::RC4 rc4;
+        rc4.SetKey(v.key);
+        ASSERT_TRUE(rc4.IsKeyed());
+        std::vector<uint8_t> stream(4096 + 16, 0);
+        size_t at = 0;
+        for (size_t piece = 1; at < stream.size(); piece = piece * 3 % 509 + 1) {
+            const size_t n = std::min(piece, stream.size() - at);
+            rc4.Crypt(stream.data(), at, n);
+            at += n;
+        }
+        for (const auto& [offset, hex] : v.windows) {
+            SCOPED_TRACE(offset);
+            EXPECT_EQ(Hex(std::vector<uint8_t>(stream.begin() + static_cast<std::ptrdiff_t>(offset),
+                                               stream.begin() + static_cast<std::ptrdiff_t>(offset + 16))),
+                      Hex(FromHex(hex)));
+        }
+    }
+}
+
+// The key schedule takes 1 to 256 key bytes; a longer key from the configuration is refused
+// and logged, not thrown out of the cipher.
+TEST(RC4, KeyOfAtMost256BytesIsTakenLongerIsRefused) {
+    std::vector<uint8_t> key(256);
+    for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<uint8_t>(i * 7 + 1);
+    qv::RC4 rc4;
+    rc4.SetKey(key);
+    EXPECT_TRUE(rc4.IsKeyed());
+    auto data = Bytes("Attack at dawn");
+    rc4.Crypt(data);
+    EXPECT_NE(data, Bytes("Attack at dawn"));
+
+    qvtest::LogCapture log;
+    key.push_back(0x42);
+    qv::RC4 longer;
+    longer.SetKey(key);
+    EXPECT_FALSE(longer.IsKeyed());
+    EXPECT_TRUE(log.Contains("[RC4] key of 257 bytes refused"));
+    auto plain = Bytes("Attack at dawn");
+    longer.Crypt(plain);
+    EXPECT_EQ(plain, Bytes("Attack at dawn"));
 }
 
 TEST(RC4, ConsecutiveCallsContinueOneKeyStreamAndSetKeyRestartsIt) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/FrameCodec.h"
+#include "net/PacketData.h"
 #include "net/RC4.h"
 #include "tests/support/LogCapture.h"
 
@@ -162,6 +163,51 @@ TEST(FrameEncoder, OneStateGivesFreshStreamBytesForFrameAfterFrame) {
     }
     EXPECT_EQ(got, packets);
     EXPECT_EQ(decoder.FramesDropped(), 1u);
+}
+
+// The link frames its messages from head and body where they lie: the frames must be those of
+// the joined packet bytes, on both sides of the compression threshold and of the frame limit,
+// with the cipher moving the same way.
+TEST(FrameEncoder, HeadAndBodyGiveTheFrameOfTheJoinedPacket) {
+    const qv::PacketHead head(0x1234, 0xBEEF, 0x0102);
+    const std::vector<Bytes> bodies = {
+        {}, Pattern(122), Pattern(123), Noise(300), Pattern(40000), Noise(65529, 5), Noise(65530, 5), Bytes(200000, 0)};
+    qv::RC4 joinedCipher, piecesCipher;
+    joinedCipher.SetKey(KeyBytes());
+    piecesCipher.SetKey(KeyBytes());
+    qv::FrameEncoder joinedEncoder, piecesEncoder;
+    for (bool zip : {true, false}) {
+        for (const Bytes& body : bodies) {
+            SCOPED_TRACE(std::to_string(body.size()) + (zip ? " zip" : " plain"));
+            qvtest::LogCapture log;
+            const auto joined = joinedEncoder.Encode(qv::PacketData(head, body).ToArray(), zip, &joinedCipher);
+            const auto pieces = piecesEncoder.Encode(head, body, zip, &piecesCipher);
+            ASSERT_EQ(pieces.has_value(), joined.has_value());
+            if (joined) {
+                EXPECT_EQ(*pieces, *joined);
+            }
+        }
+    }
+    // Both ciphers moved alike, refused frames included: the next frames still match.
+    const Bytes tail = Pattern(10);
+    EXPECT_EQ(*piecesEncoder.Encode(head, tail, true, &piecesCipher),
+              *joinedEncoder.Encode(qv::PacketData(head, tail).ToArray(), true, &joinedCipher));
+}
+
+// A sender keeps one frame buffer: every frame built in it is the whole frame of its own
+// packet, whatever the buffer held, and a refused packet leaves it empty.
+TEST(FrameEncoder, FrameBufferIsRefilledWholeFrameAfterFrame) {
+    const qv::PacketHead head(7, 8, 9);
+    const std::vector<Bytes> bodies = {Pattern(40000), Pattern(10), Noise(300), {}, Noise(70000), Pattern(123)};
+    qv::FrameEncoder fresh, reusing;
+    Bytes frame = Pattern(50);  // stale bytes from before
+    for (const Bytes& body : bodies) {
+        SCOPED_TRACE(body.size());
+        qvtest::LogCapture log;
+        const auto expected = fresh.Encode(head, body, true, nullptr);
+        ASSERT_EQ(reusing.Encode(head, body, true, nullptr, frame), expected.has_value());
+        EXPECT_EQ(frame, expected ? *expected : Bytes());
+    }
 }
 
 TEST(FrameDecoder, SplitHeaderYieldsTheFrameOnlyWhenComplete) {
