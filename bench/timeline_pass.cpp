@@ -1,8 +1,8 @@
 // One pass of the timeline clock over 64 playing timelines of 16 commands each (every command
 // inside its window, the timelines looping so the run never ends) beside as many bare virtual
 // calls on the same command objects through plain pointers, the least a pass over them could
-// cost (target: within 3x). The pass must not allocate: "allocs/pass" counts every operator
-// new in it.
+// cost (target: within 3x), both when nothing changed and when one command's window changed
+// before the pass. The pass must not allocate: "allocs/pass" counts every operator new in it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/PairReport.h"
 #include "cinematics/TimelineModule.h"
 #include "cinematics/VantaCmtBase.h"
 #include "cinematics/VantaCmtTimeLineCtrl.h"
@@ -58,7 +59,7 @@ struct Battle {
     uint64_t step = 0;
 };
 
-void TimelinePass(benchmark::State& state) {
+void BM_TimelinePass(benchmark::State& state) {
     Battle battle;
     long allocations = 0;
     for (auto _ : state) {
@@ -68,10 +69,28 @@ void TimelinePass(benchmark::State& state) {
     }
     state.counters["allocs/pass"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
 }
-BENCHMARK(TimelinePass);
+BENCHMARK(BM_TimelinePass);
+
+// The same pass after one command's end moved before it, a different command each pass in turn
+// (its window still holds every frame of the loop, so the pass calls nothing either way).
+void BM_TimelinePass_AfterOneWindowChange(benchmark::State& state) {
+    Battle battle;
+    long allocations = 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        qv::VantaCmtBase* command = battle.commands[next];
+        next = next + 1 < battle.commands.size() ? next + 1 : 0;
+        command->End = command->End == 9.0f ? 9.5f : 9.0f;
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        battle.clock.OnScaledFixedUpdate(battle.step += 2);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs/pass"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+}
+BENCHMARK(BM_TimelinePass_AfterOneWindowChange);
 
 // One virtual call on each of the same command objects, through plain pointers.
-void BareVirtualCalls(benchmark::State& state) {
+void BM_BareVirtualCalls(benchmark::State& state) {
     Battle battle;
     for (auto _ : state) {
         for (qv::VantaCmtBase* command : battle.commands) {
@@ -80,7 +99,10 @@ void BareVirtualCalls(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BareVirtualCalls);
+BENCHMARK(BM_BareVirtualCalls);
+
+QV_BENCH_PAIR("BM_TimelinePass", "BM_BareVirtualCalls", TimeAtMost, 3.0);
+QV_BENCH_PAIR("BM_TimelinePass_AfterOneWindowChange", "BM_BareVirtualCalls", TimeAtMost, 3.0);
 
 }  // namespace
 
@@ -97,4 +119,4 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
-BENCHMARK_MAIN();
+QV_BENCH_MAIN()

@@ -79,8 +79,11 @@ void BindVantaBattleEngine(lua_State* L) {
     using B = VantaCmtBase;
     engine::lua::Class<B>(L, "VantaCmtBase")
         .Base<engine::Component>()
-        .Field("Start", &B::Start)
-        .Field("End", &B::End)
+        // The window fields note their changes for the timelines; scripts see plain seconds.
+        .Property(
+            "Start", [](const B& b) { return static_cast<float>(b.Start); }, [](B& b, float v) { b.Start = v; })
+        .Property(
+            "End", [](const B& b) { return static_cast<float>(b.End); }, [](B& b, float v) { b.End = v; })
         .Method("IsPlaying", &B::IsPlaying)
         .Method("IsPause", &B::IsPause);
 

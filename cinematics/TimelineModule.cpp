@@ -43,6 +43,9 @@ void TimelineModule::OnScaledFixedUpdate(uint64_t frame) {
     InUpdate = true;
     const size_t count = UpdateActions.size();
     for (size_t i = 0; i < count && i < UpdateActions.size(); ++i) {
+        // The actions lie apart in memory and a call cannot begin before its action is read:
+        // the next one's read starts while this one runs.
+        if (i + 1 < UpdateActions.size()) __builtin_prefetch(UpdateActions[i + 1].get());
         // Removals wait for the pass to end, so the list keeps the action alive while it runs
         // (even when it unregisters itself); no count is touched per call.
         const std::function<void()>* action = UpdateActions[i].get();

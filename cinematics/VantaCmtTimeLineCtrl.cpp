@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <random>
@@ -20,6 +21,19 @@ namespace qv {
 std::function<int()> VantaCmtTimeLineCtrl::RandomSource;
 
 namespace {
+
+// Narrows [first, last] to the frames on the same side of the window's start and end as
+// `frame`: the window opens at its start frame and closes (with a stop) at its end frame.
+void NarrowRange(int64_t& first, int64_t& last, int64_t start, int64_t end, int32_t frame) {
+    if (start <= frame)
+        first = std::max(first, start);
+    else
+        last = std::min(last, start - 1);
+    if (end < frame)
+        first = std::max(first, end + 1);
+    else
+        last = std::min(last, end - 1);
+}
 
 int DrawCameraChance() {
     if (VantaCmtTimeLineCtrl::RandomSource) return VantaCmtTimeLineCtrl::RandomSource();
@@ -123,20 +137,97 @@ void VantaCmtTimeLineCtrl::Initialize(engine::GameObject* owner, engine::GameObj
     if (CtrlBgmVolume) BattleLinks::FadeBGMTo(0.5f, true);
 }
 
-bool VantaCmtTimeLineCtrl::ReadingHolds() const {
-    const Reading& r = m_Reading;
+bool VantaCmtTimeLineCtrl::ReadingHolds() {
+    Reading& r = m_Reading;
     const size_t count = TimeLines.size();
-    if (!r.valid || CurrentFrame < r.first || CurrentFrame > r.last) return false;
-    if (r.epoch != CommandFieldEpoch()) return false;
+    if (!r.valid) return false;
     if (r.lines != TimeLines.data() || r.count != count || m_Windows.size() != count || m_Faulty.size() < count ||
         m_Held.size() != count)
         return false;
-    // The list itself is public: an entry replaced in place is a changed list.
+    // The list itself is public: an entry replaced in place is a changed list. Compared without
+    // a branch per entry, as a list that changed is rare.
     const engine::Ref<VantaCmtBase>* lines = TimeLines.data();
     const VantaCmtBase* const* held = m_Held.data();
-    for (size_t i = 0; i < count; ++i) {
-        if (lines[i].Held() != held[i]) return false;
+    uintptr_t replaced = 0;
+    for (size_t i = 0; i < count; ++i)
+        replaced |= reinterpret_cast<uintptr_t>(lines[i].Held()) ^ reinterpret_cast<uintptr_t>(held[i]);
+    if (replaced) return false;
+    const bool inRange = CurrentFrame >= r.first && CurrentFrame <= r.last;
+    const uint64_t epoch = CommandChanges::Count();
+    if (inRange) {
+        // Changes of commands surely not listed here leave the reading as it is.
+        uint64_t n = r.epoch;
+        while (n < epoch && epoch - n <= CommandChanges::kKept &&
+               !CommandChanges::MayHold(r.listed, CommandChanges::Of(n + 1)))
+            ++n;
+        r.epoch = n;
+        if (n == epoch) return true;
     }
+    return CatchUpReading(inRange);
+}
+
+bool VantaCmtTimeLineCtrl::CatchUpReading(bool inRange) {
+    Reading& r = m_Reading;
+    const uint64_t epoch = CommandChanges::Count();
+    // More changes than the log keeps: which commands changed is not known.
+    if (epoch - r.epoch > CommandChanges::kKept) return false;
+    const size_t count = TimeLines.size();
+    const engine::Ref<VantaCmtBase>* lines = TimeLines.data();
+    const VantaCmtBase* const* held = m_Held.data();
+    bool reread = false;
+    for (uint64_t n = r.epoch + 1; n <= epoch; ++n) {
+        const CommandChanges::Change& change = CommandChanges::Of(n);
+        if (!CommandChanges::MayHold(r.listed, change)) continue;
+        const VantaCmtBase* changed = change.command;
+        // A command may be listed more than once.
+        for (size_t i = 0; i < count; ++i) {
+            if (held[i] != changed) continue;
+            ReadWindow(m_Windows[i], m_Faulty[i] ? nullptr : lines[i].get());
+            reread = true;
+        }
+    }
+    r.epoch = epoch;
+    if (!reread && inRange) return true;
+    return ReadKeptWindows();
+}
+
+void VantaCmtTimeLineCtrl::ReadWindow(Window& w, const VantaCmtBase* command) {
+    w.present = command != nullptr;
+    if (!command) return;
+    if (!w.known || w.fields != &command->Start || w.start != command->Start || w.end != command->End) {
+        w.handle = command->handle().get();
+        w.fields = &command->Start;
+        w.start = command->Start;
+        w.end = command->End;
+        w.startFrame = ToFrame(w.start);
+        w.endFrame = ToFrame(w.end);
+        w.known = true;
+    }
+    w.playing = command->IsPlaying();
+}
+
+bool VantaCmtTimeLineCtrl::ReadKeptWindows() {
+    // A command that went since it was read is still taken as there: at worst the reading holds
+    // over fewer frames, starts nothing more (the start loop skips it), or its end on this frame
+    // leaves the pass to a full reading, which passes over it.
+    const size_t count = m_Windows.size();
+    Window* windows = m_Windows.data();
+    const int32_t frame = CurrentFrame;
+    int64_t first = std::numeric_limits<int64_t>::min();
+    int64_t last = std::numeric_limits<int64_t>::max();
+    bool toStart = false;
+    for (size_t i = 0; i < count; ++i) {
+        Window& w = windows[i];
+        w.inWindow = false;
+        if (!w.present) continue;
+        if (w.endFrame == frame) return false;
+        w.inWindow = w.startFrame <= frame && frame < w.endFrame;
+        toStart |= w.inWindow && !w.playing;
+        NarrowRange(first, last, w.startFrame, w.endFrame, frame);
+    }
+    m_Reading.toStart = toStart;
+    m_Reading.first = first;
+    m_Reading.last = last;
     return true;
 }
 
@@ -147,7 +238,7 @@ void VantaCmtTimeLineCtrl::ReadCommands(bool& called, bool& toStart) {
     // Commands added after Initialize are not left out.
     if (m_Faulty.size() < count) m_Faulty.resize(count, 0);
     m_Reading.valid = false;
-    const uint64_t epoch = CommandFieldEpoch();
+    const uint64_t epoch = CommandChanges::Count();
     // The frames around this one over which no window opens or closes.
     int64_t first = std::numeric_limits<int64_t>::min();
     int64_t last = std::numeric_limits<int64_t>::max();
@@ -180,29 +271,12 @@ void VantaCmtTimeLineCtrl::ReadCommands(bool& called, bool& toStart) {
             w.inWindow = false;
             m_Held[i] = lines[i].Held();
             VantaCmtBase* command = faulty[i] ? nullptr : lines[i].get();
+            ReadWindow(w, command);
             if (!command) continue;
-            if (!w.known || w.fields != &command->Start || w.start != command->Start || w.end != command->End) {
-                w.handle = command->handle().get();
-                w.fields = &command->Start;
-                w.start = command->Start;
-                w.end = command->End;
-                w.startFrame = ToFrame(w.start);
-                w.endFrame = ToFrame(w.end);
-                w.known = true;
-            }
             if (w.endFrame == frame) break;
             w.inWindow = w.startFrame <= frame && frame < w.endFrame;
-            toStart |= w.inWindow && !command->IsPlaying();
-            // The window opens at its start frame and closes (with a stop) at its end frame.
-            const int64_t start = w.startFrame, end = w.endFrame;
-            if (start <= frame)
-                first = std::max(first, start);
-            else
-                last = std::min(last, start - 1);
-            if (end < frame)
-                first = std::max(first, end + 1);
-            else
-                last = std::min(last, end - 1);
+            toStart |= w.inWindow && !w.playing;
+            NarrowRange(first, last, w.startFrame, w.endFrame, frame);
         }
         if (i >= n) break;
         called = true;
@@ -210,7 +284,8 @@ void VantaCmtTimeLineCtrl::ReadCommands(bool& called, bool& toStart) {
         ++i;
     }
     if (called) return;
-    m_Reading = Reading{true, toStart, epoch, TimeLines.data(), count, first, last};
+    m_Reading = Reading{true, toStart, epoch, TimeLines.data(), count, first, last, {}};
+    for (const VantaCmtBase* command : m_Held) CommandChanges::AddTo(m_Reading.listed, command);
 }
 
 void VantaCmtTimeLineCtrl::UpdateFrame() {

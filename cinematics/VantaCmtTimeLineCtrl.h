@@ -132,7 +132,9 @@ private:
     std::vector<char> m_Faulty;
     // A command's window in frames, kept with the seconds it was computed from: a pass rounds
     // again only when a command's Start or End changed. `inWindow` is the pass's reading of the
-    // current frame. Sized with the list, so a pass allocates nothing.
+    // current frame; `present` and `playing` tell whether the command was there (not gone, not
+    // left out) and played when it was last read. Sized with the list, so a pass allocates
+    // nothing.
     struct Window {
         // Where the command's handle and fields were at the last pass, only to fetch them ahead.
         const void* handle = nullptr;
@@ -141,13 +143,17 @@ private:
         int32_t startFrame = 0, endFrame = 0;
         bool known = false;
         bool inWindow = false;
+        bool present = false;
+        bool playing = false;
     };
     std::vector<Window> m_Windows;
     // What the last pass that called nothing found, and the frames over which it holds: between
     // `first` and `last` no command's window opens or closes, so as long as no command changed
-    // or was made (CommandFieldEpoch) and the list is the same, a pass in that range reads the
-    // same and need not look at the commands again. A command that went reads as null whenever
-    // it would be called, so its going changes nothing here.
+    // or was made since change `epoch` (CommandChanges) and the list is the same, a pass in that
+    // range reads the same and need not look at the commands again. A command that went reads
+    // as null whenever it would be called, so its going changes nothing here. `listed` holds the
+    // commands of the list as a set of bits, to pass over nearly every change of another
+    // timeline's command without looking through the list.
     struct Reading {
         bool valid = false;
         bool toStart = false;
@@ -155,17 +161,31 @@ private:
         const void* lines = nullptr;
         size_t count = 0;
         int64_t first = 0, last = -1;
+        uint64_t listed[4] = {};
     };
     Reading m_Reading;
     // The list as the last reading saw it, packed apart from the windows so checking it touches
     // few cache lines.
     std::vector<const VantaCmtBase*> m_Held;
-    // Whether the last reading still holds at the current frame.
-    bool ReadingHolds() const;
+    // Whether the last reading holds at the current frame, brought up to date when it can be
+    // without reading every command (CatchUpReading).
+    bool ReadingHolds();
+    // For a reading of the same list after a change or outside its range: the commands that
+    // changed since are read again (when CommandChanges still names them all) and, if one of
+    // them is listed or the frame left the range, the reading is made anew from the windows
+    // kept. False when only a full reading will do.
+    bool CatchUpReading(bool inRange);
     // Reads every command's window at the current frame, stopping those whose window ends here
     // (`called`), and tells whether one inside its window waits to start; a reading that called
     // nothing is kept.
     void ReadCommands(bool& called, bool& toStart);
+    // Reads one command's window and state into its kept window; null (gone or left out) is not
+    // present.
+    void ReadWindow(Window& w, const VantaCmtBase* command);
+    // The reading of the current frame from the windows kept, as ReadCommands would make it
+    // with no command changed; false when a window ends on this frame, which only a full reading
+    // may stop, in list order.
+    bool ReadKeptWindows();
     int m_PauseToken = 0;
     int m_StopToken = 0;
 };

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "cinematics/VantaBattleEngine.h"
-#include "cinematics/VantaCmtAudio.h"
 #include "cinematics/VantaBattleFormation.h"
+#include "cinematics/VantaCmtAudio.h"
+#include "cinematics/VantaCmtTimeLineCtrl.h"
 #include "engine/graphics/Camera.h"
 #include "frame/FrameRegistry.h"
 #include "frame/GameManager.h"
@@ -75,6 +76,37 @@ TEST_F(BattleBindingsTest, FormationPauseAndFolderListingFromAScript) {
     )"));
     EXPECT_EQ(qv::VantaBattleFormation::PlayerForce(), 2);
     EXPECT_TRUE(log.Contains("[GetPathFileList]"));
+}
+
+// A command's window reads and writes as numbers of seconds, and a playing timeline follows a
+// window a script moved.
+TEST_F(BattleBindingsTest, ACommandsWindowIsNumbersForAScript) {
+    auto* timeline = engine::GameObject::Create("Skill_Script")->AddComponent<qv::VantaCmtTimeLineCtrl>();
+    timeline->Length = 30;
+    timeline->SetReleaseFunc([](engine::GameObject*) { return true; });
+    auto* command = timeline->gameObject()->AddComponent<qv::VantaCmtBase>();
+    command->Start = 0.0f;
+    command->End = 0.5f;
+    timeline->TimeLines.emplace_back(command);
+    timeline->Initialize(nullptr, nullptr, qv::PlayTimeLineMode::DEFAULT_MODE, false, qv::CameraAnimMode::PLAY);
+    ASSERT_TRUE(command->IsPlaying());
+    scripts.Push("tl", timeline);
+    ASSERT_TRUE(scripts.Run(R"(
+        local c = tl.TimeLines[1]
+        assert(type(c.Start) == "number" and type(c.End) == "number", type(c.End))
+        assert(c.Start == 0 and c.End == 0.5, tostring(c.End))
+        c.End = 0.1
+        assert(type(c.End) == "number" and math.abs(c.End - 0.1) < 1e-6, tostring(c.End))
+        local ok = pcall(function() c.Start = "soon" end)
+        assert(not ok, "a window time is a number")
+    )"));
+    EXPECT_FLOAT_EQ(command->End, 0.1f);
+    EXPECT_EQ(command->Start, 0.0f);
+    timeline->UpdateFrame();  // frame 1
+    timeline->UpdateFrame();  // frame 2
+    EXPECT_TRUE(command->IsPlaying());
+    timeline->UpdateFrame();  // frame 3: the moved end
+    EXPECT_FALSE(command->IsPlaying());
 }
 
 TEST_F(BattleBindingsTest, TheSamplePerformancePlaysAndHandsTheCameraBack) {

@@ -2,7 +2,9 @@
 // timeline with recording commands (windows, length, loops, pause, stop, faulty commands).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ public:
     bool throwOnInit = false;
     bool throwOnPlay = false;
     bool stopTimelineOnPlay = false;
+    // Run after the call's own work, to change other commands from inside a pass.
+    std::function<void()> onPlay;
+    std::function<void()> onStop;
 
     void Init(VantaCmtTimeLineCtrl* timeline) override {
         VantaCmtBase::Init(timeline);
@@ -40,10 +45,12 @@ public:
         VantaCmtBase::Play();
         Note("play");
         if (stopTimelineOnPlay) TimeLineCtrl()->Stop(false);
+        if (onPlay) onPlay();
     }
     void Stop(bool immediate) override {
         VantaCmtBase::Stop(immediate);
         Note(immediate ? "stop!" : "stop");
+        if (onStop) onStop();
     }
     void Show(bool visible) override { Note(visible ? "show" : "hide"); }
     void OnPause(bool pause) override {
@@ -399,6 +406,229 @@ TEST_F(TimelineTest, ChangesBetweenQuietPassesAreSeenByTheNextPass) {
         EXPECT_TRUE(Has(expected)) << c.name << ": " << ::testing::PrintToString(journal);
         timeline->Stop();
     }
+}
+
+// The frame `n` in seconds, as template data gives it.
+float At(int n) { return n / 30.0f; }
+
+// Windows moved between passes, past the other commands' windows too: the stops and starts come
+// on the frames and in the order of the windows as they are when each pass runs.
+TEST_F(TimelineTest, WindowsMovedBetweenPassesPastOthersStopAndStartInWindowOrder) {
+    auto* timeline = MakeTimeline(40);
+    auto* a = AddCmd(timeline, "a", 0.0f, At(12));
+    auto* b = AddCmd(timeline, "b", 0.0f, At(15));
+    auto* c = AddCmd(timeline, "c", 0.0f, At(18));
+    auto* d = AddCmd(timeline, "d", At(25), At(35));
+    timeline->Initialize(nullptr, nullptr, PlayTimeLineMode::DEFAULT_MODE, false, CameraAnimMode::PLAY);
+    Run(timeline, 10);
+    ASSERT_EQ(timeline->GetCurrentFrame(), 11);
+    journal.clear();
+    a->End = At(20);    // first to end, now last of the three
+    c->End = At(11);    // last to end, now first, on the coming pass
+    d->Start = At(13);  // opens before b and c end
+    Run(timeline, 11);
+    ASSERT_EQ(timeline->GetCurrentFrame(), 22);
+    b->Start = At(5);  // closed at 15, open again over this frame
+    b->End = At(30);
+    d->End = At(22);  // ends on the coming pass, before b starts again there
+    Run(timeline, 30);
+    EXPECT_FALSE(timeline->IsPlaying());
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:stop@11", "d:play@13", "b:stop@15", "a:stop@20", "d:stop@22",
+                                                 "b:play@22", "b:stop@30"}));
+}
+
+// Commands that change other commands' windows from inside a pass. The pass reads each window
+// once, in list order, before it stops the command it reached; the starts follow what it read.
+TEST_F(TimelineTest, WindowsChangedDuringAPassFollowTheOrderOfReading) {
+    struct Case {
+        const char* name;
+        // Sets the windows of a, b, c (list order) and the calls that change them.
+        std::function<void(RecordingCmd*, RecordingCmd*, RecordingCmd*)> setUp;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a's stop ends a later command on the same frame",
+         [](RecordingCmd* a, RecordingCmd* b, RecordingCmd* c) {
+             a->End = At(10);
+             b->End = At(30);
+             c->End = At(30);
+             a->onStop = [b] { b->End = At(10); };
+         },
+         {"a:play@0", "b:play@0", "c:play@0", "a:stop@10", "b:stop@10", "c:stop@30"}},
+        {"a's stop moves a later command's end past the others",
+         [](RecordingCmd* a, RecordingCmd* b, RecordingCmd* c) {
+             a->End = At(10);
+             b->End = At(15);
+             c->End = At(10);
+             a->onStop = [c] { c->End = At(20); };
+         },
+         {"a:play@0", "b:play@0", "c:play@0", "a:stop@10", "b:stop@15", "c:stop@20"}},
+        {"c's stop moves an earlier command's end onto the frame it has passed",
+         [](RecordingCmd* a, RecordingCmd* b, RecordingCmd* c) {
+             a->End = At(30);
+             b->End = At(20);
+             c->End = At(10);
+             c->onStop = [a] { a->End = At(10); };
+         },
+         // a's window closed behind the pass: only the end of the run stops it.
+         {"a:play@0", "b:play@0", "c:play@0", "c:stop@10", "b:stop@20", "a:stop@40"}},
+        {"a's play moves a later command's end to the next frame",
+         [](RecordingCmd* a, RecordingCmd* b, RecordingCmd* c) {
+             a->End = At(30);
+             b->End = At(30);
+             c->Start = At(2);
+             c->End = At(30);
+             a->onPlay = [b] { b->End = At(1); };
+         },
+         {"a:play@0", "b:play@0", "b:stop@1", "c:play@2", "a:stop@30", "c:stop@30"}},
+        {"a's play moves a later command's start past the frame after it was read",
+         [](RecordingCmd* a, RecordingCmd* b, RecordingCmd* c) {
+             a->Start = At(3);
+             a->End = At(30);
+             b->End = At(30);
+             c->End = At(25);
+             a->onPlay = [b] { b->Start = At(8); };
+         },
+         {"b:play@0", "c:play@0", "a:play@3", "c:stop@25", "a:stop@30", "b:stop@30"}},
+        {"b's play stops an earlier command, started again on the next pass",
+         [](RecordingCmd* a, RecordingCmd* b, RecordingCmd* c) {
+             a->End = At(30);
+             b->Start = At(5);
+             b->End = At(30);
+             c->End = At(35);
+             b->onPlay = [a, c] {
+                 a->Stop(false);
+                 c->Start = At(6);  // c plays already: its later start changes nothing
+             };
+         },
+         {"a:play@0", "c:play@0", "b:play@5", "a:stop@5", "a:play@6", "a:stop@30", "b:stop@30", "c:stop@35"}},
+    };
+    for (const auto& c : cases) {
+        journal.clear();
+        auto* timeline = MakeTimeline(40);
+        RecordingCmd* cmds[3];
+        for (int i = 0; i < 3; ++i) cmds[i] = AddCmd(timeline, std::string(1, static_cast<char>('a' + i)), 0.0f, 1.0f);
+        c.setUp(cmds[0], cmds[1], cmds[2]);
+        timeline->Initialize(nullptr, nullptr, PlayTimeLineMode::DEFAULT_MODE, false, CameraAnimMode::PLAY);
+        Run(timeline, 50);
+        EXPECT_FALSE(timeline->IsPlaying()) << c.name;
+        std::vector<std::string> calls;
+        for (const auto& e : journal) {
+            if (e.find(":init@") == std::string::npos) calls.push_back(e);
+        }
+        EXPECT_EQ(calls, c.expected) << c.name;
+    }
+}
+
+// Three timelines (one looping) of six commands, their windows changed at random between
+// passes -- now and then a burst of changes, a change undone before the pass, a command
+// stopped from outside -- beside a plain model of the run: on each pass, first every command
+// whose window ends on the frame is stopped, then every one inside its window that does not
+// play is started, each in list order; a run at its length stops what still plays.
+TEST_F(TimelineTest, RandomWindowChangesBetweenPassesMatchAPlainModel) {
+    struct Model {
+        VantaCmtTimeLineCtrl* timeline = nullptr;
+        std::vector<RecordingCmd*> cmds;
+        std::vector<bool> playing;
+        int frame = 0;
+        bool running = true;
+        bool loop = false;
+        int length = 0, loopStart = 0, loopEnd = 0;
+    };
+    std::mt19937 random(20261231);
+    auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    std::vector<Model> models(3);
+    const int lengths[3] = {90, 120, 60};
+    for (int t = 0; t < 3; ++t) {
+        Model& m = models[t];
+        m.length = lengths[t];
+        m.timeline = MakeTimeline(m.length);
+        if (t == 1) {
+            m.loop = m.timeline->IsLoop = true;
+            m.loopStart = m.timeline->LoopStart = 20;
+            m.loopEnd = m.timeline->LoopEnd = 70;
+        }
+        for (int i = 0; i < 6; ++i) {
+            const int start = draw(0, 50);
+            m.cmds.push_back(AddCmd(m.timeline, "t" + std::to_string(t) + "c" + std::to_string(i), At(start),
+                                    At(start + draw(-5, 40))));
+        }
+        m.playing.assign(6, false);
+        m.timeline->Initialize(nullptr, nullptr, PlayTimeLineMode::DUNGEON_MODE, false, CameraAnimMode::PLAY);
+    }
+    journal.clear();
+    std::vector<std::string> expected;
+    auto note = [&](Model& m, size_t i, const char* what) {
+        expected.push_back(m.cmds[i]->tag + ":" + what + "@" + std::to_string(m.frame));
+    };
+    auto modelPass = [&](Model& m) {
+        if (!m.running) return;
+        for (size_t i = 0; i < m.cmds.size(); ++i) {
+            if (VantaCmtTimeLineCtrl::ToFrame(m.cmds[i]->End) != m.frame) continue;
+            note(m, i, "stop");
+            m.playing[i] = false;
+        }
+        for (size_t i = 0; i < m.cmds.size(); ++i) {
+            const int start = VantaCmtTimeLineCtrl::ToFrame(m.cmds[i]->Start);
+            const int end = VantaCmtTimeLineCtrl::ToFrame(m.cmds[i]->End);
+            if (start <= m.frame && m.frame < end && !m.playing[i]) {
+                note(m, i, "play");
+                m.playing[i] = true;
+            }
+        }
+        if (m.frame >= m.length) {
+            for (size_t i = 0; i < m.cmds.size(); ++i) {
+                if (m.playing[i]) note(m, i, "stop");
+            }
+            m.running = false;
+            return;
+        }
+        const int next = m.loop && m.frame >= m.loopEnd ? m.loopStart : m.frame + 1;
+        m.frame = std::min(next, m.length);
+    };
+    auto moveOne = [&] {
+        Model& m = models[draw(0, 2)];
+        RecordingCmd* cmd = m.cmds[draw(0, 5)];
+        const int to = std::max(0, m.frame + draw(-6, 30));
+        if (draw(0, 1))
+            cmd->Start = At(to);
+        else
+            cmd->End = At(to);
+    };
+    for (int pass = 0; pass < 220; ++pass) {
+        const int kind = draw(0, 19);
+        if (kind < 8) {
+            moveOne();
+        } else if (kind < 12) {
+            moveOne();
+            moveOne();
+        } else if (kind == 12) {
+            for (int n = 0; n < 100; ++n) moveOne();
+        } else if (kind == 13) {
+            RecordingCmd* cmd = models[draw(0, 2)].cmds[draw(0, 5)];
+            const float end = cmd->End;
+            cmd->End = end + 1.0f;
+            cmd->End = end;
+        } else if (kind == 14) {
+            Model& m = models[draw(0, 2)];
+            const size_t i = draw(0, 5);
+            if (m.running && m.playing[i]) {
+                m.cmds[i]->Stop(false);
+                note(m, i, "stop");
+                m.playing[i] = false;
+            }
+        }
+        if (pass == 120) {
+            models[1].timeline->StopLoop();
+            models[1].loop = false;
+        }
+        for (Model& m : models) {
+            m.timeline->UpdateFrame();
+            modelPass(m);
+        }
+        ASSERT_EQ(journal, expected) << "pass " << pass;
+    }
+    for (const Model& m : models) EXPECT_FALSE(m.timeline->IsPlaying());
 }
 
 }  // namespace
