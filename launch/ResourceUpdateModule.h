@@ -178,7 +178,7 @@ public:
     bool IsContinueDownloadABFile() const override { return continueDownload_; }
     std::vector<std::string> PatchABFileDiffList() const override { return patchList_; }
     int64_t NeedDownLoadAllSize() const override { return needSize_; }
-    std::map<std::string, int64_t> ABNameAndFileSizeList() const override { return abNameAndFileSize_; }
+    const std::map<std::string, int64_t>& ABNameAndFileSizeList() const override { return abNameAndFileSize_; }
     std::optional<AssetBundleMD5> GetVerifiedFileListEntry(const std::string& bundleName) const override;
     void AddToFileTxtVerify(const std::string& bundleName) override;
     // Commits the staged patch (when this run fetched one) and sends the patch's names to the

@@ -259,8 +259,8 @@ void BundleLoadManager::UpdateDownloadProgress() {
     auto& list = S().DownloadingList;
     if (!list.empty()) {
         IsDownloading = true;
-        std::map<std::string, int64_t> sizes =
-            update ? update->ABNameAndFileSizeList() : std::map<std::string, int64_t>{};
+        static const std::map<std::string, int64_t> none;
+        const std::map<std::string, int64_t>& sizes = update ? update->ABNameAndFileSizeList() : none;
         for (size_t i = 0; i < list.size();) {
             const std::string name = list[i].ABName;
             auto sizeIt = sizes.find(name);
