@@ -206,9 +206,11 @@ engine::Task BundleLoadManager::DownloadPatchBundles() {
         std::string name = S().PatchABPaths[i];
         if (AssetBundleModule* bundles = AssetBundleModule::GetInst()) bundles->DownLoadAssetBundle(name, nullptr);
         S().DownloadingList.push_back({name, false, engine::Time::realtimeSinceStartup()});
-        if (static_cast<int32_t>(S().DownloadingList.size()) >= m_MaxDownloadNum) {
-            engine::WaitUntil room(
-                [this] { return static_cast<int32_t>(S().DownloadingList.size()) < m_MaxDownloadNum; });
+        // The limit counts transfers: a finished one whose file is still checked and flushed on
+        // a worker gives its place to the next, so the disk's pace does not hold the network's.
+        auto transferring = [] { return static_cast<int32_t>(AssetBundleModule::TransferringCount()); };
+        if (transferring() >= m_MaxDownloadNum) {
+            engine::WaitUntil room([this, transferring] { return transferring() < m_MaxDownloadNum; });
             co_await room;
         }
         IResourceUpdateModule* update = ResourceUpdateModuleLink::GetInst();

@@ -2,8 +2,8 @@
 // the object the frame registered it on as "BundleManager"). Its one cooperative start-up task
 // chooses where bundles come from, has the update module check the file list, initialises the
 // bundle manager and waits for its manifest, lets the update module compare the local files,
-// downloads the patch bundles (at most m_MaxDownloadNum at a time) with progress and speed on
-// the update panel, preloads the resident bundles and reports that the system is ready.
+// downloads the patch bundles (at most m_MaxDownloadNum transfers at a time) with progress and
+// speed on the update panel, preloads the resident bundles and reports that the system is ready.
 // Main thread only.
 #pragma once
 

@@ -97,6 +97,18 @@ public:
         saved.push_back(name);
         return engine::Files::WriteFileAtomic(dir + name, bytes);
     }
+    // When set, bundles are staged there (checked and written on a worker, then recorded)
+    // instead of saved from the main thread.
+    std::string stagingDir;
+    std::optional<std::string> StagedFilePath(const std::string& name) override {
+        if (stagingDir.empty()) return std::nullopt;
+        engine::Files::CreateDirectories(stagingDir);
+        return stagingDir + name;
+    }
+    bool RecordStagedFile(const std::string& name, const qv::AssetBundleMD5&) override {
+        saved.push_back(name);
+        return true;
+    }
     std::string SaveNetAssetBundleManifestToCache(const std::vector<uint8_t>&) override {
         saved.push_back("manifest");
         return "";
