@@ -297,10 +297,18 @@ void Report(benchmark::State& state, int runs) {
     state.SetBytesProcessed(ServerTree().bytes * runs);
 }
 
+// Every run of either case, in every repetition, writes into a folder of its own: one left by an
+// earlier run would be wiped or written over first.
+int NextRun() {
+    static int runs = 0;
+    return runs++;
+}
+
 void BM_PatchDownloadPhase(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
-        const double seconds = RunClientPhase(run++);
+        ++run;
+        const double seconds = RunClientPhase(NextRun());
         if (seconds < 0) {
             state.SkipWithError("a transfer failed");
             return;
@@ -314,7 +322,8 @@ BENCHMARK(BM_PatchDownloadPhase)->Unit(benchmark::kMillisecond)->UseManualTime()
 void BM_PatchDownloadPlainCurl(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
-        const double seconds = RunPlainCurl(run++);
+        ++run;
+        const double seconds = RunPlainCurl(NextRun());
         if (seconds < 0) {
             state.SkipWithError("a transfer failed");
             return;
