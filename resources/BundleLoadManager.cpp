@@ -207,11 +207,15 @@ engine::Task BundleLoadManager::DownloadPatchBundles() {
         if (AssetBundleModule* bundles = AssetBundleModule::GetInst()) bundles->DownLoadAssetBundle(name, nullptr);
         S().DownloadingList.push_back({name, false, engine::Time::realtimeSinceStartup()});
         // The limit counts transfers: a finished one whose file is still checked and flushed on
-        // a worker gives its place to the next, so the disk's pace does not hold the network's.
-        auto transferring = [] { return static_cast<int32_t>(AssetBundleModule::TransferringCount()); };
-        if (transferring() >= m_MaxDownloadNum) {
-            engine::WaitUntil room([this, transferring] { return transferring() < m_MaxDownloadNum; });
-            co_await room;
+        // a worker gives its place to the next, so the disk's pace does not hold the network's
+        // (within m_MaxPendingNum files waiting for it).
+        auto room = [this] {
+            return static_cast<int32_t>(AssetBundleModule::TransferringCount()) < m_MaxDownloadNum &&
+                   static_cast<int32_t>(S().DownloadingList.size()) < m_MaxPendingNum;
+        };
+        if (!room()) {
+            engine::WaitUntil free(room);
+            co_await free;
         }
         IResourceUpdateModule* update = ResourceUpdateModuleLink::GetInst();
         if ((update && update->IsResetting()) || !S().hasPatchPaths) co_return;

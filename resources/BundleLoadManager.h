@@ -56,6 +56,9 @@ public:
     static std::string ProgressText(int64_t shown, int64_t total);
 
     int32_t m_MaxDownloadNum = 10;
+    // Downloads begun and not finished, transfers and the files still checked and flushed after
+    // them: the disk may lag the network by this many files, no more.
+    int32_t m_MaxPendingNum = 40;
     int64_t DisplayedBytes() const { return m_DisplayedBytes; }
 
 protected:

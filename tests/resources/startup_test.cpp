@@ -228,6 +228,61 @@ TEST_F(StartUpTest, AFinishedTransferGivesItsPlaceWhileItsFileIsStillWritten) {
     EXPECT_EQ(update.saved.size(), 12u);
 }
 
+TEST_F(StartUpTest, FilesWaitingForTheDiskHoldBackFurtherTransfers) {
+    MakePatchList(50);
+    update.url = "http://files.test/";
+    update.stagingDir = tempDir + "/staging/";
+    // Every staged write waits on its worker until released.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool released = false;
+    engine::Files::beforeRenameForTesting = [&](const std::string& path) {
+        if (path.rfind(update.stagingDir, 0) != 0) return true;
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return released; });
+        return true;
+    };
+    auto release = [&] {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            released = true;
+        }
+        wake.notify_all();
+    };
+    struct Cleanup {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&] {
+        release();
+        engine::Background::WaitIdle();
+        engine::Files::beforeRenameForTesting = nullptr;
+    }};
+    bool ready = false;
+    BundleLoadManager::GetInst()->ABLoadMgrInit([&] { ready = true; });
+    TickFrames(3);
+    auto finishAll = [&] {
+        for (auto& d : downloads)
+            if (d->started && !d->isDone) d->Finish(bodies.at(d->file));
+    };
+    for (int round = 0; round < 20; ++round) {
+        finishAll();
+        TickFrames(2);
+    }
+    const int pending = BundleLoadManager::GetInst()->m_MaxPendingNum;
+    EXPECT_EQ(static_cast<int>(downloads.size()), pending) << "no transfer beyond the files waiting for the disk";
+    EXPECT_TRUE(update.saved.empty());
+    release();
+    for (int round = 0; round < 400 && !ready; ++round) {
+        EXPECT_LE(InFlight(), 10);
+        finishAll();
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(downloads.size(), 50u);
+    EXPECT_EQ(update.saved.size(), 50u);
+}
+
 TEST_F(StartUpTest, OneRetryBoxForFailedDownloadsAndRetryRestartsOnlyThose) {
     MakePatchList(3);
     BundleLoadManager::GetInst()->ABLoadMgrInit(nullptr);
