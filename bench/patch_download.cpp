@@ -245,7 +245,11 @@ private:
 // The plain transfer of every file, ten in flight, to the last file durable; seconds, or -1.
 double RunPlainCurl(int run) {
     const Tree& tree = ServerTree();
-    const fs::path out = tree.root / ("curl-" + std::to_string(run));
+    // A folder as deep as the client's cache, made the same way just before the transfers: the
+    // file system places a new folder's files by where it put the folder, and creating a file
+    // costs more in places where many were deleted in the last minutes (other programs, the
+    // cleanup of an earlier benchmark run).
+    const fs::path out = tree.root / ("curl-" + std::to_string(run)) / "qvprj/assets/Linux/PatchStaging";
     fs::create_directories(out);
     const auto start = std::chrono::steady_clock::now();
     CURLM* multi = curl_multi_init();
