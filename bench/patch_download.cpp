@@ -2,8 +2,10 @@
 // file server, ten in flight, each checked against the verified list (size and MD5), staged
 // (written and flushed) and finally committed, beside a plain libcurl multi transfer of the
 // same URLs ten at a time into files written, flushed and renamed the same way (the folder
-// flushed after the rename). One run reports both
-// rates and their ratio (the client's rate over the plain one).
+// flushed after the rename). The plain transfer flushes off its transfer loop, on as many
+// worker threads as the client's background jobs have, so both keep ten transfers moving while
+// the disk catches up and both end with every file durable under its name. The pair reads as
+// the client's speed relative to the plain transfer's.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -11,21 +13,28 @@
 #include <zip.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/support/PairReport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/tasks/Background.h"
 #include "launch/LaunchSetup.h"
 #include "launch/ResourceUpdateModule.h"
 #include "resources/AssetBundleMD5.h"
+#include "resources/BundleLoadManager.h"
 #include "resources/ResourceManager.h"
 #include "tools/qvserver/FileServer.h"
 
@@ -117,8 +126,12 @@ qvserver::FileServer& Server() {
 double RunClientPhase(int run) {
     const Tree& tree = ServerTree();
     const fs::path data = tree.root / ("data-" + std::to_string(run));
-    engine::Runtime::Initialize();
-    engine::Debug::SetConsoleEnabled(false);
+    // The client's timers (the stall check, retry waits, the staged list's pace) run on the
+    // system clock: with the runtime's default manual clock every frame would count a sixtieth
+    // of a second, and a loop ticking faster than that would see transfers stall that do not.
+    engine::Runtime::Initialize({.manualClock = false});
+    // QV_BENCH_LOG=1 shows the client's log, to see why a run failed or stalled.
+    engine::Debug::SetConsoleEnabled(std::getenv("QV_BENCH_LOG") != nullptr);
     engine::Application::SetPersistentDataPath(data.string());
     engine::Application::SetPackagePath((tree.root / "package").string());
     qv::RegisterLaunchWithFrame();
@@ -129,52 +142,127 @@ double RunClientPhase(int run) {
     const std::string cache = module->DPath_Url_WithPlatformNameWithBackSlant();
     const auto start = std::chrono::steady_clock::now();
     qv::ResourceManager::GetInst()->LoadResource([] {});
-    auto committed = [&] { return fs::exists(cache + "FileList.json") && !fs::exists(cache + "PatchStaging"); };
+    // The bundle system reports ready once the patch is committed (and its preloads, none here,
+    // are done): a flag read each frame, where looking at the files would cost the loop two
+    // file system calls a frame. The files are checked once the clock has stopped.
     double seconds = -1;
     const auto limit = start + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < limit) {
         engine::Runtime::Tick(1.0 / 60.0);
-        if (committed()) {
+        if (qv::BundleLoadManager::IsBundleInitOk()) {
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             break;
         }
     }
+    if (!fs::exists(cache + "FileList.json") || fs::exists(cache + "PatchStaging")) seconds = -1;
     for (const auto& name : tree.names) {
         if (name != "Linux" && !fs::exists(cache + name)) seconds = -1;
     }
     qv::ResourceUpdateModuleLink::Set(nullptr);
     engine::Runtime::Shutdown();
-    fs::remove_all(data);
+    // The files stay until the program ends (see main).
     return seconds;
 }
 
-// One plain transfer: the body into a temporary file, flushed and renamed, as the client stages.
+// One plain transfer: the body into a temporary file; once complete it is flushed and renamed,
+// as the client stages.
 struct Transfer {
     std::string name;
     fs::path temp, target;
     int fd = -1;
+    bool writeFailed = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
-    return ::write(t->fd, data, n) == static_cast<ssize_t>(n) ? n : 0;
+    if (::write(t->fd, data, n) == static_cast<ssize_t>(n)) return n;
+    t->writeFailed = true;
+    return 0;
 }
 
+// The flush, rename and folder flush of finished transfers, on the same number of threads the
+// client's background jobs run on. Finish waits for every queued file and counts the failures.
+class SyncWorkers {
+public:
+    explicit SyncWorkers(fs::path folder) : folder_(std::move(folder)) {
+        for (int i = 0; i < engine::Background::MaxWorkers; ++i) threads_.emplace_back([this] { Work(); });
+    }
+    ~SyncWorkers() { Finish(); }
+    void Add(Transfer* t) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(t);
+        }
+        wake_.notify_one();
+    }
+    size_t Finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& thread : threads_) thread.join();
+        threads_.clear();
+        return failed_;
+    }
+
+private:
+    void Work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            Transfer* t = queue_.front();
+            queue_.erase(queue_.begin());
+            lock.unlock();
+            const bool ok = Store(*t);
+            lock.lock();
+            if (!ok) ++failed_;
+        }
+    }
+    bool Store(Transfer& t) const {
+        bool ok = ::fsync(t.fd) == 0;
+        ok = ::close(t.fd) == 0 && ok;
+        t.fd = -1;
+        ok = ok && ::rename(t.temp.c_str(), t.target.c_str()) == 0;
+        // The new name is made durable with its folder, as the client's atomic writes do.
+        const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = ok && dir >= 0 && ::fsync(dir) == 0;
+        if (dir >= 0) ::close(dir);
+        return ok;
+    }
+
+    const fs::path folder_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Transfer*> queue_;
+    std::vector<std::thread> threads_;
+    size_t failed_ = 0;
+    bool stopping_ = false;
+};
+
+// The plain transfer of every file, ten in flight, to the last file durable; seconds, or -1.
 double RunPlainCurl(int run) {
     const Tree& tree = ServerTree();
-    const fs::path out = tree.root / ("curl-" + std::to_string(run));
+    // A folder as deep as the client's cache, made the same way just before the transfers: the
+    // file system places a new folder's files by where it put the folder, and creating a file
+    // costs more in places where many were deleted in the last minutes (other programs, the
+    // cleanup of an earlier benchmark run).
+    const fs::path out = tree.root / ("curl-" + std::to_string(run)) / "qvprj/assets/Linux/PatchStaging";
     fs::create_directories(out);
     const auto start = std::chrono::steady_clock::now();
     CURLM* multi = curl_multi_init();
     std::vector<Transfer> transfers(tree.names.size());
     size_t next = 0, running = 0, failed = 0;
+    SyncWorkers syncs(out);
     auto launch = [&] {
         Transfer& t = transfers[next];
         t.name = tree.names[next];
         t.target = out / t.name;
         t.temp = out / (t.name + ".tmp");
         t.fd = ::open(t.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (t.fd < 0) ++failed;
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, (Server().BaseUrl() + "g/assets/Linux/" + t.name).c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
@@ -193,58 +281,80 @@ double RunPlainCurl(int run) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
             curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-            if (msg->data.result != CURLE_OK) ++failed;
-            ::fsync(t->fd);
-            ::close(t->fd);
-            fs::rename(t->temp, t->target);
-            // The new name is made durable with its folder, as the client's atomic writes do.
-            const int dir = ::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (dir >= 0) {
-                ::fsync(dir);
-                ::close(dir);
-            }
+            long status = 0;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+            if (msg->data.result != CURLE_OK || status != 200 || t->writeFailed) ++failed;
             curl_multi_remove_handle(multi, msg->easy_handle);
             curl_easy_cleanup(msg->easy_handle);
             --running;
+            if (t->fd >= 0) syncs.Add(t);
         }
         if (running > 0) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
     curl_multi_cleanup(multi);
+    failed += syncs.Finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    fs::remove_all(out);
     return failed ? -1 : seconds;
 }
 
-void BM_PatchDownloadPhaseBesidePlainCurl(benchmark::State& state) {
-    const double megabytes = static_cast<double>(ServerTree().bytes) / 1e6;
-    double client = 0, plain = 0;
+void Report(benchmark::State& state, int runs) {
+    state.SetBytesProcessed(ServerTree().bytes * runs);
+}
+
+// Every run of either case, in every repetition, writes into a folder of its own: one left by an
+// earlier run would be wiped or written over first.
+int NextRun() {
+    static int runs = 0;
+    return runs++;
+}
+
+void BM_PatchDownloadPhase(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
-        const double c = RunClientPhase(run);
-        const double p = RunPlainCurl(run);
         ++run;
-        if (c < 0 || p < 0) {
+        const double seconds = RunClientPhase(NextRun());
+        if (seconds < 0) {
             state.SkipWithError("a transfer failed");
             return;
         }
-        client += c;
-        plain += p;
+        state.SetIterationTime(seconds);
     }
-    state.counters["client_MBps"] = megabytes * run / client;
-    state.counters["curl_MBps"] = megabytes * run / plain;
-    state.counters["ratio"] = plain / client;
+    Report(state, run);
 }
-BENCHMARK(BM_PatchDownloadPhaseBesidePlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PatchDownloadPhase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_PatchDownloadPlainCurl(benchmark::State& state) {
+    int run = 0;
+    for (auto _ : state) {
+        ++run;
+        const double seconds = RunPlainCurl(NextRun());
+        if (seconds < 0) {
+            state.SkipWithError("a transfer failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    Report(state, run);
+}
+BENCHMARK(BM_PatchDownloadPlainCurl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The client's download phase keeps at least nine tenths of the plain transfer's speed.
+QV_BENCH_PAIR("BM_PatchDownloadPhase/iterations:1/manual_time", "BM_PatchDownloadPlainCurl/iterations:1/manual_time",
+              SpeedAtLeast, 0.9);
 
 }  // namespace
 
+// The server's files are made and the server started before the first case, and both go after
+// the last, with every run's files: a run's hundreds of files deleted right before the next run
+// would make each file that run creates cost a scan past them (the file system skips inodes freed
+// moments ago), whichever of the two cases happened to come next.
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Server();
+    const int status = qv::bench::RunWithPairs(argc, argv);
     Server().Stop();
     std::error_code ec;
     fs::remove_all(ServerTree().root, ec);
-    return 0;
+    curl_global_cleanup();
+    return status;
 }

@@ -33,7 +33,10 @@ engine::Task HttpDownloader::Download(std::string file) {
         isDone = false;
         auto request = engine::WebRequest::Get(url);
         request->maxBodyBytes = maxBodyBytes_;
-        if (!downloadFile.empty()) request->SetDownloadFile(downloadFile);
+        if (!downloadFile.empty()) {
+            request->SetDownloadFile(downloadFile);
+            request->flushDownloadFile = flushDownloadFile;
+        }
         idleTime_ = 0;
         progress = 0;
         timedOut_ = false;

@@ -40,6 +40,8 @@ void ABDownloadTask::Start() {
             stagedPath_ = *path;
             bodyFile_ = *path + kBodySuffix;
             downloader_->downloadFile = bodyFile_;
+            // StageFile flushes the body on a worker once it is checked.
+            downloader_->flushDownloadFile = false;
         }
     }
     AssetBundleModule* module = AssetBundleModule::GetInst();

@@ -31,6 +31,9 @@ public:
     void AddCallBack(DownloadCallBack downloadCallback, AssetBundleLoadCallBack loadCallback);
     float GetProgress() const { return downloader_ ? downloader_->progress : 0.0f; }
     bool IsDone() const { return (!downloader_ || downloader_->isDone) && (!job_ || job_->done()); }
+    // The transfer itself (its retry waits included) has not ended; the check and write of a
+    // finished one may still run.
+    bool IsTransferring() const { return downloader_ && !downloader_->isDone; }
     // Moves the download on (a finished transfer starts its check and write); true once the
     // whole of it has ended, ready for OnFinish.
     bool Poll();

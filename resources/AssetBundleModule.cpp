@@ -414,6 +414,11 @@ bool AssetBundleModule::IsLoadingAB() { return !S().LoadTasks.empty() || !S().As
 size_t AssetBundleModule::LoadTaskCount() { return S().LoadTasks.size(); }
 size_t AssetBundleModule::AssetLoadCount() { return S().AssetLoads.size(); }
 size_t AssetBundleModule::DownloadTaskCount() { return S().DownloadTasks.size(); }
+size_t AssetBundleModule::TransferringCount() {
+    size_t n = 0;
+    for (const auto& [name, task] : S().DownloadTasks) n += task->IsTransferring();
+    return n;
+}
 bool AssetBundleModule::DownloadFailed() const { return S().DownloadFailed; }
 
 bool AssetBundleModule::CheckAndListenLoadFinish(std::function<void()> action) {

@@ -108,6 +108,9 @@ public:
     static size_t LoadTaskCount();
     static size_t AssetLoadCount();
     static size_t DownloadTaskCount();
+    // The pending downloads whose transfer has not ended (the others are being checked and
+    // written to disk).
+    static size_t TransferringCount();
 
     // Typed requests.
     const std::map<std::string, std::string>& TemplateTable() const;

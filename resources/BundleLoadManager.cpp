@@ -206,10 +206,16 @@ engine::Task BundleLoadManager::DownloadPatchBundles() {
         std::string name = S().PatchABPaths[i];
         if (AssetBundleModule* bundles = AssetBundleModule::GetInst()) bundles->DownLoadAssetBundle(name, nullptr);
         S().DownloadingList.push_back({name, false, engine::Time::realtimeSinceStartup()});
-        if (static_cast<int32_t>(S().DownloadingList.size()) >= m_MaxDownloadNum) {
-            engine::WaitUntil room(
-                [this] { return static_cast<int32_t>(S().DownloadingList.size()) < m_MaxDownloadNum; });
-            co_await room;
+        // The limit counts transfers: a finished one whose file is still checked and flushed on
+        // a worker gives its place to the next, so the disk's pace does not hold the network's
+        // (within m_MaxPendingNum files waiting for it).
+        auto room = [this] {
+            return static_cast<int32_t>(AssetBundleModule::TransferringCount()) < m_MaxDownloadNum &&
+                   static_cast<int32_t>(S().DownloadingList.size()) < m_MaxPendingNum;
+        };
+        if (!room()) {
+            engine::WaitUntil free(room);
+            co_await free;
         }
         IResourceUpdateModule* update = ResourceUpdateModuleLink::GetInst();
         if ((update && update->IsResetting()) || !S().hasPatchPaths) co_return;
@@ -259,8 +265,8 @@ void BundleLoadManager::UpdateDownloadProgress() {
     auto& list = S().DownloadingList;
     if (!list.empty()) {
         IsDownloading = true;
-        std::map<std::string, int64_t> sizes =
-            update ? update->ABNameAndFileSizeList() : std::map<std::string, int64_t>{};
+        static const std::map<std::string, int64_t> none;
+        const std::map<std::string, int64_t>& sizes = update ? update->ABNameAndFileSizeList() : none;
         for (size_t i = 0; i < list.size();) {
             const std::string name = list[i].ABName;
             auto sizeIt = sizes.find(name);

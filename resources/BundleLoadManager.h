@@ -2,8 +2,8 @@
 // the object the frame registered it on as "BundleManager"). Its one cooperative start-up task
 // chooses where bundles come from, has the update module check the file list, initialises the
 // bundle manager and waits for its manifest, lets the update module compare the local files,
-// downloads the patch bundles (at most m_MaxDownloadNum at a time) with progress and speed on
-// the update panel, preloads the resident bundles and reports that the system is ready.
+// downloads the patch bundles (at most m_MaxDownloadNum transfers at a time) with progress and
+// speed on the update panel, preloads the resident bundles and reports that the system is ready.
 // Main thread only.
 #pragma once
 
@@ -56,6 +56,9 @@ public:
     static std::string ProgressText(int64_t shown, int64_t total);
 
     int32_t m_MaxDownloadNum = 10;
+    // Downloads begun and not finished, transfers and the files still checked and flushed after
+    // them: the disk may lag the network by this many files, no more.
+    int32_t m_MaxPendingNum = 40;
     int64_t DisplayedBytes() const { return m_DisplayedBytes; }
 
 protected:

@@ -23,6 +23,8 @@ public:
     // Set before Download: the body streams to this file instead of `bytes` (written beside it
     // and renamed over it once the transfer succeeded; a failed attempt leaves no file there).
     std::string downloadFile;
+    // False when the owner flushes the downloaded file itself, off the main thread.
+    bool flushDownloadFile = true;
     // The transfer as a cooperative task; it keeps the downloader alive until it ends.
     virtual engine::Task Download(std::string fileName) = 0;
     // The base URLs in the order the next transfer tries them: the mirror that answered last first.

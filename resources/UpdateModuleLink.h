@@ -61,7 +61,8 @@ public:
     virtual int64_t NeedDownLoadAllSize() const = 0;
     // Bundle name -> size from the server file list. Sizes and totals are 64-bit: a bundle of
     // 4 GiB and more must never pass for a small one.
-    virtual std::map<std::string, int64_t> ABNameAndFileSizeList() const = 0;
+    // The progress display reads it every frame, so it is handed out without a copy.
+    virtual const std::map<std::string, int64_t>& ABNameAndFileSizeList() const = 0;
     // The entry (size and MD5) of the verified server file list; empty when the bundle is not in it.
     virtual std::optional<AssetBundleMD5> GetVerifiedFileListEntry(const std::string& bundleName) const = 0;
     virtual void AddToFileTxtVerify(const std::string& bundleName) = 0;

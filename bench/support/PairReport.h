@@ -23,7 +23,9 @@ struct Pair {
 bool AddPair(Pair pair);
 
 // Google Benchmark's main with interleaved repetitions by default (9, aggregates only; the
-// command line overrides), then the pair report. Returns the process exit status.
+// command line overrides), then the pair report. Returns the process exit status. A program
+// with its own set-up and tear-down (a server, a library's global state) calls it from its own
+// main between the two instead of QV_BENCH_MAIN.
 int RunWithPairs(int argc, char** argv);
 
 }  // namespace qv::bench

@@ -97,11 +97,11 @@ struct WebRequest::Transfer {
         }
     }
 
-    // Flushes and closes the download file; false (with errno kept) when the data may not be
-    // on disk.
-    bool CloseFile() {
+    // Closes the download file, flushed to disk when `sync`; false (with errno kept) when the
+    // data may not have reached the file (or, with `sync`, the disk).
+    bool CloseFile(bool sync) {
         if (!file) return true;
-        bool ok = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+        bool ok = std::fflush(file) == 0 && (!sync || ::fsync(::fileno(file)) == 0);
         int err = errno;
         ok = std::fclose(file) == 0 && ok;
         file = nullptr;
@@ -286,7 +286,7 @@ struct WebRequestRegistry {
         WebRequest& r = *entry.request;
         auto& t = *r.transfer_;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.responseCode_);
-        bool fileOk = t.CloseFile();
+        bool fileOk = t.CloseFile(r.flushDownloadFile);
         if (code == CURLE_OK && !fileOk) {
             entry.result = WebRequestResult::DataProcessingError;
             entry.error = "Cannot write " + t.tempPath + ": " + t.writeError;

@@ -68,6 +68,10 @@ public:
     // are created), flushed and renamed over `path` on Success, removed on any other result,
     // so a failed download leaves a file already at `path` untouched.
     void SetDownloadFile(const std::string& path);
+    // With false the download file takes its name unflushed: for an owner that flushes it itself
+    // off the main thread (after reading it back for a check), so that PollAll, which drives
+    // every transfer, never waits for the disk. A crash may then leave the name with fewer bytes.
+    bool flushDownloadFile = true;
     const std::string& downloadFile() const { return downloadFile_; }
 
     // Starts the transfer. The result arrives in a later PollAll, never inside this call, so

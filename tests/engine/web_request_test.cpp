@@ -372,6 +372,7 @@ TEST_F(WebRequestTest, HeadGetsHeadersWithoutBody) {
     EXPECT_EQ(missing->responseCode(), 404);
 }
 
+// Flushed or left for its owner to flush, a download takes its name whole or not at all.
 TEST_F(WebRequestTest, DownloadToFile) {
     const std::string dir = tempDir + "/downloads";
     ClosedPort closed;
@@ -389,8 +390,9 @@ TEST_F(WebRequestTest, DownloadToFile) {
         {refused, false, WebRequestResult::ConnectionError},
         {refused, true, WebRequestResult::ConnectionError},
     };
+    for (const bool flush : {true, false})
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.url << " before=" << c.fileBefore);
+        SCOPED_TRACE(testing::Message() << c.url << " before=" << c.fileBefore << " flush=" << flush);
         engine::Files::DeleteDirectory(dir);
         const std::string target = dir + "/nested/file.bin";
         if (c.fileBefore) {
@@ -399,6 +401,7 @@ TEST_F(WebRequestTest, DownloadToFile) {
         }
         auto request = WebRequest::Get(c.url);
         request->SetDownloadFile(target);
+        request->flushDownloadFile = flush;
         Run(request);
         EXPECT_EQ(request->result(), c.result) << request->error();
         EXPECT_TRUE(request->data().empty());

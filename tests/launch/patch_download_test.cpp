@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -139,14 +140,18 @@ TEST_F(PatchDownloadTest, SamplePatchIsStagedCheckedAndCommitted) {
     EXPECT_EQ(Check().content, CacheContent::Package);
 
     // Every bundle but the manifest streams to a file beside its staged name, which takes the
-    // name once checked: no body is written from memory.
+    // name once checked: no body is written from memory. The renames run on the worker
+    // threads, several at once.
+    std::mutex streamedMutex;
     std::set<std::string> streamed;
     const std::string staging = cache + "PatchStaging/";
     engine::Files::beforeRenameForTesting = [&](const std::string& from) {
         const std::string suffix = ".body";
         if (from.rfind(staging, 0) == 0 && from.size() > suffix.size() &&
-            from.compare(from.size() - suffix.size(), suffix.size(), suffix) == 0)
+            from.compare(from.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            std::lock_guard<std::mutex> lock(streamedMutex);
             streamed.insert(from.substr(staging.size(), from.size() - staging.size() - suffix.size()));
+        }
         return true;
     };
     ASSERT_TRUE(RunPatch());

@@ -45,6 +45,7 @@ public:
     std::vector<std::string> needUpdate;
     std::vector<std::string> patchList;
     std::map<std::string, qv::AssetBundleMD5> fileList;
+    mutable std::map<std::string, int64_t> sizes;  // what ABNameAndFileSizeList hands out
     std::vector<std::string> uiTexts;
     std::vector<std::string> verified;
     std::vector<std::string> saved;
@@ -78,10 +79,10 @@ public:
         for (const auto& n : patchList) total += fileList.at(n).size;
         return total;
     }
-    std::map<std::string, int64_t> ABNameAndFileSizeList() const override {
-        std::map<std::string, int64_t> out;
-        for (const auto& [n, e] : fileList) out[n] = e.size;
-        return out;
+    const std::map<std::string, int64_t>& ABNameAndFileSizeList() const override {
+        sizes.clear();
+        for (const auto& [n, e] : fileList) sizes[n] = e.size;
+        return sizes;
     }
     std::optional<qv::AssetBundleMD5> GetVerifiedFileListEntry(const std::string& name) const override {
         auto it = fileList.find(name);
@@ -95,6 +96,18 @@ public:
         engine::Files::CreateDirectories(dir);
         saved.push_back(name);
         return engine::Files::WriteFileAtomic(dir + name, bytes);
+    }
+    // When set, bundles are staged there (checked and written on a worker, then recorded)
+    // instead of saved from the main thread.
+    std::string stagingDir;
+    std::optional<std::string> StagedFilePath(const std::string& name) override {
+        if (stagingDir.empty()) return std::nullopt;
+        engine::Files::CreateDirectories(stagingDir);
+        return stagingDir + name;
+    }
+    bool RecordStagedFile(const std::string& name, const qv::AssetBundleMD5&) override {
+        saved.push_back(name);
+        return true;
     }
     std::string SaveNetAssetBundleManifestToCache(const std::vector<uint8_t>&) override {
         saved.push_back("manifest");

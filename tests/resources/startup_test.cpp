@@ -1,7 +1,18 @@
-// The bundle start-up driver with a fake update module: the patch download (at most ten in
-// flight), the progress and speed texts, the retry box of failed downloads, the check of
-// downloaded bytes against the verified file list, and the preload order.
+// The bundle start-up driver with a fake update module: the patch download (at most ten
+// transfers in flight, a finished one's file written meanwhile), the progress and speed texts,
+// the retry box of failed downloads, the check of downloaded bytes against the verified file
+// list, and the preload order.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "engine/io/Files.h"
+#include "engine/tasks/Background.h"
 
 #include "resources/ABDownloadTask.h"
 #include "resources/BundleLoadManager.h"
@@ -153,6 +164,123 @@ TEST_F(StartUpTest, PatchDownloadsKeepAtMostTenInFlightAndFinishEveryOne) {
     EXPECT_EQ(update.saved.size(), 25u);
     EXPECT_EQ(update.verified.size(), 25u);
     EXPECT_EQ(baseUrls.front(), "http://files.test/Linux/");
+}
+
+TEST_F(StartUpTest, AFinishedTransferGivesItsPlaceWhileItsFileIsStillWritten) {
+    MakePatchList(12);
+    update.url = "http://files.test/";
+    update.stagingDir = tempDir + "/staging/";
+    // The first staged write waits on its worker until released.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool released = false;
+    std::atomic<int> held{0};
+    engine::Files::beforeRenameForTesting = [&](const std::string& path) {
+        if (path.rfind(update.stagingDir, 0) != 0) return true;
+        std::unique_lock<std::mutex> lock(mutex);
+        ++held;
+        wake.wait(lock, [&] { return released; });
+        return true;
+    };
+    auto release = [&] {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            released = true;
+        }
+        wake.notify_all();
+    };
+    struct Cleanup {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&] {
+        release();
+        engine::Background::WaitIdle();
+        engine::Files::beforeRenameForTesting = nullptr;
+    }};
+    bool ready = false;
+    BundleLoadManager::GetInst()->ABLoadMgrInit([&] { ready = true; });
+    TickFrames(3);
+    ASSERT_EQ(downloads.size(), 10u);
+    downloads[0]->Finish(bodies.at(downloads[0]->file));
+    for (int i = 0; i < 200 && held == 0; ++i) {
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(held, 1) << "the finished transfer's file is being written";
+    for (int i = 0; i < 5 && downloads.size() == 10u; ++i) Tick();
+    EXPECT_EQ(downloads.size(), 11u) << "the next transfer need not wait for the disk";
+    EXPECT_EQ(InFlight(), 10);
+    EXPECT_TRUE(update.saved.empty()) << "a file is recorded only once written";
+    release();
+    for (int round = 0; round < 400 && !ready; ++round) {
+        EXPECT_LE(InFlight(), 10);
+        for (auto& d : downloads) {
+            if (d->started && !d->isDone) {
+                d->Finish(bodies.at(d->file));
+                break;
+            }
+        }
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(downloads.size(), 12u);
+    EXPECT_EQ(update.saved.size(), 12u);
+}
+
+TEST_F(StartUpTest, FilesWaitingForTheDiskHoldBackFurtherTransfers) {
+    MakePatchList(50);
+    update.url = "http://files.test/";
+    update.stagingDir = tempDir + "/staging/";
+    // Every staged write waits on its worker until released.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool released = false;
+    engine::Files::beforeRenameForTesting = [&](const std::string& path) {
+        if (path.rfind(update.stagingDir, 0) != 0) return true;
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return released; });
+        return true;
+    };
+    auto release = [&] {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            released = true;
+        }
+        wake.notify_all();
+    };
+    struct Cleanup {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&] {
+        release();
+        engine::Background::WaitIdle();
+        engine::Files::beforeRenameForTesting = nullptr;
+    }};
+    bool ready = false;
+    BundleLoadManager::GetInst()->ABLoadMgrInit([&] { ready = true; });
+    TickFrames(3);
+    auto finishAll = [&] {
+        for (auto& d : downloads)
+            if (d->started && !d->isDone) d->Finish(bodies.at(d->file));
+    };
+    for (int round = 0; round < 20; ++round) {
+        finishAll();
+        TickFrames(2);
+    }
+    const int pending = BundleLoadManager::GetInst()->m_MaxPendingNum;
+    EXPECT_EQ(static_cast<int>(downloads.size()), pending) << "no transfer beyond the files waiting for the disk";
+    EXPECT_TRUE(update.saved.empty());
+    release();
+    for (int round = 0; round < 400 && !ready; ++round) {
+        EXPECT_LE(InFlight(), 10);
+        finishAll();
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(downloads.size(), 50u);
+    EXPECT_EQ(update.saved.size(), 50u);
 }
 
 TEST_F(StartUpTest, OneRetryBoxForFailedDownloadsAndRetryRestartsOnlyThose) {
