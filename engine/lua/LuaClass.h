@@ -194,15 +194,23 @@ private:
     int Enter(lua_State* L, const Function* fn) {
         if constexpr (kHasReceiver) {
             constexpr int kArgs = static_cast<int>(sizeof...(A));
-            const int top = lua_gettop(L);
+            // The receiver alone is there whenever it has a metatable.
+            const int top = kArgs > 1 ? lua_gettop(L) : kArgs;
             if (lua_getmetatable(L, 1)) {
                 const bool own = fn->TakesReceiverMeta(lua_topointer(L, -1));
                 if (top < kArgs) lua_settop(L, top);
                 if (own) {
                     using S = Bare<std::tuple_element_t<0, std::tuple<A...>>>;
+                    auto* box = static_cast<Box*>(lua_touserdata(L, 1));
+                    // A value box of the receiver's very class is read in place; any other box
+                    // (by reference, of a derived class, an engine object) is cast as FromBox does.
+                    if constexpr (kIsValueClass<S> && kCanBox<S>) {
+                        if (box->holding == Holding::Value && box->info == &ClassOf<S>())
+                            return CallOn(L, static_cast<ValueBox<S>*>(box)->value,
+                                          std::make_index_sequence<sizeof...(A) - 1>{});
+                    }
                     bool dead = false;
-                    if (S* p = FromBox<S>(static_cast<Box*>(lua_touserdata(L, 1)), dead))
-                        return CallOn(L, *p, std::make_index_sequence<sizeof...(A) - 1>{});
+                    if (S* p = FromBox<S>(box, dead)) return CallOn(L, *p, std::make_index_sequence<sizeof...(A) - 1>{});
                 }
             }
         }
