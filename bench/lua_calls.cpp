@@ -19,6 +19,7 @@
 #include <cstring>
 #include <lua.hpp>
 
+#include "bench/support/PairReport.h"
 #include "bindings/Bindings.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -244,4 +245,11 @@ BENCHMARK(ScriptOnly_NumericLoop)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// A bound read or call against the raw C function doing the same work, in the interpreter as
+// shipped (with the watchdog's hook) and without the hook.
+QV_BENCH_PAIR("ScriptToNative_BoundProperty/0", "ScriptToNative_RawIndexFunction/0", TimeAtMost, 1.3);
+QV_BENCH_PAIR("ScriptToNative_BoundMethod/0", "ScriptToNative_RawCFunction/0", TimeAtMost, 1.3);
+QV_BENCH_PAIR("ScriptToNative_BoundProperty/1", "ScriptToNative_RawIndexFunction/1", TimeAtMost, 1.3);
+QV_BENCH_PAIR("ScriptToNative_BoundMethod/1", "ScriptToNative_RawCFunction/1", TimeAtMost, 1.3);
+
+QV_BENCH_MAIN()

@@ -133,13 +133,18 @@ int Dispatch(lua_State* L) {
 
 // The __index of a class with properties. Methods and getters share one table (methods as
 // closures, getters as function slots), so a read costs one lookup. Upvalues: that table and
-// the class metatable. The table is out of the scripts' reach (the metatable is hidden), so
-// its slots are ours.
+// the class metatable (kept alive by it; the receiver's check compares the getter's own list
+// of metatables, which costs no upvalue read). The table is out of the scripts' reach (the
+// metatable is hidden), so its slots are ours. A read is the hottest path from scripts into
+// native code, so it makes as few API calls as it can: the key is looked up where it lies,
+// and the receiver's metatable is left on the stack once compared (the getter reads only its
+// receiver).
 int Index(lua_State* L) {
-    lua_pushvalue(L, 2);
+    // Reached as the metamethod, the stack is (receiver, key); called directly, it is made so.
+    if (lua_gettop(L) != 2) lua_settop(L, 2);
     lua_rawget(L, lua_upvalueindex(1));
     // The table holds closures and full-userdata slots only, so no userdata is a method or nil.
-    auto** slot = static_cast<Function**>(lua_touserdata(L, -1));
+    auto** slot = static_cast<Function**>(lua_touserdata(L, 2));
     if (!slot) return 1;
     Function* fn = *slot;
     if (!fn) {
@@ -147,12 +152,9 @@ int Index(lua_State* L) {
         return 1;
     }
     int n;
-    // Reached through the metatable, the receiver is a box of this very class.
-    bool own = false;
-    if (fn->overloads.size() == 1 && lua_getmetatable(L, 1)) {
-        own = lua_rawequal(L, -1, lua_upvalueindex(2)) != 0;
-        lua_pop(L, 1);
-    }
+    // Reached through the metatable, the receiver is a box of a class the getter is bound in.
+    const bool own =
+        fn->overloads.size() == 1 && lua_getmetatable(L, 1) && fn->TakesReceiverMeta(lua_topointer(L, -1));
     if (own) {
         auto* box = static_cast<Box*>(lua_touserdata(L, 1));
         if (IsDeadBox(box)) {
@@ -160,7 +162,7 @@ int Index(lua_State* L) {
             return 1;
         }
         try {
-            n = fn->overloads.front()->InvokeOn(L, box);
+            n = fn->first->InvokeOn(L, box);
         } catch (...) {
             n = PushCallFailure(L, fn);
         }
@@ -240,6 +242,14 @@ void PushIndexFactory(lua_State* L) {
 
 int NewRef(lua_State* L) { return luaL_ref(L, LUA_REGISTRYINDEX); }
 
+void AddReceiverMeta(Function* fn, const void* meta) {
+    if (!meta || fn->TakesReceiverMeta(meta)) return;
+    if (!fn->ownMeta)
+        fn->ownMeta = meta;
+    else
+        fn->inheritingMetas.push_back(meta);
+}
+
 std::unordered_map<std::string, const ClassInfo*>& ClassNames() {
     static std::unordered_map<std::string, const ClassInfo*> names;
     return names;
@@ -266,6 +276,7 @@ void PushClosureOf(lua_State* L, int slot, int meta) {
     if (fn && fn->overloads.size() == 1 && !fn->getter) {
         if (lua_CFunction direct = fn->overloads.front()->Direct()) entry = direct;
     }
+    if (fn && meta) AddReceiverMeta(fn, lua_topointer(L, meta));
     lua_pushvalue(L, slot);
     if (meta)
         lua_pushvalue(L, meta);
@@ -336,6 +347,7 @@ ClassBuilder::ClassBuilder(lua_State* L, ClassInfo* info, const char* name, Hold
     if (PushMetatable(L, info)) {
         int meta = lua_gettop(L);
         const char* fields[] = {"__methods", "__getters", "__setters", "__class", "__sgetters", "__ssetters"};
+        meta_ = lua_topointer(L, meta);
         lua_pushvalue(L, meta);
         refs_[kMeta] = NewRef(L);
         for (int t = kMethods; t < kTableCount; ++t) {
@@ -353,6 +365,7 @@ ClassBuilder::ClassBuilder(lua_State* L, ClassInfo* info, const char* name, Hold
 
     push(kMeta);
     int meta = lua_gettop(L);
+    meta_ = lua_topointer(L, meta);
     lua_pushlightuserdata(L, const_cast<void*>(BoxMarkerKey()));
     lua_pushboolean(L, 1);
     lua_rawset(L, meta);
@@ -438,7 +451,7 @@ void ClassBuilder::Add(TableId table, const std::string& name, std::unique_ptr<C
     Function* existing = ToFunction(L_, -1);
     // A function inherited from a base class is replaced, never extended.
     if (existing && existing->name == info_->name + "." + name && existing->getter == getter) {
-        existing->overloads.push_back(std::move(c));
+        existing->AddOverload(std::move(c));
         if (!getter) {
             // A second overload needs the dispatcher: close over the same slot again.
             lua_getupvalue(L_, -1, 1);
@@ -453,7 +466,8 @@ void ClassBuilder::Add(TableId table, const std::string& name, std::unique_ptr<C
     auto fn = std::make_unique<Function>();
     fn->name = info_->name + "." + name;
     fn->getter = getter;
-    fn->overloads.push_back(std::move(c));
+    fn->AddOverload(std::move(c));
+    if (getter) AddReceiverMeta(fn.get(), meta_);
     PushFunctionSlot(L_, std::move(fn));
     if (!getter) {
         int meta = 0;
@@ -522,6 +536,10 @@ void ClassBuilder::Inherit(const ClassInfo* base) {
             if (present) {
                 lua_pop(L_, 1);
                 continue;
+            }
+            // An inherited method or getter takes this class's boxes as its own.
+            if (t == kMethods) {
+                if (Function* fn = ToFunction(L_, -1)) AddReceiverMeta(fn, meta_);
             }
             lua_pushvalue(L_, -2);
             lua_insert(L_, -2);

@@ -64,11 +64,32 @@ public:
     virtual bool TakesReceiver() const { return false; }
 };
 
-// A named bound function with its overloads; owned by its Lua closure.
+// A named bound function with its overloads; owned by its Lua closure. What every call reads
+// comes first, side by side and without a pointer to follow: the first overload, the overload
+// count and the metatable of the class the function was bound in.
+//
+// The receiver metatables (as lua_topointer gives them; the state's registry holds them for its
+// life) are those of the classes a method or getter is bound in, its own and those inheriting
+// it: a receiver with one of them is a box of such a class, which a pointer compare tells
+// without reading the closure's upvalues or the type tables.
 struct Function {
-    std::string name;  // "Class.Method", for messages
+    Callable* first = nullptr;  // overloads.front(), once there is one
+    const void* ownMeta = nullptr;
     std::vector<std::unique_ptr<Callable>> overloads;
+    std::vector<const void*> inheritingMetas;
+    std::string name;  // "Class.Method", for messages
     bool getter = false;  // a property read: a destroyed receiver reads nil
+
+    void AddOverload(std::unique_ptr<Callable> c) {
+        if (overloads.empty()) first = c.get();
+        overloads.push_back(std::move(c));
+    }
+    bool TakesReceiverMeta(const void* meta) const {
+        if (meta == ownMeta) return true;
+        for (const void* m : inheritingMetas)
+            if (m == meta) return true;
+        return false;
+    }
 };
 
 // Pushes a closure that dispatches to `fn`; Lua owns it from then on.
@@ -78,7 +99,8 @@ void PushFunction(lua_State* L, std::unique_ptr<Function> fn);
 void PushFunctionSlot(lua_State* L, std::unique_ptr<Function> fn);
 // Pushes a closure over the function slot at `slot` (the direct entry of a lone overload, or
 // the dispatcher); `meta`, when not 0, is the index of the metatable of the class whose method
-// it is, kept as the second upvalue so the receiver's check is one compare.
+// it is, kept as the second upvalue (and among the function's receiver metatables, so the
+// receiver's check is one compare).
 void PushClosureOf(lua_State* L, int slot, int meta = 0);
 // The function behind a closure or slot pushed by the functions above, or null.
 Function* ToFunction(lua_State* L, int index);
@@ -153,21 +175,10 @@ public:
     // The Lua error is raised only once no native frame with live objects is left.
     static int Entry(lua_State* L) {
         auto* fn = *static_cast<Function**>(lua_touserdata(L, lua_upvalueindex(1)));
-        auto* self = static_cast<Native*>(fn->overloads.front().get());
+        auto* self = static_cast<Native*>(fn->first);
         int n;
         try {
-            // A receiver whose metatable is the method's own class is its box. The metatable
-            // is popped before the arguments are read: left there, it would stand in for a
-            // missing last argument.
-            bool own = false;
-            if (kHasReceiver && lua_getmetatable(L, 1)) {
-                own = lua_rawequal(L, -1, lua_upvalueindex(2)) != 0;
-                lua_pop(L, 1);
-            }
-            if (own)
-                n = self->InvokeOn(L, static_cast<Box*>(lua_touserdata(L, 1)));
-            else
-                n = self->Call(L, std::index_sequence_for<A...>{});
+            n = self->Enter(L, fn);
         } catch (...) {
             n = PushCallFailure(L, fn);
         }
@@ -176,6 +187,36 @@ public:
     }
 
 private:
+    // A receiver whose metatable is one of the method's classes is its box, read without the
+    // type lookups. The compared metatable stays on the stack when every argument is there
+    // (nothing reads past the last one); with an argument missing it is popped first, as left
+    // there it would stand in for that argument.
+    int Enter(lua_State* L, const Function* fn) {
+        if constexpr (kHasReceiver) {
+            constexpr int kArgs = static_cast<int>(sizeof...(A));
+            // The receiver alone is there whenever it has a metatable.
+            const int top = kArgs > 1 ? lua_gettop(L) : kArgs;
+            if (lua_getmetatable(L, 1)) {
+                const bool own = fn->TakesReceiverMeta(lua_topointer(L, -1));
+                if (top < kArgs) lua_settop(L, top);
+                if (own) {
+                    using S = Bare<std::tuple_element_t<0, std::tuple<A...>>>;
+                    auto* box = static_cast<Box*>(lua_touserdata(L, 1));
+                    // A value box of the receiver's very class is read in place; any other box
+                    // (by reference, of a derived class, an engine object) is cast as FromBox does.
+                    if constexpr (kIsValueClass<S> && kCanBox<S>) {
+                        if (box->holding == Holding::Value && box->info == &ClassOf<S>())
+                            return CallOn(L, static_cast<ValueBox<S>*>(box)->value,
+                                          std::make_index_sequence<sizeof...(A) - 1>{});
+                    }
+                    bool dead = false;
+                    if (S* p = FromBox<S>(box, dead)) return CallOn(L, *p, std::make_index_sequence<sizeof...(A) - 1>{});
+                }
+            }
+        }
+        // Not its box, a released one or no receiver: read and reported argument by argument.
+        return Call(L, std::index_sequence_for<A...>{});
+    }
     template <size_t... I>
     int Call(lua_State* L, std::index_sequence<I...>) {
         (void)L;  // unused when there are no arguments and no result
@@ -306,6 +347,7 @@ protected:
     void SetLivesWithState();
     lua_State* L_;
     ClassInfo* info_;
+    const void* meta_ = nullptr;  // the class metatable in this state, as lua_topointer gives it
 
 private:
     int refs_[kTableCount];
@@ -515,7 +557,7 @@ struct Stack<std::function<R(A...)>> {
         }
         auto fn = std::make_unique<Function>();
         fn->name = "callback";
-        fn->overloads.push_back(detail::MakeNative<1>(f));
+        fn->AddOverload(detail::MakeNative<1>(f));
         PushFunction(L, std::move(fn));
     }
     static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_isfunction(L, i); }

@@ -101,6 +101,21 @@ struct Puppy : Dog {
     std::string Sound() const override { return "yip"; }
 };
 
+// A family held by reference whose base carries the properties and the method.
+struct Shape : engine::lua::Referenced {
+    virtual ~Shape() = default;
+    int sides = 3;
+    int Sides() const { return sides; }
+    int Scaled(int by) const { return sides * by; }
+    static std::unique_ptr<Shape>& Current() {
+        static std::unique_ptr<Shape> s;
+        return s;
+    }
+};
+struct Square : Shape {
+    Square() { sides = 4; }
+};
+
 // An engine object class nobody binds.
 class HiddenProbe : public Probe {
 public:
@@ -159,6 +174,12 @@ void BindTestClasses(lua_State* L) {
         .LivesWithState()
         .Static("Instance", []() -> Registry& { return Registry::Instance(); })
         .Field("entries", &Registry::entries);
+    Class<Shape>(L, "Shape")
+        .Field("sides", &Shape::sides)
+        .Property("count", &Shape::Sides)
+        .Method("Scaled", &Shape::Scaled)
+        .Static("Current", []() -> Shape* { return Shape::Current().get(); });
+    Class<Square>(L, "Square").Base<Shape>();
     Class<Animal>(L, "Animal").Method("Sound", &Animal::Sound);
     Class<Dog>(L, "Dog").Base<Animal>().Method("Fetch", &Dog::Fetch);
     Class<Hub>(L, "Hub")
@@ -191,6 +212,7 @@ protected:
         Hub::Held() = nullptr;
         Hub::Notify() = nullptr;
         Service::Current().reset();
+        Shape::Current().reset();
         state.reset();
         EngineTest::TearDown();
     }
@@ -350,6 +372,67 @@ TEST_F(LuaBindingTest, ReleasedServiceReadsNilLikeAndItsCallRaises) {
     // A new object at any address is a new userdata, never the released one.
     Service::Current() = std::make_unique<Service>();
     EXPECT_EQ(Eval("return rawequal(Held, Service.Current()) or IsNull(Service.Current())"), "false");
+}
+
+// A property read or method call takes its receiver without the type lookups only when the
+// receiver's metatable is one of the classes the member is bound in (its own and those that
+// inherit it); anything else goes through the full checks. Engine code holds the class's
+// index function (as the texts service does) and may call it with any values.
+TEST_F(LuaBindingTest, InheritedMembersAndDirectIndexCallsCheckTheirReceiver) {
+    Shape::Current() = std::make_unique<Square>();
+    lua_State* L = state->L();
+    ASSERT_TRUE(engine::lua::PushMetatable(L, &engine::lua::ClassOf<Shape>()));
+    lua_getfield(L, -1, "__indexfn");
+    lua_setglobal(L, "ShapeIndex");
+    lua_pop(L, 1);
+    // A userdata of somebody else's, with a metatable of its own, whose bytes are no box.
+    auto* foreign = static_cast<unsigned char*>(lua_newuserdata(L, 2));
+    foreign[0] = foreign[1] = 0xff;
+    lua_newtable(L);
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "Foreign");
+
+    struct Case {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"Sq = Shape.Current(); return Sq.sides .. ' ' .. Sq.count .. ' ' .. Sq:Scaled(2)", "4 4 8"},
+        {"Sq.sides = 6; return Sq.count .. ' ' .. Sq:Scaled(1)", "6 6"},
+        {"return ShapeIndex(Sq, 'count')", "6"},
+        {"return ShapeIndex(Sq, 'count', 'more', 'values')", "6"},
+        {"return tostring(ShapeIndex(Sq))", "nil"},
+        {"return tostring(ShapeIndex(Sq, 'nothing'))", "nil"},
+        {"return type(ShapeIndex(Sq, 'Scaled'))", "function"},
+        {"return ShapeIndex(Sq, 'Scaled')(Sq, 3)", "18"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(c.code), c.expected) << c.code;
+
+    struct Failure {
+        const char* code;
+        const char* fragment;
+    } failures[] = {
+        {"return ShapeIndex(Counter(1), 'count')", "bad argument #1 to 'Shape.count' (Shape expected, got userdata)"},
+        {"return ShapeIndex(Foreign, 'sides')", "bad argument #1 to 'Shape.sides' (Shape expected, got userdata)"},
+        {"return ShapeIndex(Foreign, 'count', 1)", "(Shape expected, got userdata)"},
+        {"return ShapeIndex('text', 'count')", "(Shape expected, got string)"},
+        {"return Sq.Scaled(Foreign, 1)", "calling 'Scaled' on bad self: use ':' (Shape expected, got userdata)"},
+        {"return Sq.Scaled(Counter(1), 1)", "calling 'Scaled' on bad self: use ':' (Shape expected, got userdata)"},
+        {"return Sq:Scaled()", "bad argument #2 to 'Shape.Scaled' (number expected, got no value)"},
+        {"return Sq:Scaled('x')", "bad argument #2 to 'Shape.Scaled' (number expected, got string)"},
+    };
+    for (const Failure& f : failures) {
+        std::string e = ErrorOf(f.code);
+        EXPECT_NE(e.find(f.fragment), std::string::npos) << f.code << " gave: " << e;
+    }
+    EXPECT_EQ(foreign[0], 0xff) << "the foreign userdata is never written";
+
+    // Released, the derived object reads nil through the inherited getters, and the inherited
+    // method names it as destroyed.
+    Shape::Current().reset();
+    EXPECT_EQ(Eval("return tostring(Sq.sides) .. ' ' .. tostring(Sq.count) .. ' ' .. tostring(ShapeIndex(Sq, 'count'))"),
+              "nil nil nil");
+    std::string e = ErrorOf("Sq:Scaled(1)");
+    EXPECT_NE(e.find("attempt to use a destroyed Shape"), std::string::npos) << e;
 }
 
 TEST_F(LuaBindingTest, ScriptFunctionsAsNativeCallbacks) {
