@@ -43,6 +43,7 @@ public:
     std::string TypeName() const override { return "VantaActorCtrl"; }
 
     virtual void Initialize(int formationId, int forceId);
+    using PoolCtrl::Initialize;
     // The per-frame step: the actor's timers unless paused or dead. Always true.
     bool UpdateDelayRelease(float deltaTime) override;
     void Release() override;

@@ -184,7 +184,7 @@ bool LuaManager::InitStart() {
     // The scripts may destroy this component (and the state with it) from any of the steps
     // below; `self` tells whether there is still a host to go on with.
     engine::Ref<LuaManager> self(this);
-    auto failed = [&self](const std::string& why) {
+    auto failed = [](const std::string& why) {
         engine::Debug::LogError("[LuaManager] " + why + ": the script state did not start");
         return false;
     };

@@ -268,7 +268,8 @@ void BundleLoadManager::UpdateDownloadProgress() {
         static const std::map<std::string, int64_t> none;
         const std::map<std::string, int64_t>& sizes = update ? update->ABNameAndFileSizeList() : none;
         for (size_t i = 0; i < list.size();) {
-            const std::string name = list[i].ABName;
+            // Read in place: the entry is erased only after its last use below.
+            const std::string& name = list[i].ABName;
             auto sizeIt = sizes.find(name);
             int64_t size = sizeIt == sizes.end() ? 0 : sizeIt->second;
             if (CheckNeedDownLoadPatchAB(name)) {
@@ -280,9 +281,9 @@ void BundleLoadManager::UpdateDownloadProgress() {
             }
             float p = AssetBundleModule::GetDownLoadFileInfo(name);
             auto bytes = static_cast<int64_t>(static_cast<double>(p) * static_cast<double>(size));
-            auto partial = PartialBytes.find(name);
-            SampleProgressBytes += bytes - (partial == PartialBytes.end() ? 0 : partial->second);
-            PartialBytes[name] = bytes;
+            auto partial = PartialBytes.try_emplace(name, 0).first;
+            SampleProgressBytes += bytes - partial->second;
+            partial->second = bytes;
             runningBytes += bytes;
             ++i;
         }

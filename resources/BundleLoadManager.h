@@ -82,7 +82,6 @@ private:
     std::map<std::string, int64_t> PartialBytes;
     bool IsDownloading = false;
     bool preloadOK = false;
-    bool patchLoopRunning = false;
 };
 
 }  // namespace qv

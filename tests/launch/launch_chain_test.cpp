@@ -175,7 +175,7 @@ TEST_F(LaunchChainTest, ReviewAnswerDecidesOnTheGlobalConfig) {
 
 TEST_F(LaunchChainTest, SilentSdkHoldsTheChainOnlyUpToTheLimit) {
     launch().links.reviewAnswer = [] { return std::optional<bool>(); };
-    Run([this] { return launch().currentGroup.has_value(); });
+    Run([] { return launch().currentGroup.has_value(); });
     ASSERT_TRUE(launch().currentGroup);
     TickFrames(30);
     EXPECT_FALSE(ended) << "waiting for the answer";

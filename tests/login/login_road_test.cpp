@@ -280,7 +280,7 @@ TEST_F(LoginRoadFlowTest, QueueCancelAndLogoutsWhileWaitingAskForNoRoles) {
     };
     const Case cases[] = {
         {"cancel on the queue panel", true,
-         [this] {
+         [] {
              auto* panel = qv::LoginQueueManager::Instance().queuePanel();
              ASSERT_NE(panel, nullptr);
              panel->m_Btn->onClick.Invoke();

@@ -205,7 +205,7 @@ TEST_F(GroupWarpContentTest, MissingReferencesAreReportedAndEmptyCountsMakeNothi
 
 TEST_F(GroupWarpContentTest, FillCallbacksCannotChangeTheGroups) {
     auto [list, content] = MakeList("List");
-    list->onInitializeItem = [&](engine::GameObject*, const std::string&, int32_t, bool) { list->AddHeader(1); };
+    list->onInitializeItem = [l = list](engine::GameObject*, const std::string&, int32_t, bool) { l->AddHeader(1); };
     list->Init({1});
     EXPECT_EQ(list->Headers().size(), 1u);
     EXPECT_TRUE(log.Contains("[UIGroupWarpContent] AddHeader ignored inside a fill call on List"));

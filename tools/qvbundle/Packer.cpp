@@ -351,7 +351,7 @@ void WarnScriptDifferences(const std::vector<BundlePlan>& bundles, const fs::pat
         }
         for (const auto& [name, data] : *theirs) {
             if (isScript(name) &&
-                std::none_of(b.assets.begin(), b.assets.end(), [&](const AssetPlan& a) { return a.name == name; }))
+                std::none_of(b.assets.begin(), b.assets.end(), [&n = name](const AssetPlan& a) { return a.name == n; }))
                 note(name + " missing");
         }
         if (!changes.empty())
