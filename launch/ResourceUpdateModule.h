@@ -225,9 +225,6 @@ public:
     // the last, so a commit it names is always carried to its end, at the latest by the next
     // start.
     static constexpr const char* CommitRecordName = "commit.json";
-    // The staged verify list is written again at most this often while records come in (a
-    // write is a whole list, flushed): a stop loses at most this much of the download.
-    static constexpr double StagedVerifyWriteSeconds = 0.5;
     // The name the staged manifest bundle is loaded under (a path below the cache folder).
     std::string StagedManifestName() const { return std::string(StagingFolderName) + "/" + platformName_; }
     // Carries a recorded commit to its end (renames still to do, the merged verify list, then
@@ -237,8 +234,8 @@ public:
     // The verify records of the bundles staged by the running patch (the manifest included):
     // the checked size and MD5 of each staged file.
     const std::map<std::string, AssetBundleMD5>& StagedVerifyFileList();
-    // Writes the staged verify list when it changed (the module does it at most once per
-    // StagedVerifyWriteSeconds, on a worker thread).
+    // Writes the staged verify list when it changed (the module does it at most once a frame,
+    // on a worker thread).
     void FlushStagedVerifyList();
     // A server's digest file was fetched in this run: the staging folder belongs to the patch in
     // progress (without one, staged leftovers wait for the next patch and are not used).
@@ -342,7 +339,6 @@ private:
     bool stagedVerifyLoaded_ = false;
     bool stagedVerifyDirty_ = false;
     std::shared_ptr<engine::BackgroundJob<bool>> stagedVerifyWrite_;
-    double nextStagedVerifyWrite_ = 0;  // monotonic seconds
     bool patchFetched_ = false;
     bool commitPending_ = false;
 };

@@ -9,7 +9,6 @@
 #include <set>
 #include <string_view>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Time.h"
@@ -86,13 +85,9 @@ void ResourceUpdateModule::FlushStagedVerifyList() {
 }
 
 void ResourceUpdateModule::LateUpdate() {
-    // Off the main thread, one write at a time and at most once per StagedVerifyWriteSeconds: a
-    // record that did not reach the disk before a stop only costs the fetch of its bundle
-    // again, while a list rewritten at every finished bundle would cost each of them a flush.
+    // At most once a frame, off the main thread, one write at a time: a record that did not
+    // reach the disk before a stop only costs the fetch of its bundle again.
     if (!stagedVerifyDirty_ || (stagedVerifyWrite_ && !stagedVerifyWrite_->done())) return;
-    const double now = engine::Clock::MonotonicSeconds();
-    if (now < nextStagedVerifyWrite_) return;
-    nextStagedVerifyWrite_ = now + StagedVerifyWriteSeconds;
     stagedVerifyDirty_ = false;
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [name, e] : stagedVerify_) json[name] = e.ToJson();
@@ -142,7 +137,7 @@ bool ResourceUpdateModule::SaveBytesToFile(const std::string& bundleName, const 
 
 void ResourceUpdateModule::AddToFileTxtVerify(const std::string& bundleName) {
     // The record was taken from the checked transfer when the file was staged; the file is not
-    // read again. It reaches the disk with the module's next write of the staged list.
+    // read again. It reaches the disk with the next flush (once a frame).
     LoadStagedVerifyList();
     if (!stagedVerify_.count(bundleName))
         engine::Debug::LogError("AddToFileTxtVerify check file can't  find " + StagingFolder() + bundleName);

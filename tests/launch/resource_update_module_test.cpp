@@ -8,7 +8,6 @@
 #include <cctype>
 
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "engine/core/MemoryCleanup.h"
 #include "engine/io/Files.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/tasks/Background.h"
 #include "foundation/Client.h"
 #include "foundation/DESHelper.h"
 #include "frame/AppConst.h"
@@ -415,7 +413,7 @@ TEST_F(ResourceUpdateModuleTest, VerifyListSeedsFromThePackageAndDownloadsAreRec
     EXPECT_EQ(*engine::Files::ReadAllBytes(module->StagingFolder() + name), bytes);
     EXPECT_FALSE(engine::Files::Exists(cacheFolder + name));
     EXPECT_FALSE(engine::Files::Exists(module->StagingFolder() + qv::AppConst::FilesTextVerifyName))
-        << "written by the module off the main thread at its pace, not at each bundle";
+        << "written by the module once a frame, not at each bundle";
     module->FlushStagedVerifyList();
     auto staged = nlohmann::json::parse(*engine::Files::ReadAllText(module->StagingFolder() +
                                                                     qv::AppConst::FilesTextVerifyName));
@@ -423,47 +421,6 @@ TEST_F(ResourceUpdateModuleTest, VerifyListSeedsFromThePackageAndDownloadsAreRec
     EXPECT_EQ(staged[name]["size"], static_cast<int64_t>(bytes.size()));
     EXPECT_EQ(staged[name]["MD5"], qv::MD5Job::Md5Sum(std::string(bytes.begin(), bytes.end())));
     EXPECT_EQ(*engine::Files::ReadAllText(verify), "{}");
-}
-
-TEST_F(ResourceUpdateModuleTest, StagedRecordsReachTheDiskAtAPaceNotAtEveryBundle) {
-    auto* module = NewModule();
-    Tick();
-    module->ReadFileListJsonVerify();
-    module->TryDownloadFileTxt(true);  // without a patch server: the package's list
-    ASSERT_TRUE(module->IsFileListMd5Ok());
-    std::vector<std::string> names;
-    for (const auto& [name, entry] : qv::ResourceUpdateModule::PackageFileList()) {
-        if (names.size() < 3 && name.ends_with(".vanta3d") && entry.size > 0) names.push_back(name);
-    }
-    ASSERT_EQ(names.size(), 3u);
-    auto stage = [&](const std::string& name) {
-        ASSERT_TRUE(module->SaveBytesToFile(name, *engine::Files::ReadAllBytes(packageFolder + name)));
-        module->AddToFileTxtVerify(name);
-    };
-    // The records the staged list on disk holds once the writes started so far are done.
-    auto onDisk = [&] {
-        engine::Background::WaitIdle();
-        std::set<std::string> found;
-        auto text = engine::Files::ReadAllText(module->StagingFolder() + qv::AppConst::FilesTextVerifyName);
-        if (!text) return found;
-        const auto records = nlohmann::json::parse(*text);
-        for (const auto& [name, entry] : records.items()) found.insert(name);
-        return found;
-    };
-    const double pace = qv::ResourceUpdateModule::StagedVerifyWriteSeconds;
-    stage(names[0]);
-    Tick();
-    EXPECT_EQ(onDisk(), std::set<std::string>{names[0]}) << "the first record goes at once";
-    // Bundles finishing frame after frame wait for the pace, then go in one write.
-    stage(names[1]);
-    Tick(pace / 4);
-    stage(names[2]);
-    Tick(pace / 4);
-    EXPECT_EQ(onDisk(), std::set<std::string>{names[0]});
-    Tick(pace / 4);
-    EXPECT_EQ(onDisk(), std::set<std::string>{names[0]});
-    Tick(pace / 2);
-    EXPECT_EQ(onDisk(), (std::set<std::string>{names[0], names[1], names[2]}));
 }
 
 TEST_F(ResourceUpdateModuleTest, FailedCheckRetriesFiveTimesThenAsks) {
