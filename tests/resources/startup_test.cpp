@@ -9,7 +9,9 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/io/Files.h"
 #include "engine/tasks/Background.h"
@@ -23,6 +25,40 @@ namespace {
 
 using qv::AssetBundleModule;
 using qv::BundleLoadManager;
+
+// Holds every staged file's rename (the last step of its write, on a worker) until Release, and
+// counts the writes it holds; released and unhooked when it goes.
+class StagedWriteGate {
+public:
+    explicit StagedWriteGate(std::string folder) : folder_(std::move(folder)) {
+        engine::Files::beforeRenameForTesting = [this](const std::string& path) {
+            if (path.rfind(folder_, 0) != 0) return true;
+            std::unique_lock<std::mutex> lock(mutex_);
+            ++held;
+            wake_.wait(lock, [&] { return released_; });
+            return true;
+        };
+    }
+    ~StagedWriteGate() {
+        Release();
+        engine::Background::WaitIdle();
+        engine::Files::beforeRenameForTesting = nullptr;
+    }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            released_ = true;
+        }
+        wake_.notify_all();
+    }
+    std::atomic<int> held{0};
+
+private:
+    std::string folder_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool released_ = false;
+};
 
 class StartUpTest : public qvtest::BundleTest {
 protected:
@@ -171,47 +207,22 @@ TEST_F(StartUpTest, AFinishedTransferGivesItsPlaceWhileItsFileIsStillWritten) {
     update.url = "http://files.test/";
     update.stagingDir = tempDir + "/staging/";
     // The first staged write waits on its worker until released.
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool released = false;
-    std::atomic<int> held{0};
-    engine::Files::beforeRenameForTesting = [&](const std::string& path) {
-        if (path.rfind(update.stagingDir, 0) != 0) return true;
-        std::unique_lock<std::mutex> lock(mutex);
-        ++held;
-        wake.wait(lock, [&] { return released; });
-        return true;
-    };
-    auto release = [&] {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            released = true;
-        }
-        wake.notify_all();
-    };
-    struct Cleanup {
-        std::function<void()> run;
-        ~Cleanup() { run(); }
-    } cleanup{[&] {
-        release();
-        engine::Background::WaitIdle();
-        engine::Files::beforeRenameForTesting = nullptr;
-    }};
+    StagedWriteGate gate(update.stagingDir);
     bool ready = false;
     BundleLoadManager::GetInst()->ABLoadMgrInit([&] { ready = true; });
     TickFrames(3);
     ASSERT_EQ(downloads.size(), 10u);
     downloads[0]->Finish(bodies.at(downloads[0]->file));
-    for (int i = 0; i < 200 && held == 0; ++i) {
+    for (int i = 0; i < 200 && gate.held == 0; ++i) {
         Tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_EQ(held, 1) << "the finished transfer's file is being written";
+    ASSERT_EQ(gate.held, 1) << "the finished transfer's file is being written";
     for (int i = 0; i < 5 && downloads.size() == 10u; ++i) Tick();
     EXPECT_EQ(downloads.size(), 11u) << "the next transfer need not wait for the disk";
     EXPECT_EQ(InFlight(), 10);
     EXPECT_TRUE(update.saved.empty()) << "a file is recorded only once written";
-    release();
+    gate.Release();
     for (int round = 0; round < 400 && !ready; ++round) {
         EXPECT_LE(InFlight(), 10);
         for (auto& d : downloads) {
@@ -233,30 +244,7 @@ TEST_F(StartUpTest, FilesWaitingForTheDiskHoldBackFurtherTransfers) {
     update.url = "http://files.test/";
     update.stagingDir = tempDir + "/staging/";
     // Every staged write waits on its worker until released.
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool released = false;
-    engine::Files::beforeRenameForTesting = [&](const std::string& path) {
-        if (path.rfind(update.stagingDir, 0) != 0) return true;
-        std::unique_lock<std::mutex> lock(mutex);
-        wake.wait(lock, [&] { return released; });
-        return true;
-    };
-    auto release = [&] {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            released = true;
-        }
-        wake.notify_all();
-    };
-    struct Cleanup {
-        std::function<void()> run;
-        ~Cleanup() { run(); }
-    } cleanup{[&] {
-        release();
-        engine::Background::WaitIdle();
-        engine::Files::beforeRenameForTesting = nullptr;
-    }};
+    StagedWriteGate gate(update.stagingDir);
     bool ready = false;
     BundleLoadManager::GetInst()->ABLoadMgrInit([&] { ready = true; });
     TickFrames(3);
@@ -271,7 +259,7 @@ TEST_F(StartUpTest, FilesWaitingForTheDiskHoldBackFurtherTransfers) {
     const int pending = BundleLoadManager::GetInst()->m_MaxPendingNum;
     EXPECT_EQ(static_cast<int>(downloads.size()), pending) << "no transfer beyond the files waiting for the disk";
     EXPECT_TRUE(update.saved.empty());
-    release();
+    gate.Release();
     for (int round = 0; round < 400 && !ready; ++round) {
         EXPECT_LE(InFlight(), 10);
         finishAll();
