@@ -18,11 +18,14 @@
 // and ends the run when it is done. At the end a short summary of the run goes to standard output.
 // A tour, or a scene that set up a game manager, without a script game by the end exits 1 and
 // the summary says why. --script-limit S stops any one script call after S seconds (the
-// watchdog of engine/lua/LuaCall.h).
+// watchdog of engine/lua/LuaCall.h); --script-memory MIB is the script heap's budget
+// (engine/lua/LuaAllocator.h).
 #include "frame/Main.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -40,6 +43,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/ScreenCapture.h"
+#include "engine/lua/LuaAllocator.h"
 #include "engine/lua/LuaCall.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
@@ -68,12 +72,14 @@ struct Options {
     std::string scene;  // empty: the launcher scene
     std::string tour;   // empty: none
     double scriptLimit = engine::lua::kDefaultScriptTimeLimit;
+    size_t scriptMemory = engine::lua::kDefaultScriptMemoryLimit;
     bool help = false;
 };
 
 constexpr const char* kUsage =
     "usage: qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]\n"
-    "                [--login] [--screenshot PATH] [--scene NAME] [--tour NAME] [--script-limit S] [--help]\n"
+    "                [--login] [--screenshot PATH] [--scene NAME] [--tour NAME] [--script-limit S]\n"
+    "                [--script-memory MIB] [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --file-server URL  the file servers (a \";\"-list) instead of the client configuration's\n"
@@ -87,6 +93,8 @@ constexpr const char* kUsage =
     "                 button tapped, model previews), level (the adventure level walked by joystick\n"
     "                 into a node's range), island (a doll's walk on the island map)\n"
     "  --script-limit S  stop a script call that runs longer than S seconds (default 5, 0: never)\n"
+    "  --script-memory MIB  the script heap's budget: a script allocation past it fails\n"
+    "                 (default 1024, 0: no budget)\n"
     "  --help         print this and exit\n";
 
 // What the run did, printed when it ends.
@@ -130,6 +138,16 @@ bool ParseSeconds(const std::string& text, double& out) {
     return true;
 }
 
+// A whole number of mebibytes, as bytes.
+bool ParseMebibytes(const std::string& text, size_t& out) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || text[0] == '-' || errno != 0 || v > (SIZE_MAX >> 20)) return false;
+    out = static_cast<size_t>(v) << 20;
+    return true;
+}
+
 bool ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -164,6 +182,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--tour" && next(value))
             o.tour = value;
         else if (a == "--script-limit" && next(value) && ParseSeconds(value, o.scriptLimit))
+            continue;
+        else if (a == "--script-memory" && next(value) && ParseMebibytes(value, o.scriptMemory))
             continue;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
@@ -315,6 +335,7 @@ int main(int argc, char** argv) {
 
     engine::Runtime::Initialize(engine::RuntimeOptions{false});
     engine::lua::SetScriptTimeLimit(options.scriptLimit);
+    engine::lua::SetScriptMemoryLimit(options.scriptMemory);
     engine::Debug::AddHandler([](engine::LogType type, const std::string& text) {
         if (type == engine::LogType::Error || type == engine::LogType::Exception) ++Summary().errors;
         // The first one names the cause; the later ones are its consequences.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/lua/LuaAllocator.h"
 
 namespace engine::lua {
 
@@ -229,6 +230,7 @@ ScriptCall::ScriptCall(lua_State* L) {
         if (!lua_gethook(L)) lua_sethook(L, WatchHook, LUA_MASKCOUNT, kWatchEvery);
     }
     ++guard->depth;
+    NoteScriptCallBegin(L);
     guard_ = guard;
     L_ = L;
     outer_ = gInnermost;
@@ -238,6 +240,7 @@ ScriptCall::ScriptCall(lua_State* L) {
 ScriptCall::~ScriptCall() {
     if (!guard_) return;
     gInnermost = outer_;
+    NoteScriptCallEnd(L_, guard_->closing);
     if (--guard_->depth > 0) return;
     if (!guard_->closing && lua_gethook(L_) == WatchHook && lua_gethookcount(L_) != kWatchEvery)
         lua_sethook(L_, WatchHook, LUA_MASKCOUNT, kWatchEvery);

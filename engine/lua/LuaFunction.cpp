@@ -90,15 +90,17 @@ std::optional<LuaValues> LuaFunction::Call(std::span<const LuaValue> args) const
         lua_rawgeti(L, LUA_REGISTRYINDEX, token->traceback);
     else
         PushTraceback(L);
+    // Pushed before the call is counted: the heap refuses past its budget only during calls,
+    // and an allocation refused here would be outside any protected call.
+    Push(L);
+    if (withSelf) self_.Push(L);
+    for (const LuaValue& a : args) a.Push(L);
     ScriptCall call(L);
     if (!call) {
         lua_settop(L, top);
         results.reset();
         return results;
     }
-    Push(L);
-    if (withSelf) self_.Push(L);
-    for (const LuaValue& a : args) a.Push(L);
     // Only locals past this point: the call may release this handle.
     const int status = lua_pcall(L, nargs, LUA_MULTRET, top + 1);
     if (status != 0 || call.closing()) {

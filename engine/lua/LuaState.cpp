@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/MemoryCleanup.h"
+#include "engine/lua/LuaAllocator.h"
 #include "engine/lua/LuaCall.h"
 #include "engine/lua/LuaInt64.h"
 #include "engine/lua/LuaObjects.h"
@@ -132,41 +133,55 @@ int OpenStringBuffer(lua_State* L) {
     return 1;
 }
 
-// Pieces of a reader function for load, gathered before the parse so the parser never calls
-// into the script.
-int GatherPieces(lua_State* L, std::string& text) {
+// Pieces of a reader function for load, gathered into one string (pushed, 0 returned) before
+// the parse, so the parser never calls into the script; or the error pushed and 1. The pieces
+// are strings of the state, so they count against its heap's budget as they come; past the cap
+// the load fails whatever the budget.
+int GatherPieces(lua_State* L) {
+    luaL_Buffer text;
+    luaL_buffinit(L, &text);
+    size_t gathered = 0;
     for (;;) {
-        // Errors are pushed and returned, never raised: `text` lives in a native frame.
-        ScriptCall call(L);
-        if (!call) {
-            lua_pushliteral(L, "load: call refused");
-            return 1;
-        }
-        lua_pushvalue(L, 1);
-        if (lua_pcall(L, 0, 1, 0) != 0) return 1;
-        if (call.closing()) {
-            lua_pop(L, 1);
-            lua_pushliteral(L, "load: the script state is closing");
-            return 1;
+        {
+            // Errors are pushed and returned, never raised: `call` lives in this frame.
+            ScriptCall call(L);
+            if (!call) {
+                lua_pushliteral(L, "load: call refused");
+                return 1;
+            }
+            lua_pushvalue(L, 1);
+            if (lua_pcall(L, 0, 1, 0) != 0) return 1;
+            if (call.closing()) {
+                lua_pop(L, 1);
+                lua_pushliteral(L, "load: the script state is closing");
+                return 1;
+            }
         }
         if (lua_isnil(L, -1)) {
             lua_pop(L, 1);
-            return 0;
+            break;
         }
         if (lua_type(L, -1) != LUA_TSTRING) {
             lua_pop(L, 1);
             lua_pushliteral(L, "reader function must return a string");
             return 1;
         }
-        size_t len = 0;
-        const char* piece = lua_tolstring(L, -1, &len);
+        const size_t len = lua_objlen(L, -1);
         if (len == 0) {
             lua_pop(L, 1);
-            return 0;
+            break;
         }
-        text.append(piece, len);
-        lua_pop(L, 1);
+        if (len > kMaxReaderText - gathered) {
+            lua_pop(L, 1);
+            lua_pushfstring(L, "load: the reader function gave more than %d MiB of text",
+                            static_cast<int>(kMaxReaderText >> 20));
+            return 1;
+        }
+        gathered += len;
+        luaL_addvalue(&text);
     }
+    luaL_pushresult(&text);
+    return 0;
 }
 
 // load(chunk [, chunkname [, mode [, env]]]) and loadstring(text [, chunkname]) for text only:
@@ -180,9 +195,12 @@ int TextLoad(lua_State* L, bool readers) {
         status = LoadText(L, text, len, name ? name : text);
     } else {
         luaL_checktype(L, 1, LUA_TFUNCTION);
-        std::string text;
-        status = GatherPieces(L, text);
-        if (status == 0) status = LoadText(L, text.data(), text.size(), name ? name : "=(load)");
+        status = GatherPieces(L);
+        if (status == 0) {
+            size_t len = 0;
+            const char* text = lua_tolstring(L, -1, &len);
+            status = LoadText(L, text, len, name ? name : "=(load)");
+        }
     }
     if (status != 0) {
         lua_pushnil(L);
@@ -356,7 +374,7 @@ void PushEngineDebug(lua_State* L) {
 }
 
 LuaState::LuaState() : token_(std::make_shared<StateToken>()) {
-    L_ = luaL_newstate();
+    L_ = NewBudgetedState();
     if (!L_) {
         Debug::LogError("[Lua] cannot create a script state");
         return;
@@ -365,6 +383,7 @@ LuaState::LuaState() : token_(std::make_shared<StateToken>()) {
     lua_atpanic(L_, Panic);
     luaL_openlibs(L_);
     Sandbox(L_);
+    LimitCollectGarbage(L_);
     RunInterpreted(L_);
     lua_pushlightuserdata(L_, &kStateKey);
     lua_pushlightuserdata(L_, this);
@@ -527,13 +546,15 @@ std::optional<LuaValues> LuaState::CallPath(std::string_view module, std::string
         results.reset();
         return results;
     }
+    // Pushed before the call is counted: the heap refuses past its budget only during calls,
+    // and an allocation refused here would be outside any protected call.
+    for (const LuaValue& a : args) a.Push(L);
     ScriptCall call(L);
     if (!call) {
         lua_settop(L, top);
         results.reset();
         return results;
     }
-    for (const LuaValue& a : args) a.Push(L);
     const int status = lua_pcall(L, nargs, LUA_MULTRET, top + 1);
     if (call.closing()) {
         lua_settop(L, top);

@@ -1,12 +1,15 @@
 // LuaState: one LuaJIT state with the standard libraries, 64-bit integer boxes, the base of the
 // bound classes and a package searcher that serves `require` only through the state's
 // ScriptLoader (no modules from disk), sandboxed: no files, processes, native code, precompiled
-// chunks or debug library reach the scripts. Every call into the state is protected: a script error
-// is logged with its traceback and the operation gives false or none. Scripts run in the
-// interpreter (the JIT compiler is off and stays off), so the watchdog of LuaCall.h can stop a
-// runaway loop. Closing the state makes every handle into it read as not alive. Main thread only.
+// chunks or debug library reach the scripts. Its heap is held to the scripts' memory budget
+// (LuaAllocator.h). Every
+// call into the state is protected: a script error is logged with its traceback and the operation
+// gives false or none. Scripts run in the interpreter (the JIT compiler is off and stays off), so
+// the watchdog of LuaCall.h can stop a runaway loop. Closing the state makes every handle into it
+// read as not alive. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,6 +24,11 @@ struct lua_State;
 namespace engine::lua {
 
 class ScriptLoader;
+
+// The most text `load` takes from a reader function; past it the load gives nil and
+// "load: the reader function gave more than 64 MiB of text". The pieces count against the
+// heap's budget (LuaAllocator.h) as they are gathered.
+inline constexpr size_t kMaxReaderText = size_t{64} << 20;
 
 // Pushes the whole debug library of the state of `L`, which scripts do not reach (their `debug`
 // keeps only traceback), for the engine's own script modules; nil in a state not made by

@@ -1,7 +1,7 @@
 // Hostile scripts through the real script host: the suite in data/hostile_scripts.lua (removed
 // library functions, the debug library, native addresses and raw memory, protocol files from
-// anywhere, precompiled chunks, unbounded recursion, out-of-range numbers), and scripts
-// that destroy their own host on every path by which a script runs.
+// anywhere, the heap's budget, precompiled chunks, unbounded recursion, out-of-range numbers),
+// and scripts that destroy their own host on every path by which a script runs.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/io/Files.h"
+#include "engine/lua/LuaAllocator.h"
 #include "engine/lua/ScriptLoader.h"
 #include "foundation/Util.h"
 #include "frame/AppConst.h"
@@ -45,6 +46,11 @@ protected:
 };
 
 TEST_F(HostileScriptsTest, EachHostileScriptMeetsItsCleanError) {
+    // A small budget, so the cases that take all the memory they can stay small.
+    struct Budget {
+        Budget() { engine::lua::SetScriptMemoryLimit(size_t{64} << 20); }
+        ~Budget() { engine::lua::SetScriptMemoryLimit(engine::lua::kDefaultScriptMemoryLimit); }
+    } budget;
     auto suite = engine::Files::ReadAllText(std::string(QV_SOURCE_DIR) + "/tests/bindings/data/hostile_scripts.lua");
     ASSERT_TRUE(suite.has_value());
     scripts->Add("Hostile.lua", *suite);
@@ -58,7 +64,7 @@ TEST_F(HostileScriptsTest, EachHostileScriptMeetsItsCleanError) {
     auto results = host->CallFunction("Hostile.Run");
     ASSERT_TRUE(results && results->size() == 2);
     EXPECT_EQ((*results)[0].AsString(), "") << "failed cases";
-    EXPECT_EQ((*results)[1].AsInteger(), 60) << "cases run";
+    EXPECT_EQ((*results)[1].AsInteger(), 66) << "cases run";
     EXPECT_TRUE(log.Contains("precompiled chunk refused")) << "the host's own refusal is logged";
     EXPECT_TRUE(host->IsStarted());
     EXPECT_TRUE(host->DoString("assert(1 + 1 == 2)")) << "the state goes on";

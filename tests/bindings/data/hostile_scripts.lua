@@ -29,6 +29,15 @@ Hostile.nestedCode = "Hostile.nested = Hostile.nested + 1\n" ..
 Hostile.ErrorOf = ErrorOf
 Hostile.Host = Host
 
+-- Runs `f`, which meets the heap's budget, and collects what it left before raising its error,
+-- so the cases after it have the heap back.
+local function Starved(f)
+  local ok, err = pcall(f)
+  collectgarbage()
+  if not ok then error(err, 0) end
+  return err
+end
+
 local cases = {
   -- Files, processes and native code.
   {"io.open", function() return io.open("/etc/passwd") end, raises = "'io' is not available to scripts"},
@@ -112,6 +121,22 @@ local cases = {
    raises = "pb.loadfile: path outside the data folders: /etc/passwd"},
   {"pb.loadfile of a missing system file", function() return assert(require("pb").loadfile("/etc/no-such-file")) end,
    raises = "pb.loadfile: path outside the data folders: /etc/no-such-file"},
+
+  -- The heap's budget and the collector.
+  {"string.rep of 2 GiB, upper-cased", function()
+     return Starved(function() return ("x"):rep(2 ^ 31 - 4096):upper() end)
+   end, raises = "not enough memory"},
+  {"a table that grows for ever", function()
+     return Starved(function() local t = {} while true do t[#t + 1] = {} end end)
+   end, raises = "not enough memory"},
+  {"load from a reader that never ends", function()
+     return Starved(function() local piece = ("x"):rep(2 ^ 20); return load(function() return piece end) end)
+   end, raises = "not enough memory"},
+  {"collectgarbage('stop')", function() return collectgarbage("stop") end,
+   raises = "collectgarbage('stop') is not available to scripts"},
+  {"collectgarbage('setpause')", function() return collectgarbage("setpause", 1000) end,
+   raises = "collectgarbage('setpause') is not available to scripts"},
+  {"collectgarbage('count') stays", function() return type(collectgarbage("count")) end, gives = "number"},
 
   -- Precompiled chunks.
   {"load of a dump", function() return assert(load(string.dump(function() end), "=dump", "b")) end,
