@@ -4,10 +4,12 @@
 #include <google/protobuf/dynamic_message.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 
+#include <limits>
 #include <lua.hpp>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/io/Files.h"
@@ -22,7 +24,47 @@ using gp::FieldDescriptor;
 
 char kPoolKey;
 
-// .proto files from memory, then from the folders of files loaded by path.
+// The deepest nesting the importer is given: its parser recurses once per level of braces (and
+// the text format of option values once per bracket), so a text of 100,000 nested messages would
+// overflow the native stack. The same bound as Fill's for encoding.
+constexpr int kMaxProtoNesting = 64;
+
+// Whether the brackets of a .proto text ({, [ and <, outside strings and comments) nest no deeper
+// than the bound: a scan of the text alone, before any parse. Strings and comments end where the
+// tokenizer ends them (a string also at its line's end, both also at a NUL byte), so no bracket
+// the parser sees is skipped. A closer counts only against the opener it matches: the parser
+// recurses on every "{" even while it skips a broken statement, so a stray ">" must not lower
+// the count.
+bool NestingWithinBound(std::string_view text) {
+    char open[kMaxProtoNesting];
+    int depth = 0;
+    const size_t n = text.size();
+    auto at = [&](size_t i) { return i < n ? text[i] : '\0'; };
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '/' && at(i + 1) == '/') {
+            while (i < n && text[i] != '\n' && text[i] != '\0') ++i;
+        } else if (c == '/' && at(i + 1) == '*') {
+            for (i += 2; i < n && text[i] != '\0' && !(text[i] == '*' && at(i + 1) == '/'); ++i) {
+            }
+            if (i < n && text[i] == '*') ++i;
+        } else if (c == '"' || c == '\'') {
+            for (++i; i < n && text[i] != c && text[i] != '\n' && text[i] != '\0'; ++i) {
+                if (text[i] == '\\' && at(i + 1) != '\n' && at(i + 1) != '\0') ++i;
+            }
+        } else if (c == '{' || c == '[' || c == '<') {
+            if (depth == kMaxProtoNesting) return false;
+            open[depth++] = c;
+        } else if (depth > 0 && ((c == '}' && open[depth - 1] == '{') || (c == ']' && open[depth - 1] == '[') ||
+                                 (c == '>' && open[depth - 1] == '<'))) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// .proto files from memory, then from the folders of files loaded by path. Every file, given or
+// read, is scanned before the importer parses it.
 class SourceTree : public gp::compiler::SourceTree {
 public:
     void Add(const std::string& name, std::string text) { files_[name] = std::move(text); }
@@ -45,13 +87,26 @@ public:
                 }
             }
         }
-        if (it == files_.end()) return nullptr;
+        if (it == files_.end()) {
+            error_ = "File not found.";
+            return nullptr;
+        }
+        if (it->second.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+            error_ = "file too large";
+            return nullptr;
+        }
+        if (!NestingWithinBound(it->second)) {
+            error_ = "definitions nested deeper than " + std::to_string(kMaxProtoNesting) + " levels";
+            return nullptr;
+        }
         return new gp::io::ArrayInputStream(it->second.data(), static_cast<int>(it->second.size()));
     }
+    std::string GetLastErrorMessage() override { return error_; }
 
 private:
     std::map<std::string, std::string> files_;
     std::vector<std::string> roots_;
+    std::string error_;
 };
 
 class Errors : public gp::compiler::MultiFileErrorCollector {

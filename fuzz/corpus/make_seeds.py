@@ -278,6 +278,22 @@ def script_chunk():
         put("script_chunk", name, text)
 
 
+def proto_text():
+    with open(os.path.join(ROOT, "net", "proto", "Packet.proto"), encoding="utf-8") as f:
+        put("proto_text", "Packet.proto", f.read())
+    put("proto_text", "nested_64.proto", "message A {" * 64 + "}" * 64)
+    put("proto_text", "nested_65.proto", "message A {" * 65 + "}" * 65)
+    put("proto_text", "stray_closers.proto", "message A { > ] " * 70)
+    put("proto_text", "brackets_in_strings_and_comments.proto",
+        "// {{{{\n/* [[[[ */ message D { optional string s = 1 [default = \"{{\\\"{{\"]; }\n"
+        "message E { map<string, D> m = 1; }")
+    put("proto_text", "option_value.proto",
+        "syntax = \"proto2\"; import \"google/protobuf/descriptor.proto\";\n"
+        "message O { optional O o = 1; optional int32 v = 2; }\n"
+        "extend google.protobuf.FileOptions { optional O opt = 50000; }\n"
+        "option (opt) = { o: { o: < v: 1 > } };")
+
+
 def platform_bags():
     product = {"pay_type": "1", "id": "p-9", "item_local_id": "gem60", "amount": "6", "desc": "A pile",
                "ratio": 10, "type": 1, "count": 60, "name": "Gems", "cp_order": "o-1"}
@@ -338,5 +354,6 @@ def timeline_template():
 
 if __name__ == "__main__":
     for make in (frame_decoder, body_codec, bundle_reader, bundle_structured, zip_extract, json_loaders,
-                 player_prefs, image_decode, wav_decode, script_chunk, platform_bags, timeline_template):
+                 player_prefs, image_decode, wav_decode, script_chunk, proto_text, platform_bags,
+                 timeline_template):
         make()

@@ -1,5 +1,5 @@
 // The script host's bounds on what a script can take: the heap's budget (and the collector's
-// options) and the text load gathers from a reader.
+// options), the text load gathers from a reader and the nesting of protocol texts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -132,6 +132,62 @@ TEST_F(LuaLimitsTest, LoadFromAReaderIsCappedAndCountedAgainstTheBudget) {
     EXPECT_EQ(Run("local parts = {'return ', '40', ' + ', '2'} local i = 0"
                   " return load(function() i = i + 1 return parts[i] end)()"),
               "42");
+}
+
+// Every text the protocol importer parses is scanned first: deeper than 64 levels of brackets
+// it answers nil and the error, for pb.load texts, pb.loadfile files and their imports alike.
+TEST_F(LuaLimitsTest, DeeplyNestedProtocolTextsAreRefusedBeforeTheParse) {
+    auto nested = [](int levels, const std::string& open) {
+        std::string text = "syntax = \"proto2\";\n";
+        for (int i = 0; i < levels; ++i) text += open;
+        for (int i = 0; i < levels; ++i) text += "}";
+        return text;
+    };
+    const std::string deep = "definitions nested deeper than 64 levels";
+    const std::string data = engine::Application::persistentDataPath();
+    std::filesystem::create_directories(data + "/proto");
+    std::ofstream(data + "/proto/Deep.proto") << nested(100000, "message A {");
+    std::ofstream(data + "/proto/Imports.proto")
+        << "syntax = \"proto2\"; import \"Deep.proto\"; message Top { optional int32 a = 1; }";
+    std::ofstream(data + "/proto/Shallow.proto") << nested(20, "message B {");
+    struct Case {
+        const char* name;
+        std::string code;
+        std::string expected;  // the start of the answer
+    } cases[] = {
+        {"100,000 nested messages",
+         "return require('pb').load(string.rep('message A {', 100000) .. string.rep('}', 100000))", "nil "},
+        {"65 nested messages", "return require('pb').load(string.rep('message A {', 65) .. string.rep('}', 65))",
+         "nil "},
+        {"20 nested messages load",
+         "return require('pb').load(string.rep('message C {', 20) .. string.rep('}', 20), 'c.proto')", "true"},
+        // The parser's own bound on messages (lower) answers: the scan let the text through.
+        {"64 nested messages reach the parser",
+         "return require('pb').load(string.rep('message E {', 64) .. string.rep('}', 64), 'e.proto')", "nil e.proto:"},
+        {"stray closers do not lower the count",
+         "return require('pb').load(string.rep('message A { > ] ', 100000), 'stray.proto')", "nil "},
+        {"nested option values",
+         "return require('pb').load('option (x) = ' .. string.rep('{ a: ', 100000), 'opt.proto')", "nil "},
+        {"brackets in strings and comments do not count",
+         "return require('pb').load('// ' .. string.rep('{', 1000) .. '\\n/* ' .. string.rep('{', 1000) .. "
+         "' */ message D { optional string s = 1 [default = \"' .. string.rep('{', 1000) .. '\"]; }', 'd.proto')",
+         "true"},
+        {"a file", "return require('pb').loadfile('" + data + "/proto/Deep.proto')", "nil Deep.proto:0:1: " + deep},
+        {"an import", "return require('pb').loadfile('" + data + "/proto/Imports.proto')",
+         "nil Deep.proto:0:1: " + deep},
+        {"a file of 20 levels", "return require('pb').loadfile('" + data + "/proto/Shallow.proto')", "true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string got = Run(c.code);
+        EXPECT_EQ(got.substr(0, c.expected.size()), c.expected) << got;
+        if (c.expected == "nil ") {
+            EXPECT_NE(got.find(deep), std::string::npos) << got;
+        }
+        if (c.expected == "nil e.proto:") {
+            EXPECT_EQ(got.find(deep), std::string::npos) << got;
+        }
+    }
 }
 
 }  // namespace

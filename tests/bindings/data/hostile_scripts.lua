@@ -122,6 +122,11 @@ local cases = {
   {"pb.loadfile of a missing system file", function() return assert(require("pb").loadfile("/etc/no-such-file")) end,
    raises = "pb.loadfile: path outside the data folders: /etc/no-such-file"},
 
+  -- Protocol texts nested past the parser's stack.
+  {"pb.load of 100,000 nested messages", function()
+     return assert(require("pb").load(("message A {"):rep(100000) .. ("}"):rep(100000)))
+   end, raises = "definitions nested deeper than 64 levels"},
+
   -- The heap's budget and the collector.
   {"string.rep of 2 GiB, upper-cased", function()
      return Starved(function() return ("x"):rep(2 ^ 31 - 4096):upper() end)
