@@ -10,13 +10,13 @@
 #include "engine/lua/LuaInt64.h"
 #include "engine/lua/LuaObjects.h"
 #include "engine/lua/LuaProtobuf.h"
+#include "engine/lua/LuaSocketSandbox.h"
 #include "engine/lua/ScriptLoader.h"
 
 extern "C" {
 int luaopen_cjson(lua_State* L);
 int luaopen_cjson_safe(lua_State* L);
 int luaopen_lpeg(lua_State* L);
-int luaopen_socket_core(lua_State* L);
 }
 
 namespace engine::lua {
@@ -408,7 +408,7 @@ LuaState::LuaState() : token_(std::make_shared<StateToken>()) {
     Preload(L_, "cjson", luaopen_cjson);
     Preload(L_, "cjson.safe", luaopen_cjson_safe);
     Preload(L_, "lpeg", luaopen_lpeg);
-    Preload(L_, "socket.core", luaopen_socket_core);
+    Preload(L_, "socket.core", OpenSocketCore);
     Preload(L_, "pb", OpenPb);
     Preload(L_, "protobuf.c", OpenProtobufC);
 
@@ -434,7 +434,7 @@ void LuaState::OpenNativeLibraries() {
     OpenInto(L_, "pb", OpenPb);
     OpenInto(L_, "lpeg", luaopen_lpeg);
     OpenInto(L_, "bit", luaopen_bit);
-    OpenInto(L_, "socket.core", luaopen_socket_core);
+    OpenInto(L_, "socket.core", OpenSocketCore);
     OpenInto(L_, "protobuf.c", OpenProtobufC);
     OpenInto(L_, "cjson", luaopen_cjson);
     OpenInto(L_, "cjson.safe", luaopen_cjson_safe);

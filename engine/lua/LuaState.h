@@ -1,8 +1,8 @@
 // LuaState: one LuaJIT state with the standard libraries, 64-bit integer boxes, the base of the
 // bound classes and a package searcher that serves `require` only through the state's
 // ScriptLoader (no modules from disk), sandboxed: no files, processes, native code, precompiled
-// chunks or debug library reach the scripts. Its heap is held to the scripts' memory budget
-// (LuaAllocator.h). Every
+// chunks or debug library reach the scripts, and the socket module is bounded
+// (LuaSocketSandbox.h). Its heap is held to the scripts' memory budget (LuaAllocator.h). Every
 // call into the state is protected: a script error is logged with its traceback and the operation
 // gives false or none. Scripts run in the interpreter (the JIT compiler is off and stays off), so
 // the watchdog of LuaCall.h can stop a runaway loop. Closing the state makes every handle into it

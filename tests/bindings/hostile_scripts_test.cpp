@@ -1,8 +1,8 @@
 // Hostile scripts through the real script host: the suite in data/hostile_scripts.lua (removed
 // library functions, the debug library, native addresses and raw memory, protocol files from
-// anywhere or nested too deep, the heap's budget, precompiled chunks, unbounded recursion,
-// out-of-range numbers), and scripts that destroy their own host on every path by which a script
-// runs.
+// anywhere or nested too deep, blocking sockets and raw descriptors, the heap's budget,
+// precompiled chunks, unbounded recursion, out-of-range numbers), and scripts that destroy their
+// own host on every path by which a script runs.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -65,7 +65,7 @@ TEST_F(HostileScriptsTest, EachHostileScriptMeetsItsCleanError) {
     auto results = host->CallFunction("Hostile.Run");
     ASSERT_TRUE(results && results->size() == 2);
     EXPECT_EQ((*results)[0].AsString(), "") << "failed cases";
-    EXPECT_EQ((*results)[1].AsInteger(), 67) << "cases run";
+    EXPECT_EQ((*results)[1].AsInteger(), 74) << "cases run";
     EXPECT_TRUE(log.Contains("precompiled chunk refused")) << "the host's own refusal is logged";
     EXPECT_TRUE(host->IsStarted());
     EXPECT_TRUE(host->DoString("assert(1 + 1 == 2)")) << "the state goes on";

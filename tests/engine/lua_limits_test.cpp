@@ -1,5 +1,6 @@
 // The script host's bounds on what a script can take: the heap's budget (and the collector's
-// options), the text load gathers from a reader and the nesting of protocol texts.
+// options), the text load gathers from a reader, the nesting of protocol texts, and sockets
+// that cannot block longer than a call may run or reach a descriptor they did not make.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -187,6 +188,131 @@ TEST_F(LuaLimitsTest, DeeplyNestedProtocolTextsAreRefusedBeforeTheParse) {
         if (c.expected == "nil e.proto:") {
             EXPECT_EQ(got.find(deep), std::string::npos) << got;
         }
+    }
+}
+
+// No socket call holds the client longer than a script call may run: every socket starts with
+// the limit as its timeout and cannot wait longer, sleeps and waits past the limit are refused,
+// and name look-ups (which no timeout bounds) are not made. Each case answers at once or after
+// one timeout of the limit (0.2 s); none depends on how long it took.
+TEST_F(LuaLimitsTest, SocketsCannotBlockPastTheLimit) {
+    ASSERT_TRUE(
+        state->DoString("socket = require 'socket.core'\n"
+                        "server = assert(socket.tcp()) assert(server:bind('127.0.0.1', 0))"
+                        " assert(server:listen(4))\n"
+                        "port = select(2, server:getsockname())\n"
+                        "function Listening() local s = assert(socket.tcp()) assert(s:bind('127.0.0.1', 0))"
+                        " assert(s:listen(1)) return s end\n"
+                        "function Pair() local s = Listening() local c = assert(socket.tcp())"
+                        " assert(c:connect('127.0.0.1', select(2, s:getsockname()))) return s, c end",
+                        "=setup"));
+    struct Case {
+        const char* name;
+        std::string code;
+        std::string expected;  // the start of the answer
+    } cases[] = {
+        {"a new tcp socket", "return socket.tcp():gettimeout()", "0.2"},
+        {"each constructor",
+         "local t = {} for _, f in ipairs({'tcp', 'tcp4', 'tcp6', 'udp', 'udp4', 'udp6'}) do"
+         " t[#t + 1] = socket[f]():gettimeout() end return table.concat(t, ',')",
+         "0.2,0.2,0.2,0.2,0.2,0.2"},
+        {"settimeout(nil)", "local s = socket.tcp() s:settimeout(nil) return s:gettimeout()", "0.2"},
+        {"a negative timeout", "local s = socket.udp() s:settimeout(-1) return s:gettimeout()", "0.2"},
+        {"a longer timeout", "local s = socket.tcp() s:settimeout(120) return s:gettimeout()", "0.2"},
+        {"a shorter timeout", "local s = socket.tcp() s:settimeout(0.05) return s:gettimeout()", "0.05"},
+        {"a receive from a peer that never sends", "local s, c = Pair() return c:receive()", "nil timeout"},
+        {"an accept that nobody answers", "return Listening():accept()", "nil timeout"},
+        {"an accepted socket",
+         "local s, c = Pair() local a = assert(s:accept()) return a:gettimeout(), select(2, a:receive(1))",
+         "0.2 timeout"},
+        {"socket.connect", "return socket.connect('127.0.0.1', port):gettimeout()", "0.2"},
+        {"socket.sleep(120)", "return socket.sleep(120)",
+         "error: socket.sleep: 120 s is longer than the script time limit of 0.2 s"},
+        {"socket.sleep(NaN)", "return socket.sleep(0 / 0)", "error: socket.sleep: "},
+        {"a short sleep", "socket.sleep(0.001) return 'slept'", "slept"},
+        {"select without a timeout", "return socket.select({server}, nil, nil)",
+         "error: socket.select: a timeout is required, at most the script time limit of 0.2 s"},
+        {"select without any timeout argument", "return socket.select({server})",
+         "error: socket.select: a timeout is required"},
+        {"select for ever", "return socket.select({server}, nil, -1)", "error: socket.select: a timeout is required"},
+        {"select longer than the limit", "return socket.select({server}, nil, 120)",
+         "error: socket.select: a timeout of 120 s is longer than the script time limit of 0.2 s"},
+        {"select within the limit", "local r, w, e = socket.select({Listening()}, nil, 0) return #r, e", "0 timeout"},
+        {"the dns reverse look-ups", "return socket.dns.tohostname('127.0.0.1')",
+         "error: 'socket.dns.tohostname' is not available to scripts: a name look-up cannot be bounded"},
+        {"getnameinfo", "return socket.dns.getnameinfo('127.0.0.1')",
+         "error: 'socket.dns.getnameinfo' is not available to scripts"},
+        {"toip of a name", "return socket.dns.toip('example.invalid')",
+         "error: socket.dns.toip: 'example.invalid' is a host name: scripts give numeric addresses"},
+        {"getaddrinfo of a name", "return socket.dns.getaddrinfo('localhost')",
+         "error: socket.dns.getaddrinfo: 'localhost' is a host name"},
+        {"getaddrinfo of an address", "return socket.dns.getaddrinfo('127.0.0.1')[1].addr", "127.0.0.1"},
+        {"gethostname stays", "return type(socket.dns.gethostname())", "string"},
+        {"connect to a host name", "return socket.tcp():connect('example.invalid', 80)",
+         "error: connect: 'example.invalid' is a host name"},
+        {"socket.connect to a host name", "return socket.connect('localhost', 80)",
+         "error: socket.connect: 'localhost' is a host name"},
+        {"bind to a host name", "return socket.tcp():bind('localhost', 0)", "error: bind: 'localhost' is a host name"},
+        {"a service name", "return socket.tcp():connect('127.0.0.1', 'http')",
+         "error: connect: 'http' is not a port number"},
+        {"setpeername to a host name", "return socket.udp():setpeername('example.invalid', 53)",
+         "error: setpeername: 'example.invalid' is a host name"},
+        {"sendto a host name", "return socket.udp():sendto('x', 'example.invalid', 53)",
+         "error: sendto: 'example.invalid' is a host name"},
+        {"sendto an address", "local u = socket.udp() local n = u:sendto('x', '127.0.0.1', port) u:close() return n",
+         "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string got = Run(c.code);
+        EXPECT_EQ(got.substr(0, c.expected.size()), c.expected) << got;
+    }
+    // With the watchdog off nothing is cut.
+    engine::lua::SetScriptTimeLimit(0);
+    EXPECT_EQ(Run("local s = socket.tcp() s:settimeout(120) return s:gettimeout()"), "120 -1");
+}
+
+// Scripts reach only the descriptors of the sockets they made: no setfd on any kind of socket,
+// select takes socket objects only, and the class metatables stay hidden, so not even a socket's
+// own methods can be swapped. Opening the library again gives the same bounded table.
+TEST_F(LuaLimitsTest, SocketsTouchNoDescriptorTheyDidNotMake) {
+    ASSERT_TRUE(
+        state->DoString("socket = require 'socket.core'\n"
+                        "server = assert(socket.tcp()) assert(server:bind('127.0.0.1', 0))"
+                        " assert(server:listen(4))\n"
+                        "client = assert(socket.tcp()) assert(client:connect('127.0.0.1', select(2, "
+                        "server:getsockname())))\n"
+                        "accepted = assert(server:accept())\n"
+                        "connected = socket.udp() assert(connected:setpeername('127.0.0.1', 9))",
+                        "=setup"));
+    const std::string refused = "error: 'setfd' is not available to scripts";
+    struct Case {
+        const char* name;
+        std::string code;
+        std::string expected;
+    } cases[] = {
+        {"setfd of a new tcp socket", "return socket.tcp():setfd(1)", refused},
+        {"setfd of a server", "return server:setfd(1)", refused},
+        {"setfd of a client", "return client:setfd(1)", refused},
+        {"setfd of an accepted socket", "return accepted:setfd(1)", refused},
+        {"setfd of a udp socket", "return socket.udp():setfd(1)", refused},
+        {"setfd of a connected udp socket", "return connected:setfd(1)", refused},
+        {"getfd stays", "return type(client:getfd())", "number"},
+        {"a socket's metatable", "return getmetatable(client)", "false"},
+        {"select of a table posing as a socket",
+         "return socket.select({{getfd = function() return 1 end, dirty = function() return true end}}, nil, 0)",
+         "error: socket.select: entry 1 of argument 1 is a table, not a socket"},
+        {"select of a number", "return socket.select(nil, {client, 1}, 0)",
+         "error: socket.select: entry 2 of argument 2 is a number, not a socket"},
+        {"select of sockets", "local r, w = socket.select(nil, {client}, 0) return w[1] == client", "true"},
+        {"the library opened again", "return package.preload['socket.core']() == socket", "true"},
+        {"setfd after the library opened again", "package.preload['socket.core']() return socket.tcp():setfd(1)",
+         refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string got = Run(c.code);
+        EXPECT_EQ(got.substr(0, c.expected.size()), c.expected) << got;
     }
 }
 

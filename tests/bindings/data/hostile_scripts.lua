@@ -127,6 +127,23 @@ local cases = {
      return assert(require("pb").load(("message A {"):rep(100000) .. ("}"):rep(100000)))
    end, raises = "definitions nested deeper than 64 levels"},
 
+  -- Sockets that block past the call's limit, name look-ups, descriptors the script did not make.
+  {"socket.sleep(120)", function() return require("socket.core").sleep(120) end,
+   raises = "socket.sleep: 120 s is longer than the script time limit of 5 s"},
+  {"socket.select without a timeout", function()
+     local socket = require("socket.core"); return socket.select({socket.tcp()}, nil, nil)
+   end, raises = "socket.select: a timeout is required"},
+  {"socket.select of a table posing as a socket", function()
+     return require("socket.core").select({{getfd = function() return 1 end}}, nil, 0)
+   end, raises = "socket.select: entry 1 of argument 1 is a table, not a socket"},
+  {"a socket without a timeout", function() return require("socket.core").tcp():gettimeout() end, gives = 5},
+  {"socket.dns.tohostname", function() return require("socket.core").dns.tohostname("127.0.0.1") end,
+   raises = "'socket.dns.tohostname' is not available to scripts"},
+  {"socket.connect to a host name", function() return require("socket.core").connect("example.invalid", 80) end,
+   raises = "socket.connect: 'example.invalid' is a host name"},
+  {"setfd", function() return require("socket.core").tcp():setfd(-1) end,
+   raises = "'setfd' is not available to scripts"},
+
   -- The heap's budget and the collector.
   {"string.rep of 2 GiB, upper-cased", function()
      return Starved(function() return ("x"):rep(2 ^ 31 - 4096):upper() end)
