@@ -212,10 +212,12 @@ TEST_F(LuaLimitsTest, SocketsCannotBlockPastTheLimit) {
         std::string expected;  // the start of the answer
     } cases[] = {
         {"a new tcp socket", "return socket.tcp():gettimeout()", "0.2"},
+        // The IPv6 ones only where the machine has IPv6.
         {"each constructor",
-         "local t = {} for _, f in ipairs({'tcp', 'tcp4', 'tcp6', 'udp', 'udp4', 'udp6'}) do"
-         " t[#t + 1] = socket[f]():gettimeout() end return table.concat(t, ',')",
-         "0.2,0.2,0.2,0.2,0.2,0.2"},
+         "local odd = {} for _, f in ipairs({'tcp', 'tcp4', 'tcp6', 'udp', 'udp4', 'udp6'}) do"
+         " local s = socket[f]() if s and s:gettimeout() ~= 0.2 or not s and not f:find('6') then"
+         " odd[#odd + 1] = f end end return #odd == 0 and 'all' or table.concat(odd, ',')",
+         "all"},
         {"settimeout(nil)", "local s = socket.tcp() s:settimeout(nil) return s:gettimeout()", "0.2"},
         {"a negative timeout", "local s = socket.udp() s:settimeout(-1) return s:gettimeout()", "0.2"},
         {"a longer timeout", "local s = socket.tcp() s:settimeout(120) return s:gettimeout()", "0.2"},
