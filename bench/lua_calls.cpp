@@ -10,6 +10,8 @@
 //   script -> native: a bound method called from a Lua loop, against a raw C function method;
 //     a bound property read against a raw C __index function that serves the same field.
 //   script only: records built, sorted and formatted, and a numeric loop.
+//   the heap: allocating script work with the script heap's counting allocator against LuaJIT's
+//     own allocator.
 // The script-side benchmarks run in three engines (argument /0 as shipped: interpreter with the
 // watchdog's hook; /1 interpreter without a hook; /2 JIT compiler on), the figures behind the
 // choice in docs/scripting.md.
@@ -23,6 +25,8 @@
 #include "bindings/Bindings.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/lua/LuaAllocator.h"
+#include "engine/lua/LuaCall.h"
 #include "engine/lua/LuaClass.h"
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaState.h"
@@ -242,6 +246,42 @@ void ScriptOnly_Records(benchmark::State& state) { RunScript(state, kRecords); }
 void ScriptOnly_NumericLoop(benchmark::State& state) { RunScript(state, kNumeric); }
 BENCHMARK(ScriptOnly_Records)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(ScriptOnly_NumericLoop)->Arg(0)->Arg(1)->Arg(2);
+
+// The script heap's allocator: allocating work on a state whose heap is counted and held to the
+// budget, as shipped (/0), against the same state made by luaL_newstate with LuaJIT's own
+// allocator (/1). Both run interpreted inside a counted script call (so the budget's check runs)
+// with the watchdog's hook set but its limit off; only the allocator differs.
+constexpr const char* kChurn = R"(
+local t = {}
+for i = 1, 1000 do t[i] = {key = "k" .. i, list = {i, i + 1}} end
+local s = {}
+for i = 1, 1000, 10 do s[#s + 1] = t[i].key .. ":" .. t[i].list[2] end
+return #table.concat(s, ",")
+)";
+
+void RunOnHeap(benchmark::State& state, const char* code) {
+    lua_State* L = state.range(0) == 0 ? engine::lua::NewBudgetedState() : luaL_newstate();
+    luaL_openlibs(L);
+    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    engine::lua::SetScriptTimeLimit(0);
+    {
+        engine::lua::ScriptCall call(L);
+        luaL_loadstring(L, code);
+        const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        for (auto _ : state) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+            lua_pcall(L, 0, 1, 0);
+            lua_pop(L, 1);
+        }
+    }
+    engine::lua::SetScriptTimeLimit(engine::lua::kDefaultScriptTimeLimit);
+    lua_close(L);
+}
+
+void Heap_Records(benchmark::State& state) { RunOnHeap(state, kRecords); }
+void Heap_TableAndStringChurn(benchmark::State& state) { RunOnHeap(state, kChurn); }
+BENCHMARK(Heap_Records)->Arg(0)->Arg(1);
+BENCHMARK(Heap_TableAndStringChurn)->Arg(0)->Arg(1);
 
 }  // namespace
 
