@@ -99,7 +99,9 @@ bool NumericPort(const char* port) {
 // Raises unless the host at `at` and the port after it are numeric (a missing one is left to the
 // library's own checks).
 void CheckAddress(lua_State* L, int at, bool wildcard, const char* who) {
-    if (lua_type(L, at) == LUA_TSTRING && !NumericHost(lua_tostring(L, at), wildcard))
+    // A number is read as text by the library too ("1e+300" would be looked up).
+    const int hostType = lua_type(L, at);
+    if ((hostType == LUA_TSTRING || hostType == LUA_TNUMBER) && !NumericHost(lua_tostring(L, at), wildcard))
         luaL_error(L,
                    "%s: '%s' is a host name: scripts give numeric addresses (a name look-up cannot be bounded by a "
                    "timeout)",
@@ -114,6 +116,22 @@ void CheckAddress(lua_State* L, int at, bool wildcard, const char* who) {
 int AddressChecked(lua_State* L) {
     CheckAddress(L, static_cast<int>(lua_tointeger(L, lua_upvalueindex(2))), lua_toboolean(L, lua_upvalueindex(3)),
                  lua_tostring(L, lua_upvalueindex(4)));
+    return CallOriginal(L);
+}
+
+// sock:setoption(name, value). Upvalue 1: the library's. A linger makes close wait for unsent
+// data, so it may not be longer than the limit either.
+int SetOption(lua_State* L) {
+    const double limit = ScriptTimeLimit();
+    const char* name = lua_tostring(L, 2);
+    if (limit > 0 && name && std::strcmp(name, "linger") == 0 && lua_istable(L, 3)) {
+        lua_getfield(L, 3, "timeout");
+        const double linger = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        if (!(linger <= limit))
+            return luaL_error(L, "setoption: a linger of %f s is longer than the script time limit of %f s", linger,
+                              limit);
+    }
     return CallOriginal(L);
 }
 
@@ -261,6 +279,7 @@ void BoundClasses(lua_State* L) {
             Refuse(L, methods, "setfd", "setfd", "a socket keeps the descriptor it made");
             Wrap(L, methods, "settimeout", SetTimeout);
             Wrap(L, methods, "accept", MakeBounded);
+            Wrap(L, methods, "setoption", SetOption);
             WrapAddress(L, methods, "connect", 2, false);
             WrapAddress(L, methods, "bind", 2, true);
             WrapAddress(L, methods, "setpeername", 2, true);

@@ -5,6 +5,7 @@
 //     one) starts with a blocking timeout of the limit; settimeout cannot raise it past the limit
 //     (nil, a negative or a longer value becomes the limit). A total timeout ("t") stays free: each
 //     call still waits at most the blocking one.
+//   - A linger (setoption "linger", which makes close wait) longer than the limit is refused.
 //   - socket.sleep longer than the limit is refused; socket.select needs a timeout of at most the
 //     limit and takes only socket objects.
 //   - Name look-ups, which no timeout bounds, are refused: socket.dns.tohostname and getnameinfo,
