@@ -356,6 +356,39 @@ TEST_F(PatchDownloadTest, AFailedCommitShowsTheRetryBoxInsteadOfLoading) {
     EXPECT_EQ(Check().content, CacheContent::Server) << Check().why;
 }
 
+// Without a message box (a tool, a test scene, an embedding without the UI) a failed commit
+// cannot be retried: the start-up ends at once, without preloads, and the next run commits.
+TEST_F(PatchDownloadTest, AFailedCommitWithoutAMessageBoxEndsTheStartUpAndTheNextRunCommits) {
+    const std::string record = cache + "PatchStaging/commit.json";
+    qv::ResourcesLinks::Get().showOkBox = nullptr;
+    engine::Files::beforeRenameForTesting = [&](const std::string& path) { return path.rfind(record, 0) != 0; };
+    const std::string noBox = "[PatchStaging]the commit failed and no message box can offer a retry";
+    ASSERT_TRUE(RunPatch([&] { return log.Contains(noBox); }));
+    Tick();
+    EXPECT_FALSE(module->IsPatchCommitPending());
+    EXPECT_TRUE(log.Contains("[BundleLoad]the start-up ends: the patch could not be committed"));
+    TickFrames(30);
+    EXPECT_EQ(log.Count(noBox), 1u);
+    EXPECT_FALSE(log.Contains("[BundleLoad]Initialize finish."));
+    EXPECT_FALSE(qv::BundleLoadManager::IsBundleInitOk());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Check().content, CacheContent::Package) << Check().why;
+    const std::set<std::string> staged = StagedOnDisk();
+    EXPECT_TRUE(staged.count("lua.vanta3d"));
+
+    // The staged files wait: the next run takes them without fetching them again.
+    Restart();
+    server->ClearLog();
+    ASSERT_TRUE(RunPatch());
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(Check().content, CacheContent::Server) << Check().why;
+    for (const auto& name : staged) {
+        if (name != ResourceUpdateModule::ClientVersionABName) {
+            EXPECT_EQ(Hits(name), 0) << name;
+        }
+    }
+}
+
 // A recorded commit that cannot be finished at the start is tried once more, then the cache is
 // wiped instead of deciding the version from a half-moved cache.
 TEST_F(PatchDownloadTest, ARecordedCommitThatCannotBeFinishedIsTriedTwiceThenWiped) {
