@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -88,6 +87,12 @@ protected:
     void Restart() {
         Crash();
         StartClient();
+    }
+    // A fresh server (no log, no faults) on the same files, at another address.
+    void NewServer() {
+        server->Stop();
+        server = std::make_unique<qvserver::FileServer>(filesDir);
+        ASSERT_TRUE(server->Start());
     }
     // The patch check with the client version file, as the launch runs it for a client inside
     // the server's range; ends when the bundle check is done, `stop` holds or a box is up.
@@ -240,10 +245,10 @@ TEST_F(PatchDownloadTest, CutTransferLeavesThePackageContentAndTheNextRunResumes
             EXPECT_EQ(staged.count("lua.vanta3d"), 1u) << "the phase was under way";
         }
         EXPECT_FALSE(staged.count(c.file));
-        std::map<std::string, int> before;
-        for (const auto& name : changed) before[name] = Hits(name);
 
-        server->ClearFaults();
+        // The next run talks to a server of its own over the same files: a request of the
+        // killed client still on its way is never counted as one of the next run's.
+        NewServer();
         StartClient();
         EXPECT_EQ(module->ClientVersionType(), ClientVersionNewType::SPathNew);
         ASSERT_TRUE(RunPatch());
@@ -253,7 +258,7 @@ TEST_F(PatchDownloadTest, CutTransferLeavesThePackageContentAndTheNextRunResumes
         EXPECT_EQ(qv::Client::Version(), kVersion);
         for (const auto& name : changed) {
             if (name == ResourceUpdateModule::ClientVersionABName) continue;  // also the version file
-            EXPECT_EQ(Hits(name), before[name] + (staged.count(name) ? 0 : 1)) << name;
+            EXPECT_EQ(Hits(name), staged.count(name) ? 0 : 1) << name;
         }
         Crash();
     }
