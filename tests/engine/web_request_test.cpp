@@ -80,6 +80,14 @@ private:
 
 class WebRequestTest : public qvtest::EngineTest {
 protected:
+    // 200000 bytes of a repeating pattern at `path` (more than one piece of a transfer); the bytes.
+    static std::string WritePackageFile(const std::string& path) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::string content(200000, '\0');
+        for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 251);
+        std::ofstream(path, std::ios::binary) << content;
+        return content;
+    }
     void SetUp() override {
         EngineTest::SetUp();
         AddRoutes();
@@ -468,10 +476,7 @@ TEST_F(WebRequestTest, BodyLimitEndsTheTransferAsADataProcessingError) {
 // digest needs no second read); one that throws ends the transfer as a storage failure.
 TEST_F(WebRequestTest, BodyObserverSeesEveryPieceInOrder) {
     const std::string path = tempDir + "/package/observed.bin";
-    std::filesystem::create_directories(tempDir + "/package");
-    std::string content(200000, '\0');
-    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 251);
-    std::ofstream(path, std::ios::binary) << content;
+    const std::string content = WritePackageFile(path);
     for (const bool toFile : {false, true}) {
         SCOPED_TRACE(toFile ? "to a file" : "to memory");
         auto request = WebRequest::Get("file://" + path);
@@ -496,10 +501,7 @@ TEST_F(WebRequestTest, BodyObserverSeesEveryPieceInOrder) {
 
 TEST_F(WebRequestTest, ReadsPackageFilesThroughFileUrls) {
     const std::string path = tempDir + "/package/data.bin";
-    std::filesystem::create_directories(tempDir + "/package");
-    std::string content(200000, '\0');
-    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 251);
-    std::ofstream(path, std::ios::binary) << content;
+    const std::string content = WritePackageFile(path);
 
     auto request = Run(WebRequest::Get("file://" + path));
     EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();
