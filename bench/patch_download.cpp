@@ -4,8 +4,9 @@
 // same URLs ten at a time into files written, flushed and renamed the same way (the folder
 // flushed after the rename). The plain transfer flushes off its transfer loop, on as many
 // worker threads as the client's background jobs have, so both keep ten transfers moving while
-// the disk catches up and both end with every file durable under its name. The pair reads as
-// the client's speed relative to the plain transfer's.
+// the disk catches up and both end with every file durable under its name. It runs twice: as
+// it is, and with the client's MD5 work (each body hashed as it arrives and compared with the
+// list), the fair baseline. The pairs read as the client's speed relative to each.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -19,9 +20,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,14 +175,27 @@ struct Transfer {
     fs::path temp, target;
     int fd = -1;
     bool writeFailed = false;
+    std::unique_ptr<qv::Md5Stream> md5;  // with the MD5 work only
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
-    if (::write(t->fd, data, n) == static_cast<ssize_t>(n)) return n;
-    t->writeFailed = true;
-    return 0;
+    if (::write(t->fd, data, n) != static_cast<ssize_t>(n)) {
+        t->writeFailed = true;
+        return 0;
+    }
+    if (t->md5) t->md5->Update(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), n));
+    return n;
+}
+
+// The server's list: name -> MD5, for the plain transfer's check.
+std::map<std::string, std::string> ListedMd5() {
+    std::ifstream in(ServerTree().root / "files/g/assets/Linux/FileList.json");
+    const nlohmann::json list = nlohmann::json::parse(in);
+    std::map<std::string, std::string> out;
+    for (const auto& [name, entry] : list.items()) out[name] = entry["MD5"].get<std::string>();
+    return out;
 }
 
 // The flush, rename and folder flush of finished transfers, on the same number of threads the
@@ -243,8 +260,10 @@ private:
 };
 
 // The plain transfer of every file, ten in flight, to the last file durable; seconds, or -1.
-double RunPlainCurl(int run) {
+// With `md5` each body is hashed as it arrives and must match the list.
+double RunPlainCurl(int run, bool md5) {
     const Tree& tree = ServerTree();
+    static const std::map<std::string, std::string> listed = ListedMd5();
     // A folder as deep as the client's cache, made the same way just before the transfers: the
     // file system places a new folder's files by where it put the folder, and creating a file
     // costs more in places where many were deleted in the last minutes (other programs, the
@@ -263,6 +282,7 @@ double RunPlainCurl(int run) {
         t.temp = out / (t.name + ".tmp");
         t.fd = ::open(t.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (t.fd < 0) ++failed;
+        if (md5) t.md5 = std::make_unique<qv::Md5Stream>();
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, (Server().BaseUrl() + "g/assets/Linux/" + t.name).c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
@@ -284,6 +304,7 @@ double RunPlainCurl(int run) {
             long status = 0;
             curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
             if (msg->data.result != CURLE_OK || status != 200 || t->writeFailed) ++failed;
+            if (t->md5 && t->md5->Hex() != listed.at(t->name)) ++failed;
             curl_multi_remove_handle(multi, msg->easy_handle);
             curl_easy_cleanup(msg->easy_handle);
             --running;
@@ -297,9 +318,7 @@ double RunPlainCurl(int run) {
     return failed ? -1 : seconds;
 }
 
-void Report(benchmark::State& state, int runs) {
-    state.SetBytesProcessed(ServerTree().bytes * runs);
-}
+void Report(benchmark::State& state, int runs) { state.SetBytesProcessed(ServerTree().bytes * runs); }
 
 // Every run of either case, in every repetition, writes into a folder of its own: one left by an
 // earlier run would be wiped or written over first.
@@ -324,10 +343,11 @@ void BM_PatchDownloadPhase(benchmark::State& state) {
 BENCHMARK(BM_PatchDownloadPhase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_PatchDownloadPlainCurl(benchmark::State& state) {
+    const bool md5 = state.range(0) != 0;
     int run = 0;
     for (auto _ : state) {
         ++run;
-        const double seconds = RunPlainCurl(NextRun());
+        const double seconds = RunPlainCurl(NextRun(), md5);
         if (seconds < 0) {
             state.SkipWithError("a transfer failed");
             return;
@@ -336,11 +356,21 @@ void BM_PatchDownloadPlainCurl(benchmark::State& state) {
     }
     Report(state, run);
 }
-BENCHMARK(BM_PatchDownloadPlainCurl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+// Argument 1: with the client's MD5 work (the fair baseline); 0: the transfer alone.
+BENCHMARK(BM_PatchDownloadPlainCurl)
+    ->ArgName("md5")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
-// The client's download phase keeps at least nine tenths of the plain transfer's speed.
-QV_BENCH_PAIR("BM_PatchDownloadPhase/iterations:1/manual_time", "BM_PatchDownloadPlainCurl/iterations:1/manual_time",
-              SpeedAtLeast, 0.9);
+// The client's download phase keeps at least nine tenths of the speed of the plain transfer
+// doing the same MD5 work. Against the transfer alone the figure shows what the check costs.
+QV_BENCH_PAIR("BM_PatchDownloadPhase/iterations:1/manual_time",
+              "BM_PatchDownloadPlainCurl/md5:1/iterations:1/manual_time", SpeedAtLeast, 0.9);
+QV_BENCH_PAIR("BM_PatchDownloadPhase/iterations:1/manual_time",
+              "BM_PatchDownloadPlainCurl/md5:0/iterations:1/manual_time", SpeedAtLeast, 0.9);
 
 }  // namespace
 

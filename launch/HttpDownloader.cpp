@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/io/WebRequest.h"
+#include "resources/AssetBundleMD5.h"
 
 namespace qv {
 
@@ -37,6 +38,13 @@ engine::Task HttpDownloader::Download(std::string file) {
             request->SetDownloadFile(downloadFile);
             request->flushDownloadFile = flushDownloadFile;
         }
+        // Each attempt hashes its own body from the first byte.
+        bodyMd5.clear();
+        std::shared_ptr<Md5Stream> digest;
+        if (hashBody) {
+            digest = std::make_shared<Md5Stream>();
+            request->onBodyBytes = [digest](std::span<const uint8_t> piece) { digest->Update(piece); };
+        }
         idleTime_ = 0;
         progress = 0;
         timedOut_ = false;
@@ -64,6 +72,7 @@ engine::Task HttpDownloader::Download(std::string file) {
             error = "HttpDownloader timeout";
         } else if (request->error().empty()) {
             bytes = request->TakeData();
+            if (digest) bodyMd5 = digest->Hex();
             isDone = true;
         } else {
             error = request->error();

@@ -66,34 +66,51 @@ void ResumeLoadingImages() {
 // The pressed flag of the last box a run of the checks put up.
 struct RunBox {
     std::weak_ptr<bool> pressed;
+    bool handled = false;  // shown through a link that names its boxes
+    uint64_t handle = 0;   // 0 there: dropped as a duplicate, so no box of the run is up
     void reset() { *this = RunBox(); }
 };
 RunBox& LastRunBox() { return engine::SessionSlot<RunBox>(); }
 
 std::shared_ptr<bool> ShowOkBox(const std::string& text, std::function<void()> onOk = {}) {
     ResourcesLinks& links = ResourcesLinks::Get();
-    if (!links.showOkBox) {
+    if (!links.showOkBox && !links.showHandledOkBox) {
         engine::Debug::LogError("[LaunchManager]no message box for: " + text);
         return nullptr;
     }
     auto pressed = std::make_shared<bool>(false);
-    links.showOkBox(text, [pressed, onOk = std::move(onOk)] {
+    auto action = [pressed, onOk = std::move(onOk)] {
         *pressed = true;
         if (onOk) onOk();
         if (auto& close = ResourcesLinks::Get().closeMessageBox) close();
-    });
-    LastRunBox().pressed = pressed;
+    };
+    RunBox& box = LastRunBox();
+    box.handled = static_cast<bool>(links.showHandledOkBox);
+    box.handle = 0;
+    if (box.handled)
+        box.handle = links.showHandledOkBox(text, std::move(action));
+    else
+        links.showOkBox(text, std::move(action));
+    box.pressed = pressed;
     return pressed;
 }
 
 // A run stopped while its box waited (a new connect stops the old one) leaves the box up with
 // nobody waiting on it: it is closed before the new run asks anything.
+// Another box may stand above it, so the run's own box is withdrawn by its handle; only a
+// message box that names no boxes leaves the one on top to close.
 void CloseBoxOfAStoppedRun() {
-    std::shared_ptr<bool> pressed = LastRunBox().pressed.lock();
-    LastRunBox().pressed.reset();
+    const RunBox box = LastRunBox();
+    LastRunBox().reset();
+    std::shared_ptr<bool> pressed = box.pressed.lock();
     if (!pressed || *pressed) return;
     *pressed = true;
-    if (auto& close = ResourcesLinks::Get().closeMessageBox) close();
+    const ResourcesLinks& links = ResourcesLinks::Get();
+    if (box.handled) {
+        if (box.handle != 0 && links.withdrawMessageBox) links.withdrawMessageBox(box.handle);
+        return;
+    }
+    if (links.closeMessageBox) links.closeMessageBox();
 }
 
 std::vector<std::string> BaseUrls(const std::string& setting) {

@@ -365,6 +365,7 @@ void ResourceUpdateModule::DeleteLocalCacheDialog(bool isLogin) {
         module->continueDownload_ = false;
         module->StopAllCoroutines();
         module->commitPending_ = false;  // its retry went with the routines, the staging with the cache
+        module->commitFailed_ = false;
         if (auto& clearAll = FrameLinks::Get().clearMessageBoxes) clearAll();
         module->StartCoroutine(module->Reset());
         module->DeleteLocalCache();

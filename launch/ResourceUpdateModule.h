@@ -183,9 +183,11 @@ public:
     void AddToFileTxtVerify(const std::string& bundleName) override;
     // Commits the staged patch (when this run fetched one) and sends the patch's names to the
     // cache. A commit that fails shows the retry box (text 108) until one goes through; the
-    // names join the cache's list only then (IsPatchCommitPending meanwhile).
+    // names join the cache's list only then (IsPatchCommitPending meanwhile). Without a retry
+    // box (no message-box link) the failure is final for this run (IsPatchCommitFailed).
     void SetPatchFileListToDPath() override;
     bool IsPatchCommitPending() const override { return commitPending_; }
+    bool IsPatchCommitFailed() const override { return commitFailed_; }
 
     bool SaveBytesToFile(const std::string& bundleName, const std::vector<uint8_t>& bytes) override;
     std::optional<std::string> StagedFilePath(const std::string& bundleName) override;
@@ -341,6 +343,7 @@ private:
     std::shared_ptr<engine::BackgroundJob<bool>> stagedVerifyWrite_;
     bool patchFetched_ = false;
     bool commitPending_ = false;
+    bool commitFailed_ = false;
 };
 
 }  // namespace qv

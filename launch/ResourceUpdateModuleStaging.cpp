@@ -92,8 +92,8 @@ void ResourceUpdateModule::LateUpdate() {
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [name, e] : stagedVerify_) json[name] = e.ToJson();
     engine::Files::CreateDirectories(StagingFolder());
-    stagedVerifyWrite_ = engine::RunInBackground<bool>(
-        [path = StagingFolder() + AppConst::FilesTextVerifyName, text = json.dump(2)] {
+    stagedVerifyWrite_ =
+        engine::RunInBackground<bool>([path = StagingFolder() + AppConst::FilesTextVerifyName, text = json.dump(2)] {
             return engine::Files::WriteFileAtomic(path, text);
         });
 }
@@ -163,6 +163,7 @@ std::string ResourceUpdateModule::SaveNetAssetBundleManifestToCache(const std::v
 void ResourceUpdateModule::SetPatchFileListToDPath() {
     std::vector<std::string> names = std::move(patchList_);
     patchList_.clear();
+    commitFailed_ = false;
     // Without a fetch in this run the staging folder holds another run's leftovers, which wait
     // for the next patch.
     if (!patchFetched_ || CommitStagedPatch()) {
@@ -178,7 +179,11 @@ void ResourceUpdateModule::SetPatchFileListToDPath() {
 engine::Task ResourceUpdateModule::RetryCommitRoutine(std::vector<std::string> names) {
     ResourcesLinks& links = ResourcesLinks::Get();
     if (!links.showOkBox) {
+        // Nobody can be asked: the start-up ends here instead of waiting for an answer that
+        // cannot come. The content in force stays; the staged files wait for the next run.
         engine::Debug::LogError(std::string(kTag) + "the commit failed and no message box can offer a retry");
+        commitPending_ = false;
+        commitFailed_ = true;
         co_return;
     }
     for (;;) {

@@ -337,11 +337,13 @@ engine::Task LoginManager::WatchRestoredReplies() {
     auto last = news();
     uint64_t since = NetUtil::MonotonicMs();
     const uint64_t limit = static_cast<uint64_t>(kRestoredReplySeconds * 1000.0);
+    bool warned = false;
     while (true) {
         if (!self || generation != restoreGeneration_) co_return;
         if (news() != last) {
             last = news();
             since = NetUtil::MonotonicMs();
+            warned = false;
             // The server answers after all: its box would now close a live road.
             WithdrawRestoredReplyLost();
         }
@@ -350,7 +352,10 @@ engine::Task LoginManager::WatchRestoredReplies() {
             co_return;
         }
         if (!restoredReplyBox_ && NetUtil::MonotonicMs() > since + limit) {
-            engine::Debug::LogWarning("[LoginManager] a reply awaited on the restored link did not come");
+            if (!warned) engine::Debug::LogWarning("[LoginManager] a reply awaited on the restored link did not come");
+            warned = true;
+            // A box of the same text already up (a network-error retry) drops the request: the
+            // watch asks again on a later frame, once that box has gone.
             ShowRestoredReplyLost();
         }
         co_await engine::NextFrame{};
@@ -381,6 +386,9 @@ void LoginManager::ShowRestoredReplyLost() {
             });
         },
         true);
+    // Handle 0 from a message box that names its boxes: the request was dropped as a duplicate,
+    // so no box of the watch is up.
+    if (restoredReplyHandle_ == 0 && FrameLinks::Get().showHandledMessageBox) restoredReplyBox_ = 0;
 }
 
 bool LoginManager::TakeRestoredReplyLost(uint64_t serial) {

@@ -40,8 +40,10 @@ void ABDownloadTask::Start() {
             stagedPath_ = *path;
             bodyFile_ = *path + kBodySuffix;
             downloader_->downloadFile = bodyFile_;
-            // StageFile flushes the body on a worker once it is checked.
+            // StageFile flushes the body on a worker once it is checked, against the MD5
+            // taken while the bytes arrived.
             downloader_->flushDownloadFile = false;
+            downloader_->hashBody = true;
         }
     }
     AssetBundleModule* module = AssetBundleModule::GetInst();
@@ -91,9 +93,10 @@ bool ABDownloadTask::StartStaging() {
     if (!bodyFile_.empty() && engine::Files::FileExists(bodyFile_)) {
         // Plain data only: the worker sees the paths and the expected record; it reads the body
         // in chunks, so its size never matters to memory.
-        job_ = engine::RunInBackground<Staged>([body = bodyFile_, file = stagedPath_, expected = *entry, n = name] {
-            return StageFile(body, file, expected, n);
-        });
+        job_ = engine::RunInBackground<Staged>(
+            [body = bodyFile_, file = stagedPath_, expected = *entry, n = name, md5 = downloader_->bodyMd5] {
+                return StageFile(body, file, expected, n, md5);
+            });
         return true;
     }
     auto path = update->StagedFilePath(name);
@@ -124,7 +127,8 @@ bool ABDownloadTask::StartStaging() {
 }
 
 ABDownloadTask::Staged ABDownloadTask::StageFile(const std::string& body, const std::string& file,
-                                                 const AssetBundleMD5& expected, const std::string& n) {
+                                                 const AssetBundleMD5& expected, const std::string& n,
+                                                 const std::string& arrivedMd5) {
     Staged out;
     // A body that fails its check never takes the staged name.
     auto refuse = [&](std::string why) {
@@ -136,7 +140,9 @@ ABDownloadTask::Staged ABDownloadTask::StageFile(const std::string& body, const 
     if (size != expected.size)
         return refuse("[ABDownloadTask]" + n + " has " + std::to_string(size) + " bytes, the list says " +
                       std::to_string(expected.size));
-    const std::optional<std::string> md5 = AssetBundleMD5::FileMd5(body);
+    // The transfer hashed the bytes as they arrived; only a downloader that could not has the
+    // body read back.
+    const std::optional<std::string> md5 = arrivedMd5.empty() ? AssetBundleMD5::FileMd5(body) : arrivedMd5;
     if (!md5) return refuse("[ABDownloadTask]cannot read the downloaded " + n);
     if (*md5 != expected.MD5)
         return refuse("[ABDownloadTask]" + n + " has the MD5 " + *md5 + ", the list says " + expected.MD5);

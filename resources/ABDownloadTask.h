@@ -60,10 +60,11 @@ private:
         bool ok = false;
         std::string failure;  // logged on the main thread
     };
-    // On a worker: the streamed body checked (size, MD5 read in chunks), flushed and renamed
-    // to the staged path; removed when it fails.
+    // On a worker: the streamed body checked (its size, and the MD5 taken as it arrived, or
+    // read back in chunks when `arrivedMd5` is empty), flushed and renamed to the staged path;
+    // removed when it fails.
     static Staged StageFile(const std::string& body, const std::string& file, const AssetBundleMD5& expected,
-                            const std::string& n);
+                            const std::string& n, const std::string& arrivedMd5);
 
     std::string baseUrl_;
     std::shared_ptr<IHttpDownloader> downloader_;

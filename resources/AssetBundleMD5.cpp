@@ -33,6 +33,21 @@ std::string AssetBundleMD5::GenerateSrcAssetsMD5(const std::vector<std::string>&
     return Hex(digest, sizeof digest);
 }
 
+struct Md5Stream::State {
+    CryptoPP::Weak::MD5 md5;
+};
+
+Md5Stream::Md5Stream() : state_(std::make_unique<State>()) {}
+Md5Stream::~Md5Stream() = default;
+
+void Md5Stream::Update(std::span<const uint8_t> bytes) { state_->md5.Update(bytes.data(), bytes.size()); }
+
+std::string Md5Stream::Hex() {
+    uint8_t digest[CryptoPP::Weak::MD5::DIGESTSIZE];
+    state_->md5.Final(digest);  // also restarts the digest
+    return qv::Hex(digest, sizeof digest);
+}
+
 std::string AssetBundleMD5::Md5Hex(std::span<const uint8_t> bytes) {
     return UtilityHelp::GetMd5Hash(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -28,6 +29,23 @@ struct AssetBundleMD5 {
     nlohmann::json ToJson() const { return {{"name", name}, {"size", size}, {"MD5", MD5}}; }
     // Empty when the member types are wrong.
     static std::optional<AssetBundleMD5> FromJson(const nlohmann::json& json);
+};
+
+// An MD5 taken piece by piece, as a body arrives. One thread at a time.
+class Md5Stream {
+public:
+    Md5Stream();
+    ~Md5Stream();
+    Md5Stream(const Md5Stream&) = delete;
+    Md5Stream& operator=(const Md5Stream&) = delete;
+
+    void Update(std::span<const uint8_t> bytes);
+    // 32 lower-case hex digits of everything fed since the start; the stream starts again empty.
+    std::string Hex();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 class Utility {

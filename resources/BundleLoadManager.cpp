@@ -169,6 +169,12 @@ engine::Task BundleLoadManager::StartUp(std::function<void()> done) {
             co_await committed;
             if (update->IsResetting()) co_return;
         }
+        // A commit that failed with no way to ask for a retry ends the start-up as a reset
+        // does: no preloads, no ready report.
+        if (update->IsPatchCommitFailed()) {
+            engine::Debug::LogError("[BundleLoad]the start-up ends: the patch could not be committed");
+            co_return;
+        }
     }
     ResetDownload();
     preloadOK = false;
@@ -294,7 +300,8 @@ void BundleLoadManager::UpdateDownloadProgress() {
     const int64_t total = update ? update->NeedDownLoadAllSize() : 0;
     const int64_t current = FinishedBytes + runningBytes;
     if (current > m_DisplayedBytes && current <= total) m_DisplayedBytes = current;
-    S().LoadedProcess = total > 0 ? static_cast<float>(static_cast<double>(m_DisplayedBytes) / static_cast<double>(total)) : 0.0f;
+    S().LoadedProcess =
+        total > 0 ? static_cast<float>(static_cast<double>(m_DisplayedBytes) / static_cast<double>(total)) : 0.0f;
     if (update)
         update->SetUIText(Replace0(ResourcesLinks::GetText(202), ProgressText(m_DisplayedBytes, total)),
                           SpeedText(speed), "");

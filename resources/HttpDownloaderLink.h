@@ -25,6 +25,11 @@ public:
     std::string downloadFile;
     // False when the owner flushes the downloaded file itself, off the main thread.
     bool flushDownloadFile = true;
+    // Set before Download: the body's MD5 is taken as its bytes arrive, into bodyMd5 (32
+    // lower-case hex digits) after a successful transfer. A downloader that cannot leaves it
+    // empty, and the owner reads the body again.
+    bool hashBody = false;
+    std::string bodyMd5;
     // The transfer as a cooperative task; it keeps the downloader alive until it ends.
     virtual engine::Task Download(std::string fileName) = 0;
     // The base URLs in the order the next transfer tries them: the mirror that answered last first.

@@ -43,6 +43,11 @@ struct ResourcesLinks {
     // and its CloseUI; empty: the failure is logged and no box shows.
     std::function<void(const std::string& text, std::function<void()> onOk)> showOkBox;
     std::function<void()> closeMessageBox;
+    // The same OK box answering its handle (0 when it was dropped as a duplicate), and the
+    // withdrawal of the one box of a handle, on screen or waiting, without running its action;
+    // empty: the message box names no boxes (showOkBox and closeMessageBox serve).
+    std::function<uint64_t(const std::string& text, std::function<void()> onOk)> showHandledOkBox;
+    std::function<void(uint64_t handle)> withdrawMessageBox;
     // UIManager.GetUIConfig (type, id); empty: no row.
     std::function<std::optional<UIABConfigRow>(int type, int id)> getUIConfigRow;
     // UIManager.LoadUIConfig; empty: nothing.

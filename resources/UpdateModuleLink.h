@@ -70,6 +70,9 @@ public:
     // True while a patch whose commit failed waits for the player's retry; the content in force
     // stays as it was and nothing may load bundles meanwhile.
     virtual bool IsPatchCommitPending() const { return false; }
+    // True once a commit failed where no message box can offer its retry: the start-up ends
+    // there, the content in force stays and the staged files wait for the next run.
+    virtual bool IsPatchCommitFailed() const { return false; }
 
     // Stages a downloaded bundle whose bytes were checked against the verified list (size and
     // MD5) until the patch is committed; false (logged) on failure.

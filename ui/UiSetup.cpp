@@ -125,6 +125,11 @@ void RegisterUiWithFrame() {
         UI_MessageBox_Manager::GetInst().ShowMessageBox_OK("", text, std::move(onOk), "", "", true, true, true);
     };
     resources.closeMessageBox = links.closeMessageBox;
+    resources.showHandledOkBox = [](const std::string& text, std::function<void()> onOk) {
+        return UI_MessageBox_Manager::GetInst().ShowMessageBox_OKCancel("", text, std::move(onOk), nullptr, nullptr,
+                                                                        nullptr, false, "", "", true, true, true);
+    };
+    resources.withdrawMessageBox = links.withdrawMessageBox;
     resources.getUIConfigRow = [](int type, int id) -> std::optional<UIABConfigRow> {
         UIManager* ui = UIManager::GetInst();
         const UIABConfigClass* row = ui ? ui->GetUIConfig(type, id) : nullptr;

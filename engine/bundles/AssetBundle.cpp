@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
 #include "engine/assets/AssetReaders.h"
 #include "engine/assets/AudioClip.h"
@@ -28,6 +29,13 @@ namespace {
 
 // Larger entries are refused rather than inflated (a damaged or hostile archive stops here).
 constexpr zip_uint64_t kMaxEntryBytes = 512ull << 20;
+
+void NoReaderYet(const std::string& type) {
+    static std::set<std::string> said;
+    if (!said.insert(type).second) return;
+    Debug::LogWarning("[AssetBundle] no reader for " + type +
+                      " entries before the runtime starts: they load as nothing");
+}
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -351,6 +359,9 @@ std::shared_ptr<Asset> AssetBundle::Build(const Entry& e) {
         asset = (*reader)(e.name, json());
         if (!asset) return damaged();
     } else {
+        // The engine's own JSON kinds get their readers when the frame loop starts: an entry
+        // read before that is no object, said once per kind.
+        if (e.type == "AnimationClip" || e.type == "AnimatorController") NoReaderYet(e.type);
         return nullptr;  // scenes and unknown types are no loadable objects
     }
     if (asset) asset->SetBundleName(name_);

@@ -8,6 +8,14 @@ namespace {
 // Constant-initialised, so installing from another file's static start-up is safe in any order.
 constinit TaskHost::Hooks g_hooks;
 
+// Stopping without a scheduler does nothing (no task can have started): said once.
+void NoSchedulerToStop() {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    Debug::LogWarning("[Task] no task scheduler: there is no task to stop");
+}
+
 }  // namespace
 
 bool TaskHost::Install(const Hooks& hooks) {
@@ -22,11 +30,17 @@ Coroutine TaskHost::Start(Component* host, Task task) {
 }
 
 void TaskHost::Stop(Coroutine c) {
-    if (g_hooks.stop) g_hooks.stop(c);
+    if (g_hooks.stop)
+        g_hooks.stop(c);
+    else
+        NoSchedulerToStop();
 }
 
 void TaskHost::StopAll(const Component* host) {
-    if (g_hooks.stopAll) g_hooks.stopAll(host);
+    if (g_hooks.stopAll)
+        g_hooks.stopAll(host);
+    else
+        NoSchedulerToStop();
 }
 
 }  // namespace engine

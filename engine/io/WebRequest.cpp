@@ -163,6 +163,15 @@ struct WebRequestRegistry {
             }
         }
         request->downloadedBytes_ += len;
+        if (request->onBodyBytes) {
+            try {
+                request->onBodyBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), len));
+            } catch (const std::exception& e) {
+                t.writeFailed = true;
+                t.writeError = e.what();
+                return 0;
+            }
+        }
         return len;
     }
 

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +75,10 @@ public:
     // every transfer, never waits for the disk. A crash may then leave the name with fewer bytes.
     bool flushDownloadFile = true;
     const std::string& downloadFile() const { return downloadFile_; }
+    // Sees each piece of the body once it is stored (in memory or in the download file), in
+    // order, inside PollAll: a digest taken while the bytes arrive needs no second read. An
+    // exception it throws ends the transfer as DataProcessingError.
+    std::function<void(std::span<const std::uint8_t>)> onBodyBytes;
 
     // Starts the transfer. The result arrives in a later PollAll, never inside this call, so
     // callbacks added to the returned operation right away always run. A second call logs and

@@ -13,6 +13,8 @@
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +80,14 @@ private:
 
 class WebRequestTest : public qvtest::EngineTest {
 protected:
+    // 200000 bytes of a repeating pattern at `path` (more than one piece of a transfer); the bytes.
+    static std::string WritePackageFile(const std::string& path) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::string content(200000, '\0');
+        for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 251);
+        std::ofstream(path, std::ios::binary) << content;
+        return content;
+    }
     void SetUp() override {
         EngineTest::SetUp();
         AddRoutes();
@@ -391,34 +401,34 @@ TEST_F(WebRequestTest, DownloadToFile) {
         {refused, true, WebRequestResult::ConnectionError},
     };
     for (const bool flush : {true, false})
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.url << " before=" << c.fileBefore << " flush=" << flush);
-        engine::Files::DeleteDirectory(dir);
-        const std::string target = dir + "/nested/file.bin";
-        if (c.fileBefore) {
-            std::filesystem::create_directories(dir + "/nested");
-            std::ofstream(target) << "previous";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.url << " before=" << c.fileBefore << " flush=" << flush);
+            engine::Files::DeleteDirectory(dir);
+            const std::string target = dir + "/nested/file.bin";
+            if (c.fileBefore) {
+                std::filesystem::create_directories(dir + "/nested");
+                std::ofstream(target) << "previous";
+            }
+            auto request = WebRequest::Get(c.url);
+            request->SetDownloadFile(target);
+            request->flushDownloadFile = flush;
+            Run(request);
+            EXPECT_EQ(request->result(), c.result) << request->error();
+            EXPECT_TRUE(request->data().empty());
+            if (c.result == WebRequestResult::Success) {
+                EXPECT_EQ(engine::Files::ReadAllText(target), "hello world");
+                EXPECT_EQ(request->downloadedBytes(), 11u);
+            } else if (c.fileBefore) {
+                EXPECT_EQ(engine::Files::ReadAllText(target), "previous");
+            } else {
+                EXPECT_FALSE(engine::Files::Exists(target));
+            }
+            // Nothing but the target (or nothing at all) in the folder.
+            auto left = engine::Files::List(dir + "/nested");
+            auto expected = c.fileBefore || c.result == WebRequestResult::Success ? std::vector<std::string>{"file.bin"}
+                                                                                  : std::vector<std::string>{};
+            EXPECT_EQ(left, expected);
         }
-        auto request = WebRequest::Get(c.url);
-        request->SetDownloadFile(target);
-        request->flushDownloadFile = flush;
-        Run(request);
-        EXPECT_EQ(request->result(), c.result) << request->error();
-        EXPECT_TRUE(request->data().empty());
-        if (c.result == WebRequestResult::Success) {
-            EXPECT_EQ(engine::Files::ReadAllText(target), "hello world");
-            EXPECT_EQ(request->downloadedBytes(), 11u);
-        } else if (c.fileBefore) {
-            EXPECT_EQ(engine::Files::ReadAllText(target), "previous");
-        } else {
-            EXPECT_FALSE(engine::Files::Exists(target));
-        }
-        // Nothing but the target (or nothing at all) in the folder.
-        auto left = engine::Files::List(dir + "/nested");
-        auto expected = c.fileBefore || c.result == WebRequestResult::Success ? std::vector<std::string>{"file.bin"}
-                                                                              : std::vector<std::string>{};
-        EXPECT_EQ(left, expected);
-    }
 }
 
 TEST_F(WebRequestTest, DownloadFileThatCannotBeCreatedIsADataProcessingError) {
@@ -441,8 +451,10 @@ TEST_F(WebRequestTest, BodyLimitEndsTheTransferAsADataProcessingError) {
     };
     // "/hello" answers 11 bytes.
     const Case cases[] = {
-        {0, false, WebRequestResult::Success},  {11, false, WebRequestResult::Success},
-        {10, false, WebRequestResult::DataProcessingError}, {10, true, WebRequestResult::DataProcessingError},
+        {0, false, WebRequestResult::Success},
+        {11, false, WebRequestResult::Success},
+        {10, false, WebRequestResult::DataProcessingError},
+        {10, true, WebRequestResult::DataProcessingError},
         {1, false, WebRequestResult::DataProcessingError},
     };
     for (const auto& c : cases) {
@@ -460,12 +472,36 @@ TEST_F(WebRequestTest, BodyLimitEndsTheTransferAsADataProcessingError) {
     }
 }
 
+// The body observer sees every piece once it is stored, in order, to memory or to a file (so a
+// digest needs no second read); one that throws ends the transfer as a storage failure.
+TEST_F(WebRequestTest, BodyObserverSeesEveryPieceInOrder) {
+    const std::string path = tempDir + "/package/observed.bin";
+    const std::string content = WritePackageFile(path);
+    for (const bool toFile : {false, true}) {
+        SCOPED_TRACE(toFile ? "to a file" : "to memory");
+        auto request = WebRequest::Get("file://" + path);
+        if (toFile) request->SetDownloadFile(tempDir + "/observed/out.bin");
+        std::string seen;
+        int pieces = 0;
+        request->onBodyBytes = [&](std::span<const std::uint8_t> piece) {
+            seen.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+            ++pieces;
+        };
+        Run(request);
+        ASSERT_EQ(request->result(), WebRequestResult::Success) << request->error();
+        EXPECT_EQ(seen, content);
+        EXPECT_GT(pieces, 1);
+    }
+    auto failing = WebRequest::Get("file://" + path);
+    failing->onBodyBytes = [](std::span<const std::uint8_t>) { throw std::runtime_error("the digest failed"); };
+    Run(failing);
+    EXPECT_EQ(failing->result(), WebRequestResult::DataProcessingError);
+    EXPECT_NE(failing->error().find("the digest failed"), std::string::npos) << failing->error();
+}
+
 TEST_F(WebRequestTest, ReadsPackageFilesThroughFileUrls) {
     const std::string path = tempDir + "/package/data.bin";
-    std::filesystem::create_directories(tempDir + "/package");
-    std::string content(200000, '\0');
-    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 251);
-    std::ofstream(path, std::ios::binary) << content;
+    const std::string content = WritePackageFile(path);
 
     auto request = Run(WebRequest::Get("file://" + path));
     EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -88,6 +87,12 @@ protected:
     void Restart() {
         Crash();
         StartClient();
+    }
+    // A fresh server (no log, no faults) on the same files, at another address.
+    void NewServer() {
+        server->Stop();
+        server = std::make_unique<qvserver::FileServer>(filesDir);
+        ASSERT_TRUE(server->Start());
     }
     // The patch check with the client version file, as the launch runs it for a client inside
     // the server's range; ends when the bundle check is done, `stop` holds or a box is up.
@@ -240,10 +245,10 @@ TEST_F(PatchDownloadTest, CutTransferLeavesThePackageContentAndTheNextRunResumes
             EXPECT_EQ(staged.count("lua.vanta3d"), 1u) << "the phase was under way";
         }
         EXPECT_FALSE(staged.count(c.file));
-        std::map<std::string, int> before;
-        for (const auto& name : changed) before[name] = Hits(name);
 
-        server->ClearFaults();
+        // The next run talks to a server of its own over the same files: a request of the
+        // killed client still on its way is never counted as one of the next run's.
+        NewServer();
         StartClient();
         EXPECT_EQ(module->ClientVersionType(), ClientVersionNewType::SPathNew);
         ASSERT_TRUE(RunPatch());
@@ -253,7 +258,7 @@ TEST_F(PatchDownloadTest, CutTransferLeavesThePackageContentAndTheNextRunResumes
         EXPECT_EQ(qv::Client::Version(), kVersion);
         for (const auto& name : changed) {
             if (name == ResourceUpdateModule::ClientVersionABName) continue;  // also the version file
-            EXPECT_EQ(Hits(name), before[name] + (staged.count(name) ? 0 : 1)) << name;
+            EXPECT_EQ(Hits(name), staged.count(name) ? 0 : 1) << name;
         }
         Crash();
     }
@@ -354,6 +359,39 @@ TEST_F(PatchDownloadTest, AFailedCommitShowsTheRetryBoxInsteadOfLoading) {
     EXPECT_FALSE(module->IsPatchCommitPending());
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(Check().content, CacheContent::Server) << Check().why;
+}
+
+// Without a message box (a tool, a test scene, an embedding without the UI) a failed commit
+// cannot be retried: the start-up ends at once, without preloads, and the next run commits.
+TEST_F(PatchDownloadTest, AFailedCommitWithoutAMessageBoxEndsTheStartUpAndTheNextRunCommits) {
+    const std::string record = cache + "PatchStaging/commit.json";
+    qv::ResourcesLinks::Get().showOkBox = nullptr;
+    engine::Files::beforeRenameForTesting = [&](const std::string& path) { return path.rfind(record, 0) != 0; };
+    const std::string noBox = "[PatchStaging]the commit failed and no message box can offer a retry";
+    ASSERT_TRUE(RunPatch([&] { return log.Contains(noBox); }));
+    Tick();
+    EXPECT_FALSE(module->IsPatchCommitPending());
+    EXPECT_TRUE(log.Contains("[BundleLoad]the start-up ends: the patch could not be committed"));
+    TickFrames(30);
+    EXPECT_EQ(log.Count(noBox), 1u);
+    EXPECT_FALSE(log.Contains("[BundleLoad]Initialize finish."));
+    EXPECT_FALSE(qv::BundleLoadManager::IsBundleInitOk());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Check().content, CacheContent::Package) << Check().why;
+    const std::set<std::string> staged = StagedOnDisk();
+    EXPECT_TRUE(staged.count("lua.vanta3d"));
+
+    // The staged files wait: the next run takes them without fetching them again.
+    Restart();
+    server->ClearLog();
+    ASSERT_TRUE(RunPatch());
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(Check().content, CacheContent::Server) << Check().why;
+    for (const auto& name : staged) {
+        if (name != ResourceUpdateModule::ClientVersionABName) {
+            EXPECT_EQ(Hits(name), 0) << name;
+        }
+    }
 }
 
 // A recorded commit that cannot be finished at the start is tried once more, then the cache is

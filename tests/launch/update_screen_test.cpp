@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/WebRequest.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "foundation/Client.h"
 #include "foundation/DebugConfig.h"
 #include "foundation/Util.h"
@@ -29,6 +30,7 @@
 #include "tests/foundation/test_files.h"
 #include "tests/launch/FileServerFixture.h"
 #include "tests/launch/SamplePackage.h"
+#include "ui/UI_MessageBox_Manager.h"
 #include "ui/UiSetup.h"
 
 namespace {
@@ -330,6 +332,47 @@ TEST_F(UpdateScreenTest, SecondConnectStopsTheFirst) {
     TickFrames(5);
     EXPECT_EQ(Asked("package.json"), 1) << "only one chain ran";
     EXPECT_EQ(Asked("g_new/debug.json"), 1);
+    qv::Util::SetReachabilitySource(nullptr);
+}
+
+// On the real message box, with another box stacked above the stopped run's box 102: the new
+// run withdraws that run's own box, the other one stays, and the new run's box answers.
+TEST_F(UpdateScreenTest, SecondConnectWithdrawsTheStoppedRunsOwnBoxUnderAnother) {
+    qv::RegisterUiWithFrame();
+    qv::ResourcesLinks::Get().getText = [](int id) { return "text " + std::to_string(id); };
+    auto shown = [] {
+        if (!qv::UI_MessageBox_Manager::IsExist()) return std::string();
+        qv::UI_MessageBox_Update* view = qv::UI_MessageBox_Manager::GetInst().View();
+        return view && view->gameObject()->activeInHierarchy() ? view->text_content->text() : std::string();
+    };
+    bool reachable = false;
+    qv::Util::SetReachabilitySource([&] {
+        return reachable ? qv::NetworkReachability::ViaLocalAreaNetwork : qv::NetworkReachability::NotReachable;
+    });
+    screen->StartConnectServer();
+    TickFrames(3);
+    ASSERT_EQ(shown(), "text 102");
+    qv::MessageBoxRequest other;
+    other.content = "another box";
+    other.needUnique = true;
+    other.stackCurrent = true;
+    other.onOk = [] { qv::FrameLinks::Get().closeMessageBox(); };
+    qv::FrameLinks::Get().showMessageBox(std::move(other));
+    TickFrames(2);
+    ASSERT_EQ(shown(), "another box");
+    ASSERT_EQ(qv::UI_MessageBox_Manager::WaitingCount(), 1u);
+
+    screen->StartConnectServer();
+    TickFrames(3);
+    EXPECT_EQ(shown(), "text 102") << "the new run's box";
+    EXPECT_EQ(qv::UI_MessageBox_Manager::WaitingCount(), 1u) << "the other box waits under it; the old 102 is gone";
+    reachable = true;
+    qv::UI_MessageBox_Manager::GetInst().View()->btn_ok->GetComponent<engine::Button>()->onClick.Invoke();
+    TickFrames(2);
+    EXPECT_EQ(shown(), "another box");
+    ASSERT_TRUE(Step([] { return LaunchManager::Instance().IsGetGroupOk; }));
+    EXPECT_EQ(Asked("package.json"), 1) << "the new run went on";
+    EXPECT_EQ(shown(), "another box");
     qv::Util::SetReachabilitySource(nullptr);
 }
 

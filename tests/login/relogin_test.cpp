@@ -4,9 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "platform/SDKManager.h"
 #include "tests/login/LoginRoadFixture.h"
+#include "ui/PanelManager.h"
+#include "ui/UI_MessageBox_Manager.h"
+#include "ui/UiSetup.h"
 
 namespace {
 
@@ -341,6 +350,121 @@ TEST_F(ReloginTest, ARestoreDuringRoleCreationWaitsForTheCreationReply) {
         TickFrames(5);
         EXPECT_EQ(BoxTexts(), c.boxes);
     }
+}
+
+// The road's boxes on the real message box (the package panel, tapped on the screen): the UI
+// frame's links show them with a handle and withdraw them by it. The queue panels stay with the
+// recorder.
+class ReloginOnTheMessageBoxTest : public ReloginTest {
+protected:
+    void SetUp() override {
+        ReloginTest::SetUp();
+        namespace fs = std::filesystem;
+        fs::create_directories(engine::Resources::Root());
+        fs::copy(std::string(QV_BINARY_DIR) + "/package/Resources", engine::Resources::Root(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        engine::Screen::width = 1334;
+        engine::Screen::height = 750;
+        qv::FrameLinks& links = qv::FrameLinks::Get();
+        const qv::FrameLinks recorders = links;
+        // Only what the UI frame connects serves the boxes.
+        links.showMessageBox = nullptr;
+        links.showHandledMessageBox = nullptr;
+        links.closeMessageBox = nullptr;
+        links.withdrawMessageBox = nullptr;
+        links.clearMessageBoxes = nullptr;
+        qv::RegisterUiWithFrame();
+        const qv::FrameLinks ui = links;
+        links = recorders;
+        links.showMessageBox = ui.showMessageBox;
+        links.showHandledMessageBox = ui.showHandledMessageBox;
+        links.closeMessageBox = ui.closeMessageBox;
+        links.withdrawMessageBox = ui.withdrawMessageBox;
+        links.clearMessageBoxes = ui.clearMessageBoxes;
+    }
+    static qv::UI_MessageBox_Manager* Box() {
+        return qv::UI_MessageBox_Manager::IsExist() ? &qv::UI_MessageBox_Manager::GetInst() : nullptr;
+    }
+    // The text of the box on screen; empty with none.
+    static std::string Shown() {
+        qv::UI_MessageBox_Manager* box = Box();
+        qv::UI_MessageBox_Update* view = box ? box->View() : nullptr;
+        return view && view->text_content && view->gameObject()->activeInHierarchy() ? view->text_content->text()
+                                                                                     : std::string();
+    }
+    static uint64_t ShownHandle() { return Box() && !Shown().empty() ? Box()->Current().Handle : 0; }
+    // A tap on the OK button of the box on screen.
+    void TapOk() {
+        ASSERT_FALSE(Shown().empty());
+        auto* rect = dynamic_cast<engine::RectTransform*>(Box()->View()->btn_ok->transform());
+        ASSERT_NE(rect, nullptr);
+        const auto corners = rect->GetWorldCorners();
+        const glm::vec2 at = engine::RectTransformUtility::WorldToScreenPoint(qv::PanelManager::UICamera(),
+                                                                              (corners[0] + corners[2]) * 0.5f);
+        engine::Input::BeginTouch(0, at);
+        Tick();
+        engine::Input::EndTouch(0, at);
+        Tick();
+    }
+};
+
+// A box of the same text up (a network-error retry) drops the watch's request; the watch asks
+// again once that box has gone, and its OK is the fresh token login.
+TEST_F(ReloginOnTheMessageBoxTest, TheLostReplyBoxComesOnceTheRetryBoxOfTheSameTextHasGone) {
+    InGameWithKeptRequests();
+    DropAndRestoreAllAcknowledged();
+    qv::MessageBoxRequest retry;
+    retry.content = "hint 10";
+    retry.okIcon = true;
+    retry.needUnique = true;
+    retry.stackCurrent = true;
+    bool retried = false;
+    retry.onOk = [&retried] {
+        retried = true;
+        qv::FrameLinks::Get().closeMessageBox();
+    };
+    qv::FrameLinks::Get().showMessageBox(std::move(retry));
+    ASSERT_TRUE(FramesUntil([&] { return Shown() == "hint 10"; }));
+    const uint64_t retryHandle = ShownHandle();
+
+    const std::string warning = "[LoginManager] a reply awaited on the restored link did not come";
+    Tick(21.0);
+    TickFrames(10);
+    EXPECT_EQ(log.Count(warning), 1u) << "the watch asks each frame but warns once";
+    EXPECT_EQ(ShownHandle(), retryHandle);
+    EXPECT_EQ(qv::UI_MessageBox_Manager::WaitingCount(), 0u) << "the same text is not stacked";
+
+    TapOk();
+    EXPECT_TRUE(retried);
+    ASSERT_TRUE(FramesUntil([&] { return Shown() == "hint 10" && ShownHandle() != retryHandle; }))
+        << "the watch's own box";
+    EXPECT_EQ(log.Count(warning), 1u);
+
+    const size_t tokens = SentOf(P::TOKEN_LOGIN_REQ).size();
+    TapOk();
+    ASSERT_TRUE(FramesUntil([&] { return SentOf(P::TOKEN_LOGIN_REQ).size() > tokens; }));
+    auto again = qv::ProtoCodec::Deserialize<P::TokenLoginReq>(SentOf(P::TOKEN_LOGIN_REQ).back()._body);
+    EXPECT_TRUE(again->isfirst()) << "a fresh session";
+    EXPECT_TRUE(Shown().empty());
+}
+
+// The watch's box goes from the screen when the reply comes after all: shown with a handle,
+// withdrawn by it. Either link missing leaves the box up.
+TEST_F(ReloginOnTheMessageBoxTest, TheLostReplyBoxIsWithdrawnFromTheScreenWhenTheReplyComes) {
+    InGameWithKeptRequests();
+    DropAndRestoreAllAcknowledged();
+    Tick(21.0);
+    ASSERT_TRUE(FramesUntil([&] { return Shown() == "hint 10"; }));
+    EXPECT_NE(ShownHandle(), 0u);
+
+    Roles({1000});
+    ASSERT_TRUE(FramesUntil([&] { return !SentOf(P::ENTERROLE_REQ).empty(); }));
+    TickFrames(2);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(qv::UI_MessageBox_Manager::WaitingCount(), 0u);
+    EnterReply(P::EnterRoleRep::SUCCESS);
+    ASSERT_TRUE(FramesUntil([&] { return Entered(); }));
+    EXPECT_TRUE(Shown().empty());
 }
 
 }  // namespace

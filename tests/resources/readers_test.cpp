@@ -73,6 +73,11 @@ TEST_F(ReadersTest, DigestsAndSizes) {
     std::string path = tempDir + "/f.txt";
     std::ofstream(path) << "abc";
     EXPECT_EQ(qv::AssetBundleMD5::FileMd5(path), "900150983cd24fb0d6963f7d28e17f72");
+    // Fed piece by piece, as a body arrives; Hex starts the stream again.
+    qv::Md5Stream stream;
+    for (const uint8_t byte : {uint8_t{'a'}, uint8_t{'b'}, uint8_t{'c'}}) stream.Update(std::span(&byte, 1));
+    EXPECT_EQ(stream.Hex(), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(stream.Hex(), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(qv::AssetBundleMD5::GetFileSize(path), 3);
     EXPECT_EQ(qv::AssetBundleMD5::GetFileSize(tempDir + "/none"), 0);
     EXPECT_EQ(qv::AssetBundleMD5::FileMd5(tempDir + "/none"), std::nullopt);
