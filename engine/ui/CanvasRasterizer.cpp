@@ -132,7 +132,7 @@ private:
             verts_[i] = {projection_.ToPixels(w), glm::vec2(v.uv0), v.color};
             if (hasSecond) {
                 const bool flagged = v.uv1.x != 0.0f || v.uv1.y != 0.0f;
-                secondVerts_[i] = {verts_[i].position, glm::vec2(v.uv1), Color(1, 1, 1, v.color.a), flagged};
+                secondVerts_[i] = {{verts_[i].position, glm::vec2(v.uv1), Color(1, 1, 1, v.color.a)}, flagged};
             }
         }
         auto fromSecond = [&](std::initializer_list<int> corners) {
