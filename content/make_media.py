@@ -9,10 +9,12 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def png(path, w, h):
+def png(path, w, h, pixel=None):
+    """An RGBA PNG; pixel(x, y) gives each pixel's bytes (rows from the top), a colour ramp by default."""
+    pixel = pixel or (lambda x, y: bytes([(x * 16) % 256, (y * 16) % 256, 128, 255]))
     rows = b''
     for y in range(h):
-        rows += b'\x00' + b''.join(bytes([(x * 16) % 256, (y * 16) % 256, 128, 255]) for x in range(w))
+        rows += b'\x00' + b''.join(pixel(x, y) for x in range(w))
 
     def chunk(t, d):
         return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
@@ -21,6 +23,23 @@ def png(path, w, h):
             chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
     with open(path, 'wb') as f:
         f.write(data)
+
+
+EMOJI_COLOURS = [(255, 204, 0), (255, 128, 32), (64, 192, 64), (240, 96, 160)]
+
+
+def emoji_face(x, y):
+    """A pixel of the emoji atlas: a face in each 32x32 cell, its eyes and smile dark."""
+    cell = (y // 32) * 2 + x // 32
+    cx, cy = x % 32 - 15.5, y % 32 - 15.5
+    if cx * cx + cy * cy > 14.5 * 14.5:
+        return bytes([0, 0, 0, 0])
+    eye = (abs(cx) - 5) ** 2 + (cy + 4) ** 2 < 2.5 ** 2
+    r = math.hypot(cx, cy - 1)
+    smile = cy > 2 and 7 < r < 9.5
+    if eye or smile:
+        return bytes([60, 30, 10, 255])
+    return bytes(list(EMOJI_COLOURS[cell]) + [255])
 
 
 def wav(path, freq, samples):
@@ -51,8 +70,9 @@ def music(freq, seconds):
 
 
 png(os.path.join(HERE, 'textures/icons.png'), 16, 16)
-# The emoji atlas: four 8x8 cells, indexed by ui/UIEmojiConfig.
-png(os.path.join(HERE, 'textures/emoji.png'), 16, 16)
+# The emoji atlas: four 32x32 cells, indexed by ui/UIEmojiConfig (from the top left: [e01], [e02], then
+# [e03], [e04]): round faces in yellow, orange, green and pink on a clear ground.
+png(os.path.join(HERE, 'textures/emoji.png'), 64, 64, emoji_face)
 wav(os.path.join(HERE, 'se/201.wav'), 8000, tone(8000, 4000, 880))
 wav(os.path.join(HERE, 'se/202.wav'), 8000, tone(8000, 800, 660))
 # The town's door (sound id 235): a short low knock.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/GUI.h"
 #include "frame/AppConst.h"
 
 namespace qv {
@@ -36,6 +37,17 @@ std::vector<AppView::Label> AppView::OnGUI() const {
 void AppView::Awake() {
     RemoveViewMessages(this, UpdateMessages());
     RegisterViewMessages(this, UpdateMessages());
+}
+
+void AppView::OnEnable() {
+    pass_ = engine::GUI::AddPass([this] {
+        for (const Label& label : OnGUI()) engine::GUI::Label(label.rect, label.text);
+    });
+}
+
+void AppView::OnDisable() {
+    engine::GUI::RemovePass(pass_);
+    pass_ = 0;
 }
 
 void AppView::OnMessage(const IMessage& message) {

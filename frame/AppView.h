@@ -1,7 +1,6 @@
 // The status view: listens to the four update messages and keeps the text form of the last
-// body as its status text. Its immediate-mode pass lists the labels to draw (the status line
-// and five developer hints), which a headless build records instead of drawing.
-// Main thread only.
+// body as its status text. While enabled it draws, on every immediate-mode GUI pass, the status
+// line and five developer hints as labels. Main thread only.
 #pragma once
 
 #include <string>
@@ -30,9 +29,12 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::string statusText_;
+    int pass_ = 0;
 };
 
 }  // namespace qv

@@ -6,11 +6,30 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/Texture2D.h"
+#include "engine/core/CachedCast.h"
+#include "engine/graphics/RenderTexture.h"
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
 namespace engine {
+
+TextureView TextureView::Of(const Asset* asset) {
+    TextureView view;
+    if (auto* t = CachedCast<const Texture2D>(asset)) {
+        if (t->width() > 0 && t->height() > 0 &&
+            t->appliedPixels().size() == static_cast<size_t>(t->width()) * t->height() * 4)
+            view = {t->appliedPixels().data(), t->width(), t->height(), t->filterMode != FilterMode::Point,
+                    t->premultipliedPixels().data()};
+    } else if (auto* rt = CachedCast<const RenderTexture>(asset)) {
+        if (const PixelBuffer* pb = rt->pixelBuffer(); pb && !pb->empty())
+            view = {pb->rgba().data(), pb->width(), pb->height(), rt->filterMode != FilterMode::Point};
+    }
+    return view;
+}
+
 namespace {
 
 // x / 255 rounded, exact for 0..65535.
@@ -383,7 +402,7 @@ const bool kWideSpans = [] {
 
 template <bool Scaled>
 __attribute__((target("avx2"))) void SpanPremultipliedWide(uint8_t* row, const uint8_t* texRow, const int* cols,
-                                                            bool contiguous, int n, const U16x8& k16) {
+                                                           bool contiguous, int n, const U16x8& k16) {
     __m128i k4;
     std::memcpy(&k4, &k16, 16);
     const __m256i k = _mm256_broadcastsi128_si256(k4);

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class Asset;
+
 // Texels to sample: RGBA8 rows from the bottom; null pixels sample as opaque white. `bilinear`
 // blends the four texels nearest each sample point, else the nearest texel is taken.
 struct TextureView {
@@ -29,6 +31,10 @@ struct TextureView {
     // the rectangle spans without stencil then blend with one multiply a pixel, not two. Null
     // leaves every path to `pixels`.
     const uint8_t* premultiplied = nullptr;
+
+    // The texels of a Texture2D or a RenderTexture as they were last applied; empty (null
+    // pixels) for anything else, or a texture with no pixels.
+    static TextureView Of(const Asset* asset);
 };
 
 struct RasterVertex {

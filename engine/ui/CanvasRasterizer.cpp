@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
-#include "engine/assets/Texture2D.h"
 #include "engine/core/CachedCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/PixelBuffer.h"
 #include "engine/graphics/Rasterizer.h"
-#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/SortingLayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,20 +19,6 @@
 
 namespace engine {
 namespace {
-
-TextureView ViewOf(const std::shared_ptr<Asset>& asset) {
-    TextureView view;
-    if (auto* t = CachedCast<const Texture2D>(asset.get())) {
-        if (t->width() > 0 && t->height() > 0 &&
-            t->appliedPixels().size() == static_cast<size_t>(t->width()) * t->height() * 4)
-            view = {t->appliedPixels().data(), t->width(), t->height(), t->filterMode != FilterMode::Point,
-                    t->premultipliedPixels().data()};
-    } else if (auto* rt = CachedCast<const RenderTexture>(asset.get())) {
-        if (const PixelBuffer* pb = rt->pixelBuffer(); pb && !pb->empty())
-            view = {pb->rgba().data(), pb->width(), pb->height(), rt->filterMode != FilterMode::Point};
-    }
-    return view;
-}
 
 // Where canvas points land in the target's pixels.
 class Projection {
@@ -119,7 +104,7 @@ private:
         if (mesh.indices.empty()) return;
 
         RasterState state;
-        state.texture = ViewOf(g->mainTexture());
+        state.texture = TextureView::Of(g->mainTexture().get());
         state.tint = g->canvasRendererColor();
         state.tint.a *= CanvasGroup::EffectiveAlpha(g->gameObject());
         state.stencil = mode;
@@ -129,8 +114,14 @@ private:
         Rect clip;
         if (mg && mg->maskable && mg->GetClipRect(clip) && !ClipToPixels(clip, state)) return;
 
+        // Quads with a second texture coordinate draw from the second texture, when there is one.
+        RasterState second = state;
+        second.texture = TextureView::Of(g->secondTexture().get());
+        const bool hasSecond = second.texture.pixels != nullptr;
+
         glm::mat4 toWorld = g->transform()->localToWorldMatrix();
         verts_.resize(mesh.vertices.size());
+        if (hasSecond) secondVerts_.resize(mesh.vertices.size());
         // A camera canvas lies on its plane in front of its camera; a world canvas may lie anywhere.
         const bool checkDepth =
             projection_.throughCamera() && root_->rootCanvas()->renderMode == RenderMode::WorldSpace;
@@ -139,7 +130,17 @@ private:
             glm::vec3 w(toWorld * glm::vec4(v.position, 1.0f));
             if (checkDepth && !projection_.InDepth(w)) return;
             verts_[i] = {projection_.ToPixels(w), glm::vec2(v.uv0), v.color};
+            if (hasSecond) {
+                const bool flagged = v.uv1.x != 0.0f || v.uv1.y != 0.0f;
+                secondVerts_[i] = {{verts_[i].position, glm::vec2(v.uv1), Color(1, 1, 1, v.color.a)}, flagged};
+            }
         }
+        auto fromSecond = [&](std::initializer_list<int> corners) {
+            if (!hasSecond) return false;
+            for (int c : corners)
+                if (secondVerts_[c].flagged) return true;
+            return false;
+        };
         const auto& idx = mesh.indices;
         const int n = static_cast<int>(verts_.size());
         auto valid = [n](int i) { return i >= 0 && i < n; };
@@ -148,13 +149,23 @@ private:
             // Two triangles a-b-c, c-d-a make a quad: the fast path may fill it as a rectangle.
             if (k + 6 <= idx.size() && idx[k + 3] == idx[k + 2] && idx[k + 5] == idx[k] && valid(idx[k]) &&
                 valid(idx[k + 1]) && valid(idx[k + 2]) && valid(idx[k + 4])) {
-                const RasterVertex quad[4] = {verts_[idx[k]], verts_[idx[k + 1]], verts_[idx[k + 2]],
-                                              verts_[idx[k + 4]]};
-                raster_.DrawQuad(state, quad);
+                if (fromSecond({idx[k], idx[k + 1], idx[k + 2], idx[k + 4]})) {
+                    const RasterVertex quad[4] = {secondVerts_[idx[k]].vertex, secondVerts_[idx[k + 1]].vertex,
+                                                  secondVerts_[idx[k + 2]].vertex, secondVerts_[idx[k + 4]].vertex};
+                    raster_.DrawQuad(second, quad);
+                } else {
+                    const RasterVertex quad[4] = {verts_[idx[k]], verts_[idx[k + 1]], verts_[idx[k + 2]],
+                                                  verts_[idx[k + 4]]};
+                    raster_.DrawQuad(state, quad);
+                }
                 k += 3;
                 continue;
             }
-            if (valid(idx[k]) && valid(idx[k + 1]) && valid(idx[k + 2]))
+            if (!valid(idx[k]) || !valid(idx[k + 1]) || !valid(idx[k + 2])) continue;
+            if (fromSecond({idx[k], idx[k + 1], idx[k + 2]}))
+                raster_.DrawTriangle(second, secondVerts_[idx[k]].vertex, secondVerts_[idx[k + 1]].vertex,
+                                     secondVerts_[idx[k + 2]].vertex);
+            else
                 raster_.DrawTriangle(state, verts_[idx[k]], verts_[idx[k + 1]], verts_[idx[k + 2]]);
         }
     }
@@ -181,7 +192,12 @@ private:
     Projection projection_;
     Canvas* root_ = nullptr;
     Transform* rootTransform_ = nullptr;
+    struct SecondVertex {
+        RasterVertex vertex;  // at uv1, in the texture's own colours
+        bool flagged = false;
+    };
     std::vector<RasterVertex> verts_;
+    std::vector<SecondVertex> secondVerts_;
     std::vector<Graphic*> graphics_;
 };
 

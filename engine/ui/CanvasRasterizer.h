@@ -6,7 +6,8 @@
 // not clipped). Textures are sampled as their filter mode says. Within one target the sorting
 // canvases (roots and nested canvases that override sorting) draw by sorting layer, then
 // sorting order, then enabling order; each draws its tree depth first, every graphic's mesh as
-// textured, vertex-coloured triangles in its renderer colour times its canvas-group alpha,
+// textured, vertex-coloured triangles in its renderer colour times its canvas-group alpha (the
+// quads that carry a second texture coordinate from the graphic's second texture, when it has one),
 // clipped by the RectMask2Ds above it (culled graphics skipped) and by the stencil its
 // enclosing Masks write. Main thread only.
 #pragma once

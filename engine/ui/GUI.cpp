@@ -4,6 +4,8 @@
 #include <map>
 
 #include "engine/core/Debug.h"
+#include "engine/graphics/PixelBuffer.h"
+#include "engine/ui/GUIPainter.h"
 
 namespace engine {
 namespace {
@@ -38,12 +40,28 @@ bool GUI::Button(const Rect& position, const std::string& text) {
     record.kind = GUIRecord::Kind::Button;
     record.position = position;
     record.text = text;
+    record.style = SkinStyle();
     record.pressed = pressed;
     S().drawn.push_back(std::move(record));
     return pressed;
 }
 
-void GUI::Label(const Rect& position, const std::string& text) { Label(position, text, GUIStyle{}); }
+void GUI::Box(const Rect& position, const std::string& text) {
+    GUIRecord record;
+    record.kind = GUIRecord::Kind::Box;
+    record.position = position;
+    record.text = text;
+    record.style = SkinStyle();
+    S().drawn.push_back(std::move(record));
+}
+
+void GUI::Label(const Rect& position, const std::string& text) { Label(position, text, SkinStyle()); }
+
+GUIStyle GUI::SkinStyle() {
+    GUIStyle style;
+    style.normal.textColor = Color(0.9f, 0.9f, 0.9f, 1.0f);
+    return style;
+}
 
 void GUI::Label(const Rect& position, const std::string& text, const GUIStyle& style) {
     GUIRecord record;
@@ -81,6 +99,9 @@ void GUI::RunPasses() {
     }
     s.inPass = false;
     s.passClicks.clear();
+    // Over what the render phase put on the screen this frame.
+    if (!s.drawn.empty())
+        FrameBuffer::Defer([records = s.drawn](PixelBuffer& screen) { GUIPainter::Paint(records, screen); });
 }
 
 void GUI::InjectClick(glm::vec2 screenPoint) { S().pendingClicks.push_back(screenPoint); }

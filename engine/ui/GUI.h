@@ -1,8 +1,9 @@
 // GUI: the engine's immediate-mode GUI. Components add a pass (usually when enabled) and, inside
-// it, draw buttons and labels by screen rectangle (pixels, y down from the top) every frame; the
-// runtime runs every pass once per frame after the late hooks. What a pass draws is recorded
-// for reading back until the next pass. Input is injected: a click at a point makes the first
-// button of the next pass whose rectangle holds it answer true, once. Main thread only.
+// it, draw buttons, boxes and labels by screen rectangle (pixels, y down from the top) every
+// frame; the runtime runs every pass once per frame after the render phase. What a pass draws is
+// recorded for reading back until the next pass, and goes onto the screen over the canvases
+// (GUIPainter). Input is injected: a click at a point makes the first button of the next pass
+// whose rectangle holds it answer true, once. Main thread only.
 #pragma once
 
 #include <functional>
@@ -25,7 +26,7 @@ struct GUIStyle {
 };
 
 struct GUIRecord {
-    enum class Kind { Button, Label };
+    enum class Kind { Button, Box, Label };
     Kind kind = Kind::Label;
     Rect position;
     std::string text;
@@ -37,13 +38,18 @@ class GUI {
 public:
     // True when an injected click lands on the button's rectangle.
     static bool Button(const Rect& position, const std::string& text);
+    // A frame with its text at the top; takes no clicks.
+    static void Box(const Rect& position, const std::string& text);
+    // Without a style, the skin's: the default size, light text.
     static void Label(const Rect& position, const std::string& text);
     static void Label(const Rect& position, const std::string& text, const GUIStyle& style);
+    static GUIStyle SkinStyle();
 
     // Returns an id for RemovePass.
     static int AddPass(std::function<void()> pass);
     static void RemovePass(int id);
-    // One GUI pass over every added pass in the order they were added; run by the runtime.
+    // One GUI pass over every added pass in the order they were added, its records then queued
+    // for drawing onto the screen; run by the runtime.
     static void RunPasses();
 
     // A click for the next pass; clicks no button took are dropped after it.

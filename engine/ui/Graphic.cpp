@@ -81,6 +81,11 @@ std::shared_ptr<Asset> Graphic::mainTexture() const {
     return m ? m->mainTexture() : nullptr;
 }
 
+std::shared_ptr<Asset> Graphic::secondTexture() const {
+    auto m = std::dynamic_pointer_cast<Material>(material);
+    return m ? m->GetTexture("_SecondTex") : nullptr;
+}
+
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
     Rect r = GetPixelAdjustedRect();
     vh.Clear();

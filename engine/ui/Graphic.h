@@ -74,6 +74,10 @@ public:
     // The texture drawing samples (a Texture2D or a RenderTexture): the material's main texture
     // unless the graphic has its own; null draws in plain colour.
     virtual std::shared_ptr<Asset> mainTexture() const;
+    // The texture of the quads that carry a second texture coordinate (uv1 not zero at some
+    // corner): they sample it at uv1 instead of the main texture at uv0, in its own colours with
+    // the vertex alpha. The material's "_SecondTex"; null: every quad samples the main texture.
+    virtual std::shared_ptr<Asset> secondTexture() const;
     // Brings the mesh up to date with what drawing samples (a text whose glyph atlas was emptied).
     virtual void PrepareForDraw() {}
 

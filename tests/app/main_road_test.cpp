@@ -5,7 +5,8 @@
 // bundle transfer cut and the runtime torn down as in a crash, the next start resuming the patch;
 // the login through both servers and the queue to the role's entry; a dropped link with a kept
 // request unacknowledged; a kick that returns to the launcher and a second road without a
-// download.
+// download; the game after the entry, the server's notice up with its "OK" centred in its
+// button, against its reference picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,7 @@
 #include "tests/launch/FileServerFixture.h"
 #include "tests/launch/PatchCache.h"
 #include "tests/launch/SamplePackage.h"
+#include "tests/support/ReferencePicture.h"
 #include "tools/qvserver/ProtocolServer.h"
 #include "ui/UI_MessageBox_Update.h"
 
@@ -291,6 +293,14 @@ TEST_F(MainRoadTest, CutPatchResumesAfterACrashAndTheRoadEntersTheRole) {
 
 // A re-download asked for while the download step runs replaces the connect task's routine;
 // the rest of the road still follows it, and the login panel opens once.
+TEST_F(MainRoadTest, TheServerNoticeAfterTheEntryLooksAsItsReference) {
+    // The game as the demo's picture after the entry shows it, once the town's typewriter behind
+    // the notice has written its line.
+    ASSERT_TRUE(Walk([&] { return driver->RoadDone() && log.Contains("[sample] typewriter finished"); }));
+    Tick();
+    qvtest::ExpectScreenMatchesReference(std::string(QV_TEST_DATA_DIR) + "/reference", "server_notice");
+}
+
 TEST_F(MainRoadTest, AReDownloadOnTheWayStillOpensTheLoginPanelOnce) {
     qv::ResourceUpdateModule* module = nullptr;
     ASSERT_TRUE(Walk([&] {

@@ -4,14 +4,19 @@
 // the server holds the large bundle of the patch, so once the others are in the screen stands
 // still: its download text (the Chinese texts in the fallback font) with the bytes of the small
 // bundles, a speed of nothing, the bar at their share. The login panel is the picture the demo's
-// player writes as it presses enter: its labels centred in their buttons.
+// player writes as it presses enter: its labels centred in their buttons, and the widget panel's
+// notice above it with its emoji drawn from the emoji atlas.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/DemoDriver.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/GameObject.h"
 #include "engine/graphics/PixelBuffer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "launch/ResourceUpdateModule.h"
@@ -20,6 +25,7 @@
 #include "tests/app/InProcessClient.h"
 #include "tests/support/ReferencePicture.h"
 #include "ui/UI_Logo_Panel.h"
+#include "widgets/EmojiText.h"
 
 namespace {
 
@@ -90,6 +96,40 @@ TEST_F(LoginPanelPictureTest, TheReadyPanelLooksAsItsReference) {
     EXPECT_TRUE(log.Contains("[demo] picture of the login panel: " + tempDir + "/road-login.png"));
     qvtest::ExpectPictureMatchesReference(tempDir + "/road-login.png", std::string(QV_TEST_DATA_DIR) + "/reference",
                                           "login_panel");
+
+    // The notice's picture quad (the one quad with a second texture coordinate) shows the emoji
+    // atlas's texel at its middle, from the atlas the text's material carries.
+    engine::GameObject* notice = engine::GameObject::Find("Notice");
+    ASSERT_NE(notice, nullptr);
+    auto* text = notice->GetComponent<qv::EmojiText>();
+    ASSERT_NE(text, nullptr);
+    auto atlas = std::dynamic_pointer_cast<engine::Texture2D>(text->secondTexture());
+    ASSERT_NE(atlas, nullptr) << "the notice's material carries the emoji atlas";
+    EXPECT_EQ(atlas->name(), "emoji");
+    const std::vector<engine::UIVertex>& verts = text->mesh().vertices;
+    int pictures = 0;
+    for (size_t q = 0; q + 3 < verts.size(); q += 4) {
+        if (glm::vec2(verts[q].uv1) == glm::vec2(0.0f)) continue;
+        ++pictures;
+        glm::vec3 middle(0.0f);
+        glm::vec2 uv(0.0f);
+        for (size_t k = q; k < q + 4; ++k) {
+            middle += verts[k].position / 4.0f;
+            uv += glm::vec2(verts[k].uv1) / 4.0f;
+        }
+        // The panels' canvas is drawn by the UI camera (none: an overlay, in screen pixels).
+        engine::Canvas* root = text->canvas()->rootCanvas();
+        const glm::vec2 at = engine::RectTransformUtility::WorldToScreenPoint(
+            root->renderMode == engine::RenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.get(),
+            notice->transform()->TransformPoint(middle));
+        const engine::Color shown =
+            engine::FrameBuffer::Screen().GetPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        const engine::Color texel = atlas->GetPixel(static_cast<int>(uv.x * static_cast<float>(atlas->width())),
+                                                    static_cast<int>(uv.y * static_cast<float>(atlas->height())));
+        ASSERT_GT(texel.a, 0.9f) << "the middle of the emoji's cell is opaque";
+        for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(shown[ch], texel[ch], 2.0f / 255) << "channel " << ch;
+    }
+    EXPECT_EQ(pictures, 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The fixed physics step and rigid bodies (forces, impulses, masses, kinematic bodies), the
-// immediate-mode GUI's passes, buttons, labels and injected clicks, debug lines and their
+// immediate-mode GUI's passes, buttons, boxes, labels, injected clicks and their pixels over the
+// canvases, debug lines and their
 // lifetimes, the cube primitive and random unit vectors.
 #include <gtest/gtest.h>
 
@@ -11,12 +12,17 @@
 #include "engine/core/Transform.h"
 #include "engine/graphics/DebugLines.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/PixelBuffer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/FixedUpdate.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Primitive.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/GUIPainter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/EngineTest.h"
 
 namespace qvtest {
@@ -151,6 +157,58 @@ TEST_F(GuiTest, PassesRunOncePerFrameAndRecordWhatTheyDraw) {
     Tick();
     EXPECT_EQ(runs, 2);
     EXPECT_TRUE(GUI::Drawn().empty());
+}
+
+TEST_F(GuiTest, WhatAPassDrawsGoesOverTheCanvasesInItsOrder) {
+    engine::Screen::SetResolution(200, 100, false);
+    // A red overlay canvas over the whole screen.
+    auto* canvasObject = engine::GameObject::Create("Canvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    auto* imageObject = engine::GameObject::Create("Red");
+    auto* rt = engine::RectTransform::Ensure(imageObject);
+    rt->SetParent(canvasObject->transform(), false);
+    rt->SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+    rt->SetSizeDelta(glm::vec2(0.0f));
+    imageObject->AddComponent<engine::Image>()->SetColor(engine::Colors::red);
+    engine::GUIStyle green;
+    green.fontSize = 30;
+    green.normal.textColor = engine::Colors::green;
+    GUI::AddPass([&] {
+        GUI::Box({10, 10, 60, 40}, "");
+        GUI::Button({40, 20, 60, 40}, "");  // over the box's right part
+        GUI::Label({120, 10, 80, 60}, "HH", green);
+    });
+    Tick();
+    // Rows of the screen count from the bottom; the GUI's rectangles from the top.
+    auto px = [](int x, int yFromTop) {
+        const engine::PixelBuffer& screen = engine::FrameBuffer::Screen();
+        const uint8_t* p = screen.Row(screen.height() - 1 - yFromTop) + x * 4;
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    auto near = [](glm::ivec3 got, glm::vec3 want) {
+        const glm::ivec3 w(glm::round(want * 255.0f));
+        return std::abs(got.r - w.r) <= 1 && std::abs(got.g - w.g) <= 1 && std::abs(got.b - w.b) <= 1;
+    };
+    const glm::vec3 red(1, 0, 0);
+    const auto& box = engine::GUIPainter::kBoxFill;
+    EXPECT_TRUE(near(px(20, 30), glm::mix(red, glm::vec3(box), box.a))) << "the box, blended over the canvas";
+    EXPECT_TRUE(near(px(10, 30), glm::vec3(engine::GUIPainter::kFrame))) << "its frame";
+    EXPECT_TRUE(near(px(60, 40), glm::vec3(engine::GUIPainter::kButtonFill))) << "the button, over the box";
+    EXPECT_TRUE(near(px(5, 5), red)) << "the canvas outside them";
+    // The label draws its glyphs only, in its colour, inside its rectangle.
+    int lit = 0, other = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x) {
+            const bool inside = x >= 120 && y >= 10 && y < 70;
+            const glm::ivec3 c = px(x, y);
+            if (c == glm::ivec3(0, 255, 0))
+                (inside ? lit : other) += 1;
+            else if (c != glm::ivec3(255, 0, 0) && !inside)
+                ++other;
+        }
+    EXPECT_GT(lit, 40);
+    EXPECT_EQ(other, 0);
+    EXPECT_TRUE(near(px(195, 65), red)) << "no box behind a label";
 }
 
 TEST_F(GuiTest, AnInjectedClickPressesTheButtonUnderItOnce) {

@@ -271,6 +271,69 @@ TEST_F(CanvasRasterTest, TextDrawsItsGlyphsInItsColour) {
     EXPECT_EQ(beyond, 0);
 }
 
+// Two quads side by side, 10 x 10 each from the rectangle's bottom-left, in red; the right one
+// carries `secondUV` at every corner.
+class TwoQuads : public MaskableGraphic {
+public:
+    glm::vec4 secondUV{0.0f};
+
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override {
+        vh.Clear();
+        for (int q = 0; q < 2; ++q) {
+            UIVertex quad[4];
+            const float x = 10.0f * q;
+            const glm::vec2 corners[4] = {{x, 0}, {x, 10}, {x + 10, 10}, {x + 10, 0}};
+            for (int k = 0; k < 4; ++k) {
+                quad[k].position = glm::vec3(corners[k], 0);
+                quad[k].color = Colors::red;
+                quad[k].uv1 = q == 1 ? secondUV : glm::vec4(0.0f);
+            }
+            vh.AddUIVertexQuad(quad);
+        }
+    }
+};
+
+TEST_F(CanvasRasterTest, QuadsWithASecondCoordinateSampleTheSecondTexture) {
+    auto white = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, false, "White");
+    white->SetPixel(0, 0, Colors::white);
+    white->Apply();
+    auto second = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false, "Second");
+    second->filterMode = FilterMode::Point;
+    second->SetPixel(0, 0, Colors::green);
+    second->SetPixel(1, 0, Colors::green);
+    second->SetPixel(0, 1, Colors::green);
+    second->SetPixel(1, 1, Color(0, 0, 1, 1));
+    second->Apply();
+    auto* quads = AddRect("Quads", canvasObject, {0, 0}, {20, 10})->gameObject()->AddComponent<TwoQuads>();
+    struct Case {
+        const char* what;
+        bool withSecond;
+        glm::vec4 uv1;
+        glm::ivec4 right;
+    };
+    const Case cases[] = {
+        {"the flagged quad takes the second texture's texel in its own colour",
+         true,
+         {0.75f, 0.75f, 0, 0},
+         {0, 0, 255, 255}},
+        {"a quad without a second coordinate samples the main texture", true, {0, 0, 0, 0}, {255, 0, 0, 255}},
+        {"without a second texture every quad samples the main one", false, {0.75f, 0.75f, 0, 0}, {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto material = std::make_shared<Material>("TwoTextures");
+        material->SetTexture("_MainTex", white);
+        if (c.withSecond) material->SetTexture("_SecondTex", second);
+        quads->material = material;
+        quads->secondUV = c.uv1;
+        quads->SetAllDirty();
+        Tick();
+        EXPECT_EQ(ScreenPx(5, 5), glm::ivec4(255, 0, 0, 255));
+        EXPECT_EQ(ScreenPx(15, 5), c.right);
+    }
+}
+
 TEST_F(CanvasRasterTest, CameraCanvasesDrawIntoTheCameraTarget) {
     auto* camObject = GameObject::Create("UICamera");
     auto* cam = camObject->AddComponent<Camera>();
@@ -634,10 +697,8 @@ TEST(RasterizerTest, PremultipliedSpansGiveTheirBlendExactlyAtEveryWidthAndEdge)
             const float qw = static_cast<float>(w * scale), qh = static_cast<float>(kH * scale);
             // Left and bottom clipped, inside with edges a quarter into pixels, right and top
             // clipped, and on whole pixels (where a bilinear texture reads texel for texel too).
-            const glm::vec2 corners[] = {{-3.25f, -2.25f},
-                                         {1.75f, 1.25f},
-                                         {kTargetW - qw + 2.25f, kTargetH - qh + 1.75f},
-                                         {2, 1}};
+            const glm::vec2 corners[] = {
+                {-3.25f, -2.25f}, {1.75f, 1.25f}, {kTargetW - qw + 2.25f, kTargetH - qh + 1.75f}, {2, 1}};
             for (const glm::vec2 at : corners) {
                 const bool whole = at.x == std::floor(at.x) && at.y == std::floor(at.y);
                 for (int bilinear = 0; bilinear <= (whole && scale == 1 ? 1 : 0); ++bilinear)
@@ -656,8 +717,8 @@ TEST(RasterizerTest, PremultipliedSpansGiveTheirBlendExactlyAtEveryWidthAndEdge)
                         Rasterizer(b).DrawQuad(s, q);
 
                         const int c[4] = {Steps256(tint.r), Steps256(tint.g), Steps256(tint.b), Steps256(tint.a)};
-                        const int k[4] = {(c[0] * c[3] + 128) >> 8, (c[1] * c[3] + 128) >> 8,
-                                          (c[2] * c[3] + 128) >> 8, c[3]};
+                        const int k[4] = {(c[0] * c[3] + 128) >> 8, (c[1] * c[3] + 128) >> 8, (c[2] * c[3] + 128) >> 8,
+                                          c[3]};
                         for (int y = 0; y < kTargetH; ++y)
                             for (int x = 0; x < kTargetW; ++x) {
                                 const glm::ivec4 d = Px(before, x, y);

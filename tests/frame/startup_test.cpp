@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/GUI.h"
 #include "frame/AppConst.h"
 #include "frame/AppView.h"
 #include "frame/Facade.h"
@@ -168,6 +169,19 @@ TEST_F(StartUpTest, StatusViewOnlyOnGlobalGeneratorAndShowsUpdateMessages) {
         EXPECT_EQ(labels[i + 1].rect, engine::Rect(10, 20.0f * i, i == 3 ? 900.0f : 500.0f, 50));
         EXPECT_FALSE(labels[i + 1].text.empty());
     }
+    // Every GUI pass draws them as labels, while the view is enabled.
+    engine::GUI::RunPasses();
+    const std::vector<engine::GUIRecord>& drawn = engine::GUI::Drawn();
+    ASSERT_EQ(drawn.size(), labels.size());
+    for (size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(drawn[i].kind, engine::GUIRecord::Kind::Label);
+        EXPECT_EQ(drawn[i].position, labels[i].rect);
+        EXPECT_EQ(drawn[i].text, labels[i].text);
+    }
+    view->SetEnabled(false);
+    engine::GUI::RunPasses();
+    EXPECT_TRUE(engine::GUI::Drawn().empty());
 }
 
 TEST_F(StartUpTest, LazyMainFromSceneDataActivatesBothObjectsAfterTwoSecondsOfGameTime) {

@@ -1,9 +1,15 @@
 // EmojiText over the fixed-metrics font (size 20: every character a 10 × 20 box, lines 20 high):
-// picture quads, the closing up of lines around codes, the fallback paths and links after codes.
+// picture quads, the closing up of lines around codes, the fallback paths, links after codes, and
+// the pictures' pixels drawn from the emoji atlas that the text's material carries.
 #include <gtest/gtest.h>
 
+#include "engine/assets/Material.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/graphics/PixelBuffer.h"
 #include "engine/lua/LuaState.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -147,6 +153,40 @@ TEST_F(EmojiTextTest, LinkAfterAPictureCoversItsOwnCharacters) {
     t->SetIsHandleHref(false);
     EXPECT_EQ(t->displayText(), u"[e01] <a href=shop>here</a>");
     EXPECT_FALSE(t->Raycast({35, -10}, nullptr)) << "no pointer hits without links";
+}
+
+TEST_F(EmojiTextTest, PicturesDrawFromTheAtlasOfTheMaterial) {
+    engine::Screen::SetResolution(64, 48, false);
+    auto* canvasObject = engine::GameObject::Create("Canvas");
+    canvasObject->AddComponent<engine::Canvas>();
+    // A 16 x 16 atlas: blue but for the texel of [e01]'s cell, (0, 0.5) with a side of 1/16.
+    auto atlas = std::make_shared<engine::Texture2D>(16, 16, engine::TextureFormat::RGBA32, false, "emoji");
+    atlas->filterMode = engine::FilterMode::Point;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) atlas->SetPixel(x, y, engine::Color(0, 0, 1, 1));
+    atlas->SetPixel(0, 8, engine::Colors::green);
+    atlas->Apply();
+    auto material = std::make_shared<engine::Material>("EmojiText");
+    material->SetTexture("_SecondTex", atlas);
+
+    EmojiText* t = Make("a[e01]", {64, 30});
+    auto* rt = t->rectTransform();
+    rt->SetParent(canvasObject->transform(), false);
+    rt->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    rt->SetAnchoredPosition({0, 40});  // the top-left corner; the picture spans x 10-30, y 20-40
+    t->SetColor(engine::Colors::white);
+    t->material = material;
+    Tick();
+    auto px = [](int x, int y) {
+        const uint8_t* p = engine::FrameBuffer::Screen().Row(y) + x * 4;
+        return glm::ivec4(p[0], p[1], p[2], p[3]);
+    };
+    for (glm::ivec2 at : {glm::ivec2(20, 30), glm::ivec2(10, 20), glm::ivec2(29, 39)}) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+        EXPECT_EQ(px(at.x, at.y), glm::ivec4(0, 255, 0, 255)) << "the picture is its atlas cell";
+    }
+    EXPECT_EQ(px(5, 28), glm::ivec4(255, 255, 255, 255)) << "the glyph of a, from the font, in the text's colour";
+    EXPECT_EQ(px(35, 30), glm::ivec4(0, 0, 0, 255)) << "nothing right of the picture";
 }
 
 }  // namespace
