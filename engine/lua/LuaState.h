@@ -22,11 +22,6 @@ namespace engine::lua {
 
 class ScriptLoader;
 
-// Pushes the whole debug library of the state of `L`, which scripts do not reach (their `debug`
-// keeps only traceback), for the engine's own script modules; nil in a state not made by
-// LuaState.
-void PushEngineDebug(lua_State* L);
-
 class LuaState {
 public:
     LuaState();
