@@ -401,10 +401,8 @@ ScriptCall::ScriptCall(lua_State* L) {
             if (!gArmed) ArmAt(guard->startedNs + LimitNs());
         } else if (gTimeLimit > 0) {
             guard->countWatch = true;
-            guard->depth = 1;  // PendingCount's view of the call about to run
             if (lua_gethookcount(L) != kWatchEvery || !(lua_gethookmask(L) & LUA_MASKCOUNT))
                 SetHostHook(L, guard, kWatchEvery);
-            guard->depth = 0;
         }
     }
     ++guard->depth;
@@ -425,10 +423,11 @@ ScriptCall::~ScriptCall() {
     }
     guard_->outerRunning = nullptr;
     guard_->runningL = nullptr;
-    // A stopped call leaves the count at every instruction; the next call starts without it.
-    if (!guard_->closing && (lua_gethookmask(L_) & LUA_MASKCOUNT) && lua_gethookcount(L_) != PendingCount(guard_))
+    // A stopped call leaves the count at every instruction, and a nesting error that no script
+    // instruction met any more has no script left to fail; the next call starts without either.
+    guard_->depthErrorArmed = false;
+    if (!guard_->closing && (lua_gethookmask(L_) & LUA_MASKCOUNT) && lua_gethookcount(L_) == 1)
         SetHostHook(L_, guard_, PendingCount(guard_));
-    guard_->countWatch = false;
     if (!guard_->closeWhenDone) return;
     lua_State* L = guard_->closeWhenDone;
     guard_->closeWhenDone = nullptr;

@@ -395,10 +395,28 @@ int Searcher(lua_State* L) {
     return n;
 }
 
+// The entries of native modules that call back into scripts, counted as CountNesting counts
+// those of the base libraries: lpeg's match runs function and match-time captures (a pattern's
+// `p:match` is the module's entry too).
+void CountModuleNesting(lua_State* L, const char* name) {
+    if (std::strcmp(name, "lpeg") == 0 && lua_istable(L, -1)) CountLibraryNesting(L, -1, "match");
+}
+
+// A preload entry: the module's opener (upvalue 1), then CountModuleNesting on what it gave.
+int OpenCounted(lua_State* L) {
+    const char* name = luaL_optstring(L, 1, "");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    CountModuleNesting(L, name);
+    return 1;
+}
+
 void Preload(lua_State* L, const char* name, lua_CFunction open) {
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "preload");
     lua_pushcfunction(L, open);
+    lua_pushcclosure(L, OpenCounted, 1);
     lua_setfield(L, -2, name);
     lua_pop(L, 2);
 }
@@ -408,6 +426,7 @@ void OpenInto(lua_State* L, const char* name, lua_CFunction open) {
     lua_pushcfunction(L, open);
     lua_pushstring(L, name);
     if (!ProtectedCall(L, 1, 1)) return;
+    CountModuleNesting(L, name);
     lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
     lua_pushvalue(L, -2);
     lua_setfield(L, -2, name);

@@ -60,7 +60,7 @@ TEST_F(HostileScriptsTest, EachHostileScriptMeetsItsCleanError) {
     auto results = host->CallFunction("Hostile.Run");
     ASSERT_TRUE(results && results->size() == 2);
     EXPECT_EQ((*results)[0].AsString(), "") << "failed cases";
-    EXPECT_EQ((*results)[1].AsInteger(), 83) << "cases run";
+    EXPECT_EQ((*results)[1].AsInteger(), 84) << "cases run";
     EXPECT_TRUE(log.Contains("precompiled chunk refused")) << "the host's own refusal is logged";
     EXPECT_TRUE(host->IsStarted());
     EXPECT_TRUE(host->DoString("assert(1 + 1 == 2)")) << "the state goes on";

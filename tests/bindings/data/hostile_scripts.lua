@@ -171,6 +171,12 @@ local cases = {
      local _, err = xpcall(x, h)
      error(err, 0)
    end, raises = "error in error handling"},
+  {"lpeg.match calling itself from a match-time capture", function()
+     local lpeg = require("lpeg")
+     local p
+     p = lpeg.Cmt(lpeg.P(true), function(s, i) return p:match(s) and i end)
+     return p:match("a")
+   end, raises = "stack overflow"},
   {"nesting within the bound works", function()
      local function g(s, n) if n == 0 then return s end return (s:gsub('a', function(x) return g(x, n - 1) end)) end
      local co = coroutine.wrap(function() return g('a', 150) end)
