@@ -12,9 +12,10 @@
 //   script only: records built, sorted and formatted, and a numeric loop.
 //   the heap: allocating script work with the script heap's counting allocator against LuaJIT's
 //     own allocator.
-// The script-side benchmarks run in three engines (argument /0 as shipped: interpreter with the
-// watchdog's hook; /1 interpreter without a hook; /2 JIT compiler on), the figures behind the
-// choice in docs/scripting.md.
+// The script-side benchmarks run in four engines (argument /0 as shipped: interpreter under the
+// watchdog, armed by a timer; /1 interpreter without the watchdog; /2 JIT compiler on; /3
+// interpreter with the former count hook every 4096 instructions), the figures behind the choice
+// in docs/scripting.md.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -176,22 +177,31 @@ struct Tally {
     double Add(double v) { return total += v; }
 };
 
-// How the state runs its scripts, the benchmark's argument: 0 as shipped (the interpreter with the
-// watchdog's count hook), 1 the interpreter without any hook, 2 the JIT compiler on (the hook still
-// set, but compiled traces never run it).
+// How the state runs its scripts, the benchmark's argument: 0 as shipped (the interpreter, each
+// run an outermost native->script call under the watchdog, which a timer arms: no hook runs
+// between stops), 1 the interpreter without the watchdog, 2 the JIT compiler on, 3 the
+// interpreter with a count hook every 4096 instructions (the watchdog before the timer).
+void NoHook(lua_State*, lua_Debug*) {}
+
 void SetEngine(lua_State* L, int64_t mode) {
-    if (mode == 1) lua_sethook(L, nullptr, 0, 0);
+    lua_sethook(L, mode == 3 ? NoHook : nullptr, mode == 3 ? LUA_MASKCOUNT : 0, mode == 3 ? 4096 : 0);
     if (mode == 2) luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_ON);
 }
 
 // Runs the chunk once an iteration, with the engine setting of the benchmark's argument.
 void RunChunk(benchmark::State& state, lua_State* L, const char* code) {
-    SetEngine(L, state.range(0));
+    const int64_t mode = state.range(0);
+    SetEngine(L, mode);
     luaL_loadstring(L, code);
     int ref = luaL_ref(L, LUA_REGISTRYINDEX);
     for (auto _ : state) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-        lua_pcall(L, 0, 1, 0);
+        if (mode == 0) {
+            engine::lua::ScriptCall call(L);
+            lua_pcall(L, 0, 1, 0);
+        } else {
+            lua_pcall(L, 0, 1, 0);
+        }
         lua_pop(L, 1);
     }
 }
@@ -213,10 +223,10 @@ void ScriptToNative_BoundMethod(benchmark::State& state) { RunLoop(state, kBound
 void ScriptToNative_RawCFunction(benchmark::State& state) { RunLoop(state, kRawLoop); }
 void ScriptToNative_BoundProperty(benchmark::State& state) { RunLoop(state, kBoundRead); }
 void ScriptToNative_RawIndexFunction(benchmark::State& state) { RunLoop(state, kRawRead); }
-BENCHMARK(ScriptToNative_BoundMethod)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(ScriptToNative_RawCFunction)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(ScriptToNative_BoundProperty)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(ScriptToNative_RawIndexFunction)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(ScriptToNative_BoundMethod)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(ScriptToNative_RawCFunction)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(ScriptToNative_BoundProperty)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(ScriptToNative_RawIndexFunction)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 // Script-heavy work without native calls, the kind a game's rules do every frame: records built,
 // sorted, filtered and formatted; then a numeric loop. One iteration is one run of each.
@@ -238,14 +248,14 @@ return x
 
 void RunScript(benchmark::State& state, const char* code) {
     engine::lua::LuaState lua;
-    lua.DoString("warm = 1");  // the first call sets the watchdog's hook, as in the client
+    lua.DoString("warm = 1");  // the first call makes the watchdog's timer, as in the client
     RunChunk(state, lua.L(), code);
 }
 
 void ScriptOnly_Records(benchmark::State& state) { RunScript(state, kRecords); }
 void ScriptOnly_NumericLoop(benchmark::State& state) { RunScript(state, kNumeric); }
-BENCHMARK(ScriptOnly_Records)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(ScriptOnly_NumericLoop)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(ScriptOnly_Records)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(ScriptOnly_NumericLoop)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 // The script heap's allocator: allocating work on a state whose heap is counted and held to the
 // budget, as shipped (/0), against the same state made by luaL_newstate with LuaJIT's own

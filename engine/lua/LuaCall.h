@@ -60,6 +60,14 @@ std::string RunningScriptWhere();
 // "<file>:<line>: script call ran longer than N s: stopped" (a Lua error at the script's current
 // line, so the call fails, is logged, and the state stays usable). Nested calls count towards
 // the outermost one. Process-wide; 0 turns the watchdog off.
+//
+// A timer signal arms the watchdog: between stops no hook runs. The first outermost call on a
+// thread (the main thread) makes a one-shot timer that signals that thread alone; at most one
+// signal comes per limit's length while scripts run. Its handler (SA_RESTART) puts the host's
+// count hook in place on the states whose outermost call is past the limit, so the stop comes at
+// the script's next instruction, also after a long native call. The signal is blocked around the
+// host's own lua_sethook calls. Where no timer can be made, or on another thread, the hook looks
+// at the clock every 4096 instructions instead.
 inline constexpr double kDefaultScriptTimeLimit = 5.0;
 void SetScriptTimeLimit(double seconds);
 double ScriptTimeLimit();
@@ -97,5 +105,35 @@ bool RunChunk(lua_State* L, const char* data, size_t size, const std::string& ch
 
 // Logs a failure of the script layer as an exception (for errors found before a call starts).
 void LogScriptError(const std::string& text);
+
+// Library functions that call back into scripts (string.gsub's replacement function, a sort's
+// comparator, a resumed coroutine, ...) hold native frames for every level a script nests them,
+// and neither LuaJIT's stack limit nor its coroutines bound that before the native stack ends.
+// Nesting them deeper than this fails the call that would go deeper with "stack overflow
+// (library calls into scripts nested deeper than 200 levels)".
+inline constexpr int kMaxLibraryNesting = 200;
+
+// Replaces the function in field `name` of the table at `index` by one that counts towards
+// kMaxLibraryNesting around it; nothing when the field holds no function.
+void CountLibraryNesting(lua_State* L, int index, const char* name);
+// Pushes the function that stands in for `coroutine.wrap`: the original (on the stack top,
+// popped) whose results are counted as CountLibraryNesting counts.
+void PushCountedWrap(lua_State* L);
+
+// Pushes the `xpcall` scripts get: the library's own (on the stack top, popped) under a native
+// message handler. That handler calls the script's handler only while the call is within its
+// time limit and the error is none the host itself raised (the watchdog's, the nesting error,
+// the closing state's); otherwise it hands the error on unchanged. LuaJIT runs message handlers
+// of errors raised from a hook with hooks off, where no watchdog would stop a looping handler.
+void PushGuardedXpcall(lua_State* L);
+
+// count_calls(table or nil): the profiler's switch. With a table, every function call of the
+// state adds one to table["name@source:line"] (raw reads and writes, no script runs); nil stops
+// the counting. The counting rides on the host's own hook, beside the watchdog, which it never
+// replaces.
+int CountCalls(lua_State* L);
+
+// True when the outermost native→script call of L's state has run past the time limit.
+bool ScriptCallOverTime(lua_State* L);
 
 }  // namespace engine::lua

@@ -10,13 +10,15 @@
 namespace engine::lua {
 namespace {
 
-// Run with the engine's whole debug library as its argument: the scripts' own `debug` keeps only
-// traceback, and the profiler's hook needs sethook and getinfo.
+// The one chunk the host runs with more than scripts get. Its argument holds exactly what it
+// uses: `traceback` (the scripts' own) and `count_calls`, the profiler's switch of the host's
+// hook (CountCalls, LuaCall.h), which counts calls into a table and can neither run script code
+// nor touch the watchdog. It hands neither on: the profiler keeps `count_calls` as an upvalue.
 constexpr const char* kLoop = R"(
-local debug = ...
+local host = ...
 local loop = {time = 0, frame = 0, waits = {}}
 local create, resume, status, running, yield = coroutine.create, coroutine.resume, coroutine.status, coroutine.running, coroutine.yield
-local traceback = debug.traceback
+local traceback, count_calls = host.traceback, host.count_calls
 
 local function run(co, errors, ...)
   local ok, err = resume(co, ...)
@@ -91,22 +93,16 @@ function loop.late()
   raise(errors)
 end
 
+-- start, stop and report take the module table as their first argument, as the host passes it,
+-- but read nothing of it: the counts are this closure's own.
 package.preload["LuaProfiler"] = function()
-  local P = {counts = {}}
-  function P:start()
-    local counts = self.counts
-    debug.sethook(function()
-      local info = debug.getinfo(2, "nS")
-      if info then
-        local key = (info.name or "?") .. "@" .. (info.short_src or "?") .. ":" .. (info.linedefined or 0)
-        counts[key] = (counts[key] or 0) + 1
-      end
-    end, "c")
-  end
-  function P:stop() debug.sethook() end
-  function P:report()
+  local counts = {}
+  local P = {}
+  function P.start() count_calls(counts) end
+  function P.stop() count_calls(nil) end
+  function P.report()
     local rows = {}
-    for k, n in pairs(self.counts) do rows[#rows + 1] = {k, n} end
+    for k, n in next, counts do rows[#rows + 1] = {k, n} end
     table.sort(rows, function(a, b) return a[2] > b[2] end)
     return rows
   end
@@ -125,7 +121,16 @@ void OpenLooper(lua_State* L) {
         LogScriptError("cannot install the frame loop");
         return;
     }
-    PushEngineDebug(L);
+    lua_createtable(L, 0, 2);
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1))
+        lua_getfield(L, -1, "traceback");
+    else
+        lua_pushnil(L);
+    lua_setfield(L, -3, "traceback");
+    lua_pop(L, 1);
+    lua_pushcfunction(L, CountCalls);
+    lua_setfield(L, -2, "count_calls");
     if (!ProtectedCall(L, 1, 1)) {
         LogScriptError("cannot install the frame loop");
         return;

@@ -34,20 +34,33 @@ int Panic(lua_State* L) {
 // native code and no precompiled chunks. Each removed name stays out of the globals and of
 // package.loaded and package.preload; reaching one raises an error that names it.
 
-constexpr const char* kRemovedGlobals[] = {"io", "ffi", "loadfile", "dofile"};
+// newproxy makes the only finalizers scripts could own, and LuaJIT runs finalizers with hooks
+// off (a looping one hangs the collector and the close) and raises their errors from whatever
+// allocation steps the collector, also in native code outside any protected call.
+constexpr const char* kRemovedGlobals[] = {"io", "ffi", "loadfile", "dofile", "newproxy"};
 // jit.util hands out native addresses of functions and traces; jit.profile runs script
 // callbacks from a timer signal.
-constexpr const char* kRemovedModules[] = {"io", "ffi", "jit.util", "jit.profile"};
+constexpr const char* kRemovedModules[] = {"io", "ffi", "jit.util", "jit.profile", "jit.opt"};
 constexpr const char* kKeptOs[] = {"time", "clock", "date", "difftime"};
 constexpr const char* kRemovedOs[] = {"execute", "exit", "getenv", "remove", "rename", "setlocale", "tmpname"};
 // The debug library reads and writes upvalues, metatables, locals and the registry of anything,
-// native closures included: with it a script sets the slots the bindings trust. Only the
-// traceback stays; the engine's own modules get the whole library (PushEngineDebug).
+// native closures included, and sets hooks: with it a script sets the slots the bindings trust
+// or unhooks the watchdog. Only the traceback stays, for scripts and the engine's own modules.
 constexpr const char* kKeptDebug[] = {"traceback"};
 constexpr const char* kRemovedDebug[] = {"debug",        "getfenv",     "gethook",      "getinfo",      "getlocal",
                                          "getmetatable", "getregistry", "getupvalue",   "getuservalue", "setfenv",
                                          "sethook",      "setlocal",    "setmetatable", "setupvalue",   "setuservalue",
                                          "upvalueid",    "upvaluejoin"};
+// Of jit, what reports and what cannot matter with the compiler off; jit.on is refused with its
+// own reason (RunInterpreted). attach runs a script handler with hooks off on every chunk load;
+// opt, security and prngstate tune what scripts have no business tuning.
+constexpr const char* kKeptJit[] = {"status", "version", "version_num", "os", "arch"};
+constexpr const char* kRemovedJit[] = {"attach", "opt", "security", "prngstate"};
+// The library functions that call back into scripts natively, counted towards
+// kMaxLibraryNesting (xpcall's handler is counted by PushGuardedXpcall).
+constexpr const char* kCountedString[] = {"gsub"};
+constexpr const char* kCountedTable[] = {"sort"};
+constexpr const char* kCountedCoroutine[] = {"resume"};
 // The methods of string.buffer that hand out or fill raw memory: ref and reserve give a pointer
 // that indexes the whole address space without the ffi module, commit exposes unwritten bytes.
 constexpr const char* kRemovedBufferMethods[] = {"ref", "reserve", "commit"};
@@ -75,6 +88,8 @@ int RemovedMember(lua_State* L) {
             removed = In(kRemovedOs, key);
         else if (std::strcmp(owner, "debug") == 0)
             removed = In(kRemovedDebug, key);
+        else if (std::strcmp(owner, "jit") == 0)
+            removed = In(kRemovedJit, key);
         else
             removed = std::strcmp(key, "loadlib") == 0;
     }
@@ -106,8 +121,6 @@ void KeepOnly(lua_State* L, int index, const char* const (&kept)[N]) {
         }
     }
 }
-
-char kEngineDebugKey;
 
 // Stands in for a removed method of string.buffer. Upvalue 1: its name.
 int RemovedBufferMethod(lua_State* L) {
@@ -215,6 +228,45 @@ int TextLoad(lua_State* L, bool readers) {
 }
 
 int Load(lua_State* L) { return TextLoad(L, true); }
+
+template <size_t N>
+void CountEntries(lua_State* L, const char* library, const char* const (&names)[N]) {
+    lua_getglobal(L, library);
+    if (lua_istable(L, -1)) {
+        for (const char* name : names) CountLibraryNesting(L, -1, name);
+    }
+    lua_pop(L, 1);
+}
+
+// Wraps whatever function each entry holds now, so replacements put there earlier are counted too.
+void CountNesting(lua_State* L) {
+    CountEntries(L, "string", kCountedString);
+    CountEntries(L, "table", kCountedTable);
+    CountEntries(L, "coroutine", kCountedCoroutine);
+    lua_getglobal(L, "coroutine");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "wrap");
+        if (lua_isfunction(L, -1)) {
+            PushCountedWrap(L);
+            if (lua_isfunction(L, -1))
+                lua_setfield(L, -2, "wrap");
+            else
+                lua_pop(L, 1);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+    lua_getglobal(L, "xpcall");
+    if (lua_isfunction(L, -1)) {
+        PushGuardedXpcall(L);
+        if (lua_isfunction(L, -1)) {
+            lua_setglobal(L, "xpcall");
+            return;
+        }
+    }
+    lua_pop(L, 1);
+}
 int LoadString(lua_State* L) { return TextLoad(L, false); }
 
 void Sandbox(lua_State* L) {
@@ -254,20 +306,12 @@ void Sandbox(lua_State* L) {
     lua_pop(L, 1);
     lua_getglobal(L, "debug");
     if (lua_istable(L, -1)) {
-        // The whole library, kept where only native code looks, before the scripts' copy loses it.
-        lua_pushlightuserdata(L, &kEngineDebugKey);
-        lua_newtable(L);
-        lua_pushnil(L);
-        while (lua_next(L, -4) != 0) {
-            lua_pushvalue(L, -2);
-            lua_insert(L, -2);
-            lua_rawset(L, -4);
-        }
-        lua_rawset(L, LUA_REGISTRYINDEX);
         KeepOnly(L, lua_gettop(L), kKeptDebug);
         GuardMembers(L, "debug");
     }
     lua_pop(L, 2);
+
+    CountNesting(L);
 
     lua_pushcfunction(L, Load);
     lua_setglobal(L, "load");
@@ -287,14 +331,36 @@ int JitOnRefused(lua_State* L) {
                       "loop can be stopped");
 }
 
+// jit.off and jit.flush: the compiler is off already.
+int JitNothing(lua_State*) { return 0; }
+
+// Scripts' jit is a table of its own, the one the globals and package.loaded hold: the
+// reporting fields of LuaJIT's, off and flush doing nothing, on refused, the rest raising.
 void RunInterpreted(lua_State* L) {
     luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
     lua_getglobal(L, "jit");
-    if (lua_istable(L, -1)) {
-        lua_pushcfunction(L, JitOnRefused);
-        lua_setfield(L, -2, "on");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
     }
-    lua_pop(L, 1);
+    lua_newtable(L);
+    for (const char* name : kKeptJit) {
+        lua_getfield(L, -2, name);
+        lua_setfield(L, -2, name);
+    }
+    lua_pushcfunction(L, JitNothing);
+    lua_setfield(L, -2, "off");
+    lua_pushcfunction(L, JitNothing);
+    lua_setfield(L, -2, "flush");
+    lua_pushcfunction(L, JitOnRefused);
+    lua_setfield(L, -2, "on");
+    GuardMembers(L, "jit");
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, "jit");
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushvalue(L, -2);
+    lua_setfield(L, -2, "jit");
+    lua_pop(L, 3);
 }
 
 std::string ModulePath(std::string name) {
@@ -347,10 +413,28 @@ int Searcher(lua_State* L) {
     return n;
 }
 
+// The entries of native modules that call back into scripts, counted as CountNesting counts
+// those of the base libraries: lpeg's match runs function and match-time captures (a pattern's
+// `p:match` is the module's entry too).
+void CountModuleNesting(lua_State* L, const char* name) {
+    if (std::strcmp(name, "lpeg") == 0 && lua_istable(L, -1)) CountLibraryNesting(L, -1, "match");
+}
+
+// A preload entry: the module's opener (upvalue 1), then CountModuleNesting on what it gave.
+int OpenCounted(lua_State* L) {
+    const char* name = luaL_optstring(L, 1, "");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    CountModuleNesting(L, name);
+    return 1;
+}
+
 void Preload(lua_State* L, const char* name, lua_CFunction open) {
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "preload");
     lua_pushcfunction(L, open);
+    lua_pushcclosure(L, OpenCounted, 1);
     lua_setfield(L, -2, name);
     lua_pop(L, 2);
 }
@@ -360,6 +444,7 @@ void OpenInto(lua_State* L, const char* name, lua_CFunction open) {
     lua_pushcfunction(L, open);
     lua_pushstring(L, name);
     if (!ProtectedCall(L, 1, 1)) return;
+    CountModuleNesting(L, name);
     lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
     lua_pushvalue(L, -2);
     lua_setfield(L, -2, name);
@@ -367,11 +452,6 @@ void OpenInto(lua_State* L, const char* name, lua_CFunction open) {
 }
 
 }  // namespace
-
-void PushEngineDebug(lua_State* L) {
-    lua_pushlightuserdata(L, &kEngineDebugKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-}
 
 LuaState::LuaState() : token_(std::make_shared<StateToken>()) {
     L_ = NewBudgetedState();

@@ -30,11 +30,6 @@ class ScriptLoader;
 // heap's budget (LuaAllocator.h) as they are gathered.
 inline constexpr size_t kMaxReaderText = size_t{64} << 20;
 
-// Pushes the whole debug library of the state of `L`, which scripts do not reach (their `debug`
-// keeps only traceback), for the engine's own script modules; nil in a state not made by
-// LuaState.
-void PushEngineDebug(lua_State* L);
-
 class LuaState {
 public:
     LuaState();

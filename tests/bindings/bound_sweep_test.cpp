@@ -57,7 +57,7 @@ local lists = {
   {n = 1, shared},
   {n = 1, gone},
   {n = 1, Vector3(1e30, -1e30, 0 / 0)},
-  {n = 1, newproxy(true)},
+  {n = 1, a_userdata},
   {n = 4, shared, gone, 1e308, "x"},
   {n = #many, unpack(many)},
 }
@@ -68,6 +68,11 @@ class BoundSweepTest : public qvtest::BoundScriptsTest {};
 
 TEST_F(BoundSweepTest, EveryBoundFunctionMeetsHostileArgumentsCleanly) {
     lua_State* L = state->L();
+    // A bare userdata with a metatable of its own, from the C API (scripts have no newproxy).
+    lua_newuserdata(L, 0);
+    lua_newtable(L);
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "a_userdata");
     ASSERT_EQ(luaL_loadbuffer(L, kSweep, std::strlen(kSweep), "=sweep"), 0);
     ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
     const int lists = lua_gettop(L);

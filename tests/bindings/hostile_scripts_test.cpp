@@ -16,6 +16,8 @@
 #include "engine/core/Ref.h"
 #include "engine/io/Files.h"
 #include "engine/lua/LuaAllocator.h"
+#include "engine/lua/LuaCall.h"
+#include "engine/lua/LuaState.h"
 #include "engine/lua/ScriptLoader.h"
 #include "foundation/Util.h"
 #include "frame/AppConst.h"
@@ -65,10 +67,56 @@ TEST_F(HostileScriptsTest, EachHostileScriptMeetsItsCleanError) {
     auto results = host->CallFunction("Hostile.Run");
     ASSERT_TRUE(results && results->size() == 2);
     EXPECT_EQ((*results)[0].AsString(), "") << "failed cases";
-    EXPECT_EQ((*results)[1].AsInteger(), 74) << "cases run";
+    EXPECT_EQ((*results)[1].AsInteger(), 98) << "cases run";
     EXPECT_TRUE(log.Contains("precompiled chunk refused")) << "the host's own refusal is logged";
     EXPECT_TRUE(host->IsStarted());
     EXPECT_TRUE(host->DoString("assert(1 + 1 == 2)")) << "the state goes on";
+}
+
+// What scripts reach of the host cannot turn the watchdog off or run a script where it cannot
+// stop it: each case would run for ever, and is stopped at the limit with the watchdog's error
+// while the host goes on.
+TEST_F(HostileScriptsTest, NothingAScriptCallsUnhooksTheWatchdog) {
+    struct Limit {
+        Limit() { engine::lua::SetScriptTimeLimit(0.2); }
+        ~Limit() { engine::lua::SetScriptTimeLimit(engine::lua::kDefaultScriptTimeLimit); }
+    } limit;
+    scripts->Add("Main.lua", "function Main() end");
+    ASSERT_TRUE(host->InitStart());
+    struct Case {
+        const char* name;
+        const char* code;
+    } cases[] = {
+        {"the profiler started", "require('LuaProfiler'):start()\nwhile true do end"},
+        {"the profiler started and stopped", "local P = require('LuaProfiler')\nP:start() P:stop()\nwhile true do end"},
+        {"the host's profiler attached and detached",
+         "local host = GameObject.Find('GameManager'):GetComponent('LuaManager')\n"
+         "host:AttachProfiler() host:DetachProfiler() host:AttachProfiler()\nwhile true do end"},
+        {"a looping message handler", "xpcall(function() while true do end end, function(e) while true do end end)"},
+        {"a message handler that catches the stop",
+         "while true do\n  xpcall(function() while true do end end, "
+         "function(e) return e end)\nend"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        EXPECT_FALSE(host->LuaVM()->DoString(c.code, "=loop"));
+        auto errors = log.Lines(LogType::Exception);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find("script call ran longer than 0.2 s: stopped"), std::string::npos)
+            << errors.front();
+        host->DetachProfiler();
+        EXPECT_TRUE(host->DoString("require('LuaProfiler'):stop() after = 40 + 2"));
+        EXPECT_EQ(host->LuaVM()->GetTable("_G").Get("after").AsInteger(), 42) << "the state goes on";
+    }
+    // The profiler still counts beside the watchdog.
+    host->AttachProfiler();
+    ASSERT_TRUE(host->DoString("function Work() return 1 end for i = 1, 10 do Work() end"));
+    host->DetachProfiler();
+    ASSERT_TRUE(
+        host->DoString("Counted = 0 for _, row in ipairs(require('LuaProfiler'):report()) do "
+                       "if row[1]:find('^Work@') then Counted = row[2] end end"));
+    EXPECT_GE(host->LuaVM()->GetTable("_G").Get("Counted").AsInteger(), 10);
 }
 
 // Destroying the host closes the state while the script that did it is still running: the rest

@@ -3,9 +3,11 @@
 // until that script has returned to native code, then closes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <lua.hpp>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/lua/LuaCall.h"
@@ -39,6 +41,7 @@ public:
         Register("reenter", Reenter);
         Register("close_state", CloseFromScript);
         Register("depth", Depth);
+        Register("busy", Busy);
     }
     void TearDown() override {
         CallbackHolder::Held() = nullptr;
@@ -75,6 +78,28 @@ public:
         t.marks.push_back("closed");
         return 0;
     }
+    // finalizer(f): a userdata whose collection calls f (scripts have no newproxy).
+    static int Finalizer(lua_State* L) {
+        luaL_checktype(L, 1, LUA_TFUNCTION);
+        lua_newuserdata(L, 1);
+        lua_createtable(L, 0, 1);
+        lua_pushvalue(L, 1);
+        lua_setfield(L, -2, "__gc");
+        lua_setmetatable(L, -2);
+        return 1;
+    }
+    // busy(ms, sleep): spends that long in native code, asleep or spinning.
+    static int Busy(lua_State* L) {
+        const auto span = std::chrono::duration<double, std::milli>(luaL_checknumber(L, 1));
+        if (lua_toboolean(L, 2)) {
+            std::this_thread::sleep_for(span);
+        } else {
+            const auto until = std::chrono::steady_clock::now() + span;
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        }
+        return 0;
+    }
     static int Depth(lua_State* L) {
         lua_pushinteger(L, engine::lua::ScriptDepth(L));
         return 1;
@@ -92,17 +117,17 @@ TEST_F(LuaCallTest, NestingBeyondTheLimitFailsTheDeepestScriptOnly) {
                         "  assert(depth() == n)\n"
                         "  reenter('dive', n + 1)\n"
                         "  returned = (returned or 0) + 1\n"
-                        "end\n"
-                        "function count_calls() calls = calls + 1 end"));
-    // The profiler's kind of hook stays in place across the error.
-    // (Scripts have no sethook: the engine's own debug library sets it, as the profiler does.)
-    engine::lua::PushEngineDebug(state->L());
-    lua_setglobal(state->L(), "engine_debug");
-    ASSERT_TRUE(state->DoString("engine_debug.sethook(count_calls, 'c')"));
+                        "end"));
+    // The profiler's call counts go on across the error.
+    lua_pushcfunction(state->L(), engine::lua::CountCalls);
+    lua_setglobal(state->L(), "count_calls");
+    ASSERT_TRUE(
+        state->DoString("counts = {} count_calls(counts)\n"
+                        "function total() local n = 0 for _, c in pairs(counts) do n = n + c end return n end"));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         log.Clear();
-        ASSERT_TRUE(state->DoString("deepest, returned, calls = 0, 0, 0; dive(1)"));
+        ASSERT_TRUE(state->DoString("deepest, returned = 0, 0; dive(1)"));
         auto g = state->GetTable("_G");
         EXPECT_EQ(g.Get("deepest").AsInteger(), kMaxScriptDepth);
         EXPECT_EQ(g.Get("returned").AsInteger(), kMaxScriptDepth - 1) << "the deepest level stops at the call";
@@ -111,8 +136,8 @@ TEST_F(LuaCallTest, NestingBeyondTheLimitFailsTheDeepestScriptOnly) {
         EXPECT_NE(errors[0].find("script calls nested deeper than 200 levels"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("in function 'dive'"), std::string::npos) << "raised in the script";
         EXPECT_EQ(engine::lua::ScriptDepth(state->L()), 0);
-        ASSERT_TRUE(state->DoString("calls = 0; for i = 1, 5 do tostring(i) end"));
-        EXPECT_GE(g.Get("calls").AsInteger(), 5) << "the script's own hook was put back";
+        ASSERT_TRUE(state->DoString("local before = total() for i = 1, 5 do tostring(i) end calls = total() - before"));
+        EXPECT_GE(g.Get("calls").AsInteger(), 5) << "the profiler's counting goes on";
     }
 }
 
@@ -159,10 +184,10 @@ TEST_F(LuaCallTest, ClosingUnderARunningScriptWaitsForItToReturn) {
         Register("mark", Mark);
         Register("reenter", Reenter);
         Register("close_state", CloseFromScript);
+        Register("finalizer", Finalizer);
         ASSERT_TRUE(
             state->DoString("function run() mark('before'); close_state(); mark('after') end\n"
-                            "__finalized = newproxy(true)\n"
-                            "getmetatable(__finalized).__gc = function() mark('finalized') end"));
+                            "__finalized = finalizer(function() mark('finalized') end)"));
         LuaFunction held = state->GetFunction("run");
         marks.clear();
         log.Clear();
@@ -223,12 +248,22 @@ TEST_F(LuaCallTest, ARunawayScriptIsStoppedAndTheStateGoesOn) {
         {"a loop that catches its own errors", "while true do\n  pcall(function() while true do end end)\nend",
          "loop:2:"},
         {"a loop in a function called back from native code", "reenter('spin')", "spin:1:"},
+        {"a looping message handler", "xpcall(function() while true do end end,\nfunction() while true do end end)",
+         "loop:2:"},
+        {"a loop of long native calls (asleep)", "while true do\n  busy(17, true) spins = spins + 1\nend", "loop:2:"},
+        {"a loop of long native calls (spinning)", "while true do\n  busy(17) spins = spins + 1\nend", "loop:2:"},
     };
     ASSERT_TRUE(state->DoString("function spin() while true do end end", "=spin"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
+        ASSERT_TRUE(state->DoString("spins = 0"));
         EXPECT_FALSE(state->DoString(c.code, "=loop"));
+        // A body of 17 ms reaches 0.2 s in 12 rounds, the limit and half a second in 41; the stop
+        // comes at the first instruction after the call that crossed the limit (a look at the
+        // clock every few thousand instructions came hundreds of rounds later). A busy machine
+        // makes rounds longer, not more.
+        EXPECT_LE(state->GetTable("_G").Get("spins").AsInteger(), 40);
         auto errors = log.Lines(LogType::Exception);
         ASSERT_FALSE(errors.empty());
         EXPECT_NE(errors.front().find(std::string(c.where) + " script call ran longer than 0.2 s: stopped"),

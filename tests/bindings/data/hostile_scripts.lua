@@ -183,6 +183,99 @@ local cases = {
      error(Hostile.nestedError)
    end, raises = "script calls nested deeper than 200 levels"},
 
+  -- Recursion through library functions that call back into scripts: each level holds native
+  -- frames, and LuaJIT's own limit comes (if at all) only after the native stack is gone.
+  {"string.gsub calling itself from its replacement", function()
+     local function g(s) return (s:gsub('.', function(x) return g(x) end)) end
+     return g('ab')
+   end, raises = "stack overflow (library calls into scripts nested deeper than 200 levels)"},
+  {"string.gsub of a word pattern calling itself", function()
+     local function g(s) return (s:gsub('%w+', function(x) return g(x) end)) end
+     return g('ab')
+   end, raises = "stack overflow"},
+  {"string.gsub of a repeated string calling itself", function()
+     local function g() return (string.rep('a', 2):gsub('a', function() return g() end)) end
+     return g()
+   end, raises = "stack overflow"},
+  {"coroutine.wrap nesting", function()
+     local function co(n) return coroutine.wrap(function() return co(n + 1) end)() end
+     return co(0)
+   end, raises = "stack overflow"},
+  {"coroutine.resume nesting", function()
+     local function r()
+       local ok, err = coroutine.resume(coroutine.create(r))
+       if not ok then error(err, 0) end
+     end
+     return r()
+   end, raises = "stack overflow"},
+  {"table.sort calling itself from its comparator", function()
+     local function s() table.sort({3, 2, 1}, function(a, b) s() return a < b end) end
+     return s()
+   end, raises = "stack overflow"},
+  {"xpcall's handler calling xpcall", function()
+     local function x() error('again') end
+     local function h(e) local _, err = xpcall(x, h) return err end
+     local _, err = xpcall(x, h)
+     error(err, 0)
+   end, raises = "error in error handling"},
+  {"lpeg.match calling itself from a match-time capture", function()
+     local lpeg = require("lpeg")
+     local p
+     p = lpeg.Cmt(lpeg.P(true), function(s, i) return p:match(s) and i end)
+     return p:match("a")
+   end, raises = "stack overflow"},
+  {"nesting within the bound works", function()
+     local function g(s, n) if n == 0 then return s end return (s:gsub('a', function(x) return g(x, n - 1) end)) end
+     local co = coroutine.wrap(function() return g('a', 150) end)
+     return co()
+   end, gives = "a"},
+  {"errors inside a callback leave no nesting behind", function()
+     for _ = 1, 500 do pcall(string.gsub, 'a', 'a', function() error('x') end) end
+     for _ = 1, 500 do pcall(table.sort, {1, 2, 3}, function() error('x') end) end
+     return (('a'):gsub('a', function() return 'b' end))
+   end, gives = "b"},
+  {"argument errors still name the function and line", function() local r = ('x'):gsub() return r end,
+   raises = "Hostile:"},
+  {"argument errors still name the function", function() local r = ('x'):gsub() return r end,
+   raises = "bad argument #1 to 'gsub' (string expected, got no value)"},
+
+  -- Hooks and finalizers that run with hooks off, and the profiler's hook.
+  {"newproxy", function() return newproxy(true) end, raises = "'newproxy' is not available to scripts"},
+  {"jit.attach", function() jit.attach(function() while true do end end, "bc") end,
+   raises = "'jit.attach' is not available to scripts"},
+  {"jit.opt", function() jit.opt.start("hotloop=1") end, raises = "'jit.opt' is not available to scripts"},
+  {"require jit.opt", function() return require("jit.opt") end, raises = "module 'jit.opt' is not available to scripts"},
+  {"jit.security", function() return jit.security() end, raises = "'jit.security' is not available to scripts"},
+  {"jit.prngstate", function() return jit.prngstate() end, raises = "'jit.prngstate' is not available to scripts"},
+  {"jit.on", function() return jit.on() end, raises = "'jit.on' is not available to scripts"},
+  {"jit reports and off and flush do nothing", function()
+     jit.off(); jit.flush(); jit.off(print); jit.flush(print)
+     return tostring(jit.status()) .. " " .. type(jit.version) .. " " .. type(jit.version_num) .. " " .. jit.os ..
+       " " .. type(jit.arch) .. " " .. tostring(package.loaded.jit == jit)
+   end, gives = "false string number Linux string true"},
+  {"the profiler reads nothing of its argument", function()
+     local P = require("LuaProfiler")
+     local evil = {counts = setmetatable({}, {__index = function() while true do end end,
+                                              __newindex = function() while true do end end})}
+     P.start(evil)
+     for i = 1, 3 do tostring(i) end
+     P.stop(evil)
+     return #P.report(evil) > 0
+   end, gives = true},
+  {"xpcall's handler runs for script errors", function()
+     local ok, err = xpcall(error, function(e) return "handled: " .. e end, "boom", 0)
+     return tostring(ok) .. " " .. err
+   end, gives = "false handled: boom"},
+  {"xpcall passes arguments and results", function()
+     return select(2, xpcall(function(a, b) return a + b end, print, 40, 2))
+   end, gives = 42},
+  {"a coroutine yields across xpcall", function()
+     local co = coroutine.wrap(function() return xpcall(function() return coroutine.yield(1) + 1 end, print) end)
+     local first = co()
+     local _, second = co(41)
+     return first + second
+   end, gives = 43},
+
   -- Numbers out of every range.
   {"Util.Random(0, 1e10)", function() local r = Util.Random(0, 1e10); return r >= 0 and r <= 1e10 end, gives = true},
   {"Util.Random(-1e10, 1e10)", function() local r = Util.Random(-1e10, 1e10); return r >= -1e10 and r <= 1e10 end,
