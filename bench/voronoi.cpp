@@ -16,7 +16,9 @@
 namespace {
 
 constexpr int kSites = 100000;
-// The float arithmetic makes a few site sets stop at two events with one key; this one builds.
+// Every seed builds (1 to 12 were tried). The vertex counts differ from Boost.Polygon's by a few:
+// the generator joins vertices closer than its merge tolerance into one, and Boost.Polygon sees
+// the sites rounded to a thousandth.
 constexpr unsigned kSeed = 1;
 
 std::vector<glm::vec2> RandomSites() {

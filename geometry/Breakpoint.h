@@ -37,7 +37,9 @@ public:
 
     TreeItem* getLeftListEvent() const { return left_; }
     TreeItem* getRightListEvent() const { return right_; }
-    float getX() const { return x_; }
+    float getX() const { return static_cast<float>(x_); }
+    // The position in double, as the sweep compares it with the sites.
+    double X() const { return x_; }
     void setX(float x) { x_ = x; }
     float getY() const { return yFromSweep_ ? HeightAt(x_, sweepY_) : y_; }
     void setY(float y) {
@@ -46,21 +48,24 @@ public:
     }
 
     // Where the left and right sites' parabolas meet for the sweep line at y = sweepY, taking the
-    // +√D root. False, with the position unchanged, when the parabolas do not meet. Divisions by
-    // zero give infinities or NaN by the float rules.
-    bool CalculateBreakpoint(float sweepY);
+    // +√D root. False, with the position unchanged, when the parabolas do not meet (one site above
+    // the line and one below). Worked out in double relative to the left site, so that the error
+    // is in proportion to the sites' distance and height above the line, not to their place: a
+    // site on the line (its parabola a vertical ray) meets its neighbour at its own x.
+    bool CalculateBreakpoint(double sweepY);
 
 private:
-    // The height of the left arc at x for the sweep line at y = sweepY. The sweep asks for breakpoint
-    // heights far less often than it places breakpoints, so the height is worked out when read.
-    float HeightAt(float x, float sweepY) const;
+    // The height of the left arc at x for the sweep line at y = sweepY (the right arc's when the
+    // left site is on the line). The sweep asks for breakpoint heights far less often than it
+    // places breakpoints, so the height is worked out when read.
+    float HeightAt(double x, double sweepY) const;
 
     TreeItem* left_;
     TreeItem* right_;
     float x1_, y1_, x2_, y2_;
-    float x_ = 0.0f;
+    double x_ = 0.0;
     float y_ = 0.0f;
-    float sweepY_ = 0.0f;
+    double sweepY_ = 0.0;
     bool yFromSweep_ = false;
 };
 

@@ -1,6 +1,12 @@
 // The events of the Voronoi sweep and their queue order: IEvent, SiteEvent, CircleEvent (a pending
-// circle event and, once processed, a vertex of the diagram), FloatPair (an event's queue key) and
-// FloatComparer (larger key y first, then smaller x). Plain records used by one build on one thread.
+// circle event and, once processed, a vertex of the diagram), FloatPair (an event's key as callers
+// read it), SweepKey (the same key in double, which the sweep orders by) and FloatComparer (larger
+// key y first, then smaller x). Plain records used by one build on one thread.
+//
+// Callers see floats: sites, vertices and radii. What decides the diagram's structure is worked
+// out in double from the sites' exact float coordinates, relative to one of the sites: the circle's
+// centre and lowest point (the event's place in the queue), and which way three sites turn, which
+// is exact (a double estimate, and exact arithmetic when the estimate is too close to call).
 #pragma once
 
 #include <cstddef>
@@ -42,7 +48,7 @@ public:
     // From three items, kept themselves (no snapshots); no leaves.
     CircleEvent(TreeItem* left, TreeItem* centre, TreeItem* right);
     // A bare vertex at (x, y): radius 0, no items, no leaves.
-    CircleEvent(float x, float y) : x_(x), y_(y) {}
+    CircleEvent(float x, float y) : x_(x), y_(y), centreX_(x), centreY_(y), lowest_(y) {}
     // The snapshots live inside the event, so it stays where it was made.
     CircleEvent(const CircleEvent&) = delete;
     CircleEvent& operator=(const CircleEvent&) = delete;
@@ -51,7 +57,12 @@ public:
     float Y() const override { return y_; }
     float GetR() const { return r_; }
     // The lowest point of the circle.
-    float GetDistanceToLine() const override { return y_ - r_; }
+    float GetDistanceToLine() const override { return static_cast<float>(lowest_); }
+    // The centre, radius and lowest point in double, as the sweep orders and joins vertices.
+    double CentreX() const { return centreX_; }
+    double CentreY() const { return centreY_; }
+    double Radius() const { return radius_; }
+    double LowestY() const { return lowest_; }
 
     TreeItem* L() const { return l_; }
     TreeItem* C() const { return c_; }
@@ -62,12 +73,13 @@ public:
     LeafNode* GetRightLeafNode() const { return rightLeaf_; }
 
     // The circle through the sites of L, C and R. False, with centre and radius unchanged, when the
-    // three lie on one vertical line or on one line; sites nearly aligned with an axis go through
-    // RotateAndCalculateCircle(11.3).
+    // three lie exactly on one line. The centre is found relative to the site of C, so that sites
+    // nearly aligned with an axis need no special case.
     bool CalculateCircle();
     // The same circle computed for the sites rotated by `degrees` about the origin and rotated back.
     bool RotateAndCalculateCircle(float degrees);
-    // Whether the two breakpoints of the centre arc converge (equality counts), from the sites alone.
+    // Whether the two breakpoints of the centre arc converge (equality counts), from the sites
+    // alone, exactly.
     static bool DoBreakpointsConverge(const CircleEvent& event);
 
     // One half-edge incident to the vertex.
@@ -79,10 +91,17 @@ private:
     friend class EventTree;
     friend class CircleEventQueue;
 
+    void SetCircle(double x, double y, double r, double lowest);
+
     float x_ = 0.0f;
     float y_ = 0.0f;
     float r_ = 0.0f;
+    double centreX_ = 0.0;
+    double centreY_ = 0.0;
+    double radius_ = 0.0;
+    double lowest_ = 0.0;
     bool found_ = false;
+    signed char turn_ = 0;  // the sign of (L − C) × (R − C), set by CalculateCircle
     std::ptrdiff_t queueIndex_ = -1;
     TreeItem* l_ = nullptr;
     TreeItem* c_ = nullptr;
@@ -102,14 +121,27 @@ struct FloatPair {
     explicit FloatPair(const IEvent& event) : x(event.X()), y(event.GetDistanceToLine()) {}
 };
 
+// The key the sweep's queue orders by: FloatPair's x and y in double, so that a circle event keeps
+// the precision of its centre and lowest point. A site's key holds its float coordinates exactly.
+struct SweepKey {
+    double x;
+    double y;
+
+    SweepKey(double x, double y) : x(x), y(y) {}
+    explicit SweepKey(const CircleEvent& event) : x(event.CentreX()), y(event.LowestY()) {}
+};
+
 struct FloatComparer {
     // Negative when a comes first: the larger y first, then the smaller x; 0 for equal keys.
-    int Compare(FloatPair a, FloatPair b) const {
+    int Compare(FloatPair a, FloatPair b) const { return Order(a, b); }
+    bool operator()(FloatPair a, FloatPair b) const { return Compare(a, b) < 0; }
+    // The same order over any keys with x and y, FloatPair and SweepKey mixed.
+    template <class A, class B>
+    static int Order(const A& a, const B& b) {
         if (b.y != a.y) return b.y < a.y ? -1 : 1;
         if (a.x != b.x) return a.x < b.x ? -1 : 1;
         return 0;
     }
-    bool operator()(FloatPair a, FloatPair b) const { return Compare(a, b) < 0; }
 };
 
 }  // namespace qv

@@ -3,12 +3,12 @@
 namespace qv {
 
 bool CircleEventQueue::Before(const Entry& a, const Entry& b) {
-    const int order = FloatComparer().Compare(a.key, b.key);
+    const int order = FloatComparer::Order(a.key, b.key);
     return order != 0 ? order < 0 : a.order < b.order;
 }
 
 void CircleEventQueue::Insert(CircleEvent* event) {
-    heap_.push_back({FloatPair(*event), arrivals_++, event});
+    heap_.push_back({SweepKey(*event), arrivals_++, event});
     SiftUp(heap_.size() - 1);
 }
 

@@ -1,8 +1,8 @@
-// CircleEventQueue: the circle events of a sweep waiting to fire, in FloatComparer order; events
-// with equal keys (four or more sites on one empty circle give them) leave in the order they
-// came. A binary heap gives the order and each queued event knows its place in it, so a
-// cancelled event leaves at once and the heap holds only the few events of the current beach
-// line. One build on one thread.
+// CircleEventQueue: the circle events of a sweep waiting to fire, in FloatComparer order of their
+// SweepKey (the centre's x and the lowest point's y in double); events with equal keys (four or
+// more sites on one empty circle give them) leave in the order they came. A binary heap gives the
+// order and each queued event knows its place in it, so a cancelled event leaves at once and the
+// heap holds only the few events of the current beach line. One build on one thread.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +21,13 @@ public:
     bool Empty() const { return heap_.empty(); }
     // REQUIRES: !Empty().
     CircleEvent* Top() const { return heap_.front().event; }
-    FloatPair TopKey() const { return heap_.front().key; }
+    SweepKey TopKey() const { return heap_.front().key; }
     void Pop();
     void Clear();
 
 private:
     struct Entry {
-        FloatPair key;
+        SweepKey key;
         std::uint64_t order;  // arrival, for equal keys
         CircleEvent* event;
     };

@@ -68,11 +68,13 @@ EventTree::TreeNode* EventTree::GetClosest(std::vector<CircleEvent*>& vertices, 
     const float x = site->x();
     const float y = site->y();
     if (static_cast<double>(y) != maxY_) {
-        const float sweepY = y - 0.0001f;
+        // The breakpoints for the sweep line through the site itself, where the beach line is
+        // exactly what the site meets.
+        const double sweepY = y;
         while (!node->IsLeaf()) {
             Breakpoint* bp = static_cast<BreakpointNode*>(node)->GetBreakpoint();
             bp->CalculateBreakpoint(sweepY);
-            const float nodeX = bp->getX();
+            const double nodeX = bp->X();
             // A site exactly below a breakpoint goes right, so that it still splits an arc.
             if (x >= nodeX) {
                 node = node->RChild();
@@ -198,7 +200,7 @@ EventTree::NewEvents EventTree::InsertNewSiteEvent(LeafNode* leaf, TreeItem* ite
         const bool ok = eLeft->found_;
         Breakpoint* bpPrevious = NewBreakpoint(previous->GetListItem(), leafItem);
         previous->GetBreakpointNode()->SetBreakpoint(bpPrevious);
-        const float line = eLeft->GetDistanceToLine();
+        const double line = eLeft->LowestY();
         bpL->CalculateBreakpoint(line);
         bpPrevious->CalculateBreakpoint(line);
         if (ok && CircleEvent::DoBreakpointsConverge(*eLeft)) {
@@ -218,7 +220,7 @@ EventTree::NewEvents EventTree::InsertNewSiteEvent(LeafNode* leaf, TreeItem* ite
     BreakpointNode* nNext = static_cast<BreakpointNode*>(GetNext(rLeaf));
     rLeaf->SetBreakpointNode(nNext);
     nNext->SetBreakpoint(bpNext);
-    const float line = eRight->GetDistanceToLine();
+    const double line = eRight->LowestY();
     bpR->CalculateBreakpoint(line);
     bpNext->CalculateBreakpoint(line);
     if (ok && CircleEvent::DoBreakpointsConverge(*eRight)) {
@@ -268,7 +270,7 @@ EventTree::NewEvents EventTree::RemoveNode(CircleEvent* event, LeafNode* previou
         const bool ok = e->found_;
         Breakpoint* bpRight = NewBreakpoint(right->GetListItem(), d->GetListItem());
         right->GetBreakpointNode()->SetBreakpoint(bpRight);
-        const float line = e->GetDistanceToLine();
+        const double line = e->LowestY();
         bp->CalculateBreakpoint(line);
         bpRight->CalculateBreakpoint(line);
         if (ok && CircleEvent::DoBreakpointsConverge(*e)) {
@@ -283,7 +285,7 @@ EventTree::NewEvents EventTree::RemoveNode(CircleEvent* event, LeafNode* previou
     const bool ok = e->found_;
     Breakpoint* bpLeft = NewBreakpoint(n->GetListItem(), left->GetListItem());
     n->GetBreakpointNode()->SetBreakpoint(bpLeft);
-    const float line = e->GetDistanceToLine();
+    const double line = e->LowestY();
     bp->CalculateBreakpoint(line);
     bpLeft->CalculateBreakpoint(line);
     if (ok && CircleEvent::DoBreakpointsConverge(*e)) {

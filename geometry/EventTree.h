@@ -28,7 +28,7 @@ public:
         TreeNode* RChild() const { return right_; }
         TreeNode* Parent() const { return parent_; }
         void SetParent(TreeNode* parent) { parent_ = parent; }
-        virtual void CalculatePosition(float sweepY) = 0;
+        virtual void CalculatePosition(double sweepY) = 0;
 
         // Leaves and breakpoint nodes are told apart without a cast.
         bool IsLeaf() const { return leaf_; }
@@ -70,10 +70,11 @@ public:
     TreeNode* GetRoot() const { return root_; }
     void SetRoot(TreeNode* node);
 
-    // The leaf of the arc above `site`, descending from `node` with every breakpoint placed for a
-    // sweep line just below the site. A site on the line of the first site is chained to the right
-    // end of the beach line instead, with a bare vertex far above appended to `vertices`, and
-    // null is returned. A breakpoint node comes back only when its position is NaN.
+    // The leaf of the arc above `site`, descending from `node` with every breakpoint placed for
+    // the sweep line through the site; a site exactly below a breakpoint goes to its right. A
+    // site on the line of the first site is chained to the right end of the beach line instead,
+    // with a bare vertex far above appended to `vertices`, and null is returned. A breakpoint
+    // node comes back only when its position is NaN.
     TreeNode* GetClosest(std::vector<CircleEvent*>& vertices, TreeNode* node, VectorNode* site);
     // Splits the arc of `leaf` by the new arc of `item`.
     NewEvents InsertNewSiteEvent(LeafNode* leaf, TreeItem* item);
@@ -127,7 +128,7 @@ public:
     // A leaf has no children: its children stay null.
     void SetLChild(TreeNode*) override {}
     void SetRChild(TreeNode*) override {}
-    void CalculatePosition(float) override {}
+    void CalculatePosition(double) override {}
 
 private:
     // The neighbouring arcs, kept by the tree as it changes so that a leaf's neighbours are found
@@ -152,7 +153,7 @@ public:
     float GetY() const override { return breakpoint_->getY(); }
     void SetLChild(TreeNode* node) override { left_ = node; }
     void SetRChild(TreeNode* node) override { right_ = node; }
-    void CalculatePosition(float sweepY) override { breakpoint_->CalculateBreakpoint(sweepY); }
+    void CalculatePosition(double sweepY) override { breakpoint_->CalculateBreakpoint(sweepY); }
 
 private:
     Breakpoint* breakpoint_;

@@ -13,6 +13,9 @@ namespace qv {
 namespace {
 
 constexpr float kDomain = 2048.0f;
+// How far, relative to its circle's size, a vertex may lie from being equidistant from the two
+// sites of an edge that ends in it: joined vertices lie up to the merge tolerance apart.
+constexpr double kCheckTolerance = 1e-5;
 
 std::string Point(float x, float y) {
     char text[64];
@@ -21,6 +24,11 @@ std::string Point(float x, float y) {
 }
 
 void Fail(const std::string& message) { engine::Debug::LogError("[Voronoi] " + message); }
+
+double Distance2(const CircleEvent* v, const VectorNode* site) {
+    const double dx = v->CentreX() - site->x(), dy = v->CentreY() - site->y();
+    return dx * dx + dy * dy;
+}
 
 }  // namespace
 
@@ -78,11 +86,11 @@ bool VoronoiGenerator::QueueSites() {
                 return false;
             }
         }
-        for (const auto& site : sites) {
-            if (std::fabs(site->x()) >= kDomain || std::fabs(site->y()) >= kDomain) {
-                engine::Debug::LogWarning("[Voronoi] site " + Point(site->x(), site->y()) +
-                                          " lies outside |x|, |y| < 2048, where the sweep loses its precision");
-                break;
+        for (std::size_t i = 0; i < sites.size(); ++i) {
+            if (std::fabs(sites[i]->x()) > kDomain || std::fabs(sites[i]->y()) > kDomain) {
+                Fail("site " + std::to_string(i) + " at " + Point(sites[i]->x(), sites[i]->y()) +
+                     " lies outside |x|, |y| <= 2048: nothing built");
+                return false;
             }
         }
         RemoveDuplicateSites();
@@ -116,17 +124,15 @@ bool VoronoiGenerator::CreateDiagram() {
         return false;
     }
     try {
-        const FloatComparer comparer;
         for (;;) {
             const bool haveSite = nextSite_ < siteEvents_.size();
             const bool haveCircle = !circleQueue_.Empty();
             if (!haveSite && !haveCircle) break;
             bool takeSite = haveSite;
             if (haveSite && haveCircle) {
-                const FloatPair siteKey = siteKeys_[nextSite_];
                 // A site at the lowest point of a circle comes after the circle's event: it then
                 // meets the new vertex, which it joins (see HandleCircleEvent).
-                takeSite = comparer.Compare(siteKey, circleQueue_.TopKey()) < 0;
+                takeSite = FloatComparer::Order(siteKeys_[nextSite_], circleQueue_.TopKey()) < 0;
             }
 
             if (takeSite) {
@@ -147,7 +153,7 @@ bool VoronoiGenerator::CreateDiagram() {
         }
         const bool finished = FinishOpenEdges();
         DropRemovedEdges();
-        return finished;
+        return finished && CheckDiagram();
     } catch (const std::exception& e) {
         Fail(std::string("build failed: ") + e.what());
         return false;
@@ -196,6 +202,10 @@ bool VoronoiGenerator::HandleCircleEvent(CircleEvent* event, bool& merged) {
         vertex->halfEdge = nullptr;  // set from the new edge below
     }
 
+    // Both edges end here now; those that began at a vertex are whole and checked while their
+    // ends are at hand.
+    if ((!zeroL && !CheckEdge(eL, vertex, startL)) || (!zeroR && !CheckEdge(eR, vertex, startR))) return false;
+
     CancelDisappearEvent(previous);
     CancelDisappearEvent(next);
     const EventTree::NewEvents events = eventTree_.RemoveNode(vertex, previous, centre, next);
@@ -214,17 +224,13 @@ void VoronoiGenerator::JoinVertex(CircleEvent* from, CircleEvent* into) {
     std::erase(circleEvents_, from);
 }
 
-namespace {
-// How far apart, relative to their size, two centres of one circle may come out.
-constexpr float kSamePoint = 1e-6f;
-}  // namespace
-
 bool VoronoiGenerator::SamePoint(const CircleEvent* a, const CircleEvent* b) {
     // The centres of one circle found from different triples of its sites differ by rounding,
-    // in proportion to the circle's size and place; distinct vertices of a diagram this close
-    // would need sites far more nearly on one circle than any but exact ones are.
-    const float scale = std::max({1.0f, std::fabs(a->X()), std::fabs(a->Y()), a->GetR(), b->GetR()});
-    return std::fabs(a->X() - b->X()) <= kSamePoint * scale && std::fabs(a->Y() - b->Y()) <= kSamePoint * scale;
+    // in proportion to the circle's size; vertices this close are one as the callers' floats
+    // see them.
+    const double scale = std::max({1.0, std::fabs(a->CentreX()), std::fabs(a->CentreY()), a->Radius(), b->Radius()});
+    const double tolerance = kMergeTolerance * scale;
+    return std::fabs(a->CentreX() - b->CentreX()) <= tolerance && std::fabs(a->CentreY() - b->CentreY()) <= tolerance;
 }
 
 void VoronoiGenerator::RemoveEdge(HalfEdge* h) {
@@ -261,11 +267,15 @@ void VoronoiGenerator::DropRemovedEdges() {
 
 bool VoronoiGenerator::Enqueue(const EventTree::NewEvents& events) {
     for (CircleEvent* event : events) {
-        const FloatPair key(*event);
-        // Only sites far outside the domain give such circles; a NaN key would break the order.
+        const SweepKey key(*event);
+        // Three sites all but on one line whose circle cannot be placed: a NaN key would break
+        // the order, and leaving the event out would leave a wrong graph.
         if (!std::isfinite(key.x) || !std::isfinite(key.y)) {
             event->GetCenterLeafNode()->SetDisappearEvent(nullptr);
-            continue;
+            const auto site = [](const TreeItem* item) { return Point(item->GetNode()->x(), item->GetNode()->y()); };
+            Fail("the circle through " + site(event->L()) + ", " + site(event->C()) + " and " + site(event->R()) +
+                 " cannot be placed: build stopped");
+            return false;
         }
         circleQueue_.Insert(event);
     }
@@ -327,6 +337,58 @@ bool VoronoiGenerator::FinishOpenEdges() {
                 e->SetTarget(v);
             }
             circleEvents_.push_back(v);
+        }
+    }
+    return true;
+}
+
+bool VoronoiGenerator::CheckEdge(const HalfEdge* edge, const CircleEvent* end, const CircleEvent* start) {
+    const VectorNode* a = edge->GetFace();
+    const VectorNode* b = edge->Twin()->GetFace();
+    // Squared distances: |ra − rb| ≤ t is |ra² − rb²| ≤ t·(ra + rb), and ra + rb ≈ 2r.
+    const auto tolerance = [](const CircleEvent* v) {
+        return kCheckTolerance * std::max({1.0, std::fabs(v->CentreX()), std::fabs(v->CentreY()), v->Radius()});
+    };
+    const double endTolerance = tolerance(end);
+    if (std::fabs(Distance2(end, a) - Distance2(end, b)) > endTolerance * 2.0 * (end->Radius() + endTolerance)) {
+        Fail("the vertex at " + Point(end->X(), end->Y()) + " is not as far from " + Point(a->x(), a->y()) +
+             " as from " + Point(b->x(), b->y()) + ": the diagram is wrong");
+        return false;
+    }
+    if (!start || !start->GetCenterLeafNode()) return true;  // a top-line vertex
+    // The circles of the two ends are empty: each holds none of the other's sites. A site placed
+    // in the wrong arc gives edges between sites that are no neighbours, and circles around sites.
+    for (const auto& [v, other] : {std::pair(end, start), std::pair(start, end)}) {
+        const double inner = std::max(0.0, v->Radius() - tolerance(v));
+        for (const TreeItem* item : {other->L(), other->C(), other->R()}) {
+            const VectorNode* site = item->GetNode();
+            if (site == a || site == b || Distance2(v, site) >= inner * inner) continue;
+            Fail("the circle of the vertex at " + Point(v->X(), v->Y()) + " holds the site " +
+                 Point(site->x(), site->y()) + ": the diagram is wrong");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool VoronoiGenerator::CheckDiagram() {
+    const SiteList& sites = *nodes_;
+    if (sites.size() >= 2) {
+        for (const auto& site : sites) {
+            if (!site->halfEdge || site->halfEdge->GetFace() != site.get()) {
+                Fail("site " + Point(site->x(), site->y()) + " has no cell: the diagram is wrong");
+                return false;
+            }
+        }
+    }
+    // The two halves of an edge lie side by side in the list.
+    const std::vector<HalfEdge*>& edges = eventTree_.halfEdges;
+    for (std::size_t i = 0; i < edges.size(); i += 2) {
+        const HalfEdge* h = edges[i];
+        const HalfEdge* twin = i + 1 < edges.size() ? edges[i + 1] : nullptr;
+        if (!twin || h->Twin() != twin || twin->Twin() != h || !h->GetTarget() || !twin->GetTarget()) {
+            Fail("a half-edge has no twin or no end: the diagram is wrong");
+            return false;
         }
     }
     return true;

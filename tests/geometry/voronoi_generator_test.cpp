@@ -165,14 +165,24 @@ TEST_F(VoronoiGeneratorTest, NonFiniteSiteFailsBeforeAnythingIsQueued) {
     }
 }
 
-TEST_F(VoronoiGeneratorTest, SiteOutsideTheDomainIsLoggedOnceAndBuilt) {
-    auto sites = MakeSites({{0, 0}, {3000, 10}, {-2500, -5000}, {4, 1}});
+TEST_F(VoronoiGeneratorTest, SiteOutsideTheDomainFailsTheBuild) {
+    for (glm::vec2 outside : {glm::vec2(2048.001f, 10), glm::vec2(4, -2049), glm::vec2(-3000, -5000)}) {
+        log.Clear();
+        auto sites = MakeSites({{0, 0}, outside, {4, 1}});
+        VoronoiGenerator g(sites);
+        EXPECT_EQ(log.Count("[Voronoi]"), 1u);
+        EXPECT_FALSE(g.CreateDiagram());
+        EXPECT_TRUE(Edges(g).empty());
+        EXPECT_FALSE(g.Rebuild());
+        EXPECT_EQ(log.Count("[Voronoi]"), 4u);  // queueing and building, once per build
+    }
+    // The domain's edges are inside.
+    log.Clear();
+    auto sites = MakeSites({{-2048, -2048}, {2048, 2048}, {2048, -2048}});
     VoronoiGenerator g(sites);
-    EXPECT_EQ(log.Count("[Voronoi]"), 1u);
-    EXPECT_NO_THROW(g.CreateDiagram());
-    EXPECT_FALSE(Edges(g).empty());
-    EXPECT_NO_THROW(g.Rebuild());
-    EXPECT_EQ(log.Count("[Voronoi]"), 2u);  // once per build
+    EXPECT_TRUE(g.CreateDiagram());
+    EXPECT_EQ(Vertices(g).size(), 1u);
+    EXPECT_FALSE(log.Contains("[Voronoi]"));
 }
 
 TEST_F(VoronoiGeneratorTest, RebuildFollowsMovedSitesLikeAFreshGenerator) {

@@ -80,6 +80,51 @@ TEST(BreakpointTest, TakesThePlusRootAndIsEquidistant) {
     EXPECT_NE(forward.getX(), backward.getX());
 }
 
+// Far from the origin a breakpoint is placed as precisely as near it: the squares of the
+// coordinates, which float arithmetic subtracted, are never formed.
+TEST(BreakpointTest, FarFromTheOriginEachMeetingIsEquidistant) {
+    struct Case {
+        glm::vec2 left, right;
+        double sweepY;
+    };
+    const Case cases[] = {
+        {{1500.25f, 1700.5f}, {1500.75f, 1700.125f}, 1700.0},
+        {{-2047.5f, -2000.0f}, {-2046.25f, -2000.5f}, -2000.75},
+        {{1024.0f, 1024.5f}, {1024.0078125f, 1024.0f}, 1023.99609375},
+        {{700.0f, -300.0f}, {900.0f, -300.25f}, -300.5},
+    };
+    for (const Case& c : cases) {
+        VectorNode left(c.left), right(c.right);
+        TreeItem li(&left), ri(&right);
+        qv::Breakpoint bp(&li, &ri);
+        ASSERT_TRUE(bp.CalculateBreakpoint(c.sweepY));
+        // The height in double: the float one is rounded to the float steps there.
+        const double x = bp.X();
+        const double dl = std::hypot(x - c.left.x, bp.getY() - c.left.y);
+        const double dr = std::hypot(x - c.right.x, bp.getY() - c.right.y);
+        const double spacing = glm::distance(glm::dvec2(c.left), glm::dvec2(c.right));
+        // Equidistance at the breakpoint's x: the two parabolas' heights agree.
+        auto height = [&](glm::vec2 s) {
+            return ((x - s.x) * (x - s.x)) / (2.0 * (s.y - c.sweepY)) + (s.y + c.sweepY) / 2;
+        };
+        EXPECT_NEAR(height(c.left), height(c.right), 1e-9 * spacing) << c.left.x << ", " << c.left.y;
+        EXPECT_NEAR(dl, dr, 1e-3 * spacing) << c.left.x << ", " << c.left.y;
+    }
+}
+
+TEST(BreakpointTest, ASiteOnTheLineMeetsItsNeighbourAtItsOwnX) {
+    VectorNode above(1000.25f, 1001.5f), onLine(1001.0f, 1000.0f);
+    TreeItem ai(&above), oi(&onLine);
+    qv::Breakpoint leftOnLine(&oi, &ai), rightOnLine(&ai, &oi);
+    ASSERT_TRUE(leftOnLine.CalculateBreakpoint(1000.0));
+    ASSERT_TRUE(rightOnLine.CalculateBreakpoint(1000.0));
+    EXPECT_EQ(leftOnLine.X(), 1001.0);
+    EXPECT_EQ(rightOnLine.X(), 1001.0);
+    // The point of the upper arc above the site on the line.
+    EXPECT_NEAR(rightOnLine.getY(), (0.75 * 0.75) / 3.0 + 1000.75, 1e-4);
+    EXPECT_NEAR(leftOnLine.getY(), rightOnLine.getY(), 1e-4);
+}
+
 TEST(BreakpointTest, NoMeetingLeavesThePositionAlone) {
     // One site above the line and one below: the parabolas open opposite ways and miss.
     VectorNode above(0, 1), below(0, -1);
@@ -114,6 +159,34 @@ TEST(CircleEventTest, Circles) {
     }
 }
 
+// Circles of sites nearly on one line, or nearly aligned with an axis, or far from the origin: the
+// centre is as far from the three sites within a tiny part of the radius, and the lowest point
+// lies one radius below it.
+TEST(CircleEventTest, HardCirclesAreFoundPrecisely) {
+    struct Case {
+        glm::vec2 a, b, e;
+    };
+    const Case cases[] = {
+        {{-1000, 0}, {0, 0.001f}, {1000, 0}},  // nearly one line: the centre lies 5e8 below
+        {{0, 0}, {1000, 0.0000001f}, {2000, 0}},
+        {{2047.5f, 2047}, {2047.75f, 2047.0000001f}, {2047.5f, 2047.25f}},
+        {{-1500.125f, 1800.5f}, {-1500.0f, 1800.5f}, {-1500.0625f, 1800.4375f}},
+        {{1024, 1024}, {1024.5f, 1024.25f}, {1024.25f, 1023.5f}},
+    };
+    for (const Case& c : cases) {
+        Triple t(c.a, c.b, c.e);
+        ASSERT_TRUE(t.event.CalculateCircle()) << c.a.x << "," << c.a.y;
+        const glm::dvec2 centre(t.event.CentreX(), t.event.CentreY());
+        const double r = t.event.Radius();
+        for (glm::vec2 site : {c.a, c.b, c.e}) {
+            EXPECT_NEAR(glm::distance(centre, glm::dvec2(site)), r, 1e-9 * r) << c.a.x << "," << c.a.y;
+        }
+        EXPECT_NEAR(t.event.LowestY(), centre.y - r, 1e-9 * r);
+        EXPECT_FLOAT_EQ(t.event.X(), static_cast<float>(centre.x));
+        EXPECT_FLOAT_EQ(t.event.GetDistanceToLine(), static_cast<float>(centre.y - r));
+    }
+}
+
 TEST(CircleEventTest, RotationGivesTheSameCircle) {
     Triple t({0, 0}, {4, 1}, {1, 3});
     EXPECT_TRUE(t.event.RotateAndCalculateCircle(11.3f));
@@ -128,6 +201,36 @@ TEST(CircleEventTest, ConvergenceBothWaysWithEqualityConverging) {
     EXPECT_FALSE(CircleEvent::DoBreakpointsConverge(diverge.event));
     Triple collinear({0, 0}, {1, 1}, {2, 2});
     EXPECT_TRUE(CircleEvent::DoBreakpointsConverge(collinear.event));
+}
+
+// Sites nearly on one line, where the products of float differences round the wrong way: the
+// test is exact.
+TEST(CircleEventTest, ConvergenceIsExactForSitesNearlyOnOneLine) {
+    struct Case {
+        glm::vec2 l, c, r;
+        bool converge;
+    };
+    const Case cases[] = {
+        {{99.8565444946289f, -344.9981994628906f},
+         {665.2434692382812f, -74.08235168457031f},
+         {1756.1697998046875f, 448.6556396484375f},
+         true},
+        {{441.8684997558594f, -1375.2039794921875f},
+         {-271.1937255859375f, -481.9418640136719f},
+         {-1830.2567138671875f, 1471.1160888671875f},
+         false},
+        {{-1210.665283203125f, 138.54815673828125f},
+         {751.0254516601562f, -1012.0196533203125f},
+         {1267.243408203125f, -1314.791015625f},
+         true},
+    };
+    for (const Case& c : cases) {
+        Triple forward(c.l, c.c, c.r), backward(c.r, c.c, c.l);
+        EXPECT_EQ(CircleEvent::DoBreakpointsConverge(forward.event), c.converge) << c.l.x;
+        EXPECT_EQ(CircleEvent::DoBreakpointsConverge(backward.event), !c.converge) << c.l.x;
+        // Not on one line: each way round there is a circle.
+        EXPECT_TRUE(forward.event.CalculateCircle());
+    }
 }
 
 TEST(TreeItemTest, CopyIsASnapshot) {
