@@ -234,8 +234,9 @@ public:
     // The verify records of the bundles staged by the running patch (the manifest included):
     // the checked size and MD5 of each staged file.
     const std::map<std::string, AssetBundleMD5>& StagedVerifyFileList();
-    // Writes the staged verify list when it changed (the module does it at most once a frame,
-    // on a worker thread).
+    // Writes the staged verify list when it changed, now, after any write still on a worker
+    // (the module does it at most once a frame, on a worker thread). When the write fails the
+    // list is removed: it must not name a file that was dropped.
     void FlushStagedVerifyList();
     // A server's digest file was fetched in this run: the staging folder belongs to the patch in
     // progress (without one, staged leftovers wait for the next patch and are not used).
@@ -298,6 +299,9 @@ private:
     void LoadStagedVerifyList();
     // Drops a staged record and its file.
     void DropStagedFile(const std::string& name);
+    // Takes the result of a finished background write of the staged verify list (a failure is
+    // logged once); nothing while one runs.
+    void NoteStagedVerifyWrite();
     // Stages, records and commits: see SetPatchFileListToDPath.
     bool CommitStagedPatch();
     // Box 108 until the player's OK, then the commit again, as long as it fails.
@@ -339,6 +343,7 @@ private:
     bool stagedVerifyLoaded_ = false;
     bool stagedVerifyDirty_ = false;
     std::shared_ptr<engine::BackgroundJob<bool>> stagedVerifyWrite_;
+    bool stagedVerifyWriteFailed_ = false;  // a background write failed (logged once)
     bool patchFetched_ = false;
     bool commitPending_ = false;
 };

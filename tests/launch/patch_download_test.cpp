@@ -3,18 +3,24 @@
 // client torn down at any point (a transfer cut at any byte, a commit stopped at any rename)
 // finds one content, the package's or the server's, and ends on the server's at its next run
 // without fetching again what was staged.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
 #include "engine/runtime/Runtime.h"
@@ -459,10 +465,50 @@ TEST_F(PatchDownloadTest, StagedFileOfAnotherDigestIsDroppedAndFetchedAgain) {
     EXPECT_EQ(Check().content, CacheContent::Server) << Check().why;
 }
 
+// A staged file whose record the server's list no longer matches is replaced only after that
+// record has left the disk, even while every background write of the list fails (as if the
+// client were stopped before each): a later list naming the old digest again finds no record
+// vouching for the new body. The failed background writes are logged once.
+TEST_F(PatchDownloadTest, ADroppedRecordLeavesTheDiskBeforeItsFileIsReplaced) {
+    engine::Files::beforeRenameForTesting = [&](const std::string& path) {
+        return path.rfind(cache + "PatchStaging/commit.json", 0) != 0;
+    };
+    ASSERT_TRUE(RunPatch([&] { return StagedOnDisk().count("patch_extra.vanta3d") > 0; }));
+    Crash();
+    const std::string staging = cache + "PatchStaging/";
+    auto staged = nlohmann::json::parse(*qvtest::ReadWhole(staging + "FileList_verify.json"));
+    const std::string oldDigest(32, '0');
+    staged["patch_extra.vanta3d"]["MD5"] = oldDigest;
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(staging + "FileList_verify.json", staged.dump()));
+
+    StartClient();
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<bool> replaced{false}, vouched{false};
+    engine::Files::beforeRenameForTesting = [&](const std::string& from) {
+        if (from.rfind(staging + "FileList_verify.json.", 0) == 0) return std::this_thread::get_id() == mainThread;
+        if (from == staging + "patch_extra.vanta3d.body") {
+            replaced = true;
+            auto text = qvtest::ReadWhole(staging + "FileList_verify.json");
+            auto records = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+            vouched = records.is_object() && records.contains("patch_extra.vanta3d") &&
+                      records["patch_extra.vanta3d"].value("MD5", "") == oldDigest;
+        }
+        return true;
+    };
+    ASSERT_TRUE(RunPatch());
+    engine::Files::beforeRenameForTesting = nullptr;
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(replaced);
+    EXPECT_FALSE(vouched) << "the old record was still on disk when the new body took its name";
+    EXPECT_EQ(log.Count("cannot write the staged verify list in the background"), 1u);
+    EXPECT_EQ(Check().content, CacheContent::Server) << Check().why;
+}
+
 TEST_F(PatchDownloadTest, ServerNamesUnderTheStagingFolderOrOfTheClientsFilesAreRefused) {
     for (const char* name :
          {"PatchStaging/x.vanta3d", "PatchStaging", "commit.json", "client.json", "FileList_verify.json",
-          "FileList.json", "a.vanta3d.body", "sub/a.vanta3d.body.download", "a.download", "sub/x.vanta3d.tmp-abc123"}) {
+          "FileList.json", "a.vanta3d.body", "sub/a.vanta3d.body.download", "a.download", "sub/x.vanta3d.tmp-abc123",
+          "sub/x.vanta3d.~qvtmp-abc123", "x.~qvtmp-.vanta3d"}) {
         SCOPED_TRACE(name);
         const std::string list =
             R"({")" + std::string(name) + R"(": {"name": "x", "size": 1, "MD5": ")" + std::string(32, 'a') + R"("}})";
