@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/io/Files.h"
 #include "engine/tasks/Background.h"
 #include "resources/UpdateModuleLink.h"
 
@@ -256,6 +257,9 @@ public:
     // again. isClientFileDown turns true once a record is staged.
     void TryDownloadClientVersionFile();
     bool isClientFileDown() const { return isClientFileDown_; }
+
+    // Where the start sweeps the temporaries of atomic writes that a dead process left.
+    std::vector<engine::Files::TemporarySweep> TemporarySweeps() const;
 
     std::string lastUIText;
 

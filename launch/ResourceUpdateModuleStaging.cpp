@@ -39,10 +39,11 @@ bool ResourceUpdateModule::IsReservedListName(const std::string& name) {
     };
     const auto slash = name.rfind('/');
     // The names the client's own files take beside a bundle while it is written: a body
-    // arriving, a transfer to a file, an atomic write (swept at start-up).
-    const bool transient =
-        endsWith(ABDownloadTask::kBodySuffix) || endsWith(".download") ||
-        engine::Files::IsAtomicTemporaryName(slash == std::string::npos ? name : name.substr(slash + 1));
+    // arriving, a transfer to a file, an atomic write of this version or of an earlier one
+    // (swept at start-up).
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    const bool transient = endsWith(ABDownloadTask::kBodySuffix) || endsWith(".download") ||
+                           engine::Files::HasAtomicTemporaryMark(name) || engine::Files::IsLegacyTemporaryName(file);
     return name == AppConst::FilesSizeName || name == AppConst::FilesMD5Name || name == AppConst::FilesTextVerifyName ||
            name == ClientJsonName || name == CommitRecordName || name == staging ||
            name.compare(0, staging.size() + 1, staging + "/") == 0 || transient;

@@ -103,7 +103,7 @@ std::string FriendChatTools::CacheRoot() { return engine::Application::persisten
 std::string FriendChatTools::GmRoot() { return engine::Application::persistentDataPath() + "/gm/Config"; }
 
 bool FriendChatTools::IsSingleComponent(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == ".." || engine::Files::HasAtomicTemporaryMark(name)) return false;
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 

@@ -59,8 +59,9 @@ public:
     // This runtime never runs inside an editor, so only the device layout is used.
     static bool IsEditor() { return false; }
 
-    // True when the name is one path component: not empty, ".", ".." and free of '/', '\\'
-    // and NUL.
+    // True when the name is one path component: not empty, ".", ".." and free of '/', '\\',
+    // NUL and the mark of the client's own temporaries (engine::Files::kAtomicTemporaryMark),
+    // which the start-up sweep would take for a leftover.
     static bool IsSingleComponent(std::string_view name);
     // The text of a history file's bytes: the leading byte-order mark removed.
     static std::string TextOf(std::string bytes);

@@ -204,7 +204,9 @@ TEST_F(FriendChatToolsTest, HostileNamesAndPathsTouchNothing) {
     fs::create_directory_symlink(tempDir + "/outside", data + "/chatcache/linked");
     const auto before = Snapshot();
 
-    const std::string bad[] = {"..", "a/b", "/x", "", ".", std::string("n\0ul", 4), "a\\b"};
+    // The mark of the client's own temporaries too: the start-up sweep would take such a file
+    // for a leftover of a dead write.
+    const std::string bad[] = {"..", "a/b", "/x", "", ".", std::string("n\0ul", 4), "a\\b", "note.~qvtmp-abc123"};
     for (const std::string& name : bad) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(FriendChatTools::GetChatFileName(name, "c", "o"));
@@ -246,6 +248,8 @@ TEST_F(FriendChatToolsTest, HostileNamesAndPathsTouchNothing) {
     }
     // Deleting an owner that is a link removes the link only.
     EXPECT_EQ(Snapshot(), before);
+    // A name that only looks like an earlier version's temporary is an ordinary name.
+    EXPECT_TRUE(FriendChatTools::GetChatFileName("note.tmp-abc123", "c", "o"));
     EXPECT_TRUE(FriendChatTools::DeleteFolderByName("linked"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(data + "/chatcache/linked")));
     EXPECT_EQ(Slurp(tempDir + "/outside/secret"), "secret");
