@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/ClientSetup.h"
@@ -43,6 +44,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/ScreenCapture.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/lua/LuaAllocator.h"
 #include "engine/lua/LuaCall.h"
 #include "engine/runtime/Runtime.h"
@@ -345,6 +347,14 @@ int main(int argc, char** argv) {
         if (type == engine::LogType::Warning) ++Summary().warnings;
     });
     engine::Application::SetPackagePath(options.package);
+    // One client per data folder for its whole life: a second one would write the same
+    // settings and cache, and sweep the first one's temporaries.
+    const std::unique_ptr<engine::DataFolderLock> dataLock = engine::DataFolderLock::Acquire(options.data);
+    if (!dataLock) {
+        std::cerr << "qvclient: the data folder '" << options.data
+                  << "' is in use by another client (or cannot be locked); not starting\n";
+        return 1;
+    }
     engine::Application::SetPersistentDataPath(options.data);
     engine::Debug::Log("[qvclient] runtime started, package '" + options.package + "'");
     if (!options.audioCapture.empty() && !engine::AudioMixer::StartCapture(options.audioCapture)) return 2;

@@ -1,10 +1,8 @@
 // The chat cache's reader and its name checks against hostile input. Properties: any bytes in a
 // history file read back as those bytes with only a leading byte-order mark removed, and a write
-// of the read text reads back as that text with, again, only a leading mark removed (the writer
-// writes no mark, the reader drops one, so a text that itself begins with U+FEFF loses it); a
-// script-chosen name either is refused or yields a file
-// that resolves inside the cache; a path built from fuzzed text never reads or writes a file
-// outside the cache. Nothing crashes.
+// of the read text reads back as that very text (one that itself begins with U+FEFF included); a
+// script-chosen name either is refused or yields a file that resolves inside the cache; a path built from fuzzed text
+// never reads or writes a file outside the cache. Nothing crashes.
 //
 // Input: one byte choosing the case, then its operands.
 #include <filesystem>
@@ -47,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (expected.starts_with("\xEF\xBB\xBF")) expected.erase(0, 3);
             QV_FUZZ_CHECK(*text == expected, "the text read back differs from the file");
             QV_FUZZ_CHECK(FriendChatTools::WriteChatHistory(path, *text), "the text could not be written back");
-            QV_FUZZ_CHECK(FriendChatTools::ReadChatHistory(path) == FriendChatTools::TextOf(*text),
-                          "a written text reads back changed");
+            QV_FUZZ_CHECK(FriendChatTools::ReadChatHistory(path) == *text, "a written text reads back changed");
             break;
         }
         case 1: {

@@ -12,8 +12,10 @@
 #include "engine/core/MemoryCleanup.h"
 #include "engine/core/SessionSlot.h"
 #include "engine/core/Time.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
 #include "engine/platform/AndroidBridge.h"
+#include "engine/prefs/KeyStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Client.h"
@@ -109,12 +111,32 @@ void ResourceUpdateModule::InitCrashReport() {
                           {false, channel, engine::Application::version, std::string("unknown"), 0, appId, true});
 }
 
+std::vector<engine::Files::TemporarySweep> ResourceUpdateModule::TemporarySweeps() const {
+    const std::string data = engine::Application::persistentDataPath();
+    // The folders the client's own atomic writes go to: the stored settings (and their damaged
+    // copy) at the top of the data folder, the key store, the cache with its staging folder
+    // (wholly the client's, so the form earlier versions wrote is swept there too), the chat
+    // cache with its list files and the scripts' configuration files, and the file logs.
+    return {{data, false, false},
+            {data + "/" + engine::KeyStore::kFolder, false, false},
+            {CacheFolder(), true, true},
+            {data + "/chatcache", true, false},
+            {data + "/gm/Config", true, false},
+            {data + "/log", false, false}};
+}
+
 void ResourceUpdateModule::Start() {
-    // Temporaries of atomic writes that never got their rename (cache, staging, stored settings,
-    // the data folder) belong to a process that died: nothing of this one writes there yet.
+    // Temporaries of atomic writes that never got their rename belong to a process that died:
+    // nothing of this one writes there yet, and no other client does while this one holds the
+    // data folder (the sweep checks the lock and leaves young files alone).
     if (!H().temporariesSwept) {
         H().temporariesSwept = true;
-        engine::Files::RemoveStaleTemporaries(engine::Application::persistentDataPath());
+        if (engine::DataFolderLock::Covers(engine::Application::persistentDataPath()))
+            engine::Files::RemoveStaleTemporaries(TemporarySweeps());
+        else
+            engine::Debug::Log(
+                "[ResourceUpdateModule]the data folder is not held by this client: its temporaries "
+                "are not swept");
     }
     if (CheckIsNewSetup()) {
         DeleteLocalCache();

@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/io/Files.h"
 #include "engine/tasks/Background.h"
 #include "resources/UpdateModuleLink.h"
 
@@ -236,8 +237,9 @@ public:
     // The verify records of the bundles staged by the running patch (the manifest included):
     // the checked size and MD5 of each staged file.
     const std::map<std::string, AssetBundleMD5>& StagedVerifyFileList();
-    // Writes the staged verify list when it changed (the module does it at most once a frame,
-    // on a worker thread).
+    // Writes the staged verify list when it changed, now, after any write still on a worker
+    // (the module does it at most once a frame, on a worker thread). When the write fails the
+    // list is removed: it must not name a file that was dropped.
     void FlushStagedVerifyList();
     // A server's digest file was fetched in this run: the staging folder belongs to the patch in
     // progress (without one, staged leftovers wait for the next patch and are not used).
@@ -257,6 +259,9 @@ public:
     // again. isClientFileDown turns true once a record is staged.
     void TryDownloadClientVersionFile();
     bool isClientFileDown() const { return isClientFileDown_; }
+
+    // Where the start sweeps the temporaries of atomic writes that a dead process left.
+    std::vector<engine::Files::TemporarySweep> TemporarySweeps() const;
 
     std::string lastUIText;
 
@@ -300,6 +305,9 @@ private:
     void LoadStagedVerifyList();
     // Drops a staged record and its file.
     void DropStagedFile(const std::string& name);
+    // Takes the result of a finished background write of the staged verify list (a failure is
+    // logged once); nothing while one runs.
+    void NoteStagedVerifyWrite();
     // Stages, records and commits: see SetPatchFileListToDPath.
     bool CommitStagedPatch();
     // Box 108 until the player's OK, then the commit again, as long as it fails.
@@ -341,6 +349,7 @@ private:
     bool stagedVerifyLoaded_ = false;
     bool stagedVerifyDirty_ = false;
     std::shared_ptr<engine::BackgroundJob<bool>> stagedVerifyWrite_;
+    bool stagedVerifyWriteFailed_ = false;  // a background write failed (logged once)
     bool patchFetched_ = false;
     bool commitPending_ = false;
     bool commitFailed_ = false;

@@ -105,6 +105,9 @@ void ResourceUpdateModule::CheckLocalPathABFileList() {
             else
                 DropStagedFile(name);
         }
+        // The dropped records leave the disk before any new body can take their names: a list
+        // naming a record's digest again must not find another body under it.
+        FlushStagedVerifyList();
     }
     int added = 0, updated = 0;
     for (const std::string& name : serverABNames_) {
@@ -173,7 +176,8 @@ void ResourceUpdateModule::CheckPatchABFileDiff() {
 
 void ResourceUpdateModule::CheckLocalABFileDiff() {
     const ClientVersionNewType type = clientVersionType_;
-    const bool serverNew = type == ClientVersionNewType::ServerNew_SPath || type == ClientVersionNewType::ServerNew_DPath;
+    const bool serverNew =
+        type == ClientVersionNewType::ServerNew_SPath || type == ClientVersionNewType::ServerNew_DPath;
     if (!serverNew && needUpdate_.empty()) {
         engine::Debug::LogError(std::string("CheckLocalABFileDiff Error: ClientVersionType=[") + VersionTypeName(type) +
                                 "]");

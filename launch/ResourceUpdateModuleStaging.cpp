@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
+#include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/core/JsonReader.h"
@@ -38,10 +39,11 @@ bool ResourceUpdateModule::IsReservedListName(const std::string& name) {
     };
     const auto slash = name.rfind('/');
     // The names the client's own files take beside a bundle while it is written: a body
-    // arriving, a transfer to a file, an atomic write (swept at start-up).
-    const bool transient =
-        endsWith(ABDownloadTask::kBodySuffix) || endsWith(".download") ||
-        engine::Files::IsAtomicTemporaryName(slash == std::string::npos ? name : name.substr(slash + 1));
+    // arriving, a transfer to a file, an atomic write of this version or of an earlier one
+    // (swept at start-up).
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    const bool transient = endsWith(ABDownloadTask::kBodySuffix) || endsWith(".download") ||
+                           engine::Files::HasAtomicTemporaryMark(name) || engine::Files::IsLegacyTemporaryName(file);
     return name == AppConst::FilesSizeName || name == AppConst::FilesMD5Name || name == AppConst::FilesTextVerifyName ||
            name == ClientJsonName || name == CommitRecordName || name == staging ||
            name.compare(0, staging.size() + 1, staging + "/") == 0 || transient;
@@ -76,18 +78,40 @@ void ResourceUpdateModule::DropStagedFile(const std::string& name) {
 
 void ResourceUpdateModule::FlushStagedVerifyList() {
     if (!stagedVerifyDirty_) return;
+    // A write still on a worker would land after this one and bring back what it dropped.
+    while (stagedVerifyWrite_ && !stagedVerifyWrite_->done()) std::this_thread::yield();
+    NoteStagedVerifyWrite();
     stagedVerifyDirty_ = false;
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [name, e] : stagedVerify_) json[name] = e.ToJson();
     engine::Files::CreateDirectories(StagingFolder());
-    if (!engine::Files::WriteFileAtomic(StagingFolder() + AppConst::FilesTextVerifyName, json.dump(2)))
+    const std::string path = StagingFolder() + AppConst::FilesTextVerifyName;
+    if (!engine::Files::WriteFileAtomic(path, json.dump(2))) {
         engine::Debug::LogError(std::string(kTag) + "cannot write the staged verify list");
+        // A list that still names a dropped file would vouch for whatever body takes its name
+        // next; without the list the staged files are only fetched again.
+        if (!engine::Files::Delete(path))
+            engine::Debug::LogError(std::string(kTag) + "cannot remove the outdated staged verify list");
+    }
+}
+
+void ResourceUpdateModule::NoteStagedVerifyWrite() {
+    if (!stagedVerifyWrite_ || !stagedVerifyWrite_->done()) return;
+    const bool written = stagedVerifyWrite_->result();
+    stagedVerifyWrite_.reset();
+    if (written || stagedVerifyWriteFailed_) return;
+    // Said once: a record that is not on disk only costs the fetch of its bundle again.
+    stagedVerifyWriteFailed_ = true;
+    engine::Debug::LogError(std::string(kTag) +
+                            "cannot write the staged verify list in the background; staged files it does not "
+                            "name are fetched again");
 }
 
 void ResourceUpdateModule::LateUpdate() {
     // At most once a frame, off the main thread, one write at a time: a record that did not
     // reach the disk before a stop only costs the fetch of its bundle again.
-    if (!stagedVerifyDirty_ || (stagedVerifyWrite_ && !stagedVerifyWrite_->done())) return;
+    NoteStagedVerifyWrite();
+    if (!stagedVerifyDirty_ || stagedVerifyWrite_) return;
     stagedVerifyDirty_ = false;
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [name, e] : stagedVerify_) json[name] = e.ToJson();
@@ -208,7 +232,7 @@ bool ResourceUpdateModule::CommitStagedPatch() {
     // are on disk first: a commit that cannot be recorded leaves every staged file usable by
     // the next patch.
     engine::Background::WaitIdle();
-    stagedVerifyWrite_.reset();
+    NoteStagedVerifyWrite();
     FlushStagedVerifyList();
     std::vector<std::string> moves;
     const bool listStaged = FileListFolder() == staging;
@@ -241,7 +265,7 @@ bool ResourceUpdateModule::RunCommit(const std::vector<std::string>& moves,
     const std::string staging = StagingFolder();
     // A staged verify list still being written must not land in the folder the commit removes.
     if (stagedVerifyWrite_) engine::Background::WaitIdle();
-    stagedVerifyWrite_.reset();
+    NoteStagedVerifyWrite();
     stagedVerifyDirty_ = false;
     std::set<std::string> folders;
     for (const std::string& name : moves) {

@@ -2,9 +2,10 @@
 
 namespace qv {
 
-void Crypt::SetKey(std::span<const uint8_t> key) {
-    send_.SetKey(key);
-    recv_.SetKey(key);
+bool Crypt::SetKey(std::span<const uint8_t> key) {
+    const bool sendKeyed = send_.SetKey(key);
+    const bool recvKeyed = recv_.SetKey(key);
+    return sendKeyed && recvKeyed;
 }
 
 }  // namespace qv

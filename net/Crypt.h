@@ -15,7 +15,9 @@ class Crypt {
 public:
     Crypt() = default;
 
-    void SetKey(std::span<const uint8_t> key);
+    // False (logged) when the key is refused: both directions are then unkeyed.
+    bool SetKey(std::span<const uint8_t> key);
+    bool IsKeyed() const { return send_.IsKeyed() && recv_.IsKeyed(); }
     // Runs the send key stream over the whole array, in place.
     void Encrypt(std::span<uint8_t> data) { send_.Crypt(data); }
     // Runs the receive key stream over the whole array, in place.

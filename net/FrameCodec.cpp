@@ -140,6 +140,12 @@ bool FrameEncoder::EncodeInto(std::span<const uint8_t> first, std::span<const ui
                               Bytes& frame) {
     const size_t size = first.size() + second.size();
     frame.clear();
+    // An unkeyed cipher would leave the frame as it is: nothing goes out in clear.
+    if (cipher && !cipher->IsKeyed()) {
+        engine::Debug::LogError("[TcpClient] the send cipher has no key: packet of " + std::to_string(size) +
+                                " bytes not sent");
+        return false;
+    }
     uint32_t flag = 0;
     if (zip && size > FrameCodec::PACKET_ZIP_MIN) {
         // Compress straight behind the header slot to spare a copy.
@@ -171,6 +177,13 @@ bool FrameEncoder::EncodeInto(std::span<const uint8_t> first, std::span<const ui
 
 void FrameDecoder::Feed(std::span<uint8_t> wire, std::vector<Bytes>& packets) {
     if (wire.empty()) return;
+    if (cipher_ && !cipher_->IsKeyed()) {
+        // Bytes that cannot be deciphered are no frames; said once per connection.
+        if (!unkeyedReported_)
+            engine::Debug::LogError("[TcpClient] the receive cipher has no key: received bytes dropped");
+        unkeyedReported_ = true;
+        return;
+    }
     if (cipher_) cipher_->Crypt(wire);
     if (pending_.size() == start_) {
         // Nothing buffered: read the frames straight from the wire and keep only the rest.

@@ -110,7 +110,8 @@ private:
 
 class FrameDecoder {
 public:
-    // `cipher` deciphers every byte fed, in wire order; null for plain frames. Not owned.
+    // `cipher` deciphers every byte fed, in wire order; null for plain frames. Not owned. While
+    // it has no key, every byte fed is dropped (logged once).
     explicit FrameDecoder(RC4* cipher) : cipher_(cipher) {}
 
     // Takes the next wire bytes (deciphered in place) and appends every packet completed by
@@ -130,6 +131,7 @@ private:
     Bytes pending_;
     size_t start_ = 0;
     size_t dropped_ = 0;
+    bool unkeyedReported_ = false;
 };
 
 }  // namespace qv

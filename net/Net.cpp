@@ -137,7 +137,11 @@ engine::Task Net::Connect() {
         co_return;
     }
     if (auto previous = connector_.lock()) previous->Cancel();
-    client->SetKey(_key);
+    if (!client->SetKey(_key)) {
+        engine::Debug::LogError("[Net] the cipher key is refused: not connecting to " + client->host());
+        _connected = false;
+        co_return;
+    }
     auto connector = std::make_shared<TcpClientConnector>(client);
     connector_ = connector;
     engine::Task attempts = connector->Connect();

@@ -2,7 +2,7 @@
 
 #include <openssl/rc4.h>
 
-#include <string>
+#include <algorithm>
 
 #include "engine/core/Debug.h"
 
@@ -22,20 +22,17 @@ struct RC4::KEY {
 RC4::RC4() : key_(std::make_unique<KEY>()) {}
 RC4::~RC4() = default;
 
-void RC4::SetKey(std::span<const uint8_t> key) {
+bool RC4::SetKey(std::span<const uint8_t> key) {
     if (key.empty()) {
         engine::Debug::LogError("[RC4] empty key refused");
         keyed_ = false;
-        return;
+        return false;
     }
-    if (key.size() > kMaxKeyLength) {
-        engine::Debug::LogError("[RC4] key of " + std::to_string(key.size()) + " bytes refused (at most " +
-                                std::to_string(kMaxKeyLength) + ")");
-        keyed_ = false;
-        return;
-    }
-    RC4_set_key(&key_->state, static_cast<int>(key.size()), key.data());
+    // The schedule runs 256 steps, one key byte each, so bytes past the 256th are never read;
+    // cutting the span keeps the length within the library's int.
+    RC4_set_key(&key_->state, static_cast<int>(std::min(key.size(), kMaxKeyLength)), key.data());
     keyed_ = true;
+    return true;
 }
 
 void RC4::Crypt(uint8_t* data, size_t offset, size_t length) {

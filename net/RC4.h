@@ -17,15 +17,17 @@ public:
     RC4(const RC4&) = delete;
     RC4& operator=(const RC4&) = delete;
 
-    // The key schedule reads at most this many key bytes.
+    // The key schedule reads at most this many key bytes: a longer key contributes its first 256.
     static constexpr size_t kMaxKeyLength = 256;
 
-    // Restarts the key stream. REQUIRES: key of 1 to kMaxKeyLength bytes (another is logged and
-    // leaves the cipher unkeyed, which passes bytes through unchanged).
-    void SetKey(std::span<const uint8_t> key);
+    // Restarts the key stream with any non-empty key; false (logged) for an empty one, which
+    // leaves the cipher unkeyed.
+    bool SetKey(std::span<const uint8_t> key);
     bool IsKeyed() const { return keyed_; }
 
     // XORs the next `length` key-stream bytes into data[offset..offset+length), in place.
+    // REQUIRES: IsKeyed(); an unkeyed cipher leaves the bytes as they are, so whoever puts them
+    // on the wire checks IsKeyed first.
     void Crypt(uint8_t* data, size_t offset, size_t length);
     void Crypt(std::span<uint8_t> data) { Crypt(data.data(), 0, data.size()); }
 

@@ -20,7 +20,7 @@ bool ValidPort(int port) { return port > 0 && port <= 65535; }
 }  // namespace
 
 TcpClient::TcpClient(std::string host, int port, bool zipEnabled)
-    : host_(std::move(host)), port_(port), zipEnabled_(zipEnabled) {}
+    : host_(std::move(host)), port_(port), zipEnabled_(zipEnabled), _crypt(std::make_unique<Crypt>()) {}
 
 TcpClient::~TcpClient() { Close(); }
 
@@ -65,7 +65,7 @@ void TcpClient::ConnectThread(engine::TcpSocket* socket, std::shared_ptr<Pending
         pending->Complete(false);
         return;
     }
-    ReceiveLoop(socket, _crypt ? &_crypt->ReceiveCipher() : nullptr);
+    ReceiveLoop(socket, &_crypt->ReceiveCipher());
 }
 
 void TcpClient::ReceiveLoop(engine::TcpSocket* socket, RC4* cipher) {
@@ -116,15 +116,14 @@ void TcpClient::Enqueue(std::vector<Bytes>& packets) {
 
 bool TcpClient::Connected() const { return _socket && _socket->IsConnected(); }
 
-void TcpClient::SetKey(std::span<const uint8_t> key) {
+bool TcpClient::SetKey(std::span<const uint8_t> key) {
     if (_recvThread.joinable()) Close();
-    if (!_crypt) _crypt = std::make_unique<Crypt>();
-    _crypt->SetKey(key);
+    return _crypt->SetKey(key);
 }
 
 void TcpClient::Send(std::span<const uint8_t> packet) {
     try {
-        auto frame = encoder_.Encode(packet, zipEnabled_, _crypt ? &_crypt->SendCipher() : nullptr);
+        auto frame = encoder_.Encode(packet, zipEnabled_, &_crypt->SendCipher());
         if (frame) SendFrame(*frame);
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("[TcpClient] send: ") + e.what());
@@ -133,8 +132,8 @@ void TcpClient::Send(std::span<const uint8_t> packet) {
 
 void TcpClient::SendPacket(const PacketData& packet) {
     try {
-        RC4* cipher = _crypt ? &_crypt->SendCipher() : nullptr;
-        if (encoder_.Encode(packet._head, packet._body, zipEnabled_, cipher, sendFrame_)) SendFrame(sendFrame_);
+        if (encoder_.Encode(packet._head, packet._body, zipEnabled_, &_crypt->SendCipher(), sendFrame_))
+            SendFrame(sendFrame_);
         // One unusually large packet does not keep its buffer for the rest of the connection.
         if (sendFrame_.capacity() > kKeptSendFrame) Bytes().swap(sendFrame_);
     } catch (const std::exception& e) {

@@ -65,10 +65,13 @@ public:
     // True while a socket exists and neither side has closed it.
     virtual bool Connected() const;
     // Keys both directions afresh. A receive thread of an earlier connection is stopped first,
-    // so no thread ever deciphers with a stream being re-keyed.
-    virtual void SetKey(std::span<const uint8_t> key);
+    // so no thread ever deciphers with a stream being re-keyed. False (logged) when the key is
+    // refused: the client is then unkeyed.
+    virtual bool SetKey(std::span<const uint8_t> key);
     // Frames, enciphers and writes one packet. Without a connection the frame is dropped
     // silently; a refused write is logged and closes the connection. Never fails to the caller.
+    // An unkeyed client (never keyed, or its key refused) sends nothing and reads nothing: the
+    // peer deciphers every byte, so a clear frame could only leak (logged).
     virtual void Send(std::span<const uint8_t> packet);
     // The same for a packet given as head and body, framed from where they are: what the link
     // sends its messages with.
@@ -96,9 +99,9 @@ private:
     std::unique_ptr<engine::TcpSocket> _socket;
     std::thread _recvThread;
     std::atomic<bool> _stopRecv{false};
-    std::unique_ptr<Crypt> _crypt;
-    FrameEncoder encoder_;  // the send direction's deflate state; main thread, like Send
-    Bytes sendFrame_;       // every packet's frame is built here; main thread, like Send
+    std::unique_ptr<Crypt> _crypt;  // unkeyed until the first SetKey that succeeds
+    FrameEncoder encoder_;          // the send direction's deflate state; main thread, like Send
+    Bytes sendFrame_;               // every packet's frame is built here; main thread, like Send
     mutable std::mutex queueMutex_;
     std::deque<Bytes> _recvQueue;
 };

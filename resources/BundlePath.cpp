@@ -5,12 +5,13 @@
 #include <filesystem>
 
 #include "engine/core/Debug.h"
+#include "engine/io/Files.h"
 
 namespace qv {
 
 bool BundlePath::IsSafeRelative(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-    if (name.find('\0') != std::string::npos) return false;
+    if (name.find('\0') != std::string::npos || engine::Files::HasAtomicTemporaryMark(name)) return false;
     size_t start = 0;
     while (true) {
         size_t slash = name.find('/', start);

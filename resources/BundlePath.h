@@ -10,8 +10,9 @@ namespace qv {
 
 class BundlePath {
 public:
-    // False for an empty name, an absolute one, one with a backslash, a ".." or "." segment or
-    // an empty segment ("a//b", a trailing "/").
+    // False for an empty name, an absolute one, one with a backslash, a ".." or "." segment,
+    // an empty segment ("a//b", a trailing "/") or the mark of the client's own temporaries
+    // (engine::Files::kAtomicTemporaryMark), which the start-up sweep takes for leftovers.
     static bool IsSafeRelative(const std::string& name);
     // root + "/" + name when the name is safe and stays inside root; empty (logged with `tag`)
     // otherwise.

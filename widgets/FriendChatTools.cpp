@@ -103,7 +103,7 @@ std::string FriendChatTools::CacheRoot() { return engine::Application::persisten
 std::string FriendChatTools::GmRoot() { return engine::Application::persistentDataPath() + "/gm/Config"; }
 
 bool FriendChatTools::IsSingleComponent(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == ".." || engine::Files::HasAtomicTemporaryMark(name)) return false;
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
@@ -203,8 +203,12 @@ std::optional<std::string> FriendChatTools::ReadChatHistory(const std::string& p
 }
 
 bool FriendChatTools::WriteChatHistory(const std::string& path, std::string_view content) {
+    // The reader drops one leading byte-order mark, so a text that begins with one is stored
+    // behind another: it reads back whole.
+    const std::string_view mark = "\xEF\xBB\xBF";
+    const std::string_view prefix = content.starts_with(mark) ? mark : std::string_view();
     // What the reader would refuse is not written.
-    if (content.size() > kMaxFileBytes) {
+    if (prefix.size() + content.size() > kMaxFileBytes) {
         Fail("WriteChatHistory: text larger than " + std::to_string(kMaxFileBytes) + " bytes: " + path);
         return false;
     }
@@ -219,7 +223,10 @@ bool FriendChatTools::WriteChatHistory(const std::string& path, std::string_view
         Fail("WriteChatHistory: a folder, not a file: " + path);
         return false;
     }
-    if (!engine::Files::WriteFileAtomic(file.string(), content)) {
+    std::string bytes;
+    bytes.reserve(prefix.size() + content.size());
+    bytes.append(prefix).append(content);
+    if (!engine::Files::WriteFileAtomic(file.string(), std::string_view(bytes))) {
         Fail("WriteChatHistory: cannot write " + path);
         return false;
     }

@@ -47,8 +47,9 @@ public:
     // The whole text of a history file, verbatim but for a leading byte-order mark. Empty when
     // the path is refused, missing, not a regular file or over kMaxFileBytes.
     static std::optional<std::string> ReadChatHistory(const std::string& path);
-    // Replaces the file with `content` (UTF-8, no byte-order mark). The folder must exist, and
-    // the text may not be larger than kMaxFileBytes, which the reader would refuse.
+    // Replaces the file with `content` (UTF-8, no byte-order mark of its own; a text that begins
+    // with U+FEFF is stored behind one more, so it reads back whole). The folder must exist, and
+    // the file may not be larger than kMaxFileBytes, which the reader would refuse.
     static bool WriteChatHistory(const std::string& path, std::string_view content);
     // Asks the engine to destroy every direct child; they go at the end of the frame (and still
     // count as children until then). A null parent does nothing.
@@ -58,8 +59,9 @@ public:
     // This runtime never runs inside an editor, so only the device layout is used.
     static bool IsEditor() { return false; }
 
-    // True when the name is one path component: not empty, ".", ".." and free of '/', '\\'
-    // and NUL.
+    // True when the name is one path component: not empty, ".", ".." and free of '/', '\\',
+    // NUL and the mark of the client's own temporaries (engine::Files::kAtomicTemporaryMark),
+    // which the start-up sweep would take for a leftover.
     static bool IsSingleComponent(std::string_view name);
     // The text of a history file's bytes: the leading byte-order mark removed.
     static std::string TextOf(std::string bytes);

@@ -137,11 +137,12 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
         return false;
     }
     std::string error;
-    // The texture keeps the picture twice (its pixels and the applied copy): both are charged
-    // to the budget before the decoder takes any pixel memory.
+    // The texture keeps the picture three times (its pixels, the applied copy and the
+    // premultiplied copy drawing makes of it): all three are charged before the decoder takes
+    // any pixel memory, so no draw ever needs more of the budget.
     uint64_t charge = 0;
     auto admit = [&charge](uint32_t w, uint32_t h, std::string& why) {
-        const uint64_t need = static_cast<uint64_t>(w) * h * 4 * 2;
+        const uint64_t need = static_cast<uint64_t>(w) * h * 4 * 3;
         if (!TextureBudget::Reserve(need, why)) return false;
         charge = need;
         return true;

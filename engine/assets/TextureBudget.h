@@ -13,9 +13,9 @@ namespace engine {
 
 class TextureBudget {
 public:
-    // Room for four pictures of the largest size a decode allows, each kept twice (the pixels
-    // code reads and the applied copy drawing samples).
-    static constexpr uint64_t kDefaultLimit = 512ull << 20;
+    // Room for four pictures of the largest size a decode allows, each kept three times (the
+    // pixels code reads, the applied copy drawing samples and its premultiplied copy).
+    static constexpr uint64_t kDefaultLimit = 768ull << 20;
 
     // Takes `bytes` from the budget; false with the reason in `error` (nothing taken) when
     // fewer are left.

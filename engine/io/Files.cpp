@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "engine/io/DataFolderLock.h"
 
 namespace engine {
 
@@ -151,7 +153,7 @@ bool Files::WriteFileAtomic(const std::string& path, std::span<const std::uint8_
     }
     // A unique temporary name: two threads saving the same file must not write into one
     // temporary, or the loser's rename could publish the winner's half-written bytes.
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = path + std::string(kAtomicTemporaryMark) + "XXXXXX";
     FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         LogFailure("cannot create a temporary file for", path, ErrnoText(errno));
@@ -227,9 +229,10 @@ std::vector<std::string> Files::List(const std::string& dir, ListMode mode, bool
     return names;
 }
 
-bool Files::IsAtomicTemporaryName(std::string_view fileName) {
-    // mkostemp fills the six X with letters and digits.
-    constexpr std::string_view marker = ".tmp-";
+namespace {
+
+// A name ending in `marker` and six letters or digits, as mkostemp fills them.
+bool EndsInMarkerAndSix(std::string_view fileName, std::string_view marker) {
     if (fileName.size() <= marker.size() + 6) return false;
     const size_t at = fileName.size() - 6 - marker.size();
     if (fileName.substr(at, marker.size()) != marker) return false;
@@ -237,27 +240,71 @@ bool Files::IsAtomicTemporaryName(std::string_view fileName) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-size_t Files::RemoveStaleTemporaries(const std::string& dir) {
+// Last change of a regular file (links not followed); false when it is no regular file.
+bool RegularFileChangedAt(const fs::path& path, struct timespec& when) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    when = st.st_mtim;
+    return true;
+}
+
+}  // namespace
+
+bool Files::IsAtomicTemporaryName(std::string_view fileName) {
+    return EndsInMarkerAndSix(fileName, kAtomicTemporaryMark);
+}
+
+bool Files::IsLegacyTemporaryName(std::string_view fileName) { return EndsInMarkerAndSix(fileName, ".tmp-"); }
+
+bool Files::HasAtomicTemporaryMark(std::string_view name) {
+    return name.find(kAtomicTemporaryMark) != std::string_view::npos;
+}
+
+size_t Files::RemoveStaleTemporaries(const std::vector<TemporarySweep>& folders, std::chrono::seconds minAge) {
     size_t removed = 0;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return 0;
-    std::vector<fs::path> stale;
-    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code e;
-        if (it->is_regular_file(e) && IsAtomicTemporaryName(it->path().filename().string()))
-            stale.push_back(it->path());
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    for (const TemporarySweep& sweep : folders) {
+        std::error_code ec;
+        if (!fs::is_directory(sweep.folder, ec)) continue;
+        if (!DataFolderLock::Covers(sweep.folder)) {
+            // Without the lock another client may be writing there right now.
+            Debug::LogWarning("[Files] '" + sweep.folder +
+                              "' is not in a data folder this client holds: its "
+                              "temporaries are not swept");
+            continue;
+        }
+        auto stale = [&](const fs::path& path) {
+            const std::string name = path.filename().string();
+            if (!IsAtomicTemporaryName(name) && !(sweep.legacyNames && IsLegacyTemporaryName(name))) return false;
+            struct timespec changed {};
+            if (!RegularFileChangedAt(path, changed)) return false;
+            return now.tv_sec - changed.tv_sec >= minAge.count();
+        };
+        std::vector<fs::path> found;
+        if (sweep.recursive) {
+            fs::recursive_directory_iterator it(sweep.folder, fs::directory_options::skip_permission_denied, ec), end;
+            for (; !ec && it != end; it.increment(ec))
+                if (stale(it->path())) found.push_back(it->path());
+        } else {
+            fs::directory_iterator it(sweep.folder, fs::directory_options::skip_permission_denied, ec), end;
+            for (; !ec && it != end; it.increment(ec))
+                if (stale(it->path())) found.push_back(it->path());
+        }
+        if (ec) LogFailure("cannot list", sweep.folder, ec.message());
+        size_t here = 0;
+        for (const fs::path& path : found) {
+            std::error_code e;
+            if (fs::remove(path, e))
+                ++here;
+            else if (e)
+                LogFailure("cannot delete", path.string(), e.message());
+        }
+        if (here > 0)
+            Debug::LogWarning("[Files] removed " + std::to_string(here) + " temporary files left in '" + sweep.folder +
+                              "'");
+        removed += here;
     }
-    if (ec) LogFailure("cannot list", dir, ec.message());
-    for (const fs::path& path : stale) {
-        std::error_code e;
-        if (fs::remove(path, e))
-            ++removed;
-        else if (e)
-            LogFailure("cannot delete", path.string(), e.message());
-    }
-    if (removed > 0)
-        Debug::LogWarning("[Files] removed " + std::to_string(removed) + " temporary files left under '" + dir + "'");
     return removed;
 }
 

@@ -3,6 +3,7 @@
 // with "[Files]" and return false, an empty list or an empty optional; nothing throws.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,9 +30,10 @@ public:
     static std::optional<std::string> ReadAllText(const std::string& path);
 
     // Writes the whole file so that the final name only ever holds the old content or the new:
-    // the bytes go to "<path>.tmp-XXXXXX" beside it, are flushed to disk, and the temporary
-    // file is renamed over `path`. A crash before the rename leaves the old file intact and a
-    // stray temporary beside it. The parent folder must exist.
+    // the bytes go to "<path>.~qvtmp-XXXXXX" beside it (kAtomicTemporaryMark and six letters or
+    // digits), are flushed to disk, and the temporary file is renamed over `path`. A crash
+    // before the rename leaves the old file intact and a stray temporary beside it. The parent
+    // folder must exist.
     static bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
     static bool WriteFileAtomic(const std::string& path, std::string_view text);
     // The same with the final file's permission bits (for example 0600 for a secret).
@@ -44,12 +46,34 @@ public:
     // separators. A missing folder lists as empty without a log.
     static std::vector<std::string> List(const std::string& dir, ListMode mode = ListMode::All, bool recursive = false);
 
-    // Removes the temporaries WriteFileAtomic leaves when its process dies before the rename
-    // ("<name>.tmp-XXXXXX" files) under `dir` and its sub-folders; the count removed. Only for
-    // start-up, while nothing of this process writes there.
-    static size_t RemoveStaleTemporaries(const std::string& dir);
+    // What WriteFileAtomic puts between a file's name and the six characters that make its
+    // temporary unique. No other writer uses it: names that scripts or servers choose refuse it
+    // (HasAtomicTemporaryMark), so a sweep of temporaries never takes anyone else's file.
+    static constexpr std::string_view kAtomicTemporaryMark = ".~qvtmp-";
+    // Temporaries younger than this may belong to a write still running (another thread, or a
+    // second client): a sweep leaves them.
+    static constexpr std::chrono::seconds kStaleTemporaryAge{300};
+
+    // One folder a start-up sweep looks in.
+    struct TemporarySweep {
+        std::string folder;
+        bool recursive = false;    // its sub-folders too
+        bool legacyNames = false;  // also "<name>.tmp-XXXXXX", the form earlier versions wrote
+    };
+    // Removes the temporaries WriteFileAtomic leaves when its process dies before the rename,
+    // in the given folders only, and only those last changed at least `minAge` ago; the count
+    // removed. Nothing (logged) unless this process holds the folder's DataFolderLock: a
+    // second client's live temporaries are never swept. Only for start-up, while nothing of
+    // this process writes there.
+    static size_t RemoveStaleTemporaries(const std::vector<TemporarySweep>& folders,
+                                         std::chrono::seconds minAge = kStaleTemporaryAge);
     // True for a name WriteFileAtomic gives its temporary files.
     static bool IsAtomicTemporaryName(std::string_view fileName);
+    // True for a name of the form earlier versions gave their temporaries ("<name>.tmp-XXXXXX").
+    static bool IsLegacyTemporaryName(std::string_view fileName);
+    // True when the name holds kAtomicTemporaryMark anywhere: a name a script or a server
+    // chooses must not, or a sweep could take its file for a leftover.
+    static bool HasAtomicTemporaryMark(std::string_view name);
 
     // Removes a file or an empty folder; true when nothing is left at `path` (already missing
     // counts as success).

@@ -140,6 +140,12 @@ std::string ZeroRowsPng(uint32_t w, uint32_t h) {
     return PngHeader(w, h) + PngChunk("IDAT", packed) + PngChunk("IEND", "");
 }
 
+// A square PNG of one grey, as bytes.
+std::vector<uint8_t> TestPng(int side) {
+    const std::string text = EncodePng(side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 4, 9));
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
 // Hostile images are a logged failed load, whatever the library finds wrong; none is decoded
 // into memory it did not size, and a small file declaring a huge picture is refused before
 // any pixel memory is taken.
@@ -182,46 +188,58 @@ TEST_F(AssetsTest, DamagedAndOversizedImagesAreFailedLoads) {
 }
 
 // Decoded pictures are charged to the process's budget for as long as their textures keep
-// them (twice: the pixels and the applied copy); one that would pass it is refused before its
-// pixels are taken, and every charge goes back with its texture or its failed decode.
+// them (three times: the pixels, the applied copy and the premultiplied copy drawing makes);
+// one that would pass it is refused before its pixels are taken, and every charge goes back
+// with its texture or its failed decode.
 TEST_F(AssetsTest, DecodedTexturesStayWithinTheBudget) {
     using engine::Texture2D;
     using engine::TextureBudget;
-    auto png = [](int side) {
-        const std::string text = EncodePng(side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 4, 9));
-        return std::vector<uint8_t>(text.begin(), text.end());
-    };
-    const std::vector<uint8_t> eight = png(8), four = png(4);  // 256 and 64 bytes of pixels
+    const std::vector<uint8_t> eight = TestPng(8), four = TestPng(4);  // 256 and 64 bytes of pixels
     const uint64_t base = TextureBudget::InUse();
-    TextureBudget::SetLimit(base + 700);
+    TextureBudget::SetLimit(base + 1000);
 
     auto a = Texture2D::Decode("a", eight);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(TextureBudget::InUse(), base + 512);
+    EXPECT_EQ(TextureBudget::InUse(), base + 768);
     log.Clear();
     EXPECT_EQ(Texture2D::Decode("b", eight), nullptr);
     EXPECT_TRUE(
-        log.Contains("[Texture2D] can't decode 'b': 512 bytes of pixels would pass the decoded-texture "
+        log.Contains("[Texture2D] can't decode 'b': 768 bytes of pixels would pass the decoded-texture "
                      "budget of " +
-                     std::to_string(base + 700) + " bytes (" + std::to_string(base + 512) + " in use)"));
-    EXPECT_EQ(TextureBudget::InUse(), base + 512);
+                     std::to_string(base + 1000) + " bytes (" + std::to_string(base + 768) + " in use)"));
+    EXPECT_EQ(TextureBudget::InUse(), base + 768);
 
     // A texture that loads another picture gives back what the first one cost.
     ASSERT_TRUE(a->LoadImage(four));
-    EXPECT_EQ(TextureBudget::InUse(), base + 128);
+    EXPECT_EQ(TextureBudget::InUse(), base + 192);
     auto b = Texture2D::Decode("b", eight);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(TextureBudget::InUse(), base + 640);
+    EXPECT_EQ(TextureBudget::InUse(), base + 960);
     // A decode that fails after its size was charged gives the charge back; so does a refused
     // picture, and the texture keeps what it had.
     const std::string cut = ZeroRowsPng(2, 2);
     EXPECT_EQ(Texture2D::Decode("cut", std::vector<uint8_t>(cut.begin(), cut.end())), nullptr);
     EXPECT_FALSE(a->LoadImage(eight));
     EXPECT_EQ(a->width(), 4);
-    EXPECT_EQ(TextureBudget::InUse(), base + 640);
+    EXPECT_EQ(TextureBudget::InUse(), base + 960);
     a.reset();
     b.reset();
     EXPECT_EQ(TextureBudget::InUse(), base);
+}
+
+// What a decoded and drawn picture holds is what it is charged: drawing's premultiplied copy
+// is paid for with the decode, so no draw can take memory the budget does not know of.
+TEST_F(AssetsTest, ADrawnPictureHoldsWhatTheBudgetCharges) {
+    using engine::TextureBudget;
+    const uint64_t base = TextureBudget::InUse();
+    auto picture = engine::Texture2D::Decode("p", TestPng(8));
+    ASSERT_NE(picture, nullptr);
+    const size_t held =
+        picture->pixels().size() + picture->appliedPixels().size() + picture->premultipliedPixels().size();
+    EXPECT_EQ(held, 3u * 8 * 8 * 4);
+    EXPECT_EQ(TextureBudget::InUse() - base, held);
+    // Four pictures of the largest size a decode allows fit in the default budget.
+    EXPECT_GE(TextureBudget::kDefaultLimit, 4 * engine::ImageDecoder::kMaxPixels * 4 * 3);
 }
 
 TEST_F(AssetsTest, JpegTexturesKeepTheirTopRowsOnTop) {

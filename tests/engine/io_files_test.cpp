@@ -1,7 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
 #include "tests/support/EngineTest.h"
 
@@ -104,6 +112,7 @@ TEST_F(FilesTest, CrashBeforeRenameKeepsTheOldFile) {
     EXPECT_NE(tempSeen, At("save.json"));
     EXPECT_EQ(tempContent, fresh);
     EXPECT_TRUE(Files::FileExists(tempSeen));
+    EXPECT_TRUE(Files::IsAtomicTemporaryName(std::filesystem::path(tempSeen).filename().string())) << tempSeen;
 
     // After the "restart" the next write goes through.
     Files::beforeRenameForTesting = nullptr;
@@ -111,33 +120,103 @@ TEST_F(FilesTest, CrashBeforeRenameKeepsTheOldFile) {
     EXPECT_EQ(Files::ReadAllText(At("save.json")), fresh);
 }
 
-TEST_F(FilesTest, StaleTemporariesOfDeadWritesAreRemovedAndNothingElse) {
-    // A write that "died" before its rename, in a sub-folder.
+// Sets the file's last change `seconds` into the past: the sweep's age rule without a wait.
+void Age(const std::string& path, int seconds) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec -= seconds;
+    const struct timespec times[2] = {now, now};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// The sweep takes only what WriteFileAtomic left behind: names with its mark, in the folders
+// it was given, older than a few minutes, and only while this process holds the data folder.
+// A user's files that merely look like temporaries, a script's chat file of that look and a
+// second client's live temporary all stay.
+TEST_F(FilesTest, StaleTemporariesAreSweptOnlyUnderTheLockInTheirFoldersAndWhenOld) {
+    auto lock = engine::DataFolderLock::Acquire(root);
+    ASSERT_TRUE(lock);
+    // A write that "died" before its rename, in a sub-folder of the cache.
     std::filesystem::create_directories(At("cache/staging"));
-    Files::beforeRenameForTesting = [](const std::string&) { return false; };
+    std::string dead;
+    Files::beforeRenameForTesting = [&](const std::string& temp) {
+        dead = temp;
+        return false;
+    };
     EXPECT_FALSE(Files::WriteFileAtomic(At("cache/staging/commit.json"), std::string("record")));
     Files::beforeRenameForTesting = nullptr;
+    ASSERT_TRUE(Files::IsAtomicTemporaryName(std::filesystem::path(dead).filename().string())) << dead;
+    Age(dead, 3600);
     struct Case {
         const char* name;
+        bool old;
         bool removed;
     } cases[] = {
-        {"PlayerPrefs.json.tmp-a1B2c3", true},
-        {"cache/x.vanta3d.tmp-ZZZZZZ", true},
-        {"PlayerPrefs.json", false},
-        {"cache/x.vanta3d.tmp-abc", false},
-        {"cache/x.tmp-abcdef.json", false},
-        {"cache/x.vanta3d.tmp-ab_def", false},
-        {".tmp-abcdef", false},
-        {"cache/x.vanta3d.tmp-abcdefg", false},
+        {"PlayerPrefs.json.~qvtmp-a1B2c3", true, true},
+        {"cache/x.vanta3d.~qvtmp-ZZZZZZ", true, true},
+        {"cache/staging/y.vanta3d.tmp-Q1w2E3", true, true},  // an earlier version's, in the cache
+        {"Settings.json.~qvtmp-Ab12Cd", false, false},       // a write still running
+        {"cache/z.vanta3d.tmp-Q1w2E3", false, false},
+        {"user-notes.tmp-abcdef", true, false},  // the earlier form outside the cache: a user's
+        {"screenshots/notes.tmp-backup", true, false},
+        {"screenshots/shot.png.~qvtmp-abcdef", true, false},  // a folder not swept
+        {"chatcache/o/c/note.tmp-abc123", true, false},
+        {"sub/deeper.json.~qvtmp-abcdef", true, false},  // below a folder swept flat
+        {"PlayerPrefs.json", true, false},
+        {"cache/x.vanta3d.~qvtmp-abc", true, false},
+        {"cache/x.vanta3d.~qvtmp-ab_def", true, false},
+        {"cache/x.~qvtmp-abcdef.json", true, false},
+        {"cache/x.vanta3d.~qvtmp-abcdefg", true, false},
     };
-    for (const auto& c : cases) Plant(c.name, "bytes");
-    EXPECT_EQ(Files::List(At("cache/staging")).size(), 1u);
-
-    EXPECT_EQ(Files::RemoveStaleTemporaries(root), 3u);
+    for (const auto& c : cases) {
+        Plant(c.name, "bytes");
+        if (c.old) Age(At(c.name), Files::kStaleTemporaryAge.count() + 60);
+    }
+    const std::vector<Files::TemporarySweep> sweeps = {{root, false, false}, {At("cache"), true, true}};
+    EXPECT_EQ(Files::RemoveStaleTemporaries(sweeps), 4u);
     for (const auto& c : cases) EXPECT_EQ(Files::FileExists(At(c.name)), !c.removed) << c.name;
-    EXPECT_TRUE(Files::List(At("cache/staging")).empty());
-    EXPECT_TRUE(log.Contains("[Files] removed 3 temporary files left under"));
-    EXPECT_EQ(Files::RemoveStaleTemporaries(root + "/missing"), 0u);
+    EXPECT_FALSE(Files::FileExists(dead));
+    EXPECT_TRUE(log.Contains("[Files] removed 1 temporary files left in '" + root + "'"));
+    EXPECT_TRUE(log.Contains("[Files] removed 3 temporary files left in '" + At("cache") + "'"));
+    EXPECT_EQ(Files::RemoveStaleTemporaries({{root + "/missing", true, true}}), 0u);
+
+    // Without the lock another client may be writing there: nothing is swept.
+    lock.reset();
+    Plant("Left.json.~qvtmp-a1B2c3", "bytes");
+    Age(At("Left.json.~qvtmp-a1B2c3"), 3600);
+    EXPECT_EQ(Files::RemoveStaleTemporaries(sweeps), 0u);
+    EXPECT_TRUE(Files::FileExists(At("Left.json.~qvtmp-a1B2c3")));
+    EXPECT_TRUE(log.Contains("its temporaries are not swept"));
+}
+
+// One holder per data folder: a second one, here or in another process, is told who has it;
+// the folder is free again once the first lets go, and a folder below a held one is covered.
+TEST_F(FilesTest, ADataFolderHasOneHolderAtATime) {
+    auto first = engine::DataFolderLock::Acquire(At("data"));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(engine::DataFolderLock::Covers(At("data")));
+    EXPECT_TRUE(engine::DataFolderLock::Covers(At("data/cache/x")));
+    EXPECT_FALSE(engine::DataFolderLock::Covers(At("database")));
+    EXPECT_FALSE(engine::DataFolderLock::Covers(root));
+
+    EXPECT_FALSE(engine::DataFolderLock::Acquire(At("data")));
+    EXPECT_TRUE(log.Contains("[DataFolderLock] another client uses the data folder '" + At("data") + "' (process " +
+                             std::to_string(::getpid()) + ")"));
+    // Another process is refused as well (the lock is the system's, not this process's list).
+    const std::string lockFile = At("data") + "/" + engine::DataFolderLock::kFileName;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process took the held folder";
+
+    first.reset();
+    EXPECT_FALSE(engine::DataFolderLock::Covers(At("data")));
+    EXPECT_TRUE(engine::DataFolderLock::Acquire(At("data")));
 }
 
 TEST_F(FilesTest, CrashOnFirstWriteLeavesNoFileUnderTheName) {

@@ -3,17 +3,23 @@
 // client torn down at any point (a transfer cut at any byte, a commit stopped at any rename)
 // finds one content, the package's or the server's, and ends on the server's at its next run
 // without fetching again what was staged.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
 #include "engine/runtime/Runtime.h"
@@ -442,8 +448,11 @@ TEST_F(PatchDownloadTest, ARecordedCommitThatCannotBeFinishedIsTriedTwiceThenWip
     }
 }
 
-// Only a dead process leaves the temporaries of atomic writes; the next start removes them from
-// the cache, the staging folder and the data folders, and leaves every other file.
+// Only a dead process leaves the temporaries of atomic writes; a start that holds the data
+// folder removes the old ones from the cache, the staging folder and the client's other
+// folders, and leaves every other file: a user's files that look like temporaries, a chat file
+// a script named so, a temporary young enough to be a live write. A start without the lock
+// (another client may write there) sweeps nothing.
 TEST_F(PatchDownloadTest, TemporariesOfADeadProcessAreRemovedAtTheNextStart) {
     engine::Files::beforeRenameForTesting = [&](const std::string& path) {
         return path.rfind(cache + "PatchStaging/commit.json", 0) != 0;
@@ -451,25 +460,59 @@ TEST_F(PatchDownloadTest, TemporariesOfADeadProcessAreRemovedAtTheNextStart) {
     ASSERT_TRUE(RunPatch([&] { return !boxes.empty(); }));
     Crash();
     const std::string persistent = tempDir + "/persistent/";
-    const std::vector<std::string> stray = {cache + "lua.vanta3d.tmp-Q1w2E3",
-                                            persistent + "PlayerPrefs.json.tmp-aaaaaa",
-                                            persistent + "qvprj/notes.txt.tmp-000000"};
+    const std::string mark(engine::Files::kAtomicTemporaryMark);
+    const std::vector<std::string> stray = {
+        cache + "lua.vanta3d" + mark + "Q1w2E3", cache + "PatchStaging/old.vanta3d.tmp-Q1w2E3",
+        persistent + "PlayerPrefs.json" + mark + "aaaaaa", persistent + "keystore/app.key" + mark + "bbbbbb",
+        persistent + "chatcache/o/c/h" + mark + "000000"};
+    const std::vector<std::string> kept = {
+        persistent + "screenshots/notes.tmp-backup", persistent + "user-notes.tmp-abcdef",
+        persistent + "chatcache/o/c/note.tmp-abc123", persistent + "qvprj/notes.txt" + mark + "000000"};
+    const std::string live = persistent + "Settings.json" + mark + "Ab12Cd";
     for (const auto& path : stray) {
         fs::create_directories(fs::path(path).parent_path());
         ASSERT_TRUE(engine::Files::WriteFileAtomic(path, std::string("half")));
     }
-    const auto left = [&] {
-        std::vector<std::string> names;
+    for (const auto& path : kept) {
+        fs::create_directories(fs::path(path).parent_path());
+        ASSERT_TRUE(engine::Files::WriteFileAtomic(path, std::string("user's")));
+    }
+    const auto temporaries = [&] {
+        std::vector<std::string> paths;
         for (const auto& name : engine::Files::List(persistent, engine::ListMode::FilesOnly, true))
-            if (engine::Files::IsAtomicTemporaryName(fs::path(name).filename().string())) names.push_back(name);
-        return names;
+            if (engine::Files::IsAtomicTemporaryName(fs::path(name).filename().string()))
+                paths.push_back(persistent + name);
+        return paths;
     };
-    ASSERT_EQ(left().size(), stray.size() + 1) << "the commit record's own temporary";
+    // Every file so far is older than the sweep's age; the live one is written now.
+    const auto age = [](const std::string& path) {
+        struct timespec then {};
+        ::clock_gettime(CLOCK_REALTIME, &then);
+        then.tv_sec -= 3600;
+        const struct timespec times[2] = {then, then};
+        return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+    };
+    for (const auto& path : temporaries()) ASSERT_TRUE(age(path)) << path;
+    for (const auto& path : stray) ASSERT_TRUE(age(path)) << path;
+    for (const auto& path : kept) ASSERT_TRUE(age(path)) << path;
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(live, std::string("a second client's")));
+    ASSERT_EQ(temporaries().size(), 7u) << "the commit record's own temporary, five planted, the live one";
     const auto staged = StagedOnDisk();
     ASSERT_FALSE(staged.empty());
 
     StartClient();
-    EXPECT_TRUE(left().empty());
+    for (const auto& path : stray) EXPECT_TRUE(fs::exists(path)) << "swept without the lock: " << path;
+    EXPECT_TRUE(log.Contains("the data folder is not held by this client: its temporaries are not swept"));
+    Crash();
+
+    auto lock = engine::DataFolderLock::Acquire(persistent);
+    ASSERT_TRUE(lock);
+    StartClient();
+    for (const auto& path : stray) EXPECT_FALSE(fs::exists(path)) << path;
+    for (const auto& path : kept) EXPECT_EQ(qvtest::ReadWhole(path), "user's") << path;
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_EQ(temporaries(), (std::vector<std::string>{persistent + "Settings.json" + mark + "Ab12Cd",
+                                                       persistent + "qvprj/notes.txt" + mark + "000000"}));
     EXPECT_EQ(StagedOnDisk(), staged) << "the staged files stay for the next patch";
     ASSERT_TRUE(RunPatch());
     EXPECT_EQ(Check().content, CacheContent::Server) << Check().why;
@@ -497,10 +540,50 @@ TEST_F(PatchDownloadTest, StagedFileOfAnotherDigestIsDroppedAndFetchedAgain) {
     EXPECT_EQ(Check().content, CacheContent::Server) << Check().why;
 }
 
+// A staged file whose record the server's list no longer matches is replaced only after that
+// record has left the disk, even while every background write of the list fails (as if the
+// client were stopped before each): a later list naming the old digest again finds no record
+// vouching for the new body. The failed background writes are logged once.
+TEST_F(PatchDownloadTest, ADroppedRecordLeavesTheDiskBeforeItsFileIsReplaced) {
+    engine::Files::beforeRenameForTesting = [&](const std::string& path) {
+        return path.rfind(cache + "PatchStaging/commit.json", 0) != 0;
+    };
+    ASSERT_TRUE(RunPatch([&] { return StagedOnDisk().count("patch_extra.vanta3d") > 0; }));
+    Crash();
+    const std::string staging = cache + "PatchStaging/";
+    auto staged = nlohmann::json::parse(*qvtest::ReadWhole(staging + "FileList_verify.json"));
+    const std::string oldDigest(32, '0');
+    staged["patch_extra.vanta3d"]["MD5"] = oldDigest;
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(staging + "FileList_verify.json", staged.dump()));
+
+    StartClient();
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<bool> replaced{false}, vouched{false};
+    engine::Files::beforeRenameForTesting = [&](const std::string& from) {
+        if (from.rfind(staging + "FileList_verify.json.", 0) == 0) return std::this_thread::get_id() == mainThread;
+        if (from == staging + "patch_extra.vanta3d.body") {
+            replaced = true;
+            auto text = qvtest::ReadWhole(staging + "FileList_verify.json");
+            auto records = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+            vouched = records.is_object() && records.contains("patch_extra.vanta3d") &&
+                      records["patch_extra.vanta3d"].value("MD5", "") == oldDigest;
+        }
+        return true;
+    };
+    ASSERT_TRUE(RunPatch());
+    engine::Files::beforeRenameForTesting = nullptr;
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(replaced);
+    EXPECT_FALSE(vouched) << "the old record was still on disk when the new body took its name";
+    EXPECT_EQ(log.Count("cannot write the staged verify list in the background"), 1u);
+    EXPECT_EQ(Check().content, CacheContent::Server) << Check().why;
+}
+
 TEST_F(PatchDownloadTest, ServerNamesUnderTheStagingFolderOrOfTheClientsFilesAreRefused) {
     for (const char* name :
          {"PatchStaging/x.vanta3d", "PatchStaging", "commit.json", "client.json", "FileList_verify.json",
-          "FileList.json", "a.vanta3d.body", "sub/a.vanta3d.body.download", "a.download", "sub/x.vanta3d.tmp-abc123"}) {
+          "FileList.json", "a.vanta3d.body", "sub/a.vanta3d.body.download", "a.download", "sub/x.vanta3d.tmp-abc123",
+          "sub/x.vanta3d.~qvtmp-abc123", "x.~qvtmp-.vanta3d"}) {
         SCOPED_TRACE(name);
         const std::string list =
             R"({")" + std::string(name) + R"(": {"name": "x", "size": 1, "MD5": ")" + std::string(32, 'a') + R"("}})";

@@ -48,7 +48,10 @@ public:
 
     std::shared_ptr<qv::PendingConnect> ConnectAsync() override;
     bool Connected() const override { return connected; }
-    void SetKey(std::span<const uint8_t> key) override { keys.emplace_back(key.begin(), key.end()); }
+    bool SetKey(std::span<const uint8_t> key) override {
+        keys.emplace_back(key.begin(), key.end());
+        return acceptKey;
+    }
     void Send(std::span<const uint8_t> packet) override {
         if (connected) sent.emplace_back(packet.begin(), packet.end());
         ++sendCalls;
@@ -72,6 +75,7 @@ public:
     std::deque<std::vector<uint8_t>> inbox;
     std::shared_ptr<qv::PendingConnect> pending;
     bool connected = false;
+    bool acceptKey = true;  // what SetKey answers
     int sendCalls = 0;
     int closeCalls = 0;
 };

@@ -111,27 +111,49 @@ TEST(RC4, Rfc6229KeyStreams) {
     }
 }
 
-// The key schedule takes 1 to 256 key bytes; a longer key from the configuration is refused
-// and logged, not thrown out of the cipher.
-TEST(RC4, KeyOfAtMost256BytesIsTakenLongerIsRefused) {
-    std::vector<uint8_t> key(256);
-    for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<uint8_t>(i * 7 + 1);
-    qv::RC4 rc4;
-    rc4.SetKey(key);
-    EXPECT_TRUE(rc4.IsKeyed());
-    auto data = Bytes("Attack at dawn");
-    rc4.Crypt(data);
-    EXPECT_NE(data, Bytes("Attack at dawn"));
+// The schedule as written out: 256 steps, the key position running over the key's length.
+std::vector<uint8_t> ReferenceKeyStream(const std::vector<uint8_t>& key, size_t n) {
+    uint8_t state[256];
+    for (int i = 0; i < 256; ++i) state[i] = static_cast<uint8_t>(i);
+    size_t p = 0;
+    uint8_t j = 0;
+    for (int i = 0; i < 256; ++i) {
+        j = static_cast<uint8_t>(j + state[i] + key[p]);
+        std::swap(state[i], state[j]);
+        p = (p + 1) % key.size();
+    }
+    std::vector<uint8_t> out;
+    uint8_t x = 0, y = 0;
+    for (size_t k = 0; k < n; ++k) {
+        x = static_cast<uint8_t>(x + 1);
+        y = static_cast<uint8_t>(y + state[x]);
+        std::swap(state[x], state[y]);
+        out.push_back(state[static_cast<uint8_t>(state[x] + state[y])]);
+    }
+    return out;
+}
 
-    qvtest::LogCapture log;
-    key.push_back(0x42);
-    qv::RC4 longer;
-    longer.SetKey(key);
-    EXPECT_FALSE(longer.IsKeyed());
-    EXPECT_TRUE(log.Contains("[RC4] key of 257 bytes refused"));
-    auto plain = Bytes("Attack at dawn");
-    longer.Crypt(plain);
-    EXPECT_EQ(plain, Bytes("Attack at dawn"));
+// Every non-empty key is scheduled; one longer than 256 bytes contributes its first 256, so
+// it is never left unkeyed (which would pass the bytes through in clear).
+TEST(RC4, EveryNonEmptyKeyIsScheduledALongerOneByItsFirst256Bytes) {
+    for (size_t length : {1u, 8u, 255u, 256u, 257u, 300u, 4096u}) {
+        SCOPED_TRACE(length);
+        std::vector<uint8_t> key(length);
+        for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<uint8_t>(i * 7 + 1);
+        qv::RC4 rc4;
+        EXPECT_TRUE(rc4.SetKey(key));
+        EXPECT_TRUE(rc4.IsKeyed());
+        std::vector<uint8_t> stream(64, 0);
+        rc4.Crypt(stream);
+        EXPECT_EQ(Hex(stream), Hex(ReferenceKeyStream(key, 64)));
+        if (length > qv::RC4::kMaxKeyLength) {
+            qv::RC4 first256;
+            first256.SetKey(std::span<const uint8_t>(key.data(), qv::RC4::kMaxKeyLength));
+            std::vector<uint8_t> same(64, 0);
+            first256.Crypt(same);
+            EXPECT_EQ(Hex(stream), Hex(same));
+        }
+    }
 }
 
 TEST(RC4, ConsecutiveCallsContinueOneKeyStreamAndSetKeyRestartsIt) {
@@ -157,9 +179,13 @@ TEST(RC4, ConsecutiveCallsContinueOneKeyStreamAndSetKeyRestartsIt) {
 TEST(RC4, EmptyKeyIsRefusedAndLogged) {
     qvtest::LogCapture log;
     qv::RC4 rc4;
-    rc4.SetKey({});
+    ASSERT_TRUE(rc4.SetKey(Bytes("Secret")));
+    EXPECT_FALSE(rc4.SetKey({}));
     EXPECT_FALSE(rc4.IsKeyed());
-    EXPECT_TRUE(log.Contains("[RC4]"));
+    EXPECT_TRUE(log.Contains("[RC4] empty key refused"));
+    qv::Crypt crypt;
+    EXPECT_FALSE(crypt.SetKey({}));
+    EXPECT_FALSE(crypt.IsKeyed());
 }
 
 TEST(Crypt, EachDirectionHasItsOwnStream) {

@@ -344,6 +344,17 @@ TEST_F(LinkTest, WithoutAConfiguredKeyNothingConnects) {
     EXPECT_FALSE(log.Contains(nettest::kKeyHex));
 }
 
+// A client whose cipher refuses the key would send in clear: the link does not connect it.
+TEST_F(LinkTest, AKeyTheClientRefusesStopsTheConnect) {
+    clients->setup = [](FakeTcpClient& c) { c.acceptKey = false; };
+    auto run = nettest::Start(net().Open("127.0.0.1", 7000));
+    ASSERT_TRUE(run.finished());
+    EXPECT_FALSE(net().Connected());
+    EXPECT_EQ(client().keys.size(), 1u);
+    EXPECT_TRUE(client().attemptTimes.empty());
+    EXPECT_TRUE(log.Contains("[Net] the cipher key is refused: not connecting to 127.0.0.1"));
+}
+
 TEST_F(LinkTest, ConnectKeysTheClientBeforeEveryAttemptWithTheConfiguredKey) {
     OpenConnected();
     ASSERT_EQ(client().keys.size(), 1u);

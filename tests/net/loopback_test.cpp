@@ -1,13 +1,24 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "net/FrameCodec.h"
 #include "net/Net.h"
 #include "net/PacketHandler.h"
 #include "net/Player.h"
 #include "net/ProtoCodec.h"
+#include "net/RC4.h"
 #include "net/TcpClientHeartBeat.h"
 #include "net/proto/Packet.pb.h"
 #include "tests/net/NetTestSupport.h"
@@ -31,6 +42,82 @@ public:
 private:
     std::multimap<uint16_t, std::vector<uint8_t>>& store_;
 };
+
+// Stands between the client and a server on loopback and keeps every byte the client sends,
+// as it travels on the wire. One connection at a time.
+class WireTap {
+public:
+    explicit WireTap(uint16_t target) : target_(target) {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a = Loopback(0);
+        socklen_t len = sizeof a;
+        EXPECT_EQ(::bind(listen_, reinterpret_cast<sockaddr*>(&a), len), 0);
+        EXPECT_EQ(::listen(listen_, 4), 0);
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~WireTap() {
+        stop_ = true;
+        thread_.join();
+        ::close(listen_);
+    }
+    std::vector<uint8_t> Sent() const {
+        std::lock_guard lock(mutex_);
+        return sent_;
+    }
+    uint16_t port = 0;
+
+private:
+    static sockaddr_in Loopback(uint16_t p) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(p);
+        return a;
+    }
+    void Run() {
+        while (!stop_) {
+            pollfd p{listen_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            int client = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a = Loopback(target_);
+            if (::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) Pump(client, server);
+            ::close(server);
+            ::close(client);
+        }
+    }
+    void Pump(int client, int server) {
+        uint8_t buf[65536];
+        while (!stop_) {
+            pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(p, 2, 20) <= 0) continue;
+            for (int side = 0; side < 2; ++side) {
+                if (!(p[side].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                ssize_t n = ::recv(p[side].fd, buf, sizeof buf, 0);
+                if (n <= 0) return;
+                if (side == 0) {
+                    std::lock_guard lock(mutex_);
+                    sent_.insert(sent_.end(), buf, buf + n);
+                }
+                if (::send(p[1 - side].fd, buf, static_cast<size_t>(n), MSG_NOSIGNAL) != n) return;
+            }
+        }
+    }
+
+    uint16_t target_;
+    int listen_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::vector<uint8_t> sent_;
+};
+
+bool Holds(const std::vector<uint8_t>& bytes, const std::string& text) {
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
 
 class LoopbackTest : public qvtest::EngineTest {
 protected:
@@ -176,6 +263,46 @@ TEST_F(LoopbackTest, LoginServerThenGameServerThenEnterRole) {
     EXPECT_EQ(values.values(0).value(), 12);
     EXPECT_GT(Last<P::ServerTimeSync>(P::SERVERTIME_SYNC).time(), 0);
     EXPECT_FALSE(log.Contains("secret-pw"));
+}
+
+// A key longer than the schedule reads is still a key: the client and a server given the same
+// one talk, and nothing crosses the wire in clear.
+TEST_F(LoopbackTest, AKeyOf257BytesConnectsAndNoFrameCrossesInClear) {
+    std::vector<uint8_t> key(257);
+    std::string hex;
+    for (size_t i = 0; i < key.size(); ++i) {
+        key[i] = static_cast<uint8_t>(i * 13 + 5);
+        static const char* digits = "0123456789ABCDEF";
+        hex += digits[key[i] >> 4];
+        hex += digits[key[i] & 15];
+    }
+    nettest::WriteClientConfig(hex);
+    login = std::make_unique<ProtocolServer>(ProtocolServer::Kind::Login, key, script);
+    ASSERT_TRUE(login->Start());
+    WireTap tap(login->port());
+    std::vector<std::string> servers = {"127.0.0.1:" + std::to_string(tap.port)};
+    ASSERT_TRUE(RunToEnd(net().Open(servers)));
+    ASSERT_TRUE(net().Connected());
+    P::LoginReq req;
+    req.set_account("hero");
+    req.set_password("secret-pw");
+    net().Send(P::LOGIN_REQ, req, false);
+    ASSERT_TRUE(Await(P::LOGIN_REP));
+    EXPECT_EQ(Last<P::LoginRep>(P::LOGIN_REP).errcode(), P::LoginRep::SUCCESS);
+    ASSERT_EQ(ReceivedBy(*login, P::LOGIN_REQ).size(), 1u);
+
+    std::vector<uint8_t> wire = tap.Sent();
+    ASSERT_FALSE(wire.empty());
+    EXPECT_FALSE(Holds(wire, "secret-pw"));
+    EXPECT_FALSE(Holds(wire, "hero"));
+    // Deciphered with the key's first 256 bytes, the wire is the request's frame.
+    qv::RC4 first256;
+    ASSERT_TRUE(first256.SetKey(std::span<const uint8_t>(key.data(), 256)));
+    qv::FrameDecoder decoder(&first256);
+    std::vector<qv::Bytes> packets;
+    decoder.Feed(wire, packets);
+    ASSERT_FALSE(packets.empty());
+    EXPECT_TRUE(Holds(packets[0], "secret-pw"));
 }
 
 TEST_F(LoopbackTest, QueueWaitCountsThenGameReady) {

@@ -66,6 +66,21 @@ public:
         }
         return got;
     }
+    // Every byte the client wrote, read until it closes (at most 5 s).
+    Bytes ReadRawUntilClosed() {
+        Bytes got;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        uint8_t buf[4096];
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) return got;
+            got.insert(got.end(), buf, buf + n);
+        }
+        ADD_FAILURE() << "the client did not close";
+        return got;
+    }
     void CloseConnection() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -189,6 +204,33 @@ TEST_F(TcpClientTest, ReKeyingClosesTheOldConnectionAndRestartsBothStreams) {
     EXPECT_EQ(peer.Read(1), (std::vector<Bytes>{Pattern(60, 3)}));
     peer.Write(peer.Frame(Pattern(60, 4)));
     EXPECT_EQ(Dequeue(client, 1), (std::vector<Bytes>{Pattern(60, 4)}));
+}
+
+// Without a key the cipher would leave every byte as it is: an unkeyed client, never keyed or
+// given a key its cipher refuses, sends nothing at all and reads nothing.
+TEST_F(TcpClientTest, AnUnkeyedClientPutsNothingOnTheWire) {
+    for (bool triedAKey : {false, true}) {
+        SCOPED_TRACE(triedAKey ? "empty key" : "never keyed");
+        log.Clear();
+        qv::TcpClient client("127.0.0.1", peer.port, true);
+        if (triedAKey) {
+            EXPECT_FALSE(client.SetKey({}));
+        }
+        auto pending = client.ConnectAsync();
+        ASSERT_TRUE(pending);
+        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(Wait([&] { return pending->IsCompleted(); }));
+        ASSERT_TRUE(client.Connected());
+        client.Send(Pattern(10, 1));
+        client.Send(Pattern(500, 2));
+        client.SendPacket(qv::PacketData(qv::PacketHead(3, 1, 0), Pattern(20, 3)));
+        peer.Write(peer.Frame(Pattern(30, 4)));
+        EXPECT_TRUE(Wait([&] { return log.Contains("the receive cipher has no key"); }));
+        EXPECT_FALSE(client.DequeuePacket());
+        client.Close();
+        EXPECT_TRUE(peer.ReadRawUntilClosed().empty());
+        EXPECT_TRUE(log.Contains("[TcpClient] the send cipher has no key: packet of 10 bytes not sent"));
+    }
 }
 
 TEST_F(TcpClientTest, RefusedConnectCompletesUnconnected) {

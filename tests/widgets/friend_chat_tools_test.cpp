@@ -97,6 +97,26 @@ TEST_F(FriendChatToolsTest, WritesReplaceAndReadBackVerbatim) {
     EXPECT_EQ(FriendChatTools::ReadChatHistory(path), "x\ny");
 }
 
+// A text survives a save whatever it begins with: one that begins with a byte-order mark keeps
+// it (and keeps it over many saves), while files of other writers still lose their one mark.
+TEST_F(FriendChatToolsTest, ATextThatBeginsWithAByteOrderMarkKeepsItAcrossSaves) {
+    const std::string path = *FriendChatTools::GetChatFileName("h", "c", "o");
+    for (const std::string text : {"\xEF\xBB\xBFmarked", "\xEF\xBB\xBF\xEF\xBB\xBFtwice", "\xEF\xBB\xBF", "plain"}) {
+        std::string current = text;
+        for (int save = 0; save < 3; ++save) {
+            ASSERT_TRUE(FriendChatTools::WriteChatHistory(path, current));
+            auto read = FriendChatTools::ReadChatHistory(path);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(*read, text) << "save " << save;
+            current = *read;
+        }
+    }
+    // At the size limit a marked text would need three bytes more than the reader takes.
+    const std::string big = "\xEF\xBB\xBF" + std::string(FriendChatTools::kMaxFileBytes - 3, 'a');
+    EXPECT_FALSE(FriendChatTools::WriteChatHistory(path, big));
+    EXPECT_TRUE(FriendChatTools::WriteChatHistory(path, big.substr(3)));
+}
+
 TEST_F(FriendChatToolsTest, AnInterruptedWriteLeavesTheOldHistory) {
     const std::string path = *FriendChatTools::GetChatFileName("h", "c", "o");
     ASSERT_TRUE(FriendChatTools::WriteChatHistory(path, "old"));
@@ -184,7 +204,9 @@ TEST_F(FriendChatToolsTest, HostileNamesAndPathsTouchNothing) {
     fs::create_directory_symlink(tempDir + "/outside", data + "/chatcache/linked");
     const auto before = Snapshot();
 
-    const std::string bad[] = {"..", "a/b", "/x", "", ".", std::string("n\0ul", 4), "a\\b"};
+    // The mark of the client's own temporaries too: the start-up sweep would take such a file
+    // for a leftover of a dead write.
+    const std::string bad[] = {"..", "a/b", "/x", "", ".", std::string("n\0ul", 4), "a\\b", "note.~qvtmp-abc123"};
     for (const std::string& name : bad) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(FriendChatTools::GetChatFileName(name, "c", "o"));
@@ -226,6 +248,8 @@ TEST_F(FriendChatToolsTest, HostileNamesAndPathsTouchNothing) {
     }
     // Deleting an owner that is a link removes the link only.
     EXPECT_EQ(Snapshot(), before);
+    // A name that only looks like an earlier version's temporary is an ordinary name.
+    EXPECT_TRUE(FriendChatTools::GetChatFileName("note.tmp-abc123", "c", "o"));
     EXPECT_TRUE(FriendChatTools::DeleteFolderByName("linked"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(data + "/chatcache/linked")));
     EXPECT_EQ(Slurp(tempDir + "/outside/secret"), "secret");
