@@ -117,6 +117,8 @@ struct RunSummary {
     std::string firstScriptError;
     // The first error of the script start (the game manager's or the script host's), main thread.
     std::string scriptStartError;
+    // The script start ran and stopped ("... the script game does not start"), main thread.
+    bool scriptStartFailed = false;
     // The run ended before the script start was reached, and did not need it.
     bool notReachedYet = false;
     // Why the run failed for want of a script game; empty when it did not.
@@ -136,7 +138,7 @@ RunSummary& Summary() {
 int CheckScriptGame(bool needed, bool mayComeLater, bool hasFileServer, int code) {
     if (qv::GameManager::initialize) return code;
     RunSummary& s = Summary();
-    if (!s.scriptStartError.empty()) {
+    if (s.scriptStartFailed || (needed && !s.scriptStartError.empty())) {
         s.scriptGameMissing =
             s.firstScriptError.empty() ? s.scriptStartError : s.firstScriptError + " (" + s.scriptStartError + ")";
     } else if (!needed) {
@@ -196,10 +198,12 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.scene = value;
         else if (a == "--tour" && next(value))
             o.tour = value;
-        else if (a == "--tap" && next(value) && qvdemo::HeadlessTaps::Parse(value, o.taps.emplace_back()))
-            continue;
-
-        else if (a == "--script-limit" && next(value) && ParseSeconds(value, o.scriptLimit))
+        else if (a == "--tap" && next(value)) {
+            if (qvdemo::HeadlessTaps::Parse(value, o.taps.emplace_back())) continue;
+            engine::Debug::LogError("[qvclient] --tap wants PATH or PATH@FRAME (FRAME above 0), not '" + value + "'");
+            std::cerr << kUsage;
+            return false;
+        } else if (a == "--script-limit" && next(value) && ParseSeconds(value, o.scriptLimit))
             continue;
         else {
             engine::Debug::LogError("[qvclient] unknown argument '" + a + "'");
@@ -391,6 +395,9 @@ int main(int argc, char** argv) {
         if (type == engine::LogType::Error && Summary().scriptStartError.empty() &&
             (text.rfind("[GameManager]", 0) == 0 || text.rfind("[LuaManager]", 0) == 0))
             Summary().scriptStartError = text;
+        if (type == engine::LogType::Error && (text.find("the script game does not start") != std::string::npos ||
+                                               text.find("the script state did not start") != std::string::npos))
+            Summary().scriptStartFailed = true;
         if (type == engine::LogType::Warning) ++Summary().warnings;
     });
     engine::Application::SetPackagePath(options.package);
