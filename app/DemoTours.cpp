@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "actors/DollControl.h"
+#include "app/HeadlessTaps.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -11,10 +12,7 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/input/Input.h"
 #include "engine/lua/LuaValue.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "foundation/Util.h"
 #include "frame/GameManager.h"
 #include "login/LoginManager.h"
@@ -72,7 +70,9 @@ void DemoTours::Update() {
         // The launch has settled once the login road has put up its screen, which the tour
         // then takes over (or, without one, a while after the script game started).
         qv::LoginManager* login = qv::LoginManager::Instance();
-        if (!(login && login->isLoginPanelShown()) && !WaitedTooLong(kPatience / 2)) return;
+        if (!(login && login->isLoginPanelShown()) &&
+            !WaitedTooLong(kPatience / 2, "the launch had not settled (no login screen yet)"))
+            return;
         started_ = true;
         stepFrames_ = 0;
         const engine::lua::LuaValue args[] = {engine::lua::LuaValue(tour)};
@@ -94,7 +94,16 @@ void DemoTours::NextStep() {
     stepFrames_ = 0;
 }
 
-bool DemoTours::WaitedTooLong(int frames) { return ++stepFrames_ > frames; }
+bool DemoTours::WaitedTooLong(int frames, std::string what) {
+    waiting_ = std::move(what);
+    return ++stepFrames_ > frames;
+}
+
+std::string DemoTours::Unfinished() const {
+    if (tour.empty() || done_) return "";
+    if (!started_ && !qv::GameManager::initialize) return "the script game had not started";
+    return waiting_.empty() ? "the tour had not begun" : waiting_;
+}
 
 void DemoTours::Finish(const std::string& failure) {
     done_ = true;
@@ -108,16 +117,10 @@ void DemoTours::Finish(const std::string& failure) {
 }
 
 bool DemoTours::TapOnce(engine::GameObject* target, const std::string& what) {
-    auto* rect = target ? dynamic_cast<engine::RectTransform*>(target->transform()) : nullptr;
-    if (!rect || !Visible(target)) return false;
-    auto corners = rect->GetWorldCorners();
-    const glm::vec3 mid = (corners[0] + corners[2]) * 0.5f;
-    const glm::vec2 point = engine::RectTransformUtility::WorldToScreenPoint(qv::PanelManager::UICamera(), mid);
-    // Only once nothing lies over it (a screen switch, another panel): a person waits for that too.
-    engine::GameObject* top = engine::EventSystem::RaycastUI(point);
-    if (!top || !top->transform()->IsChildOf(target->transform())) return false;
+    const std::optional<glm::vec2> point = TapPoint(target);
+    if (!point) return false;
     engine::Debug::Log("[demo] taps " + what);
-    engine::Input::BeginTouch(kFinger, point);
+    engine::Input::BeginTouch(kFinger, *point);
     touchDown_ = point;
     return true;
 }
@@ -129,8 +132,8 @@ void DemoTours::Panels() {
         engine::GameObject* button = Child(qv::PanelManager::OpenPanel("UI_ScriptDemo_Panel"), "Button_Hello");
         if (TapOnce(button, "the script panel's button"))
             NextStep();
-        else if (WaitedTooLong(kPatience))
-            Finish("no script panel with a button to tap");
+        else if (WaitedTooLong(kPatience, "no script panel with a button to tap"))
+            Finish(waiting_);
         return;
     }
     engine::GameObject* panel = qv::PanelManager::OpenPanel("UI_PreviewDemo_Panel");
@@ -142,7 +145,7 @@ void DemoTours::Panels() {
     auto* raw = image ? image->GetComponent<engine::RawImage>() : nullptr;
     auto texture = raw ? std::dynamic_pointer_cast<engine::RenderTexture>(raw->texture()) : nullptr;
     if (!canvasDoll || !canvasDoll->ModelObj() || !texture || !Visible(image)) {
-        if (WaitedTooLong(kPatience)) Finish("the preview panel did not show both previews");
+        if (WaitedTooLong(kPatience, "the preview panel did not show both previews")) Finish(waiting_);
         return;
     }
     engine::Debug::Log("[demo] the preview panel shows " + canvasDoll->ModelObj()->name() + " on the canvas (scale " +
@@ -158,7 +161,7 @@ void DemoTours::Level() {
     qv::PlayerMoveController* own = level ? level->OwnMover() : nullptr;
     if (step_ == 0) {
         if (!own || !level->PlayerModelObj.get() || !level->GetNodeModelObj(1)) {
-            if (WaitedTooLong(kPatience)) Finish("the level's own player and node did not appear");
+            if (WaitedTooLong(kPatience, "the level's own player and node did not appear")) Finish(waiting_);
             return;
         }
         for (const char* tag : {"Plane_1", "Plane_2"})
@@ -192,10 +195,11 @@ void DemoTours::Level() {
             engine::Input::ClearAxis("Vertical");
             engine::Debug::Log("[demo] lets go of the joystick at x " + Number(x));
             NextStep();
-        } else if (WaitedTooLong(kPatience)) {
+        } else if (WaitedTooLong(kPatience,
+                                 "the own player did not walk past the range and a plane (x " + Number(x) + ")")) {
             engine::Input::ClearAxis("Horizontal");
             engine::Input::ClearAxis("Vertical");
-            Finish("the own player did not walk past the range and a plane (x " + Number(x) + ")");
+            Finish(waiting_);
         }
         return;
     }
@@ -203,8 +207,8 @@ void DemoTours::Level() {
     if (level->NodeCount() == 0) {
         engine::Debug::Log("[demo] node 1's event ran; the node is gone, the player at x " + Number(x));
         Finish();
-    } else if (WaitedTooLong(kPatience)) {
-        Finish("node 1's event did not run");
+    } else if (WaitedTooLong(kPatience, "node 1's event did not run")) {
+        Finish(waiting_);
     }
 }
 
@@ -215,7 +219,7 @@ void DemoTours::Island() {
     qv::DollControl* doll = isle ? isle->FindDoll("1") : nullptr;
     if (step_ == 0) {
         if (!doll || !isle->IsWalking("1")) {
-            if (WaitedTooLong(kPatience)) Finish("no island doll started walking");
+            if (WaitedTooLong(kPatience, "no island doll started walking")) Finish(waiting_);
             return;
         }
         const glm::vec3 p = doll->transform()->position();
@@ -240,7 +244,7 @@ void DemoTours::Island() {
         last_ = p;
     }
     if (isle->IsWalking("1")) {
-        if (WaitedTooLong(kPatience)) Finish("the island doll's walk did not end");
+        if (WaitedTooLong(kPatience, "the island doll's walk did not end")) Finish(waiting_);
         return;
     }
     // The model walked with the doll, so it stands where the doll ended.

@@ -9,8 +9,8 @@
 //           then waits for the node's event that the range started to run;
 //   island  follows the island doll along the three points the scripts gave it.
 // A tour logs "[demo] tour NAME done" once every step was seen and then ends the run; one that
-// cannot go on logs an error and stops. The demo driver steps it once per frame. Main thread
-// only.
+// cannot go on, or that the run's frame limit cuts short, logs an error and fails the run. The
+// demo driver steps it once per frame. Main thread only.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -37,6 +37,9 @@ public:
     // One step; nothing without a tour, before the script game runs or after the tour ended.
     void Update();
     bool Done() const { return done_; }
+    // What a tour that has not ended was waiting for (a run whose frame limit came first);
+    // empty without a tour or once it ended.
+    std::string Unfinished() const;
 
 private:
     void Panels();
@@ -45,8 +48,9 @@ private:
     // Logs the end (an error when `failure` is set) and asks the application to quit.
     void Finish(const std::string& failure = "");
     // True once `frames` calls have passed since the step began, else false (and counts one):
-    // a step that waits for something gives up after that long.
-    bool WaitedTooLong(int frames);
+    // a step that waits for something gives up after that long. `what` is the failure then,
+    // kept for a run that ends first.
+    bool WaitedTooLong(int frames, std::string what);
     void NextStep();
     // Puts a finger down on the middle of `target` once nothing lies over it (lifted on the next
     // step); false while it cannot. The tour's finger is not the driver's, so their taps never mix.
@@ -56,6 +60,7 @@ private:
     bool done_ = false;
     int step_ = 0;
     int stepFrames_ = 0;
+    std::string waiting_;
     std::optional<glm::vec2> touchDown_;
     // level: the planes' positions along the stage when last seen, by tag.
     std::map<std::string, float> planeZ_;

@@ -3,7 +3,8 @@
 // managers and runs the main loop.
 //
 //   qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--login]
-//            [--audio-capture FILE] [--screenshot PATH] [--scene NAME] [--tour NAME] [--help]
+//            [--audio-capture FILE] [--screenshot PATH] [--scene NAME] [--tour NAME]
+//            [--tap PATH[@FRAME]]... [--fail-on-script-error] [--script-limit S] [--help]
 //
 // --frames N stops after N frames (the demo and smoke tests); without it the loop runs until
 // the application quits. --login walks the login road on from the login panel (enter pressed
@@ -15,11 +16,14 @@
 // after the entry). --scene NAME loads that scene (from the package's Scenes/ or its scene bundle) instead of the
 // launcher scene, for the test scenes that skip the login road; the diagrams of a Voronoi test scene log their edge
 // counts once a second. --tour NAME runs one of the demo's sample tours (app/DemoTours.h) once the script game runs,
-// and ends the run when it is done. At the end a short summary of the run goes to standard output.
-// A tour, or a scene that set up a game manager, without a script game by the end exits 1 and
-// the summary says why. --script-limit S stops any one script call after S seconds (the
-// watchdog of engine/lua/LuaCall.h); --script-memory MIB is the script heap's budget
-// (engine/lua/LuaAllocator.h).
+// and ends the run when it is done; one the frame limit cuts short fails the run. --tap
+// PATH[@FRAME] taps an interface object by its GameObject.Find path (app/HeadlessTaps.h); a tap
+// not made fails the run. At the end a short summary of the run goes to standard output. A
+// script start that ran and failed exits 1, its summary line naming the first failing file and
+// line; a tour, or a scene that set up a game manager, without a script game by the end exits 1
+// too. --fail-on-script-error turns any script error of the run into exit 1. --script-limit S
+// stops any one script call after S seconds (the watchdog of engine/lua/LuaCall.h);
+// --script-memory MIB is the script heap's budget (engine/lua/LuaAllocator.h).
 #include "frame/Main.h"
 
 #include <atomic>
@@ -31,9 +35,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ClientSetup.h"
 #include "app/DemoDriver.h"
+#include "app/HeadlessTaps.h"
 #include "diagnostics/demos/DiagramLines.h"
 #include "diagnostics/demos/TestScript.h"
 #include "diagnostics/demos/TestScript2.h"
@@ -73,6 +79,8 @@ struct Options {
     std::string screenshot;
     std::string scene;  // empty: the launcher scene
     std::string tour;   // empty: none
+    std::vector<qvdemo::HeadlessTaps::Tap> taps;
+    bool failOnScriptError = false;
     double scriptLimit = engine::lua::kDefaultScriptTimeLimit;
     size_t scriptMemory = engine::lua::kDefaultScriptMemoryLimit;
     bool help = false;
@@ -80,8 +88,8 @@ struct Options {
 
 constexpr const char* kUsage =
     "usage: qvclient [--package DIR] [--data DIR] [--file-server URL] [--frames N] [--audio-capture FILE]\n"
-    "                [--login] [--screenshot PATH] [--scene NAME] [--tour NAME] [--script-limit S]\n"
-    "                [--script-memory MIB] [--help]\n"
+    "                [--login] [--screenshot PATH] [--scene NAME] [--tour NAME] [--tap PATH[@FRAME]]...\n"
+    "                [--fail-on-script-error] [--script-limit S] [--script-memory MIB] [--help]\n"
     "  --package DIR  the read-only package: bundles, Resources/, Scenes/ (default: package)\n"
     "  --data DIR     the persistent data folder: settings, caches (default: persistent)\n"
     "  --file-server URL  the file servers (a \";\"-list) instead of the client configuration's\n"
@@ -93,7 +101,13 @@ constexpr const char* kUsage =
     "  --scene NAME   load this scene (package scene or scene bundle) instead of the launcher scene\n"
     "  --tour NAME    once the script game runs, one sample tour, then stop: panels (a script panel's\n"
     "                 button tapped, model previews), level (the adventure level walked by joystick\n"
-    "                 into a node's range), island (a doll's walk on the island map)\n"
+    "                 into a node's range), island (a doll's walk on the island map); a tour the\n"
+    "                 frame limit cuts short fails the run\n"
+    "  --tap PATH[@FRAME]  tap an interface object (a button) by its GameObject.Find path, e.g.\n"
+    "                 UIRoot/UI_My_Panel/Button_Go: once it is there and nothing lies over it, or\n"
+    "                 on frame FRAME; logs what it tapped; a tap not made fails the run (exit 1).\n"
+    "                 Repeatable: the taps are made in order\n"
+    "  --fail-on-script-error  exit 1 after the summary when any script error was logged\n"
     "  --script-limit S  stop a script call that runs longer than S seconds (default 5, 0: never)\n"
     "  --script-memory MIB  the script heap's budget: a script allocation past it fails\n"
     "                 (default 1024, 0: no budget)\n"
@@ -105,8 +119,16 @@ struct RunSummary {
     std::string managers = "none";
     std::atomic<int> errors{0};
     std::atomic<int> warnings{0};
+    // Errors the script host logged for failing scripts ("[Lua] ..."), main thread.
+    int scriptErrors = 0;
+    // The first line of the first of them before the script game started: where the start broke.
+    std::string firstScriptError;
     // The first error of the script start (the game manager's or the script host's), main thread.
     std::string scriptStartError;
+    // The script start ran and stopped ("... the script game does not start"), main thread.
+    bool scriptStartFailed = false;
+    // The run ended before the script start was reached, and did not need it.
+    bool notReachedYet = false;
     // Why the run failed for want of a script game; empty when it did not.
     std::string scriptGameMissing;
 };
@@ -116,14 +138,21 @@ RunSummary& Summary() {
     return summary;
 }
 
-// A run that needs the script game (a tour, or a scene that set up a game manager) fails without
-// it; the reason is the script start's first error, or the road that never reached it.
-int CheckScriptGame(bool needed, bool hasFileServer, int code) {
-    if (!needed || qv::GameManager::initialize) return code;
+// A script start that ran and failed fails the run, and so does the want of a script game in a
+// run that needs it (a tour, or a scene that set up a game manager). The reason is the first
+// script error of the start (the author's file and line) with the start's own error, or the
+// road that never reached the start. A run that did not need the game and ended before its start
+// (`mayComeLater`: the launcher road was still on its way) only notes that.
+int CheckScriptGame(bool needed, bool mayComeLater, bool hasFileServer, int code) {
+    if (qv::GameManager::initialize) return code;
     RunSummary& s = Summary();
-    if (!s.scriptStartError.empty())
-        s.scriptGameMissing = s.scriptStartError;
-    else if (!qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game))
+    if (s.scriptStartFailed || (needed && !s.scriptStartError.empty())) {
+        s.scriptGameMissing =
+            s.firstScriptError.empty() ? s.scriptStartError : s.firstScriptError + " (" + s.scriptStartError + ")";
+    } else if (!needed) {
+        s.notReachedYet = mayComeLater;
+        return code;
+    } else if (!qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game))
         s.scriptGameMissing = hasFileServer ? "the launch road did not reach the script start"
                                             : "the launch road did not reach the script start (no --file-server)";
     else
@@ -161,6 +190,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.login = true;
             continue;
         }
+        if (a == "--fail-on-script-error") {
+            o.failOnScriptError = true;
+            continue;
+        }
         auto next = [&](std::string& out) {
             if (i + 1 >= argc) return false;
             out = argv[++i];
@@ -183,7 +216,12 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.scene = value;
         else if (a == "--tour" && next(value))
             o.tour = value;
-        else if (a == "--script-limit" && next(value) && ParseSeconds(value, o.scriptLimit))
+        else if (a == "--tap" && next(value)) {
+            if (qvdemo::HeadlessTaps::Parse(value, o.taps.emplace_back())) continue;
+            engine::Debug::LogError("[qvclient] --tap wants PATH or PATH@FRAME (FRAME above 0), not '" + value + "'");
+            std::cerr << kUsage;
+            return false;
+        } else if (a == "--script-limit" && next(value) && ParseSeconds(value, o.scriptLimit))
             continue;
         else if (a == "--script-memory" && next(value) && ParseMebibytes(value, o.scriptMemory))
             continue;
@@ -258,11 +296,13 @@ void PrintSummary() {
               << "\n"
               << "  game manager:    " << steps << "\n"
               << "  script game:     "
-              << (qv::GameManager::initialize   ? "started"
-                  : s.scriptGameMissing.empty() ? "not started"
-                                                : "not started: " + s.scriptGameMissing)
+              << (qv::GameManager::initialize    ? "started"
+                  : !s.scriptGameMissing.empty() ? "not started: " + s.scriptGameMissing
+                  : s.notReachedYet              ? "not started yet"
+                                                 : "not started")
               << "\n"
-              << "  log:             " << s.errors.load() << " errors, " << s.warnings.load() << " warnings\n";
+              << "  log:             " << s.errors.load() << " errors (" << s.scriptErrors << " from scripts), "
+              << s.warnings.load() << " warnings\n";
 }
 
 // A test scene by name: from the package's Scenes/ when it is there, else from its scene bundle
@@ -325,6 +365,31 @@ int TakeScreenshot(const std::string& path, int code) {
     return code == 0 ? 1 : code;
 }
 
+// The command line's taps, stepped after each frame's updates (what the frame showed is what a
+// person would have tapped on).
+std::shared_ptr<qvdemo::HeadlessTaps> InstallTaps(const Options& options) {
+    auto taps = std::make_shared<qvdemo::HeadlessTaps>(options.taps);
+    if (!options.taps.empty())
+        engine::Runtime::AddHook(engine::FramePhase::PostLateUpdate,
+                                 [taps] { taps->Update(static_cast<int>(engine::Time::frameCount)); });
+    return taps;
+}
+
+// The checks every run ends with: the taps made, the script errors when they fail the run.
+int CheckTaps(qvdemo::HeadlessTaps& taps, int code) {
+    if (taps.Finish(static_cast<int>(engine::Time::frameCount))) return code;
+    return code == 0 ? 1 : code;
+}
+
+// After the summary: --fail-on-script-error makes a run that logged any script error exit 1.
+int CheckScriptErrors(const Options& options, int code) {
+    const int errors = Summary().scriptErrors;
+    if (!options.failOnScriptError || errors == 0) return code;
+    std::cerr << "qvclient: " << errors << (errors == 1 ? " script error" : " script errors")
+              << " logged (--fail-on-script-error): exit 1\n";
+    return code == 0 ? 1 : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -340,10 +405,20 @@ int main(int argc, char** argv) {
     engine::lua::SetScriptMemoryLimit(options.scriptMemory);
     engine::Debug::AddHandler([](engine::LogType type, const std::string& text) {
         if (type == engine::LogType::Error || type == engine::LogType::Exception) ++Summary().errors;
+        if (type == engine::LogType::Exception && text.rfind("[Lua] ", 0) == 0) {
+            ++Summary().scriptErrors;
+            if (Summary().firstScriptError.empty() && Summary().scriptStartError.empty() &&
+                !qv::GameManager::initialize)
+                Summary().firstScriptError =
+                    text.substr(6, text.find('\n') == std::string::npos ? std::string::npos : text.find('\n') - 6);
+        }
         // The first one names the cause; the later ones are its consequences.
         if (type == engine::LogType::Error && Summary().scriptStartError.empty() &&
             (text.rfind("[GameManager]", 0) == 0 || text.rfind("[LuaManager]", 0) == 0))
             Summary().scriptStartError = text;
+        if (type == engine::LogType::Error && (text.find("the script game does not start") != std::string::npos ||
+                                               text.find("the script state did not start") != std::string::npos))
+            Summary().scriptStartFailed = true;
         if (type == engine::LogType::Warning) ++Summary().warnings;
     });
     engine::Application::SetPackagePath(options.package);
@@ -362,15 +437,18 @@ int main(int argc, char** argv) {
     NoteLoginRoad();
     Phone().Install();
     if (!options.fileServer.empty()) qvapp::UseFileServers(options.fileServer);
+    std::shared_ptr<qvdemo::HeadlessTaps> taps = InstallTaps(options);
 
     if (!options.scene.empty()) {
         if (!LoadTestScene(options.scene)) return 1;
         int code = engine::Runtime::Run(options.frames);
+        code = CheckTaps(*taps, code);
         const bool hasGame = qv::AppFacade::Instance().GetManager<qv::GameManager>(qv::ManagerName::Game) != nullptr;
-        code = CheckScriptGame(hasGame, !options.fileServer.empty(), code);
+        code = CheckScriptGame(hasGame, false, !options.fileServer.empty(), code);
         code = TakeScreenshot(options.screenshot, code);
         engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");
         PrintSummary();
+        code = CheckScriptErrors(options, code);
         engine::Runtime::Shutdown();
         return code;
     }
@@ -399,20 +477,30 @@ int main(int argc, char** argv) {
     });
 
     int code = engine::Runtime::Run(options.frames);
+    code = CheckTaps(*taps, code);
     if (auto drivers = engine::GameObject::FindObjectsOfType<qvdemo::DemoDriver>(); !drivers.empty()) {
         if (options.login && !drivers.front()->RoadDone() && code == 0) {
             engine::Debug::LogError(std::string("[demo] the run ended before the stage \"") +
                                     qvdemo::DemoDriver::StageName(drivers.front()->stage()) + "\"");
             code = 1;
         }
+        // A tour the frame limit cut short fails as one that gave up (the script game's own
+        // want is told below).
+        const std::string unfinished = drivers.front()->tours.Unfinished();
+        if (qv::GameManager::initialize && !unfinished.empty()) {
+            engine::Debug::LogError("[demo] tour " + options.tour + " stopped: the frame limit (frame " +
+                                    std::to_string(engine::Time::frameCount) + ") came first: " + unfinished);
+            if (code == 0) code = 1;
+        }
     }
     code = TakeScreenshot(options.screenshot, code);
     LogGameManagerSteps();
-    code = CheckScriptGame(!options.tour.empty(), !options.fileServer.empty(), code);
+    code = CheckScriptGame(!options.tour.empty(), true, !options.fileServer.empty(), code);
     if (engine::AudioMixer::capturing() && engine::AudioMixer::StopCapture())
         engine::Debug::Log("[qvclient] sound mix written to " + options.audioCapture);
     engine::Debug::Log("[qvclient] stopped after " + std::to_string(engine::Time::frameCount) + " frames");
     PrintSummary();
+    code = CheckScriptErrors(options, code);
     engine::Runtime::Shutdown();
     return code;
 }

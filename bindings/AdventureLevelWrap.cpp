@@ -62,6 +62,7 @@ void BindAdventureLevel(lua_State* L) {
                 [](A& a, std::function<void(engine::GameObject*)> f) { a.SetTapCallbackFunc(std::move(f)); })
         .Method("DelayCallLuaFunction",
                 [](A& a, float delay, std::function<void()> f) { a.DelayCallLuaFunction(delay, std::move(f)); })
+        .Args({"delay", "callback"}, "delay in seconds of game time")
         .Method("ResetAll", [](A& a) { a.ResetAll(); })
         // ---- nodes and events ----
         .Method("LoadNode",
@@ -69,6 +70,9 @@ void BindAdventureLevel(lua_State* L) {
                    bool agent, std::function<void(int, engine::GameObject*, engine::GameObject*)> loaded) {
                     a.LoadNode(model, scale, anchor, node, unused, agent, std::move(loaded));
                 })
+        .Args({"model", "scale", "anchor", "node", "unused", "agent", "loaded"},
+              "scale in percent; node is the node's position number; unused is not read; agent: walk by the "
+              "navigation mesh; loaded(node, nodeObject, model) once the model is in")
         .Method("RemoveNode", [](A& a, int node) { a.RemoveNode(node); })
         .Method("NodeChangeModel",
                 [](A& a, const std::string& model, int scale, int node,
@@ -95,7 +99,8 @@ void BindAdventureLevel(lua_State* L) {
         .Method("GetNodeActorCtrl", [](A& a, int node) { return a.GetNodeActorCtrl(node); })
         .Method("SetNodeModelCustomPosRot", [](A& a, int node, glm::vec3 p, glm::quat r,
                                                bool disable) { a.SetNodeModelCustomPosRot(node, p, r, disable); })
-        .Method("LetNpcRandomWalk", [](A& a, int node, glm::vec3 c, float range) { a.LetNpcRandomWalk(node, c, range); })
+        .Method("LetNpcRandomWalk",
+                [](A& a, int node, glm::vec3 c, float range) { a.LetNpcRandomWalk(node, c, range); })
         .Method("RandomPoint",
                 [](A&, glm::vec3 c, float range) {
                     glm::vec3 p(0);

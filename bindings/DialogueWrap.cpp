@@ -69,12 +69,13 @@ void BindDialogue(lua_State* L) {
         // The event alone, the event and its parameter, or a delay first: the event may come as
         // a number or as the enumeration's value, which is the same number.
         .Method("DialogueFireEvent", [](DialogueAction& a, int32_t event) { a.DialogueFireEvent(event, 0); })
-        .Method("DialogueFireEvent",
-                [](DialogueAction& a, int32_t event, std::optional<int32_t> p) { a.DialogueFireEvent(event, p.value_or(0)); })
+        .Method("DialogueFireEvent", [](DialogueAction& a, int32_t event,
+                                        std::optional<int32_t> p) { a.DialogueFireEvent(event, p.value_or(0)); })
         .Method("DialogueFireEvent",
                 [](DialogueAction& a, float delay, int32_t event, int32_t p) { a.DialogueFireEvent(delay, event, p); })
         .Method("DelayCallLuaFunction", [](DialogueAction& a, float delay,
                                            engine::lua::LuaFunction f) { a.DelayCallLuaFunction(delay, std::move(f)); })
+        .Args({"delay", "callback"}, "delay in seconds")
         .Property("DStageID", [](const DialogueAction& a) { return a.DStageID(); })
         .Property("DStepID", [](const DialogueAction& a) { return a.DStepID(); })
         .Property("DoNotOperating", [](const DialogueAction& a) { return a.DoNotOperating(); })

@@ -45,8 +45,11 @@ void BindGameObject(lua_State* L) {
         .Base<Object>()
         .Static("New", [] { return GameObject::Create(); })
         .Static("New", [](const std::string& name) { return GameObject::Create(name); })
+        .Args({"name"})
         .Static("Find", [](const std::string& name) { return GameObject::Find(name); })
+        .Args({"path"}, "an active object by name, or by a path of names from a root (\"Root/Child\"); nil when none")
         .Static("Destroy", [](Object* o) { Object::Destroy(o); })
+        .Args({"object"}, "at the end of the frame")
         .Static("DestroyImmediate", [](Object* o) { Object::DestroyImmediate(o); })
         .Property(
             "name", [](GameObject& g) { return g.name(); }, [](GameObject& g, const std::string& n) { g.SetName(n); })
@@ -58,6 +61,7 @@ void BindGameObject(lua_State* L) {
             "tag", [](GameObject& g) { return g.tag(); }, [](GameObject& g, const std::string& t) { g.SetTag(t); })
         .Property("transform", [](GameObject& g) { return g.transform(); })
         .Method("SetActive", [](GameObject& g, bool v) { g.SetActive(v); })
+        .Args({"active"})
         .Method("GetComponent",
                 [](GameObject& g, const std::string& type) {
                     Component* c = g.GetComponent(type);

@@ -24,14 +24,20 @@ void BindLuaBehaviour(lua_State* L) {
     engine::lua::Class<LB>(L, "LuaBehaviour")
         .Base<engine::Component>()
         .Method("AddClick", [](LB& b, GameObject* go, LuaFunction f) { b.AddClick(go, f); })
+        .Args({"button", "onClick"}, "onClick(button)")
         .Method("AddClick", [](LB& b, GameObject* go, LuaFunction f, LuaTable self) { b.AddClick(go, f, self); })
+        .Args({"button", "onClick", "self"}, "onClick(self, button)")
         .Method("AddClick", [](LB& b, GameObject* go, LuaFunction f, bool delay) { b.AddClick(go, f, delay); })
-        .Method("AddClick",
-                [](LB& b, GameObject* go, LuaFunction f, LuaTable self, LuaTable data) { b.AddClick(go, f, self, data); })
+        .Args({"button", "onClick", "delay"})
+        .Method("AddClick", [](LB& b, GameObject* go, LuaFunction f, LuaTable self,
+                               LuaTable data) { b.AddClick(go, f, self, data); })
+        .Args({"button", "onClick", "self", "data"})
         .Method("AddClick",
                 [](LB& b, GameObject* go, LuaFunction f, LuaTable self, bool delay) { b.AddClick(go, f, self, delay); })
+        .Args({"button", "onClick", "self", "delay"})
         .Method("AddClick", [](LB& b, GameObject* go, LuaFunction f, LuaTable self, LuaTable data,
                                bool delay) { b.AddClick(go, f, self, data, delay); })
+        .Args({"button", "onClick", "self", "data", "delay"})
         .Method("AddLongClick", [](LB& b, GameObject* go, float delay, LuaFunction f) { b.AddLongClick(go, delay, f); })
         .Method("AddLongClick", [](LB& b, GameObject* go, float delay, float interval,
                                    LuaFunction f) { b.AddLongClick(go, delay, interval, f); })
@@ -44,9 +50,10 @@ void BindLuaBehaviour(lua_State* L) {
         .Method("AddLongClick",
                 [](LB& b, GameObject* go, float delay, LuaFunction longFn, LuaFunction click, LuaFunction down,
                    LuaFunction up, LuaTable data) { b.AddLongClick(go, delay, longFn, click, down, up, data); })
-        .Method("AddLongClick",
-                [](LB& b, GameObject* go, float delay, LuaFunction longFn, LuaFunction click, LuaFunction down,
-                   LuaFunction up, bool enableDelay) { b.AddLongClick(go, delay, longFn, click, down, up, enableDelay); })
+        .Method(
+            "AddLongClick",
+            [](LB& b, GameObject* go, float delay, LuaFunction longFn, LuaFunction click, LuaFunction down,
+               LuaFunction up, bool enableDelay) { b.AddLongClick(go, delay, longFn, click, down, up, enableDelay); })
         .Method("AddValueChange", [](LB& b, GameObject* go, LuaFunction f) { b.AddValueChange(go, f); })
         .Method("RemoveClick", [](LB& b, GameObject* go) { b.RemoveClick(go); })
         .Method("RemoveValueChange", [](LB& b, GameObject* go) { b.RemoveValueChange(go); })

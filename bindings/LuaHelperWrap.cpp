@@ -96,21 +96,17 @@ void BindLuaHelper(lua_State* L) {
         .Static("GetInputManager", [] { return H::GetInputManager(); })
         .Static("GetShowUIModel", [] { return &ShowUIModel::GetInst(); })
         .Static("GetShowCharacterModel", [] { return &ShowCharacterModel::GetInst(); })
-        .Static("GetPanelManager",
-                [] { return AppFacade::Instance().GetManager<engine::Object>(ManagerName::Panel); })
+        .Static("GetPanelManager", [] { return AppFacade::Instance().GetManager<engine::Object>(ManagerName::Panel); })
         .Static("GetResManager", [] { return static_cast<engine::Object*>(ResourceManager::GetInst()); })
         .Static("GetGameTownShaderControl",
                 [] { return static_cast<engine::Object*>(GameTownShaderControl::GetInst()); })
-        .Static("GetGameTownSceneControl",
-                [] { return static_cast<engine::Object*>(GameTownSceneControl::GetInst()); })
+        .Static("GetGameTownSceneControl", [] { return static_cast<engine::Object*>(GameTownSceneControl::GetInst()); })
         .Static("GetHomeSceneControl", [] { return static_cast<engine::Object*>(GameHomeSceneControl::GetInst()); })
-        .Static("GetGuildSceneControl",
-                [] { return static_cast<engine::Object*>(GameGuildSceneControl::GetInst()); })
+        .Static("GetGuildSceneControl", [] { return static_cast<engine::Object*>(GameGuildSceneControl::GetInst()); })
         .Static("GetDialogueMgr", [] { return static_cast<engine::Object*>(DialogueMgr::GetInst()); })
         .Static("GetMe", [] { return &Player::Self().GetLua(); })
         .Static("GetMyGuild", [] { return &Guild::Self().GetLua(); })
-        .Static("OnCallLuaFunc",
-                [](const std::vector<uint8_t>& bytes, LuaFunction f) { H::OnCallLuaFunc(bytes, f); })
+        .Static("OnCallLuaFunc", [](const std::vector<uint8_t>& bytes, LuaFunction f) { H::OnCallLuaFunc(bytes, f); })
         .Static("OnJsonCallFunc", [](const std::string& text, LuaFunction f) { H::OnJsonCallFunc(text, f); })
         .Static("GetServerNameByID", [](int id) { return ServerListConfig::Instance().GetServerNameByID(id); })
         .Static("GetServerDebugFileContent", [] { return H::GetServerDebugFileContent(); })
@@ -119,8 +115,15 @@ void BindLuaHelper(lua_State* L) {
         .Static("GetCurTime", [] { return H::GetCurTime(); })
         .Static("GetCurLocalTime", [] { return H::GetCurLocalTime(); })
         .Static("RegisterNormalTimePoint", [](int32_t count) { return H::RegisterNormalTimePoint(count); })
+        .Args({"frames"},
+              "frames: logic frames of 50 ms of real time from now; gives the point (a logic frame number) "
+              "that the timer callback is told")
         .Static("RegisterScalableTimePoint", [](int32_t count) { return H::RegisterScalableTimePoint(count); })
+        .Args({"frames"}, "the same in logic frames of the game's scaled time (stops at time scale 0)")
         .Static("RegesiterTimerCallBack", [](LuaFunction f) { H::RegesiterTimerCallBack(f); })
+        .Args({"callback"},
+              "callback(point, isScalable) for both timers; one slot: the last registration wins "
+              "(the sample's Base/Game_C.lua registers one)")
         .Static("SetReconnectSilentModel",
                 [](bool on) {
                     UI_Waiting_Panel_Manager::GetInstance().SetSilentMode(on);
@@ -128,15 +131,17 @@ void BindLuaHelper(lua_State* L) {
                 })
         .Static("SetReconnectForceSilentModel",
                 [](bool on) { UI_Waiting_Panel_Manager::GetInstance().SetForceSilentMode(on); })
-        .Static("PayItem", [](const std::string& product, std::function<void(int32_t)> done) {
-            SDKManager::Instance().Pay(product, std::move(done));
-        })
+        .Static("PayItem",
+                [](const std::string& product, std::function<void(int32_t)> done) {
+                    SDKManager::Instance().Pay(product, std::move(done));
+                })
         .Static("SetAutoDefineEvent",
                 [](const std::string& name, const std::string& json) { PelkSDKMgr::Inst().LogEvents(name, json); })
         .Static("IsSupporThirdPay", [] { return SDKManager::SupportThirdPay(); })
         .Static("IsSupportWebActivity", [] { return SDKManager::SupportWebActivity(); })
         .Static("CompleteTutorial", [] { SDKManager::Instance().OnTutorialComplete(); })
-        .Static("ChangeLanguage", [](const std::string& language) { SDKManager::Instance().OnChangeLanguage(language); })
+        .Static("ChangeLanguage",
+                [](const std::string& language) { SDKManager::Instance().OnChangeLanguage(language); })
         .Static("SetGroupIDFromLua", [](int id) { ThinkingData::SetGroupID(id); })
         .Static("Lua2CSCustomFunc", [](const std::string& name, LuaTable args) { Lua2CSCustomFunc(name, args); })
         .Static("GetPlatformFlag", [] { return H::GetPlatformFlag(); })

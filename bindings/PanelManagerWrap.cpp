@@ -63,31 +63,33 @@ void BindPanelManager(lua_State* L) {
         .Base<engine::Component>()
         .Static("GetInst", [] { return PanelManager::GetInst(); })
         .Static("GetInst", [](engine::GameObject* host) { return PanelManager::GetInst(host); })
-        .Method("CreatePanel",
-                [](PanelManager&, const std::string& path, const LuaFunction& fn, const LuaTable& self) {
-                    PanelManager::CreatePanel(path, fn, self);
-                })
-        .Method("CreatePanel",
-                [](PanelManager&, const std::string& path, const LuaFunction& fn) {
-                    PanelManager::CreatePanel(path, fn, LuaTable());
-                })
-        .Method("ClosePanelUI", [](PanelManager&, engine::GameObject* panel) { PanelManager::ClosePanelUI(panel); });
+        .Method("CreatePanel", [](PanelManager&, const std::string& path, const LuaFunction& fn,
+                                  const LuaTable& self) { PanelManager::CreatePanel(path, fn, self); })
+        .Args({"name", "opened", "self"}, "name as listed in config/client/PrefabDict.json; opened(self, panel)")
+        .Method("CreatePanel", [](PanelManager&, const std::string& path,
+                                  const LuaFunction& fn) { PanelManager::CreatePanel(path, fn, LuaTable()); })
+        .Args({"name", "opened"}, "opened(self, panel), self nil")
+        .Method("ClosePanelUI", [](PanelManager&, engine::GameObject* panel) { PanelManager::ClosePanelUI(panel); })
+        .Args({"panel"});
 
     engine::lua::Class<WaitingHandle>(L, "UI_Waiting_Panel_Manager")
         .Static("GetInstance", [] { return WaitingHandle(); })
-        .Method("ShowUI", [](WaitingHandle&, int type) { WaitingHandle::Get().ShowUI(static_cast<Waiting::FloatType>(type)); })
+        .Method("ShowUI",
+                [](WaitingHandle&, int type) { WaitingHandle::Get().ShowUI(static_cast<Waiting::FloatType>(type)); })
         .Method("ShowUI",
                 [](WaitingHandle&, int type, float delay) {
                     WaitingHandle::Get().ShowUI(static_cast<Waiting::FloatType>(type), delay);
                 })
-        .Method("HideUI", [](WaitingHandle&, int type) { WaitingHandle::Get().HideUI(static_cast<Waiting::FloatType>(type)); })
+        .Method("HideUI",
+                [](WaitingHandle&, int type) { WaitingHandle::Get().HideUI(static_cast<Waiting::FloatType>(type)); })
         .Method("CheckAndHideFloatUI", [](WaitingHandle&) { WaitingHandle::Get().CheckAndHideFloatUI(); })
         .Method("ClosedUI", [](WaitingHandle&) { WaitingHandle::Get().ClosedUI(); })
         .Method("SetSilentMode", [](WaitingHandle&, bool on) { WaitingHandle::Get().SetSilentMode(on); })
         .Method("SetForceSilentMode", [](WaitingHandle&, bool on) { WaitingHandle::Get().SetForceSilentMode(on); })
         .Method("ShowImageBG", [](WaitingHandle&) { return WaitingHandle::Get().ShowImageBG(); })
         .Property(
-            "_netConnectingState", [](WaitingHandle&) { return static_cast<int>(WaitingHandle::Get()._netConnectingState); },
+            "_netConnectingState",
+            [](WaitingHandle&) { return static_cast<int>(WaitingHandle::Get()._netConnectingState); },
             [](WaitingHandle&, int state) {
                 WaitingHandle::Get()._netConnectingState = static_cast<Waiting::NetConnectingState>(state);
             });
@@ -100,7 +102,8 @@ void BindPanelManager(lua_State* L) {
         .Static("IsExist", [] { return UI_FadeInOut_Manager::IsExist(); })
         .Property("PanelName", [](FadeHandle&) { return FadeHandle::Get().PanelName(); })
         .Method("FadeIn", [](FadeHandle&, float d, const LuaFunction& fn) { FadeHandle::Get().FadeIn(d, fn, nullptr); })
-        .Method("FadeOut", [](FadeHandle&, float d, const LuaFunction& fn) { FadeHandle::Get().FadeOut(d, fn, nullptr); })
+        .Method("FadeOut",
+                [](FadeHandle&, float d, const LuaFunction& fn) { FadeHandle::Get().FadeOut(d, fn, nullptr); })
         .Method("CloseUI", [](FadeHandle&) {
             if (UI_FadeInOut_Manager::IsExist()) UI_FadeInOut_Manager::GetInst().CloseUI();
         });

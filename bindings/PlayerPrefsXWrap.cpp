@@ -146,10 +146,14 @@ int Set(lua_State* L) {
 
 void BindPlayerPrefsX(lua_State* L) {
     engine::lua::Class<PlayerPrefsX>(L, "PlayerPrefsX")
-        .Raw("Get", Get)
-        .Raw("Set", Set)
+        .Raw("Get", Get, "(key: string) -> any")
+        .Note("the value stored under key, or nil; the key alone (no default)")
+        .Raw("Set", Set, "(key: string, value: any)")
+        .Note("stores value (a number, string, boolean or table of them) as JSON under key")
         .Static("HasKey", &PlayerPrefsX::HasKey)
+        .Args({"key"})
         .Static("DeleteKey", &PlayerPrefsX::DeleteKey)
+        .Args({"key"})
         .Static("SaveNowTickByKey", &PlayerPrefsX::SaveNowTickByKey)
         .Static("ChecIsNewDayByKey", &PlayerPrefsX::ChecIsNewDayByKey);
 }

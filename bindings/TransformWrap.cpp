@@ -22,9 +22,13 @@ void BindTransform(lua_State* L) {
             "position", [](Transform& t) { return t.position(); },
             [](Transform& t, const glm::vec3& p) { t.SetPosition(p); })
         .Method("SetParent", [](Transform& t, Transform* parent) { t.SetParent(parent); })
+        .Args({"parent"}, "nil: a root")
         .Method("SetParent", [](Transform& t, Transform* parent, bool stays) { t.SetParent(parent, stays); })
+        .Args({"parent", "worldPositionStays"})
         .Method("GetChild", [](Transform& t, int i) { return i >= 0 && i < t.childCount() ? t.GetChild(i) : nullptr; })
-        .Method("Find", [](Transform& t, const std::string& path) { return t.Find(path); });
+        .Args({"index"}, "from 0; nil out of range")
+        .Method("Find", [](Transform& t, const std::string& path) { return t.Find(path); })
+        .Args({"path"}, "a child by name or by a path of names below this object (\"Button_Hello/Text_Btn\")");
 }
 
 }  // namespace qv

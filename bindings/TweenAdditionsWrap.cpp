@@ -33,14 +33,18 @@ void BindTweenAdditions(lua_State* L) {
     engine::lua::Class<TweenObjectTranslate>(L, "TweenObjectTranslate")
         .Base<engine::Component>()
         .Static("Begin", &TweenObjectTranslate::Begin)
+        .Args({"go", "from", "to", "duration", "delay"},
+              "moves go from from's position to to's over duration seconds, after delay seconds")
         .Property("value", &TweenObjectTranslate::value, &TweenObjectTranslate::SetValue);
     engine::lua::Class<TweenObjectTranslatePosToScreen>(L, "TweenObjectTranslatePosToScreen")
         .Base<TweenObjectTranslate>()
-        .Static("Begin", &TweenObjectTranslatePosToScreen::Begin);
+        .Static("Begin", &TweenObjectTranslatePosToScreen::Begin)
+        .Args({"go", "from", "to", "duration", "delay"}, "duration and delay in seconds");
 
     engine::lua::Class<TweenBezierPath>(L, "TweenBezierPath")
         .Base<engine::Component>()
         .Static("Begin", &TweenBezierPath::Begin)
+        .Args({"go", "isUIRT", "duration", "delay"}, "duration and delay in seconds")
         .Static("GetQuadraticPoint", &TweenBezierPath::GetQuadraticPoint)
         .Static("GetCubicPoint", &TweenBezierPath::GetCubicPoint)
         .Method("SetPath", [](TweenBezierPath& t, vec3 a, vec3 b, vec3 c) { t.SetPath(a, b, c); })
@@ -57,6 +61,7 @@ void BindTweenAdditions(lua_State* L) {
     engine::lua::Class<TweenScrollbarSize>(L, "TweenScrollbarSize")
         .Base<engine::Component>()
         .Static("Begin", &TweenScrollbarSize::Begin)
+        .Args({"scrollbar", "from", "to", "duration", "delay"}, "duration and delay in seconds")
         .Field("NeedCarry", &TweenScrollbarSize::NeedCarry)
         .Property("cacheScrollbar", [](TweenScrollbarSize& t) { return t.cacheScrollbar(); })
         .Property(
@@ -65,9 +70,11 @@ void BindTweenAdditions(lua_State* L) {
 
     engine::lua::Class<TweenShake>(L, "TweenShake")
         .Base<engine::Component>()
-        .Static("Begin", [](GameObject* go, vec3 limit, float duration, float delay) {
-            return TweenShake::Begin(go, limit, duration, delay);
-        })
+        .Static("Begin", [](GameObject* go, vec3 limit, float duration,
+                            float delay) { return TweenShake::Begin(go, limit, duration, delay); })
+        .Args(
+            {"go", "limit", "duration", "delay"},
+            "waits delay seconds, then shakes go for duration seconds by offsets that fall from limit (per axis) to 0")
         .Method("SetShakeType", &TweenShake::SetShakeType)
         .Property(
             "space", [](TweenShake& t) { return static_cast<int>(t.space); },

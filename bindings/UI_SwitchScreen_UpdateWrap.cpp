@@ -20,15 +20,18 @@ void BindUI_SwitchScreen_Update(lua_State* L) {
         .Method("ClearCamera", [](U& u) { u.ClearCamera(); })
         .Method("SetSwitchScreenParam", [](U& u, int depth, int height) { u.SetSwitchScreenParam(depth, height); })
         .Method("SetBlackBGShow", [](U& u, bool show) { u.SetBlackBGShow(show); })
-        .Method("DoCaptureAndPlay",
-                [](U& u, float delay, float hold, bool autoClose) { u.DoCaptureAndPlay(delay, hold, autoClose, nullptr); })
+        .Method("DoCaptureAndPlay", [](U& u, float delay, float hold,
+                                       bool autoClose) { u.DoCaptureAndPlay(delay, hold, autoClose, nullptr); })
         .Method("DoCaptureAndPlay",
                 [](U& u, float delay, float hold, bool autoClose, std::function<void()> action) {
                     u.DoCaptureAndPlay(delay, hold, autoClose, std::move(action));
                 })
         .Method("ResetCamera", [](U& u) { u.ResetCamera(); })
         .Method("DelayCallLuaFunction",
-                [](U& u, float delay, std::function<void()> callback) { u.DelayCallLuaFunction(delay, std::move(callback)); });
+                [](U& u, float delay, std::function<void()> callback) {
+                    u.DelayCallLuaFunction(delay, std::move(callback));
+                })
+        .Args({"delay", "callback"}, "delay in seconds");
 }
 
 }  // namespace qv

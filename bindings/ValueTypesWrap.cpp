@@ -28,6 +28,7 @@ void BindValueTypes(lua_State* L) {
     using V3 = glm::vec3;
     Class<V2>(L, "Vector2")
         .Constructor<float, float>()
+        .Args({"x", "y"})
         .Constructor<>()
         .Field("x", &V2::x)
         .Field("y", &V2::y)
@@ -41,6 +42,7 @@ void BindValueTypes(lua_State* L) {
 
     Class<V3>(L, "Vector3")
         .Constructor<float, float, float>()
+        .Args({"x", "y", "z"})
         .Constructor<>()
         .Field("x", &V3::x)
         .Field("y", &V3::y)
@@ -51,6 +53,7 @@ void BindValueTypes(lua_State* L) {
         .Static("Cross", [](const V3& a, const V3& b) { return V3(glm::cross(a, b)); })
         .Static("Distance", [](const V3& a, const V3& b) { return glm::distance(a, b); })
         .Static("Lerp", [](const V3& a, const V3& b, float t) { return V3(a + (b - a) * glm::clamp(t, 0.0f, 1.0f)); })
+        .Args({"a", "b", "t"}, "t from 0 (a) to 1 (b), clamped")
         .StaticProperty("zero", [] { return V3(0); })
         .StaticProperty("one", [] { return V3(1); })
         .StaticProperty("up", [] { return V3(0, 1, 0); })
@@ -66,7 +69,9 @@ void BindValueTypes(lua_State* L) {
     using C = engine::Color;
     Class<C>(L, "Color")
         .Constructor<float, float, float, float>()
+        .Args({"r", "g", "b", "a"}, "each from 0 to 1")
         .Static("New", [](float r, float g, float b) { return C(r, g, b, 1.0f); })
+        .Args({"r", "g", "b"}, "opaque")
         .Field("r", &C::r)
         .Field("g", &C::g)
         .Field("b", &C::b)
@@ -82,13 +87,19 @@ void BindValueTypes(lua_State* L) {
     using Q = glm::quat;
     Class<Q>(L, "Quaternion")
         .Static("New", [](float x, float y, float z, float w) { return Q(w, x, y, z); })
+        .Args({"x", "y", "z", "w"})
         .Field("x", &Q::x)
         .Field("y", &Q::y)
         .Field("z", &Q::z)
         .Field("w", &Q::w)
         .Property("eulerAngles", [](const Q& q) { return engine::Transform::ToEuler(q); })
-        .Static("Euler", [](float x, float y, float z) { return engine::Transform::FromEuler({x, y, z}); })
+        .Static("Euler",
+                [](float x, float y, float z) {
+                    return engine::Transform::FromEuler({x, y, z});
+                })
+        .Args({"x", "y", "z"}, "angles in degrees")
         .Static("LookRotation", [](const V3& forward) { return engine::Mathf::LookRotation(forward); })
+        .Args({"forward"})
         .StaticProperty("identity", [] { return Q(1, 0, 0, 0); })
         .Meta("__mul", [](const Q& a, const Q& b) { return Q(a * b); })
         .Meta("__mul", [](const Q& a, const V3& v) { return V3(a * v); })

@@ -8,6 +8,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SessionSlot.h"
+#include "engine/lua/LuaCall.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
@@ -60,10 +61,20 @@ void FitWideScreen(engine::GameObject* panel, engine::RectTransform* rect) {
         glm::vec2 min = element->offsetMin();
         glm::vec2 max = element->offsetMax();
         switch (adjust->Align) {
-            case AllScreenAlignment::LEFT: min.x -= inset; max.x -= inset; break;
-            case AllScreenAlignment::RIGHT: min.x += inset; max.x += inset; break;
-            case AllScreenAlignment::LEFT_AND_RIGHT: min.x -= inset; max.x += inset; break;
-            default: continue;
+            case AllScreenAlignment::LEFT:
+                min.x -= inset;
+                max.x -= inset;
+                break;
+            case AllScreenAlignment::RIGHT:
+                min.x += inset;
+                max.x += inset;
+                break;
+            case AllScreenAlignment::LEFT_AND_RIGHT:
+                min.x -= inset;
+                max.x += inset;
+                break;
+            default:
+                continue;
         }
         element->SetOffsetMin(min);
         element->SetOffsetMax(max);
@@ -104,9 +115,9 @@ void PanelManager::CreatePanel(const std::string& path, const engine::lua::LuaFu
         canvas->overrideSorting = true;
         if (!panel->GetComponent<engine::GraphicRaycaster>()) panel->AddComponent<engine::GraphicRaycaster>();
         if (function.IsAlive()) {
-            engine::lua::LuaValue selfValue =
-                self.IsAlive() ? engine::lua::LuaValue(static_cast<const engine::lua::LuaRef&>(self))
-                               : engine::lua::LuaValue();
+            engine::lua::LuaValue selfValue = self.IsAlive()
+                                                  ? engine::lua::LuaValue(static_cast<const engine::lua::LuaRef&>(self))
+                                                  : engine::lua::LuaValue();
             function.Call({selfValue, engine::lua::LuaValue(static_cast<engine::Object*>(panel))});
         }
     };
@@ -116,6 +127,18 @@ void PanelManager::CreatePanel(const std::string& path, const engine::lua::LuaFu
                },
                false, {});
 }
+
+namespace {
+
+// A second line under a bundle template's failure: the script line that asked for it (while a
+// script call runs) and where the names are, since the usual cause is a misspelt name.
+void LogTemplateHint(const std::string& path) {
+    const std::string where = engine::lua::RunningScriptWhere();
+    engine::Debug::LogError("[PanelManager] no template \"" + path + "\"" + (where.empty() ? "" : " (" + where + ")") +
+                            ": the templates are listed in config/client/PrefabDict.json");
+}
+
+}  // namespace
 
 void PanelManager::LoadPrefab(const std::string& path, const TemplateStep& step, bool local, const Failure& failed) {
     if (local) {
@@ -133,6 +156,7 @@ void PanelManager::LoadPrefab(const std::string& path, const TemplateStep& step,
     AssetBundleModule* bundles = AssetBundleModule::GetInst();
     if (!bundles || !bundles->TemplateTable().count(BundlePath::Lower(path))) {
         engine::Debug::LogError("PanelManager::LoadPrefab::InvalidPrefab, path=" + path + ", local=False");
+        LogTemplateHint(path);
         if (failed) failed();
         return;
     }

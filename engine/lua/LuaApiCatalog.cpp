@@ -11,6 +11,8 @@ struct Form {
     const Callable* callable;
     bool setter;
     std::string text;
+    std::vector<std::string> names;  // empty: none given
+    std::string note;
 };
 struct Member {
     ApiCatalog::Kind kind;
@@ -24,6 +26,9 @@ struct Catalog {
     bool recording = false;
     std::map<std::string, ClassEntry> classes;
     std::map<std::string, std::map<std::string, int64_t>> enums;
+    // The member noted last, for NameLast.
+    std::string lastClass, lastMember;
+    std::vector<std::string> problems;
 };
 
 Catalog& C() {
@@ -65,11 +70,17 @@ std::string CallForm(const Form& f, bool receiver) {
     if (!f.callable) return f.text.empty() ? "(...)" : f.text;
     std::vector<std::string> params = f.callable->Parameters();
     const bool skip = receiver && f.callable->TakesReceiver() && !params.empty();
-    std::string out = JoinParameters(params, skip ? 1 : 0);
+    const size_t from = skip ? 1 : 0;
+    if (f.names.size() == params.size() - from)
+        for (size_t i = from; i < params.size(); ++i) params[i] = f.names[i - from] + ": " + params[i];
+    std::string out = JoinParameters(params, from);
     const std::string result = f.callable->Result();
     if (result != "nothing") out += " -> " + result;
     return out;
 }
+
+// The form's note after it, in the listing's cell.
+std::string WithNote(std::string form, const std::string& note) { return note.empty() ? form : form + " — " + note; }
 
 // The value type of a property or field, and whether scripts may write it.
 std::string ValueForm(const Member& m) {
@@ -89,6 +100,12 @@ std::string ValueForm(const Member& m) {
     return (type.empty() ? "any" : type) + " (" + access + ")";
 }
 
+std::string NoteOf(const Member& m) {
+    for (const Form& f : m.forms)
+        if (!f.note.empty()) return f.note;
+    return "";
+}
+
 }  // namespace
 
 void ApiCatalog::SetRecording(bool on) { C().recording = on; }
@@ -96,6 +113,9 @@ bool ApiCatalog::Recording() { return C().recording; }
 void ApiCatalog::Clear() {
     C().classes.clear();
     C().enums.clear();
+    C().lastClass.clear();
+    C().lastMember.clear();
+    C().problems.clear();
 }
 
 void ApiCatalog::NoteClass(const std::string& name) {
@@ -109,12 +129,40 @@ void ApiCatalog::NoteBase(const std::string& name, const std::string& base) {
 void ApiCatalog::NoteMember(const std::string& cls, const std::string& member, Kind kind, const Callable* c,
                             bool setter, const std::string& text) {
     if (!C().recording) return;
+    // Every class table's New is what `Class(...)` calls, so a static New is a constructor too,
+    // and its forms are overloads of the constructor's.
+    if (kind == Kind::Static && member == "New") kind = Kind::Constructor;
     auto [it, added] = C().classes[cls].members.try_emplace(member, Member{kind, {}});
     // A later registration under the same name with another kind replaces the member, as it
     // does in the state.
     if (!added && it->second.kind != kind) it->second = Member{kind, {}};
-    it->second.forms.push_back(Form{c, setter, text});
+    it->second.forms.push_back(Form{c, setter, text, {}, {}});
+    C().lastClass = cls;
+    C().lastMember = member;
 }
+
+void ApiCatalog::NameLast(const std::vector<std::string>& names, const std::string& note) {
+    if (!C().recording) return;
+    auto cls = C().classes.find(C().lastClass);
+    if (cls == C().classes.end() || !cls->second.members.contains(C().lastMember)) {
+        C().problems.push_back("parameter names given before any member");
+        return;
+    }
+    Member& m = cls->second.members[C().lastMember];
+    Form& f = m.forms.back();
+    if (!names.empty() && f.callable) {
+        const std::vector<std::string> params = f.callable->Parameters();
+        const bool receiver = (m.kind == Kind::Method || m.kind == Kind::Meta) && f.callable->TakesReceiver();
+        const size_t count = params.size() - (receiver && !params.empty() ? 1 : 0);
+        if (names.size() != count)
+            C().problems.push_back(C().lastClass + "." + C().lastMember + ": " + std::to_string(names.size()) +
+                                   " parameter names for " + std::to_string(count) + " parameters");
+    }
+    f.names = names;
+    f.note = note;
+}
+
+const std::vector<std::string>& ApiCatalog::Problems() { return C().problems; }
 
 void ApiCatalog::NoteEnum(const std::string& name, const std::string& value, int64_t number) {
     if (C().recording) C().enums[name][value] = number;
@@ -143,7 +191,9 @@ std::string ApiCatalog::Markdown() {
         "`Vector3.New(1, 2, 3)` or `Vector3(1, 2, 3)`); a *property* or *field* is read and written as\n"
         "`obj.name`; a *static property* as `Class.name`; a *metamethod* serves an operator.\n"
         "A member with several forms is overloaded: the first form whose parameter count and types\n"
-        "match is called.\n\n";
+        "match is called. Every class with a `New` can be called as `Class(...)` for `Class.New(...)`.\n"
+        "Parameters are shown as `name: type` where the registration names them; a note after a\n"
+        "form gives the units and meanings that the names do not.\n\n";
     out +=
         "Types: `number`; `integer` (a whole number in 32 bits); `int64` (a number or a 64-bit integer\n"
         "box); `string`; `boolean`; `bytes` (a byte string); `any`; `table`; `function`; `{T}` (a\n"
@@ -167,7 +217,7 @@ std::string ApiCatalog::Markdown() {
         for (const auto& [member, m] : rows) {
             std::string form;
             if (m->kind == Kind::Property || m->kind == Kind::Field || m->kind == Kind::StaticProperty) {
-                form = "`" + ValueForm(*m) + "`";
+                form = WithNote("`" + ValueForm(*m) + "`", NoteOf(*m));
             } else if (m->kind == Kind::Constant) {
                 form = "`" + (m->forms.empty() ? std::string("any") : m->forms.front().text) + "`";
             } else {
@@ -176,7 +226,7 @@ std::string ApiCatalog::Markdown() {
                     std::string text = CallForm(f, m->kind == Kind::Method || m->kind == Kind::Meta);
                     if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
                     seen.push_back(text);
-                    form += (form.empty() ? "`" : "<br>`") + text + "`";
+                    form += (form.empty() ? "" : "<br>") + WithNote("`" + text + "`", f.note);
                 }
             }
             out += "| " + Cell(member) + " | " + KindName(m->kind) + " | " + Cell(form) + " |\n";

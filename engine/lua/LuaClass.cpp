@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/core/Component.h"
 #include "engine/lua/LuaCall.h"
 
 namespace engine::lua {
@@ -91,20 +92,52 @@ public:
     using ScriptError::ScriptError;
 };
 
+// What a script passed, as the listing names types: a bound object by its class.
+std::string KindOf(lua_State* L, int index) {
+    if (Box* box = ToBox(L, index); box && box->info) return box->info->name;
+    return luaL_typename(L, index);
+}
+
+// A method called on an object of its class, as a script writes it: "Transform:SetParent".
+std::string MethodName(const Function* fn) {
+    std::string name = fn->name;
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name[dot] = ':';
+    return name;
+}
+
 // The overload the arguments match, or an OverloadError naming their kinds and the candidates.
+// A method called on an object of its class is told with ':', its receiver out of the lists.
 Callable* Choose(lua_State* L, Function* fn) {
     if (fn->overloads.size() == 1) return fn->overloads.front().get();
     for (auto& c : fn->overloads) {
         if (c->Matches(L)) return c.get();
     }
+    bool onReceiver = lua_gettop(L) >= 1;
+    for (auto& c : fn->overloads) onReceiver = onReceiver && c->TakesReceiver();
+    if (onReceiver && lua_getmetatable(L, 1)) {
+        onReceiver = fn->TakesReceiverMeta(lua_topointer(L, -1));
+        lua_pop(L, 1);
+    } else {
+        onReceiver = false;
+    }
+    const int from = onReceiver ? 2 : 1;
     std::string kinds;
-    for (int i = 1; i <= lua_gettop(L); ++i) {
-        if (i > 1) kinds += ", ";
-        kinds += luaL_typename(L, i);
+    for (int i = from; i <= lua_gettop(L); ++i) {
+        if (i > from) kinds += ", ";
+        kinds += KindOf(L, i);
     }
     std::string candidates;
-    for (auto& c : fn->overloads) candidates += "\n  " + SignatureOf(fn, *c);
-    throw OverloadError("no overload of '" + fn->name + "' takes (" + kinds + "); candidates:" + candidates);
+    for (auto& c : fn->overloads) {
+        if (!onReceiver) {
+            candidates += "\n  " + SignatureOf(fn, *c);
+            continue;
+        }
+        candidates += "\n  " + MethodName(fn) + JoinParameters(c->Parameters(), 1);
+        if (const std::string result = c->Result(); result != "nothing") candidates += " -> " + result;
+    }
+    const std::string name = onReceiver ? MethodName(fn) : fn->name;
+    throw OverloadError("no overload of '" + name + "' takes (" + kinds + "); candidates:" + candidates);
 }
 
 // Runs the chosen overload; every native exception stops here. Returns the result count, or
@@ -153,8 +186,7 @@ int Index(lua_State* L) {
     }
     int n;
     // Reached through the metatable, the receiver is a box of a class the getter is bound in.
-    const bool own =
-        fn->overloads.size() == 1 && lua_getmetatable(L, 1) && fn->TakesReceiverMeta(lua_topointer(L, -1));
+    const bool own = fn->overloads.size() == 1 && lua_getmetatable(L, 1) && fn->TakesReceiverMeta(lua_topointer(L, -1));
     if (own) {
         auto* box = static_cast<Box*>(lua_touserdata(L, 1));
         if (IsDeadBox(box)) {
@@ -204,8 +236,11 @@ int DefaultToString(lua_State* L) {
     } else if (IsDeadBox(box)) {
         lua_pushstring(L, "null");
     } else if (box->holding == Holding::Object) {
+        // A component is told by the object it is on (its own name is empty).
         Object* o = static_cast<ObjectBox*>(box)->ref.get();
-        lua_pushfstring(L, "%s: %s", box->info->name.c_str(), o->name().c_str());
+        const auto* component = dynamic_cast<const Component*>(o);
+        const std::string& name = component ? component->objectName() : o->name();
+        lua_pushfstring(L, "%s: %s", box->info->name.c_str(), name.c_str());
     } else {
         lua_pushfstring(L, "%s: %p", box->info->name.c_str(), lua_touserdata(L, 1));
     }
@@ -498,6 +533,11 @@ void ClassBuilder::AddNoted(TableId table, const std::string& name, std::unique_
 
 void ClassBuilder::NoteRaw(const std::string& name, ApiCatalog::Kind kind, const char* form) {
     ApiCatalog::NoteMember(info_->name, name, kind, nullptr, false, form ? form : "");
+}
+
+void ClassBuilder::NameLast(std::initializer_list<const char*> names, const char* note) {
+    if (!ApiCatalog::Recording()) return;
+    ApiCatalog::NameLast(std::vector<std::string>(names.begin(), names.end()), note ? note : "");
 }
 
 void ClassBuilder::SetRaw(TableId table, const std::string& name) {

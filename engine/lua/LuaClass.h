@@ -28,6 +28,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <lua.hpp>
 #include <memory>
 #include <string>
@@ -77,7 +78,7 @@ struct Function {
     const void* ownMeta = nullptr;
     std::vector<std::unique_ptr<Callable>> overloads;
     std::vector<const void*> inheritingMetas;
-    std::string name;  // "Class.Method", for messages
+    std::string name;     // "Class.Method", for messages
     bool getter = false;  // a property read: a destroyed receiver reads nil
 
     void AddOverload(std::unique_ptr<Callable> c) {
@@ -210,7 +211,8 @@ private:
                                           std::make_index_sequence<sizeof...(A) - 1>{});
                     }
                     bool dead = false;
-                    if (S* p = FromBox<S>(box, dead)) return CallOn(L, *p, std::make_index_sequence<sizeof...(A) - 1>{});
+                    if (S* p = FromBox<S>(box, dead))
+                        return CallOn(L, *p, std::make_index_sequence<sizeof...(A) - 1>{});
                 }
             }
         }
@@ -340,6 +342,7 @@ protected:
     void AddNoted(TableId table, const std::string& name, std::unique_ptr<Callable> c, ApiCatalog::Kind kind,
                   bool setter = false);
     void NoteRaw(const std::string& name, ApiCatalog::Kind kind, const char* form);
+    void NameLast(std::initializer_list<const char*> names, const char* note);
     // Stores the value on the stack top under `name` (pops it).
     void SetRaw(TableId table, const std::string& name);
     void Inherit(const ClassInfo* base);
@@ -437,6 +440,19 @@ public:
         AddNoted(kSetters, name, detail::WrapMethod<T>(std::move(setter)), ApiCatalog::Kind::Property, true);
         return *this;
     }
+    // Names the parameters of the form registered last (a method's receiver not counted) for
+    // the API listing, with a short note where a unit or meaning is not plain from the names:
+    //   .Static("Begin", &TweenShake::Begin).Args({"go", "limit", "duration", "delay"}, "in seconds")
+    // Nothing happens while the listing is not recorded.
+    Class& Args(std::initializer_list<const char*> names, const char* note = "") {
+        NameLast(names, note);
+        return *this;
+    }
+    // A note alone, for a property or a form without parameters.
+    Class& Note(const char* note) {
+        NameLast({}, note);
+        return *this;
+    }
     template <class M>
     Class& Field(const char* name, M T::*field) {
         AddNoted(kGetters, name, detail::Wrap<1>([field](const T& t) -> M { return t.*field; }),
@@ -527,7 +543,12 @@ public:
         } else {
             R result{};
             try {
-                result = Stack<detail::Bare<R>>::Get(L, -1);
+                // A condition a script returns is read as Lua reads one (any value but nil
+                // and false is true); arguments stay strict.
+                if constexpr (std::is_same_v<detail::Bare<R>, bool>)
+                    result = lua_toboolean(L, -1) != 0;
+                else
+                    result = Stack<detail::Bare<R>>::Get(L, -1);
             } catch (const std::exception& e) {
                 LogScriptError(std::string("callback result: ") + e.what());
             }

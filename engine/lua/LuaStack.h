@@ -2,10 +2,11 @@
 //   Stack<T>::Push(L, value)   pushes one value
 //   Stack<T>::Is(L, index)     true when the value can be read as T (overload choice)
 //   Stack<T>::Get(L, index)    reads it, or throws ArgError
-// Integers are checked for range, 64-bit integers keep their value (see LuaInt64.h), texts
-// are strict (numbers are not texts), byte arrays are byte strings, engine object pointers read
-// nil and destroyed objects as null, engine object references refuse them, classes bound by
-// reference travel by pointer (see LuaObjects.h) and other class types are value boxes.
+// Booleans are strict (nil reads as false), integers are checked for range, 64-bit integers
+// keep their value (see LuaInt64.h), texts are strict (numbers are not texts), byte arrays are
+// byte strings, engine object pointers read nil and destroyed objects as null, engine object
+// references refuse them, classes bound by reference travel by pointer (see LuaObjects.h) and
+// other class types are value boxes.
 // Main thread only (the state's thread).
 #pragma once
 
@@ -51,7 +52,12 @@ template <>
 struct Stack<bool> {
     static void Push(lua_State* L, bool v) { lua_pushboolean(L, v); }
     static bool Is(lua_State* L, int i) { return lua_isboolean(L, i) || lua_isnoneornil(L, i); }
-    static bool Get(lua_State* L, int i) { return lua_toboolean(L, i) != 0; }
+    // Strict as the other types: a string, number, table or function is refused (`"no"` and 0
+    // would read as true); nil and a missing argument read as false.
+    static bool Get(lua_State* L, int i) {
+        if (!lua_isboolean(L, i) && !lua_isnoneornil(L, i)) ThrowArg(L, i, "boolean");
+        return lua_toboolean(L, i) != 0;
+    }
 };
 
 // Integers that a double holds exactly (up to 32 bits).

@@ -4,6 +4,7 @@
 #include <limits>
 #include <lua.hpp>
 
+#include "engine/core/Component.h"
 #include "engine/lua/LuaInt64.h"
 #include "engine/lua/LuaObjects.h"
 
@@ -107,7 +108,12 @@ std::string LuaValue::ToString() const {
         return buf;
     }
     if (IsString()) return AsString();
-    if (auto* o = std::get_if<Ref<Object>>(&v_)) return o->get() ? o->get()->name() : "null";
+    if (auto* o = std::get_if<Ref<Object>>(&v_)) {
+        if (!o->get()) return "null";
+        // A component as its type and the object it is on (its own name is empty).
+        if (const auto* c = dynamic_cast<const Component*>(o->get())) return c->TypeName() + ": " + c->objectName();
+        return o->get()->name();
+    }
     lua_State* L = std::get<LuaRef>(v_).State();
     return L ? lua_typename(L, std::get<LuaRef>(v_).Type()) : "nil";
 }

@@ -10,7 +10,9 @@ run_client() {
   rm -rf "$_data"
   mkdir -p "$_data"
   _out="$_data.server" log="$_data.log"
-  "$_server" --files "$_files" --file-port 0 >"$_out" 2>&1 &
+  # Made before the server starts, so the wait below never reads a file that is not there yet.
+  : >"$_out"
+  "$_server" --files "$_files" --file-port 0 >>"$_out" 2>&1 &
   _pid=$!
   _port=""
   _i=0

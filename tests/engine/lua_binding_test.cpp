@@ -14,9 +14,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/lua/LuaObjects.h"
+#include "engine/lua/LuaApiCatalog.h"
 #include "engine/lua/LuaClass.h"
 #include "engine/lua/LuaFunction.h"
+#include "engine/lua/LuaObjects.h"
 #include "engine/lua/LuaState.h"
 #include "tests/support/EngineTest.h"
 
@@ -140,11 +141,17 @@ void BindTestClasses(lua_State* L) {
         .Constructor<int>()
         .Constructor<>()
         .Method("Add", &Counter::Add)
+        .Args({"n"}, "n times the step")
         .Method("Add", &Counter::AddText)
         .Method("AddTwice", [](Counter& c, int n) { return c.Add(n) + c.Add(n); })
+        .Method("Stepping", [](Counter& c, bool on) { return (c.step = on ? 1 : 0); })
+        .Args({"on"})
         .Property("value", &Counter::Get, &Counter::Set)
         .Field("step", &Counter::step)
         .Static("Parse", &Counter::Parse)
+        .Args({"text"})
+        .Static("New", [](int a, int b) { return Counter(a + b); })
+        .Args({"a", "b"}, "the sum")
         .StaticProperty(
             "made", [] { return Counter::Made(); }, [](int v) { Counter::Made() = v; })
         .Constant("Max", 100)
@@ -240,6 +247,11 @@ TEST_F(LuaBindingTest, ValueClassesFromScripts) {
         {"local c = Counter(1); c.step = 10; c:Add(2); return c.value", "21"},
         {"local c = Counter(1); c.value = 9; return c:AddTwice(1)", "21"},
         {"return Counter.Parse('17').value", "17"},
+        {"return Counter(2, 3).value", "5"},  // a static New is one more form of Class(...)
+        // nil and a missing boolean read as false.
+        {"local c = Counter(1); c:Stepping(); return c.step", "0"},
+        {"local c = Counter(1); c:Stepping(nil); return c.step", "0"},
+        {"local c = Counter(1); c.step = 0; c:Stepping(true); return c.step", "1"},
         {"return Counter.Max", "100"},
         {"Counter.made = 4; return Counter.made", "4"},
         {"return (Counter(2) + Counter(3)).value", "5"},
@@ -258,7 +270,13 @@ TEST_F(LuaBindingTest, BadCallsRaiseClearErrors) {
         const char* code;
         const char* fragment;
     } cases[] = {
-        {"Counter(1):Add(true)", "no overload of 'Counter.Add' takes (userdata, boolean)"},
+        // A method called on its object is told with ':' and without the receiver; a bound
+        // object among the arguments by its class.
+        {"Counter(1):Add(true)", "no overload of 'Counter:Add' takes (boolean); candidates:"},
+        {"Counter(1):Add(Counter(2))", "no overload of 'Counter:Add' takes (Counter); candidates:"},
+        {"local add = Counter(1).Add; add(1, true)",
+         "no overload of 'Counter.Add' takes (number, boolean); candidates:\n"
+         "  Counter.Add(Counter, integer) -> integer"},
         {"Counter.Parse(5)", "bad argument #1 to 'Counter.Parse' (string expected, got number)"},
         {"local c = Counter(1); c.nothing = 1", "cannot set field 'nothing' of Counter"},
         {"Counter.Parse('x')", "Counter.Parse: stoi"},
@@ -273,13 +291,49 @@ TEST_F(LuaBindingTest, BadCallsRaiseClearErrors) {
         // A property write names the script's line, not the binding's own chunk.
         {"local c = Counter(1)\n c.value = 'x'",
          ":2: bad argument #2 to 'Counter.value' (number expected, got string)"},
-        {"Counter(1):Add(true)",
-         "candidates:\n  Counter.Add(Counter, integer) -> integer\n  Counter.Add(Counter, string) -> integer"},
+        {"Counter(1):Add(true)", "candidates:\n  Counter:Add(integer) -> integer\n  Counter:Add(string) -> integer"},
+        // A boolean is a boolean: other values are refused, not read by truthiness.
+        {"Counter(1):Stepping('no')", "bad argument #2 to 'Counter.Stepping' (boolean expected, got string)"},
+        {"Counter(1):Stepping(0)", "bad argument #2 to 'Counter.Stepping' (boolean expected, got number)"},
+        {"Counter(1):Stepping({})", "bad argument #2 to 'Counter.Stepping' (boolean expected, got table)"},
+        {"Counter(1):Stepping(print)", "bad argument #2 to 'Counter.Stepping' (boolean expected, got function)"},
     };
     for (const Case& c : cases) {
         std::string e = ErrorOf(c.code);
         EXPECT_NE(e.find(c.fragment), std::string::npos) << c.code << " gave: " << e;
     }
+}
+
+// A class registered with parameter names that do not fit its form.
+struct Misnamed {
+    int Two(int a, int b) const { return a + b; }
+};
+
+// The listing shows the names and notes the registrations give and every form of New (a static
+// New is one of the constructor's forms, as Class(...) calls it); names that do not fit their
+// form are a problem of the listing, which the generator refuses.
+TEST_F(LuaBindingTest, ApiListingShowsParameterNamesAndEveryFormOfNew) {
+    using engine::lua::ApiCatalog;
+    ApiCatalog::Clear();
+    ApiCatalog::SetRecording(true);
+    {
+        LuaState recorded;
+        BindTestClasses(recorded.L());
+        Class<Misnamed>(recorded.L(), "Misnamed").Method("Two", &Misnamed::Two).Args({"only"});
+        ApiCatalog::SetRecording(false);
+        const std::string md = ApiCatalog::Markdown();
+        for (const char* row : {
+                 "| Add | method | `(n: integer) -> integer` — n times the step<br>`(string) -> integer` |",
+                 "| New | constructor | `(integer) -> Counter`<br>`() -> Counter`<br>"
+                 "`(a: integer, b: integer) -> Counter` — the sum |",
+                 "| Parse | static | `(text: string) -> Counter` |",
+                 "| Stepping | method | `(on: boolean) -> integer` |",
+             })
+            EXPECT_NE(md.find(row), std::string::npos) << row << "\nin:\n" << md;
+        ASSERT_EQ(ApiCatalog::Problems().size(), 1u);
+        EXPECT_EQ(ApiCatalog::Problems()[0], "Misnamed.Two: 1 parameter names for 2 parameters");
+    }
+    ApiCatalog::Clear();
 }
 
 TEST_F(LuaBindingTest, EngineObjectsKeepIdentityAndInherit) {
@@ -429,8 +483,9 @@ TEST_F(LuaBindingTest, InheritedMembersAndDirectIndexCallsCheckTheirReceiver) {
     // Released, the derived object reads nil through the inherited getters, and the inherited
     // method names it as destroyed.
     Shape::Current().reset();
-    EXPECT_EQ(Eval("return tostring(Sq.sides) .. ' ' .. tostring(Sq.count) .. ' ' .. tostring(ShapeIndex(Sq, 'count'))"),
-              "nil nil nil");
+    EXPECT_EQ(
+        Eval("return tostring(Sq.sides) .. ' ' .. tostring(Sq.count) .. ' ' .. tostring(ShapeIndex(Sq, 'count'))"),
+        "nil nil nil");
     std::string e = ErrorOf("Sq:Scaled(1)");
     EXPECT_NE(e.find("attempt to use a destroyed Shape"), std::string::npos) << e;
 }

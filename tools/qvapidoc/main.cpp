@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bindings/Bindings.h"
 #include "engine/core/Debug.h"
@@ -35,7 +36,13 @@ int main(int argc, char** argv) {
         engine::lua::ApiCatalog::SetRecording(false);
         listing = engine::lua::ApiCatalog::Markdown();
     }
+    const std::vector<std::string> problems = engine::lua::ApiCatalog::Problems();
     engine::Runtime::Shutdown();
+    // Names that do not fit their forms would be shown against the wrong parameters.
+    if (!problems.empty()) {
+        for (const std::string& p : problems) std::cerr << "qvapidoc: " << p << "\n";
+        return 1;
+    }
     if (mode.empty()) {
         std::cout << listing;
         return 0;

@@ -1,6 +1,6 @@
 // qvserver: a local file server, login server and game server for the demo.
 //   qvserver [--files DIR [--file-port N]] [(--key HEX | --config ClientConfig.json) [--login-port N]
-//            [--game-port N] [--roles N] [--queue N,N...]]
+//            [--game-port N] [--roles N] [--queue N,N...]] [--help]
 // The file server serves DIR read-only. The key must be the client configuration's NetCipherKey:
 // given as text, or read from the package's configuration file (the demo does that); without one
 // only the file server runs. Ports default to ephemeral ones; the chosen ones are printed. With
@@ -28,9 +28,22 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
+constexpr const char* kUsage =
+    "usage: qvserver [--files DIR [--file-port N]] [(--key HEX | --config ClientConfig.json) [--login-port N]\n"
+    "                [--game-port N] [--roles N] [--queue N,N...]] [--help]\n"
+    "  --files DIR      serve DIR read-only as the file server (the client's --file-server)\n"
+    "  --file-port N    the file server's port (default 0: an ephemeral one, printed)\n"
+    "  --key HEX        the client configuration's NetCipherKey: runs the login and game servers too\n"
+    "  --config FILE    read that key from a client configuration file (ClientConfig.json)\n"
+    "  --login-port N   the login server's port (default 0: an ephemeral one, printed)\n"
+    "  --game-port N    the game server's port (default 0: an ephemeral one, printed)\n"
+    "  --roles N        roles on the account (default 1)\n"
+    "  --queue N,N...   hold the first login in the game server's queue at these positions\n"
+    "  --help           print this and exit\n"
+    "At least --files or a key. Runs until SIGINT or SIGTERM.\n";
+
 int Usage() {
-    std::cerr << "usage: qvserver [--files DIR [--file-port N]] [(--key HEX | --config ClientConfig.json) "
-                 "[--login-port N] [--game-port N] [--roles N] [--queue N,N...]]\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -71,6 +84,10 @@ int main(int argc, char** argv) {
     std::vector<int32_t> queue;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
         if (i + 1 >= argc) return Usage();
         std::string value = argv[++i];
         if (arg == "--key")
@@ -89,8 +106,7 @@ int main(int argc, char** argv) {
             roles = std::atoi(value.c_str());
         else if (arg == "--queue") {
             if (!ParseQueue(value, queue)) return Usage();
-        }
-        else
+        } else
             return Usage();
     }
     if (filePort < 0 || filePort > 65535 || (filesDir.empty() && keyText.empty())) return Usage();

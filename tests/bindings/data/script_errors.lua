@@ -51,6 +51,35 @@ local cases = {
      GameObject.New("NoAwakePanel"):AddComponent("LuaBehaviour")
      for _, line in ipairs(LOGGED()) do assert(not line:find("defines no Awake"), line) end
    end},
+
+  -- Booleans are strict: other values are refused (a string or number would read as true);
+  -- nil and a missing argument are false.
+  {"a string for a boolean", function() GO:SetActive("no") end,
+   raises = "script_errors.lua:57: bad argument #2 to 'GameObject.SetActive' (boolean expected, got string)"},
+  {"a number for a boolean", function() GO:SetActive(0) end,
+   raises = "script_errors.lua:59: bad argument #2 to 'GameObject.SetActive' (boolean expected, got number)"},
+  {"nil for a boolean is false", function()
+     GO:SetActive(nil)
+     local off = not GO.activeSelf
+     GO:SetActive(true)
+     assert(off and GO.activeSelf)
+   end},
+  -- A method's overloads are told without its receiver, with ':'.
+  {"no overload of a method matches", function() GO.transform:SetParent(1, 2) end,
+   raises = "script_errors.lua:68: no overload of 'Transform:SetParent' takes (number, number); candidates:\n" ..
+            "  Transform:SetParent(Transform)\n  Transform:SetParent(Transform, boolean)"},
+  -- A component shows as its type and its object's name.
+  {"tostring of a component", function()
+     assert(tostring(TIMER) == "DelayTimeRemove: ErrorsHost", tostring(TIMER))
+   end},
+  {"Debug.Log of a component", function() Debug.Log(TIMER) end, logs = "DelayTimeRemove: ErrorsHost"},
+  -- A panel name no template has: the line that asked, and where the names are.
+  {"an unknown panel name", function() PanelManager.GetInst():CreatePanel("UI_Nope_Panel", function() end) end,
+   logs = "[PanelManager] no template \"UI_Nope_Panel\" (script_errors.lua:77): the templates are listed in " ..
+          "config/client/PrefabDict.json"},
+  {"... under the line of the failure itself", function()
+     PanelManager.GetInst():CreatePanel("UI_Nope_Panel", function() end)
+   end, logs = "PanelManager::LoadPrefab::InvalidPrefab, path=UI_Nope_Panel, local=False"},
 }
 
 local failures = {}
