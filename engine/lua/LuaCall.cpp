@@ -359,4 +359,12 @@ bool RunChunk(lua_State* L, const char* data, size_t size, const std::string& ch
     return ProtectedCall(L, 0, 0, error);
 }
 
+bool ScriptCallOverTime(lua_State* L) {
+    if (gTimeLimit <= 0 || !L || !lua_checkstack(L, 2)) return false;
+    const Guard* guard = FindGuard(L, false);
+    if (!guard || guard->depth == 0) return false;
+    const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - guard->started;
+    return ran.count() >= gTimeLimit;
+}
+
 }  // namespace engine::lua

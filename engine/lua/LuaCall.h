@@ -98,4 +98,9 @@ bool RunChunk(lua_State* L, const char* data, size_t size, const std::string& ch
 // Logs a failure of the script layer as an exception (for errors found before a call starts).
 void LogScriptError(const std::string& text);
 
+// True when the outermost native→script call of the state of `L` has run past the time limit
+// (see SetScriptTimeLimit): for native code that scripts call and that may work for long without
+// running a script instruction (the pattern matchers), which then stops with the watchdog's error.
+bool ScriptCallOverTime(lua_State* L);
+
 }  // namespace engine::lua
