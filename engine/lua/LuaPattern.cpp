@@ -22,7 +22,7 @@ constexpr int kMaxCaptures = 32;
 constexpr int kMaxMatchDepth = 200;
 constexpr std::ptrdiff_t kCaptureUnfinished = -1;
 constexpr std::ptrdiff_t kCapturePosition = -2;
-// Work units between two looks at the clock: a few microseconds of matching, so a look (a
+// Work units between two looks at the clock: tens of microseconds of matching, so a look (a
 // registry read and a clock read) costs well under one percent.
 constexpr long kUnitsPerLook = 4096;
 // LPeg's instructions between two looks; each is cheaper than a step of the matcher.
