@@ -31,11 +31,11 @@ target_include_directories(qv_recast INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(qv_recast INTERFACE ${DETOURCROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 
 # The Lua modules' .pc files pull in a second Lua: link their static archives against LuaJIT.
+# LPeg is our patched copy (third_party/lpeg, the target qv_lpeg): Debian's has no step hook.
 find_library(LUA_CJSON_LIB NAMES liblua5.1-cjson.a REQUIRED)
-find_library(LUA_LPEG_LIB NAMES liblua5.1-lpeg.a REQUIRED)
 find_library(LUA_SOCKET_LIB NAMES liblua5.1-socket.a REQUIRED)
 add_library(qv_lua_modules INTERFACE)
-target_link_libraries(qv_lua_modules INTERFACE ${LUA_CJSON_LIB} ${LUA_LPEG_LIB} ${LUA_SOCKET_LIB} PkgConfig::LUAJIT)
+target_link_libraries(qv_lua_modules INTERFACE ${LUA_CJSON_LIB} qv_lpeg ${LUA_SOCKET_LIB} PkgConfig::LUAJIT)
 
 set(QV_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 # The Chinese texts' glyphs, for the characters DejaVu lacks (fonts-wqy-microhei).

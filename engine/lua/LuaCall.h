@@ -133,7 +133,9 @@ void PushGuardedXpcall(lua_State* L);
 // replaces.
 int CountCalls(lua_State* L);
 
-// True when the outermost native→script call of L's state has run past the time limit.
+// True when the outermost native→script call of the state of `L` has run past the time limit
+// (see SetScriptTimeLimit): for native code that scripts call and that may work for long without
+// running a script instruction (the pattern matchers), which then stops with the watchdog's error.
 bool ScriptCallOverTime(lua_State* L);
 
 }  // namespace engine::lua

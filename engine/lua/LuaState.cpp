@@ -9,6 +9,7 @@
 #include "engine/lua/LuaCall.h"
 #include "engine/lua/LuaInt64.h"
 #include "engine/lua/LuaObjects.h"
+#include "engine/lua/LuaPattern.h"
 #include "engine/lua/LuaProtobuf.h"
 #include "engine/lua/LuaSocketSandbox.h"
 #include "engine/lua/ScriptLoader.h"
@@ -462,6 +463,8 @@ LuaState::LuaState() : token_(std::make_shared<StateToken>()) {
     token_->L = L_;
     lua_atpanic(L_, Panic);
     luaL_openlibs(L_);
+    // Before the sandbox, so what it puts around library entries wraps these.
+    OpenPatternMatching(L_);
     Sandbox(L_);
     LimitCollectGarbage(L_);
     RunInterpreted(L_);

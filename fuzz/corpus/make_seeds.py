@@ -294,6 +294,33 @@ def proto_text():
         "option (opt) = { o: { o: < v: 1 > } };")
 
 
+def lua_patterns():
+    def text(data, most):
+        data = data.encode("latin-1") if isinstance(data, str) else data
+        return bytes([-(-len(data) * 255 // most)]) + data
+
+    # (name, call: 1 find, 2 match, 3 gmatch, 4 gsub with text, 5 gsub with a function, 6 gsub
+    # with a table; plain flag, init, replacement, pattern, subject)
+    seeds = [
+        ("find_captures", 1, False, 1, "", "(%a+)=(%d+)", "key=42 other=7"),
+        ("find_plain", 1, True, -2, "", "a.b", "xxa.bxa.b"),
+        ("match_anchored", 2, False, 1, "", "^%s*(%S+)%s*$", "  word  "),
+        ("match_balanced", 2, False, 3, "", "%b()", "f(a(b)c) (d"),
+        ("gmatch_frontier", 3, False, 1, "", "%f[%w]%w+", "THE (quick) fox"),
+        ("gmatch_empty", 3, False, 1, "", "()(.?)", "abc\0"),
+        ("gsub_refs", 4, False, 2, "<%2%1%0%%>", "(%w)(%w)", "abcdef"),
+        ("gsub_function", 5, False, 1, "", "(%d)(%d?)", "1 23 456"),
+        ("gsub_table", 6, False, 1, "", "%l", "a-b-c"),
+        ("errors", 1, False, 1, "", "[%a(%1", "abc"),
+        ("backtracking", 1, False, 1, "", "a?" * 20 + "a" * 20, "a" * 20),
+        ("lazy_runs", 4, False, 1, "x", "a-a-a-a-b", "a" * 200),
+    ]
+    for name, how, plain, init, repl, pattern, subject in seeds:
+        options = (how - 1) | (0x80 if plain else 0)
+        put("lua_patterns", name, bytes([options, (init * 4) & 0xFF]) + text(repl, 16) + text(pattern, 64) +
+            subject.encode("latin-1"))
+
+
 def platform_bags():
     product = {"pay_type": "1", "id": "p-9", "item_local_id": "gem60", "amount": "6", "desc": "A pile",
                "ratio": 10, "type": 1, "count": 60, "name": "Gems", "cp_order": "o-1"}
@@ -354,6 +381,6 @@ def timeline_template():
 
 if __name__ == "__main__":
     for make in (frame_decoder, body_codec, bundle_reader, bundle_structured, zip_extract, json_loaders,
-                 player_prefs, image_decode, wav_decode, script_chunk, proto_text, platform_bags,
+                 player_prefs, image_decode, wav_decode, script_chunk, proto_text, lua_patterns, platform_bags,
                  timeline_template):
         make()
