@@ -59,7 +59,8 @@ struct Call {
     std::string repl, pattern, subject;
 };
 
-// Runs the call in `L` through the harness; gives its line, or false when the harness failed.
+// Runs the call in `L` through the harness; gives its line, or false when the harness failed
+// (then `line` holds the error of a watched call).
 bool RunCall(lua_State* L, const Call& c, bool watched, std::string& line) {
     const int top = lua_gettop(L);
     lua_getglobal(L, "__fuzz");
@@ -69,7 +70,7 @@ bool RunCall(lua_State* L, const Call& c, bool watched, std::string& line) {
     lua_pushinteger(L, c.init);
     lua_pushboolean(L, c.plain);
     lua_pushlstring(L, c.repl.data(), c.repl.size());
-    const bool ok = watched ? engine::lua::ProtectedCall(L, 6, 1) : lua_pcall(L, 6, 1, 0) == 0;
+    const bool ok = watched ? engine::lua::ProtectedCall(L, 6, 1, &line) : lua_pcall(L, 6, 1, 0) == 0;
     if (!ok) {
         if (!watched) lua_pop(L, 1);
         return false;
@@ -110,9 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int top = lua_gettop(L);
     const std::uint64_t before = engine::lua::PatternWorkDone();
     std::string mine;
-    QV_FUZZ_CHECK(RunCall(L, call, true, mine), "a pattern call escaped its pcall");
+    // A call past the time limit is stopped as a whole: the watchdog's error passes the
+    // harness's pcall, which no script may use to go on past the limit.
+    const bool ran = RunCall(L, call, true, mine);
+    const bool stopped = mine.find("script call ran longer than") != std::string::npos;
+    QV_FUZZ_CHECK(ran || stopped, "a pattern call escaped its pcall");
     QV_FUZZ_CHECK(lua_gettop(L) == top, "the call left values on the state's stack");
-    if (mine.find("script call ran longer than") != std::string::npos) return 0;
+    if (stopped) return 0;
     if (engine::lua::PatternWorkDone() - before >= kCompareBelow) return 0;
 
     std::string theirs;

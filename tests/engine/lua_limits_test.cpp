@@ -222,11 +222,7 @@ TEST_F(LuaLimitsTest, SocketsCannotBlockPastTheLimit) {
         {"a negative timeout", "local s = socket.udp() s:settimeout(-1) return s:gettimeout()", "0.2"},
         {"a longer timeout", "local s = socket.tcp() s:settimeout(120) return s:gettimeout()", "0.2"},
         {"a shorter timeout", "local s = socket.tcp() s:settimeout(0.05) return s:gettimeout()", "0.05"},
-        {"a receive from a peer that never sends", "local s, c = Pair() return c:receive()", "nil timeout"},
-        {"an accept that nobody answers", "return Listening():accept()", "nil timeout"},
-        {"an accepted socket",
-         "local s, c = Pair() local a = assert(s:accept()) return a:gettimeout(), select(2, a:receive(1))",
-         "0.2 timeout"},
+        {"an accepted socket", "local s, c = Pair() local a = assert(s:accept()) return a:gettimeout()", "0.2"},
         {"socket.connect", "return socket.connect('127.0.0.1', port):gettimeout()", "0.2"},
         {"socket.sleep(120)", "return socket.sleep(120)",
          "error: socket.sleep: 120 s is longer than the script time limit of 0.2 s"},
@@ -272,6 +268,22 @@ TEST_F(LuaLimitsTest, SocketsCannotBlockPastTheLimit) {
         SCOPED_TRACE(c.name);
         const std::string got = Run(c.code);
         EXPECT_EQ(got.substr(0, c.expected.size()), c.expected) << got;
+    }
+    // A wait on a peer that never answers ends when the call's time is up: the socket's own
+    // timeout (the limit) answers, or the watchdog stops the call at that same moment; which of
+    // the two comes first is a matter of scheduling, and neither waits longer.
+    for (const char* code : {"local s, c = Pair() return c:receive()", "return Listening():accept()",
+                             "local s, c = Pair() local a = assert(s:accept()) return select(2, a:receive(1))"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(state->DoString("__result = nil", "=reset"));
+        const std::string wrapped = std::string("local a, b = (function() ") + code +
+                                    " end)()\n__result = tostring(a) .. ' ' .. tostring(b)";
+        if (state->DoString(wrapped, "=wait")) {
+            const std::string got = state->GetTable("_G").Get("__result").AsString();
+            EXPECT_NE(got.find("timeout"), std::string::npos) << got;
+        } else {
+            EXPECT_TRUE(log.Contains("script call ran longer than 0.2 s: stopped"));
+        }
     }
     // With the watchdog off nothing is cut.
     engine::lua::SetScriptTimeLimit(0);
